@@ -1,0 +1,43 @@
+#include "Exceptions.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+
+namespace fnd {
+
+namespace {
+// Formatted texts stay alive after the throw; the last few are kept per thread.
+const char* keep(const std::string& text) {
+    thread_local std::deque<std::string> kept;
+    kept.push_back(text);
+    if (kept.size() > 16) kept.pop_front();
+    return kept.back().c_str();
+}
+}  // namespace
+
+void throwText(const char* text, const char* file, int line) {
+    std::fprintf(stderr, "EXCEPTION: %s. In %s, line %d.\n", text, file, line);
+    throw text;
+}
+
+void throwText(const std::string& text, const char* file, int line) { throwText(keep(text), file, line); }
+
+void reportError(const char* text, const char* file, int line) {
+    std::fprintf(stderr, "ERROR: %s. In %s, line %d.\n", text, file, line);
+}
+
+std::string format(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string out(n > 0 ? std::size_t(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+    va_end(args);
+    return out;
+}
+
+}  // namespace fnd

@@ -1,0 +1,153 @@
+#include "RunLoop.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace fnd {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+Clock::duration toDuration(double seconds) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
+}
+}  // namespace
+
+struct RunLoop::Impl {
+    struct Timer {
+        Clock::time_point due;
+        Clock::duration interval;
+        Callback callback;
+    };
+    struct FdSource {
+        int fd;
+        Callback callback;
+    };
+    std::map<SourceId, Timer> timers;
+    std::map<SourceId, FdSource> fds;
+    SourceId nextId = 1;
+    int wakeFd = -1;
+    bool stopRequested = false;
+
+    // Runs every due timer once, earliest first; true when one ran.
+    bool fireDueTimers(bool onlyOne) {
+        bool fired = false;
+        for (;;) {
+            auto now = Clock::now();
+            auto due = std::min_element(timers.begin(), timers.end(),
+                                        [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+            if (due == timers.end() || due->second.due > now) return fired;
+            Callback callback = due->second.callback;  // the callback may remove its own timer
+            if (due->second.interval.count() > 0)
+                due->second.due = now + due->second.interval;
+            else
+                timers.erase(due);
+            callback();
+            fired = true;
+            if (onlyOne || stopRequested) return fired;
+        }
+    }
+};
+
+RunLoop::RunLoop() : d_(std::make_unique<Impl>()) { d_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+
+RunLoop::~RunLoop() {
+    if (d_->wakeFd >= 0) ::close(d_->wakeFd);
+}
+
+RunLoop& RunLoop::current() {
+    thread_local RunLoop loop;
+    return loop;
+}
+
+RunLoop::SourceId RunLoop::addTimer(double firstDelay, double interval, Callback callback) {
+    SourceId id = d_->nextId++;
+    d_->timers[id] = Impl::Timer{Clock::now() + toDuration(firstDelay), toDuration(interval), std::move(callback)};
+    return id;
+}
+
+RunLoop::SourceId RunLoop::addFdSource(int fd, Callback callback) {
+    SourceId id = d_->nextId++;
+    d_->fds[id] = Impl::FdSource{fd, std::move(callback)};
+    return id;
+}
+
+void RunLoop::remove(SourceId id) {
+    d_->timers.erase(id);
+    d_->fds.erase(id);
+}
+
+bool RunLoop::contains(SourceId id) const { return d_->timers.count(id) || d_->fds.count(id); }
+
+RunLoop::RunResult RunLoop::runInMode(double seconds, bool returnAfterSourceHandled) {
+    const auto end = Clock::now() + toDuration(seconds);
+    d_->stopRequested = false;
+    for (;;) {
+        if (d_->timers.empty() && d_->fds.empty()) return RunResult::Finished;
+        if (d_->fireDueTimers(returnAfterSourceHandled) && returnAfterSourceHandled) return RunResult::HandledSource;
+        if (d_->stopRequested) return RunResult::Stopped;
+
+        auto now = Clock::now();
+        if (now >= end) return RunResult::TimedOut;
+        auto wait = end - now;
+        for (const auto& [id, timer] : d_->timers) wait = std::min(wait, std::max(Clock::duration::zero(), timer.due - now));
+
+        std::vector<pollfd> polled;
+        std::vector<SourceId> ids;
+        polled.push_back({d_->wakeFd, POLLIN, 0});
+        ids.push_back(0);
+        for (const auto& [id, source] : d_->fds) {
+            polled.push_back({source.fd, POLLIN, 0});
+            ids.push_back(id);
+        }
+        int timeoutMs = int(std::ceil(std::chrono::duration<double, std::milli>(wait).count()));
+        int ready = ::poll(polled.data(), polled.size(), timeoutMs);
+        if (ready < 0 && errno != EINTR) return RunResult::Stopped;
+        if (ready <= 0) continue;
+        if (polled[0].revents) {
+            uint64_t count;
+            while (::read(d_->wakeFd, &count, sizeof count) > 0) {}
+        }
+        bool handled = false;
+        for (std::size_t i = 1; i < polled.size(); ++i) {
+            if (!polled[i].revents) continue;
+            auto it = d_->fds.find(ids[i]);
+            if (it == d_->fds.end()) continue;  // removed by an earlier callback of this turn
+            Callback callback = it->second.callback;
+            callback();
+            handled = true;
+            if (returnAfterSourceHandled || d_->stopRequested) break;
+        }
+        if (handled && returnAfterSourceHandled) return RunResult::HandledSource;
+        if (d_->stopRequested) return RunResult::Stopped;
+    }
+}
+
+void RunLoop::run() {
+    for (;;) {
+        RunResult result = runInMode(1e9, false);
+        if (result != RunResult::TimedOut) return;
+    }
+}
+
+void RunLoop::stop() {
+    d_->stopRequested = true;
+    uint64_t one = 1;
+    if (d_->wakeFd >= 0) (void)!::write(d_->wakeFd, &one, sizeof one);
+}
+
+double absoluteTimeGetCurrent() {
+    using namespace std::chrono;
+    constexpr double kUnixTo2001 = 978307200.0;
+    return duration<double>(system_clock::now().time_since_epoch()).count() - kUnixTo2001;
+}
+
+}  // namespace fnd

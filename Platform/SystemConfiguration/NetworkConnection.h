@@ -1,0 +1,47 @@
+#pragma once
+// A network connection of one service, run by the PPP controller: start with the service's
+// options, stop, status and extended status, and status-change callbacks on a run loop
+// (driven by the controller's "State:/Network/Service/<id>/PPP" key).
+#include "PropertyList.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fnd { class RunLoop; }
+
+namespace sc {
+
+class DynamicStore;
+
+class NetworkConnection {
+public:
+    enum Status { kInvalid = -1, kDisconnected = 0, kConnecting = 1, kConnected = 2, kDisconnecting = 3 };
+    using Callback = std::function<void(NetworkConnection& connection, int status)>;
+
+    NetworkConnection(std::string serviceId, Callback callback = {});
+    ~NetworkConnection();
+    NetworkConnection(const NetworkConnection&) = delete;
+    NetworkConnection& operator=(const NetworkConnection&) = delete;
+
+    const std::string& copyServiceID() const { return serviceId_; }
+    int getStatus() const;                                  // -1 when the controller is unreachable
+    std::optional<fnd::PlistValue> copyExtendedStatus() const;  // {"PPP": {"Status": n, "LastCause": c}}
+    bool start(const fnd::PlistValue& userOptions, bool linger);
+    bool stop(bool forceDisconnect);
+
+    bool scheduleWithRunLoop(fnd::RunLoop& loop);
+    bool unscheduleFromRunLoop();
+
+    static int statusForPhase(uint32_t pppStatus);
+
+private:
+    void onStoreChange();
+    std::string serviceId_;
+    Callback callback_;
+    std::unique_ptr<DynamicStore> store_;
+    int lastStatus_ = kInvalid;
+};
+
+}  // namespace sc

@@ -1,0 +1,281 @@
+#include "PppController.h"
+
+#include "DynamicStore.h"
+#include "InterfaceList.h"
+#include "PppdExitCodes.h"
+#include "SCSchemaDefinitions.h"
+#include "StandardFolders.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace sc {
+
+namespace {
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+std::string linkIdBytes(uint32_t id) { return std::string(reinterpret_cast<const char*>(&id), sizeof id); }
+
+}  // namespace
+
+PppController::PppController(fnd::RunLoop& loop, PppdSettings settings)
+    : loop_(loop), settings_(std::move(settings)), store_(DynamicStore::create("pppconfd")) {}
+
+PppController::~PppController() {
+    for (auto& [fd, source] : clients_) {
+        loop_.remove(source);
+        ::close(fd);
+    }
+    for (auto& [id, sources] : linkSources_) {
+        loop_.remove(sources.first);
+        loop_.remove(sources.second);
+    }
+    links_.clear();  // ends every pppd still running
+    if (listenFd_ >= 0) {
+        loop_.remove(listenSource_);
+        ::close(listenFd_);
+        ::unlink(pppControllerPath().c_str());
+    }
+}
+
+bool PppController::listen(std::string* error) {
+    const std::string path = pppControllerPath();
+    sockaddr_un address{};
+    if (!store_ || path.size() >= sizeof address.sun_path || !fnd::makeFolders(folderOf(path), 0755)) {
+        *error = "cannot prepare " + path;
+        return false;
+    }
+    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ::unlink(path.c_str());
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.c_str(), 0666) != 0 || ::listen(listenFd_, 16) != 0) {
+        *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    listenSource_ = loop_.addFdSource(listenFd_, [this] { acceptClient(); });
+    return true;
+}
+
+void PppController::acceptClient() {
+    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return;
+    // A client that stops in the middle of a message must not hold the controller up.
+    timeval limit{2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    clients_[fd] = loop_.addFdSource(fd, [this, fd] { serveClient(fd); });
+}
+
+void PppController::dropClient(int fd) {
+    auto it = clients_.find(fd);
+    if (it == clients_.end()) return;
+    loop_.remove(it->second);
+    clients_.erase(it);
+    ::close(fd);
+}
+
+void PppController::serveClient(int fd) {
+    char head[kPppHeaderSize];
+    if (!readExactly(fd, head, sizeof head)) return dropClient(fd);
+    const PppMessageHeader request = decodePppHeader(head);
+    if (request.length > kPppMaxData) return dropClient(fd);
+    std::string data(request.length, '\0');
+    if (!readExactly(fd, data.data(), data.size())) return dropClient(fd);
+    const Reply reply = handle(request, data, fd);
+    PppMessageHeader header = request;
+    header.result = reply.result;
+    const std::string message = encodePppMessage(header, reply.data);
+    if (!writeAll(fd, message.data(), message.size())) dropClient(fd);
+}
+
+bool PppController::mayControl(int fd) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return false;
+    return peer.uid == 0 || peer.uid == ::getuid();
+}
+
+PppLink* PppController::linkFor(uint32_t id) {
+    auto it = links_.find(id);
+    return it == links_.end() ? nullptr : it->second.get();
+}
+
+PppController::Reply PppController::handle(const PppMessageHeader& request, const std::string& data, int fd) {
+    switch (request.type) {
+    case kPppLinkByServiceId:
+    case kPppLinkByIfName: {
+        if (data.empty() || data.size() > kPppMaxNameLength) return {EINVAL, {}};
+        for (const auto& [id, link] : links_) {
+            const bool match = request.type == kPppLinkByServiceId
+                                   ? link->serviceId() == data && currentLink_.count(data) && currentLink_.at(data) == id
+                                   : link->isRunning() && link->state().interfaceName == data;
+            if (match) return {0, linkIdBytes(id)};
+        }
+        return {ENOENT, {}};
+    }
+    case kPppStatus: {
+        const PppLink* link = linkFor(request.link);
+        return link ? statusOf(*link) : Reply{ENOENT, {}};
+    }
+    case kPppExtendedStatus: {
+        const PppLink* link = linkFor(request.link);
+        return link ? extendedStatusOf(*link) : Reply{ENOENT, {}};
+    }
+    case kPppHookEvent: {
+        if (!mayControl(fd)) return {EPERM, {}};
+        auto event = fnd::PlistValue::fromData(data);
+        const fnd::PlistValue* service = event ? event->find("ServiceID") : nullptr;
+        auto current = service ? currentLink_.find(service->stringValue()) : currentLink_.end();
+        PppLink* link = current != currentLink_.end() ? linkFor(current->second) : nullptr;
+        if (!link) return {ENOENT, {}};
+        if (link->applyHook(*event)) publish(*link);
+        return {0, {}};
+    }
+    case kPppConnect:
+        if (!mayControl(fd)) return {EPERM, {}};
+        return connectLink(data);
+    case kPppDisconnect: {
+        if (!mayControl(fd)) return {EPERM, {}};
+        PppLink* link = linkFor(request.link);
+        if (!link) return {ENOENT, {}};
+        if (link->isRunning() && link->stop()) publish(*link);
+        return {0, {}};
+    }
+    default: return {EOPNOTSUPP, {}};
+    }
+}
+
+PppController::Reply PppController::connectLink(const std::string& data) {
+    auto request = fnd::PlistValue::fromData(data);
+    const fnd::PlistValue* serviceId = request ? request->find("ServiceID") : nullptr;
+    const fnd::PlistValue* options = request ? request->find("Options") : nullptr;
+    if (!serviceId || !serviceId->isString() || !options || !options->isDictionary()) return {EINVAL, {}};
+    const std::string service = serviceId->stringValue();
+    if (auto current = currentLink_.find(service); current != currentLink_.end()) {
+        PppLink* link = linkFor(current->second);
+        if (link && link->isRunning()) return {0, linkIdBytes(link->id())};  // already up or on its way
+    }
+    const uint32_t id = nextLink_++;
+    std::string error;
+    auto command = PppdCommand::fromService(service, id, *options, settings_, &error);
+    if (!command) {
+        std::fprintf(stderr, "pppconfd: link of service %s refused: %s\n", service.c_str(), error.c_str());
+        return {EINVAL, {}};
+    }
+    auto link = std::make_unique<PppLink>(id, service, std::move(*command));
+    if (!link->start(&error)) {
+        std::fprintf(stderr, "pppconfd: link of service %s not started: %s\n", service.c_str(), error.c_str());
+        return {EIO, {}};
+    }
+    // The service's previous, ended link gives way to the new one.
+    if (auto old = currentLink_.find(service); old != currentLink_.end()) links_.erase(old->second);
+    currentLink_[service] = id;
+    linkSources_[id] = {loop_.addFdSource(link->outputFd(), [this, id] { onOutput(id); }),
+                        link->processFd() >= 0 ? loop_.addFdSource(link->processFd(), [this, id] { onExit(id); }) : 0};
+    PppLink& started = *link;
+    links_[id] = std::move(link);
+    publish(started);
+    return {0, linkIdBytes(id)};
+}
+
+PppController::Reply PppController::statusOf(const PppLink& link) const {
+    ppp_status status;
+    status.status = link.phase();
+    if (link.isRunning() && link.phase() == PPP_RUNNING) {
+        const double elapsed = fnd::absoluteTimeGetCurrent() - link.upSince();
+        status.timeElapsed = elapsed > 0 ? uint32_t(elapsed) : 0;
+        status.timeRemaining = link.maxConnect() == 0 ? 0xFFFFFFFFu
+                               : status.timeElapsed >= link.maxConnect() ? 0
+                                                                        : link.maxConnect() - status.timeElapsed;
+        if (auto counters = readInterfaceCounters(link.state().interfaceName)) {
+            // The status record's counters are 32 bits wide.
+            status.inBytes = uint32_t(counters->rxBytes);
+            status.inPackets = uint32_t(counters->rxPackets);
+            status.inErrors = uint32_t(counters->rxErrors);
+            status.outBytes = uint32_t(counters->txBytes);
+            status.outPackets = uint32_t(counters->txPackets);
+            status.outErrors = uint32_t(counters->txErrors);
+        }
+    }
+    return {0, std::string(reinterpret_cast<const char*>(&status), sizeof status)};
+}
+
+PppController::Reply PppController::extendedStatusOf(const PppLink& link) const {
+    fnd::PlistValue ppp = fnd::PlistValue::dictionary();
+    ppp.set(kSCPropNetPPPStatus, int64_t(link.phase()));
+    if (link.exitCode()) ppp.set(kSCPropNetPPPLastCause, *link.exitCode());
+    if (!link.state().interfaceName.empty()) ppp.set(kSCPropInterfaceName, link.state().interfaceName);
+    fnd::PlistValue all = fnd::PlistValue::dictionary();
+    all.set(kSCEntNetPPP, ppp);
+    return {0, all.toBinary()};
+}
+
+void PppController::onOutput(uint32_t id) {
+    PppLink* link = linkFor(id);
+    if (!link) return;
+    if (link->readOutput()) publish(*link);
+    if (!link->outputEnded()) return;
+    if (link->processFd() < 0) {
+        onExit(id);  // without a pidfd the end of the output is the sign
+    } else if (auto sources = linkSources_.find(id); sources != linkSources_.end()) {
+        loop_.remove(sources->second.first);  // the pidfd tells of the end
+        sources->second.first = 0;
+    }
+}
+
+void PppController::onExit(uint32_t id) {
+    PppLink* link = linkFor(id);
+    if (!link || !link->reap()) return;
+    auto sources = linkSources_.find(id);
+    if (sources != linkSources_.end()) {
+        loop_.remove(sources->second.first);
+        loop_.remove(sources->second.second);
+        linkSources_.erase(sources);
+    }
+    std::fprintf(stderr, "pppconfd: link of service %s ended: %s\n", link->serviceId().c_str(),
+                 pppdExitText(*link->exitCode()));
+    publish(*link);
+}
+
+void PppController::publish(const PppLink& link) {
+    const std::string base = "State:/Network/Service/" + link.serviceId();
+    const PppLinkState& state = link.state();
+    if (link.isRunning() && link.phase() == PPP_RUNNING) {
+        if (!state.dns.empty()) {
+            fnd::PlistValue dns = fnd::PlistValue::dictionary();
+            dns.set(kSCPropNetDNSServerAddresses, fnd::PlistValue::stringArray(state.dns));
+            store_->setValue(base + "/DNS", dns);
+        }
+        fnd::PlistValue ipv4 = fnd::PlistValue::dictionary();
+        ipv4.set(kSCPropNetIPv4Addresses, fnd::PlistValue::stringArray({state.localAddress}));
+        if (!state.remoteAddress.empty()) {
+            ipv4.set(kSCPropNetIPv4DestAddresses, fnd::PlistValue::stringArray({state.remoteAddress}));
+            ipv4.set(kSCPropNetIPv4Router, state.remoteAddress);
+        }
+        ipv4.set(kSCPropInterfaceName, state.interfaceName);
+        store_->setValue(base + "/IPv4", ipv4);
+    } else {
+        store_->removeValue(base + "/IPv4");
+        store_->removeValue(base + "/DNS");
+    }
+    fnd::PlistValue ppp = fnd::PlistValue::dictionary();
+    ppp.set(kSCPropNetPPPStatus, int64_t(link.phase()));
+    if (link.exitCode() && !link.isRunning()) ppp.set(kSCPropNetPPPLastCause, *link.exitCode());
+    if (!state.interfaceName.empty()) ppp.set(kSCPropInterfaceName, state.interfaceName);
+    fnd::PlistValue phase = fnd::PlistValue::dictionary();
+    phase.set(kSCPropNetPPPStatus, int64_t(link.phase()));
+    store_->setValue(base + "/PPP/Status", phase);
+    store_->setValue(base + "/PPP", ppp);
+}
+
+}  // namespace sc

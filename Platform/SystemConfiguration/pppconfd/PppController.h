@@ -1,0 +1,55 @@
+#pragma once
+// The PPP controller: answers the controller socket's messages, starts one pppd per service,
+// follows its phases and publishes them as "State:/Network/Service/<id>/..." keys.
+#include "PppLink.h"
+#include "PppMessages.h"
+#include "RunLoop.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace sc {
+
+class DynamicStore;
+
+class PppController {
+public:
+    PppController(fnd::RunLoop& loop, PppdSettings settings);
+    ~PppController();
+    PppController(const PppController&) = delete;
+    PppController& operator=(const PppController&) = delete;
+
+    bool listen(std::string* error);  // at pppControllerPath()
+
+private:
+    struct Reply {
+        uint32_t result = 0;
+        std::string data;
+    };
+    void acceptClient();
+    void serveClient(int fd);
+    void dropClient(int fd);
+    Reply handle(const PppMessageHeader& request, const std::string& data, int fd);
+    Reply connectLink(const std::string& data);
+    Reply statusOf(const PppLink& link) const;
+    Reply extendedStatusOf(const PppLink& link) const;
+    PppLink* linkFor(uint32_t id);
+    void onOutput(uint32_t id);
+    void onExit(uint32_t id);
+    void publish(const PppLink& link);
+    static bool mayControl(int fd);
+
+    fnd::RunLoop& loop_;
+    PppdSettings settings_;
+    int listenFd_ = -1;
+    fnd::RunLoop::SourceId listenSource_ = 0;
+    std::map<int, fnd::RunLoop::SourceId> clients_;
+    std::map<uint32_t, std::unique_ptr<PppLink>> links_;
+    std::map<uint32_t, std::pair<fnd::RunLoop::SourceId, fnd::RunLoop::SourceId>> linkSources_;
+    std::map<std::string, uint32_t> currentLink_;  // service id -> its latest link
+    uint32_t nextLink_ = 1;
+    std::unique_ptr<DynamicStore> store_;
+};
+
+}  // namespace sc

@@ -1,0 +1,184 @@
+#include "PppdCommand.h"
+
+#include "DeviceNodes.h"
+#include "PppMessages.h"
+#include "SCSchemaDefinitions.h"
+#include "StandardFolders.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace sc {
+
+namespace {
+
+std::string envOr(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+const fnd::PlistValue* entry(const fnd::PlistValue& options, const char* section, const char* key) {
+    const fnd::PlistValue* dict = options.find(section);
+    return dict ? dict->find(key) : nullptr;
+}
+
+std::string text(const fnd::PlistValue& options, const char* section, const char* key) {
+    const fnd::PlistValue* value = entry(options, section, key);
+    return value ? value->stringValue() : std::string();  // strings and data alike
+}
+
+int64_t number(const fnd::PlistValue& options, const char* section, const char* key) {
+    const fnd::PlistValue* value = entry(options, section, key);
+    return value && value->isNumber() ? value->intValue() : 0;
+}
+
+bool isIdentifier(const std::string& id) {
+    if (id.empty() || id.size() > 80) return false;
+    for (char c : id)
+        if (!(isalnum(static_cast<unsigned char>(c)) || c == '-')) return false;
+    return true;
+}
+
+// A service may name a modem script only from the scripts folder, owned by root and
+// writable by nobody else.
+bool isApprovedScript(const std::string& path, const std::string& folder, std::string* resolved) {
+    char real[PATH_MAX];
+    char realFolder[PATH_MAX];
+    if (!::realpath(path.c_str(), real) || !::realpath(folder.c_str(), realFolder)) return false;
+    const std::string r = real, f = std::string(realFolder) + "/";
+    struct stat st{};
+    if (r.compare(0, f.size(), f) != 0 || ::stat(real, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH))) return false;
+    if (r.find('\'') != std::string::npos) return false;
+    *resolved = r;
+    return true;
+}
+
+std::string shellQuoted(const std::string& word) { return "'" + word + "'"; }
+
+bool writeFile(const std::string& path, const std::string& content) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, content.data(), content.size()) == ssize_t(content.size());
+    return (::close(fd) == 0) && ok;
+}
+
+}  // namespace
+
+PppdSettings PppdSettings::fromEnvironment() {
+    char self[PATH_MAX] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string ownFolder = n > 0 ? std::string(self, std::size_t(n)) : std::string();
+    ownFolder = ownFolder.substr(0, ownFolder.rfind('/'));
+    return {envOr("SKL_PPPD", "/usr/sbin/pppd"), envOr("SKL_CHAT", "/usr/sbin/chat"),
+            fnd::systemPath("/etc/skerrylink/modem-scripts"), fnd::systemPath("/var/run/skerrylink/ppp"),
+            envOr("SKL_PPP_HOOKS", ownFolder.c_str()), pppControllerPath()};
+}
+
+bool isDialNumber(const std::string& number) {
+    if (number.empty() || number.size() > 40) return false;
+    for (char c : number)
+        if (!(isdigit(static_cast<unsigned char>(c)) || std::string("*#+,pPwWtT").find(c) != std::string::npos)) return false;
+    return true;
+}
+
+bool isPlainText(const std::string& value) {
+    for (unsigned char c : value)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+std::string quotePppdWord(const std::string& value) {
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::optional<PppdCommand> PppdCommand::fromService(const std::string& serviceId, uint32_t link,
+                                                    const fnd::PlistValue& options, const PppdSettings& settings,
+                                                    std::string* error) {
+    auto refuse = [&](const std::string& why) -> std::optional<PppdCommand> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (!isIdentifier(serviceId)) return refuse("invalid service id");
+    const auto device = serialDevicePath(text(options, kSCEntNetInterface, kSCPropNetInterfaceDeviceName));
+    if (!device) return refuse("the device is no serial device node");
+    int64_t speed = number(options, kSCEntNetModem, kSCPropNetModemSpeed);
+    if (speed <= 0) speed = 115200;
+    if (speed < 300 || speed > 4000000) return refuse("invalid speed");
+
+    PppdCommand command;
+    const std::string base = settings.runFolder + "/link-" + std::to_string(link);
+    command.optionsPath = base + ".options";
+    command.argv = {settings.pppd, *device, std::to_string(speed), "nodetach", "file", command.optionsPath};
+    if (number(options, kSCEntNetModem, "HardwareFlowControl")) command.argv.push_back("crtscts");
+
+    const std::string user = text(options, kSCEntNetPPP, kSCPropNetPPPAuthName);
+    const std::string password = text(options, kSCEntNetPPP, kSCPropNetPPPAuthPassword);
+    if (!isPlainText(user) || !isPlainText(password) || user.size() > 255 || password.size() > 255)
+        return refuse("invalid user name or password");
+    command.optionsText = "noauth\n";
+    if (!user.empty()) command.optionsText += "user " + quotePppdWord(user) + "\n";
+    if (!password.empty()) command.optionsText += "password " + quotePppdWord(password) + "\n";
+
+    const std::string script = text(options, kSCEntNetModem, kSCPropNetModemConnectionScript);
+    const std::string dial = text(options, kSCEntNetPPP, kSCPropNetPPPCommRemoteAddress);
+    std::string chatFile;
+    if (!script.empty()) {
+        if (!isApprovedScript(script, settings.scriptsFolder, &chatFile)) return refuse("the modem script is not allowed");
+    } else if (!dial.empty()) {
+        if (!isDialNumber(dial)) return refuse("invalid dial number");
+        command.chatPath = base + ".chat";
+        command.chatText = "ABORT \"BUSY\"\nABORT \"NO CARRIER\"\nABORT \"NO DIALTONE\"\nABORT \"ERROR\"\n"
+                           "TIMEOUT 60\n\"\" \"AT\"\nOK \"ATD" + dial + "\"\nCONNECT \"\"\n";
+        chatFile = command.chatPath;
+    }
+    if (!chatFile.empty()) {
+        if (settings.chat.find('\'') != std::string::npos || chatFile.find('\'') != std::string::npos)
+            return refuse("invalid chat path");
+        command.argv.push_back("connect");
+        command.argv.push_back(shellQuoted(settings.chat) + " -v -f " + shellQuoted(chatFile));
+    }
+    if (number(options, kSCEntNetPPP, kSCPropNetPPPDisconnectOnIdle) > 0) {
+        const int64_t idle = number(options, kSCEntNetPPP, kSCPropNetPPPDisconnectOnIdleTimer);
+        if (idle > 0) command.argv.insert(command.argv.end(), {"idle", std::to_string(idle)});
+    }
+    if (number(options, kSCEntNetPPP, kSCPropNetPPPUseSessionTimer) > 0) {
+        const int64_t limit = number(options, kSCEntNetPPP, kSCPropNetPPPSessionTimer);
+        if (limit > 0) {
+            command.maxConnect = unsigned(limit);
+            command.argv.insert(command.argv.end(), {"maxconnect", std::to_string(limit)});
+        }
+    }
+    if (!settings.hookFolder.empty()) {
+        if (!isPlainText(settings.controllerSocket) || settings.controllerSocket.find('=') != std::string::npos)
+            return refuse("invalid controller socket path");
+        command.argv.insert(command.argv.end(), {"ip-up-script", settings.hookFolder + "/skl-ppp-ip-up", "ip-down-script",
+                                                 settings.hookFolder + "/skl-ppp-ip-down", "set",
+                                                 "SKL_PPPCONFD=" + settings.controllerSocket});
+    }
+    command.argv.insert(command.argv.end(),
+                        {"noipdefault", "usepeerdns", "defaultroute", "lock", "ipparam", serviceId, "linkname", serviceId});
+    return command;
+}
+
+bool PppdCommand::writeFiles() const {
+    if (!fnd::makeFolders(optionsPath.substr(0, optionsPath.rfind('/')), 0700)) return false;
+    if (!writeFile(optionsPath, optionsText)) return false;
+    return chatPath.empty() || writeFile(chatPath, chatText);
+}
+
+void PppdCommand::removeFiles() const {
+    ::unlink(optionsPath.c_str());
+    if (!chatPath.empty()) ::unlink(chatPath.c_str());
+}
+
+}  // namespace sc

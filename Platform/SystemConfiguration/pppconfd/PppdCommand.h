@@ -1,0 +1,43 @@
+#pragma once
+// The pppd run of one link, built from the service's options: the argument vector (no shell,
+// no secret; our ip-up and ip-down scripts), the options file with user name and password
+// (mode 0600) and the chat script.
+// Values from outside are checked first; a refused value names itself in the error.
+#include "PropertyList.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sc {
+
+struct PppdSettings {
+    std::string pppd;           // SKL_PPPD, default /usr/sbin/pppd
+    std::string chat;           // SKL_CHAT, default /usr/sbin/chat
+    std::string scriptsFolder;  // modem scripts a service may name: <root>/etc/skerrylink/modem-scripts
+    std::string runFolder;      // per-link files: <root>/run/skerrylink/ppp
+    std::string hookFolder;     // where skl-ppp-ip-up and skl-ppp-ip-down lie: SKL_PPP_HOOKS, else the controller's
+    std::string controllerSocket;
+    static PppdSettings fromEnvironment();
+};
+
+struct PppdCommand {
+    std::vector<std::string> argv;
+    std::string optionsPath;
+    std::string optionsText;  // holds the password: written 0600, removed with the link
+    std::string chatPath;     // empty when no chat script is generated
+    std::string chatText;
+    unsigned maxConnect = 0;  // seconds, 0 for no limit
+
+    static std::optional<PppdCommand> fromService(const std::string& serviceId, uint32_t link,
+                                                  const fnd::PlistValue& options, const PppdSettings& settings,
+                                                  std::string* error);
+    bool writeFiles() const;
+    void removeFiles() const;
+};
+
+bool isDialNumber(const std::string& number);
+bool isPlainText(const std::string& text);     // no control characters
+std::string quotePppdWord(const std::string& text);  // "..." with \ and " escaped
+
+}  // namespace sc

@@ -1,0 +1,112 @@
+#include "Clock.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QtDebug>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+#include <unordered_map>
+
+namespace rb {
+
+// Runs the clients' schedules as Qt timers of the thread that made the clock.
+class RealClock::Driver : public QObject {
+public:
+
+    void Arm(ClockClient& client, qint64 realMs) {
+        Disarm(client);
+        const int id = startTimer(std::chrono::milliseconds(realMs), Qt::PreciseTimer);
+        if (id == 0) {
+            qWarning("Clock: no event loop here, a timer cannot run");
+            return;
+        }
+        mById.emplace(id, &client);
+        mByClient.emplace(&client, id);
+    }
+
+    void Disarm(ClockClient& client) {
+        auto found = mByClient.find(&client);
+        if (found == mByClient.end()) return;
+        killTimer(found->second);
+        mById.erase(found->second);
+        mByClient.erase(found);
+    }
+
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        const int id = event->timerId();
+        killTimer(id);
+        auto found = mById.find(id);
+        if (found == mById.end()) return;
+        ClockClient* client = found->second;
+        mById.erase(found);
+        mByClient.erase(client);
+        Fire(*client);
+    }
+
+private:
+    std::unordered_map<int, ClockClient*> mById;
+    std::unordered_map<ClockClient*, int> mByClient;
+};
+
+double RealClock::ScaleFrom(const QByteArray& text) {
+    if (text.isEmpty()) return 1.0;
+    bool ok = false;
+    const double scale = text.toDouble(&ok);
+    if (!ok || !std::isfinite(scale) || scale <= 0) {
+        qWarning("SKL_DELAY_SCALE=%s is not a positive number; using 1", text.constData());
+        return 1.0;
+    }
+    return scale;
+}
+
+RealClock& RealClock::Instance() {
+    static RealClock clock;
+    return clock;
+}
+
+// The driver is not deleted: the clock lives until the process ends, and Qt's event
+// dispatcher may already be gone by then.
+RealClock::RealClock() : mScale(ScaleFrom(qgetenv("SKL_DELAY_SCALE"))), mDriver(new Driver) {}
+
+RealClock::~RealClock() = default;
+
+qint64 RealClock::Microseconds() const {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
+    return static_cast<qint64>(static_cast<double>(us) / mScale);
+}
+
+void RealClock::Wait(qint64 ms) {
+    if (ms <= 0) return;
+    const auto realMs = static_cast<qint64>(std::llround(static_cast<double>(ms) * mScale));
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
+        return;
+    }
+    QEventLoop loop;
+    QTimer done;
+    done.setSingleShot(true);
+    done.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&done, &QTimer::timeout, &loop, &QEventLoop::quit);
+    done.start(std::chrono::milliseconds(realMs));
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void RealClock::Arm(ClockClient& client, qint64 delayMs) {
+    const double scaled = static_cast<double>(std::max<qint64>(delayMs, 0)) * mScale;
+    mDriver->Arm(client, static_cast<qint64>(std::llround(scaled)));
+}
+
+void RealClock::Disarm(ClockClient& client) { mDriver->Disarm(client); }
+
+}  // namespace rb

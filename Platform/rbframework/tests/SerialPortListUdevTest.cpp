@@ -1,0 +1,74 @@
+// The udev lister, with the devices of SerialPorts.umockdev in place of the real ones.
+#include "SerialPortList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+using rb::SerialPortList;
+
+// Outside the mock, the test runs itself again under umockdev-run and passes when that run does.
+// The preload library of umockdev then comes before the sanitizer runtime; tell it so.
+int RunUnderUmockdev(const char* filter) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string devices = std::string("--device=") + SKL_UMOCKDEV_DEVICES;
+    const std::string only = std::string("--gtest_filter=") + filter;
+    const char* argv[] = {SKL_UMOCKDEV_RUN, devices.c_str(), "--", self.c_str(), only.c_str(), nullptr};
+    const std::string asan = std::string("ASAN_OPTIONS=verify_asan_link_order=0:") +
+                             (std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "");
+    std::vector<char*> env{const_cast<char*>(asan.c_str())};
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, SKL_UMOCKDEV_RUN, nullptr, nullptr, const_cast<char**>(argv), env.data()) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SerialPortListUdev, ListsModemLikePortsNamedByTheTableInPathOrder) {
+    if (!qEnvironmentVariableIsSet("UMOCKDEV_DIR")) {
+        EXPECT_EQ(RunUnderUmockdev("SerialPortListUdev.*"), 0);
+        return;
+    }
+    qunsetenv("SKL_EXTRA_SERIAL_PORTS");
+    SerialPortList::Reset();
+
+    struct Expected {
+        const char* path;
+        const char* name;
+    };
+    const Expected expected[] = {
+        {"/dev/rfcomm0", "Bluetooth-Modem"},      {"/dev/ttyACM0", "usbmodem1-2:1"},
+        {"/dev/ttyS4", "ttyS4"},                  {"/dev/ttyUSB0", "HUAWEIMobile-Modem"},
+        {"/dev/ttyUSB1", "HUAWEIMobile-Diag"},    {"/dev/ttyUSB3", "Serial ConverterA"},
+        {"/dev/ttyUSB10", "HUAWEIMobile-Pcui"},
+    };
+    ASSERT_EQ(SerialPortList::Count(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < SerialPortList::Count(); ++i) {
+        const auto port = SerialPortList::Port(i);
+        ASSERT_TRUE(port.has_value());
+        EXPECT_EQ(port->Path.toStdString(), expected[i].path) << i;
+        EXPECT_EQ(port->Name.toStdString(), expected[i].name) << i;
+        EXPECT_EQ(port->InputDriverName, port->Path);
+        EXPECT_EQ(port->OutputDriverName, port->Path);
+        EXPECT_EQ(port->RatedSpeed, 0);
+        EXPECT_EQ(port->MaximumSpeed, 0);
+    }
+
+    qputenv("SKL_EXTRA_SERIAL_PORTS", "/dev/pts/42=HUAWEIMobile-Modem");
+    ASSERT_EQ(SerialPortList::Count(), static_cast<int>(std::size(expected)) + 1);
+    EXPECT_EQ(SerialPortList::Port(static_cast<int>(std::size(expected)))->Path, "/dev/pts/42");
+    qunsetenv("SKL_EXTRA_SERIAL_PORTS");
+    SerialPortList::Reset();
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "Clock.h"
+#include "Timer.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::pair<std::string, qint64>>;
+
+// A timer that logs its events with the virtual time they came at.
+std::unique_ptr<rb::Timer> Logged(Log& log, const std::string& name, rb::VirtualClock& clock,
+                                  qint64 period, int mode) {
+    auto timer = std::make_unique<rb::Timer>();
+    timer->SetPeriod(period);
+    timer->SetAction([&log, name, &clock] { log.emplace_back(name, clock.Now()); });
+    timer->SetMode(mode);
+    return timer;
+}
+
+TEST(Timer, StartsOffWithOneSecondAndNeverFires) {
+    rb::VirtualClock clock;
+    Log log;
+    rb::Timer timer;
+    timer.SetAction([&] { log.emplace_back("fired", clock.Now()); });
+    EXPECT_EQ(timer.Mode(), rb::Timer::ModeOff);
+    EXPECT_EQ(timer.Period(), 1000);
+    clock.Advance(10000);
+    EXPECT_TRUE(log.empty());
+}
+
+struct ModeCase {
+    const char* name;
+    int mode;
+    qint64 advance;
+    Log expected;
+    int modeAfter;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class TimerModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(TimerModes, FireAsTheirModeSays) {
+    const ModeCase& c = GetParam();
+    rb::VirtualClock clock;
+    Log log;
+    auto timer = Logged(log, "t", clock, 400, c.mode);
+    clock.Advance(c.advance);
+    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(timer->Mode(), c.modeAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TimerModes,
+    ::testing::Values(
+        ModeCase{"Single", rb::Timer::ModeSingle, 2000, {{"t", 400}}, rb::Timer::ModeOff},
+        ModeCase{"Multiple", rb::Timer::ModeMultiple, 1300, {{"t", 400}, {"t", 800}, {"t", 1200}},
+                 rb::Timer::ModeMultiple},
+        ModeCase{"Off", rb::Timer::ModeOff, 2000, {}, rb::Timer::ModeOff},
+        ModeCase{"UnknownIsOff", 7, 2000, {}, rb::Timer::ModeOff}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Timer, PeriodChangeWhileRunningCountsAgainFromNow) {
+    rb::VirtualClock clock;
+    Log log;
+    auto timer = Logged(log, "t", clock, 1000, rb::Timer::ModeMultiple);
+    clock.Advance(700);
+    timer->SetPeriod(500);
+    EXPECT_EQ(timer->Period(), 500);
+    clock.Advance(1100);
+    EXPECT_EQ(log, (Log{{"t", 1200}, {"t", 1700}}));
+}
+
+TEST(Timer, ResetRestartsTheCountAndLeavesAnOffTimerOff) {
+    rb::VirtualClock clock;
+    Log log;
+    auto running = Logged(log, "running", clock, 1000, rb::Timer::ModeSingle);
+    auto off = Logged(log, "off", clock, 1000, rb::Timer::ModeOff);
+    clock.Advance(900);
+    running->Reset();
+    off->Reset();
+    clock.Advance(900);
+    EXPECT_TRUE(log.empty());
+    clock.Advance(100);
+    EXPECT_EQ(log, (Log{{"running", 1900}}));
+}
+
+TEST(Timer, SettingTheSameModeAgainKeepsTheCount) {
+    rb::VirtualClock clock;
+    Log log;
+    auto timer = Logged(log, "t", clock, 1000, rb::Timer::ModeMultiple);
+    clock.Advance(600);
+    timer->SetMode(rb::Timer::ModeMultiple);
+    clock.Advance(400);
+    EXPECT_EQ(log, (Log{{"t", 1000}}));
+}
+
+TEST(Timer, SwitchedOffBeforeItsEventNeverCallsItsAction) {
+    rb::VirtualClock clock;
+    Log log;
+    auto timer = Logged(log, "t", clock, 1000, rb::Timer::ModeSingle);
+    clock.Advance(999);
+    timer->SetMode(rb::Timer::ModeOff);
+    clock.Advance(5000);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(Timer, PeriodBelowOneMillisecondIsOneMillisecond) {
+    rb::VirtualClock clock;
+    Log log;
+    auto timer = Logged(log, "t", clock, 0, rb::Timer::ModeSingle);
+    EXPECT_EQ(timer->Period(), 1);
+    clock.Advance(1);
+    EXPECT_EQ(log, (Log{{"t", 1}}));
+}
+
+TEST(Timer, ActionMayRearmOrDeleteItsOwnTimer) {
+    rb::VirtualClock clock;
+    Log log;
+    auto rearmed = std::make_unique<rb::Timer>();
+    rearmed->SetPeriod(100);
+    rearmed->SetAction([&] {
+        log.emplace_back("rearmed", clock.Now());
+        if (clock.Now() < 300) rearmed->SetMode(rb::Timer::ModeSingle);
+    });
+    rearmed->SetMode(rb::Timer::ModeSingle);
+
+    auto* doomed = new rb::Timer;
+    doomed->SetPeriod(150);
+    doomed->SetAction([&] {
+        log.emplace_back("doomed", clock.Now());
+        delete doomed;
+    });
+    doomed->SetMode(rb::Timer::ModeMultiple);
+
+    clock.Advance(1000);
+    EXPECT_EQ(log, (Log{{"rearmed", 100}, {"doomed", 150}, {"rearmed", 200}, {"rearmed", 300}}));
+}
+
+// The shape of an operator scan: two steps of 80 s and 110 s ticking, an overall stop
+// after 300 s, a watchdog restarted on each step, and a one-second reply poll.
+TEST(Timer, ThreeHundredSecondSequenceRunsInVirtualTimeInDueOrder) {
+    rb::VirtualClock clock;
+    Log log;
+    QElapsedTimer real;
+    real.start();
+
+    auto poll = Logged(log, "poll", clock, 1000, rb::Timer::ModeMultiple);
+    auto watchdog = Logged(log, "watchdog", clock, 50000, rb::Timer::ModeSingle);
+    auto stop = std::make_unique<rb::Timer>();
+    auto step = std::make_unique<rb::Timer>();
+    step->SetPeriod(80000);
+    step->SetAction([&] {
+        log.emplace_back("step", clock.Now());
+        step->SetPeriod(110000);
+        watchdog->Reset();
+    });
+    step->SetMode(rb::Timer::ModeMultiple);
+    stop->SetPeriod(300000);
+    stop->SetAction([&] {
+        log.emplace_back("stop", clock.Now());
+        step->SetMode(rb::Timer::ModeOff);
+        poll->SetMode(rb::Timer::ModeOff);
+    });
+    stop->SetMode(rb::Timer::ModeSingle);
+
+    clock.Advance(400000);
+
+    Log named;
+    int polls = 0;
+    for (const auto& entry : log) {
+        if (entry.first == "poll")
+            ++polls;
+        else
+            named.push_back(entry);
+    }
+    EXPECT_EQ(named, (Log{{"watchdog", 50000}, {"step", 80000}, {"step", 190000}, {"stop", 300000}}));
+    // The stop timer was scheduled first, so it beats the poll due at the same moment.
+    EXPECT_EQ(polls, 299);
+    for (size_t i = 1; i < log.size(); ++i) EXPECT_LE(log[i - 1].second, log[i].second);
+    EXPECT_LT(real.elapsed(), 1000);
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#include "FakePppd.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <linux/if_tun.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fakepppd {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string env(const char* name, const char* fallback = "") {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+void say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(env("SKL_FAKE_PPPD_STEP_MS", "60").c_str()))); }
+
+bool setAddress(int sock, const char* name, unsigned long request, const std::string& text) {
+    ifreq r{};
+    std::strncpy(r.ifr_name, name, IFNAMSIZ - 1);
+    auto* address = reinterpret_cast<sockaddr_in*>(&r.ifr_addr);
+    address->sin_family = AF_INET;
+    if (inet_pton(AF_INET, text.c_str(), &address->sin_addr) != 1) return false;
+    return ioctl(sock, request, &r) == 0;
+}
+
+// A TUN interface "pppN", up, with its two addresses.
+int raiseInterface(std::string& name, const std::string& local, const std::string& remote) {
+    int fd = open("/dev/net/tun", O_RDWR | O_CLOEXEC);
+    if (fd < 0) return -1;
+    ifreq r{};
+    r.ifr_flags = IFF_TUN | IFF_NO_PI;
+    std::strncpy(r.ifr_name, "ppp%d", IFNAMSIZ - 1);
+    if (ioctl(fd, TUNSETIFF, &r) != 0) {
+        close(fd);
+        return -1;
+    }
+    name = r.ifr_name;
+    int sock = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    bool ok = sock >= 0 && setAddress(sock, name.c_str(), SIOCSIFADDR, local) &&
+              setAddress(sock, name.c_str(), SIOCSIFDSTADDR, remote) &&
+              setAddress(sock, name.c_str(), SIOCSIFNETMASK, "255.255.255.255");
+    ifreq flags{};
+    std::strncpy(flags.ifr_name, name.c_str(), IFNAMSIZ - 1);
+    ok = ok && ioctl(sock, SIOCGIFFLAGS, &flags) == 0;
+    flags.ifr_flags |= IFF_UP | IFF_RUNNING;
+    ok = ok && ioctl(sock, SIOCSIFFLAGS, &flags) == 0;
+    if (sock >= 0) close(sock);
+    if (!ok) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+uint16_t checksum(const unsigned char* data, std::size_t length) {
+    uint32_t sum = 0;
+    for (std::size_t i = 0; i + 1 < length; i += 2) sum += uint32_t(data[i] << 8 | data[i + 1]);
+    if (length & 1) sum += uint32_t(data[length - 1] << 8);
+    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+    return uint16_t(~sum);
+}
+
+// Writes UDP packets from the peer to the local side, `bytes` in all (at least one header's worth).
+std::size_t inject(int tun, std::size_t bytes, const std::string& local, const std::string& remote) {
+    std::size_t sent = 0;
+    while (sent < bytes) {
+        const std::size_t length = std::max<std::size_t>(28, std::min<std::size_t>(1400, bytes - sent));
+        unsigned char packet[1400] = {};
+        packet[0] = 0x45;
+        packet[2] = uint8_t(length >> 8);
+        packet[3] = uint8_t(length);
+        packet[8] = 64;
+        packet[9] = IPPROTO_UDP;
+        inet_pton(AF_INET, remote.c_str(), packet + 12);
+        inet_pton(AF_INET, local.c_str(), packet + 16);
+        const uint16_t sum = checksum(packet, 20);
+        packet[10] = uint8_t(sum >> 8);
+        packet[11] = uint8_t(sum);
+        packet[20] = 0x30;  // source and destination port 12345
+        packet[21] = 0x39;
+        packet[22] = 0x30;
+        packet[23] = 0x39;
+        packet[24] = uint8_t((length - 20) >> 8);
+        packet[25] = uint8_t(length - 20);
+        if (write(tun, packet, length) != ssize_t(length)) break;
+        sent += length;
+    }
+    return sent;
+}
+
+void writeReport(const Arguments& arguments) {
+    const std::string path = env("SKL_FAKE_PPPD_REPORT");
+    if (path.empty()) return;
+    std::ofstream report(path, std::ios::app);
+    for (const auto& word : arguments.all) report << "arg: " << word << "\n";
+    struct stat st{};
+    if (!arguments.optionsFile.empty() && stat(arguments.optionsFile.c_str(), &st) == 0) {
+        std::ifstream options(arguments.optionsFile);
+        std::stringstream text;
+        text << options.rdbuf();
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%o", unsigned(st.st_mode & 0777));
+        report << "options-mode: " << mode << "\n";
+        report << "options-user: " << (text.str().find("\nuser ") != std::string::npos ? "yes" : "no") << "\n";
+        report << "options-password: " << (text.str().find("\npassword ") != std::string::npos ? "yes" : "no") << "\n";
+    }
+}
+
+// Runs a script as pppd does: fixed arguments, an environment of pppd's own, waited for.
+void runScript(const std::string& script, const Arguments& a, const std::string& name, const std::string& local,
+               const std::string& remote, const std::vector<std::string>& dns) {
+    if (script.empty()) return;
+    std::vector<std::string> words = {script, name, a.device, std::to_string(a.speed), local, remote, a.ipparam};
+    std::vector<std::string> environment = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "IFNAME=" + name, "IPLOCAL=" + local,
+                                            "IPREMOTE=" + remote, "DEVICE=" + a.device,
+                                            "PPPD_PID=" + std::to_string(getpid())};
+    for (std::size_t i = 0; i < dns.size() && i < 2; ++i) environment.push_back("DNS" + std::to_string(i + 1) + "=" + dns[i]);
+    environment.insert(environment.end(), a.scriptVariables.begin(), a.scriptVariables.end());
+    std::vector<char*> argv, envp;
+    for (auto& w : words) argv.push_back(w.data());
+    for (auto& e : environment) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (child > 0) waitpid(child, nullptr, 0);
+}
+
+}  // namespace
+
+Arguments parseArguments(int argc, char** argv) {
+    Arguments a;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        a.all.push_back(word);
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) return {};
+            a.all.push_back(argv[i + 1]);
+            return argv[++i];
+        };
+        if (word.rfind("/dev/", 0) == 0) a.device = word;
+        else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) a.speed = unsigned(std::stoul(word));
+        else if (word == "file") a.optionsFile = next();
+        else if (word == "connect") a.connect = next();
+        else if (word == "idle") a.idle = unsigned(std::atoi(next().c_str()));
+        else if (word == "maxconnect") a.maxConnect = unsigned(std::atoi(next().c_str()));
+        else if (word == "ipparam") a.ipparam = next();
+        else if (word == "ip-up-script") a.ipUpScript = next();
+        else if (word == "ip-down-script") a.ipDownScript = next();
+        else if (word == "set") a.scriptVariables.push_back(next());
+        else if (word == "linkname" || word == "user" || word == "password" || word == "logfd" || word == "mtu" ||
+                 word == "mru" || word == "holdoff")
+            next();
+    }
+    return a;
+}
+
+int run(const Arguments& arguments) {
+    writeReport(arguments);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
+
+    if (arguments.device.empty()) {
+        say("pppd: no device given");
+        return 2;
+    }
+    const std::string early = env("SKL_FAKE_PPPD_EXIT_EARLY");
+    pause();
+    say("Serial connection established.");
+    if (!early.empty()) {
+        pause();
+        return std::atoi(early.c_str());
+    }
+    const std::string local = env("SKL_FAKE_PPPD_LOCAL", "10.64.64.1");
+    const std::string remote = env("SKL_FAKE_PPPD_REMOTE", "10.64.64.2");
+    std::string name;
+    const int tun = raiseInterface(name, local, remote);
+    if (tun < 0) {
+        say("Couldn't open the /dev/ppp device: No such device or address");
+        return 4;
+    }
+    say("Using interface " + name);
+    say("Connect: " + name + " <--> " + arguments.device);
+    pause();
+    if (!arguments.optionsFile.empty()) say("PAP authentication succeeded");
+    pause();
+    const bool quiet = !env("SKL_FAKE_PPPD_QUIET_IP").empty();
+    if (!quiet) {
+        say("local  IP address " + local);
+        say("remote IP address " + remote);
+    }
+    std::istringstream dnsList(env("SKL_FAKE_PPPD_DNS"));
+    std::vector<std::string> dns;
+    std::string server;
+    for (const char* label : {"primary   DNS address ", "secondary DNS address "})
+        if (dnsList >> server) {
+            dns.push_back(server);
+            if (!quiet) say(label + server);
+        }
+    runScript(arguments.ipUpScript, arguments, name, local, remote, dns);
+
+    const std::string injectPath = env("SKL_FAKE_PPPD_INJECT");
+    const int injectFd = injectPath.empty() ? -1 : open(injectPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const auto upSince = Clock::now();
+    auto lastTraffic = upSince;
+    std::size_t received = 0, sent = 0;
+    std::string pending;
+    int code = -1;
+    while (code < 0) {
+        pollfd fds[3] = {{signalFd, POLLIN, 0}, {tun, POLLIN, 0}, {injectFd, POLLIN, 0}};
+        poll(fds, injectFd >= 0 ? 3 : 2, 100);
+        if (fds[0].revents) {
+            signalfd_siginfo info;
+            if (read(signalFd, &info, sizeof info) == sizeof info) {
+                say("Terminating on signal " + std::to_string(info.ssi_signo));
+                code = std::atoi(env("SKL_FAKE_PPPD_TERM_EXIT", "5").c_str());
+            }
+        }
+        if (fds[1].revents) {
+            char packet[2048];
+            ssize_t n = read(tun, packet, sizeof packet);
+            if (n > 0) {
+                sent += std::size_t(n);
+                lastTraffic = Clock::now();
+            }
+        }
+        if (injectFd >= 0 && fds[2].revents) {
+            char buffer[256];
+            ssize_t n = read(injectFd, buffer, sizeof buffer);
+            if (n > 0) pending.append(buffer, std::size_t(n));
+            std::size_t end;
+            while ((end = pending.find('\n')) != std::string::npos) {
+                std::istringstream line(pending.substr(0, end));
+                pending.erase(0, end + 1);
+                std::string direction;
+                std::size_t bytes = 0;
+                if (line >> direction >> bytes && direction == "in") {
+                    received += inject(tun, bytes, local, remote);
+                    lastTraffic = Clock::now();
+                }
+            }
+        }
+        const auto now = Clock::now();
+        if (code < 0 && arguments.idle && now - lastTraffic >= std::chrono::seconds(arguments.idle)) {
+            say("Terminating connection due to lack of activity.");
+            code = 12;
+        }
+        if (code < 0 && arguments.maxConnect && now - upSince >= std::chrono::seconds(arguments.maxConnect)) {
+            say("Connect time expired");
+            code = 13;
+        }
+    }
+    const double minutes = std::chrono::duration<double>(Clock::now() - upSince).count() / 60;
+    char line[128];
+    std::snprintf(line, sizeof line, "Connect time %.1f minutes.", minutes);
+    say(line);
+    say("Sent " + std::to_string(sent) + " bytes, received " + std::to_string(received) + " bytes.");
+    runScript(arguments.ipDownScript, arguments, name, local, remote, dns);
+    close(tun);
+    say("Connection terminated.");
+    return code;
+}
+
+}  // namespace fakepppd

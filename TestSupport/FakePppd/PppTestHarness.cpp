@@ -1,0 +1,62 @@
+#include "PppTestHarness.h"
+
+#include "PppMessages.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace ppptest {
+
+bool enterPrivateNetworkNamespace() { return geteuid() == 0 && unshare(CLONE_NEWNET) == 0; }
+
+std::string fakePppdPath() { return SKL_FAKE_PPPD; }
+
+std::string controllerProgramPath() { return SKL_PPPCONFD; }
+
+ControllerProcess::ControllerProcess(std::vector<std::pair<std::string, std::string>> environment) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        setenv("SKL_PPPD", SKL_FAKE_PPPD, 1);
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        execl(SKL_PPPCONFD, "skl-pppconfd", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; pid_ > 0 && i < 500 && !ready_; ++i) {
+        int fd = sc::connectToPppController();
+        if (fd >= 0) {
+            close(fd);
+            ready_ = true;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
+ControllerProcess::~ControllerProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+}
+
+InjectFifo::InjectFifo(std::string path) : path_(std::move(path)) { mkfifo(path_.c_str(), 0600); }
+
+InjectFifo::~InjectFifo() { unlink(path_.c_str()); }
+
+bool InjectFifo::sendIn(std::size_t bytes) const {
+    int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const std::string line = "in " + std::to_string(bytes) + "\n";
+    const bool ok = write(fd, line.data(), line.size()) == ssize_t(line.size());
+    close(fd);
+    return ok;
+}
+
+}  // namespace ppptest

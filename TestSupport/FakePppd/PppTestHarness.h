@@ -1,0 +1,43 @@
+#pragma once
+// Test harness for PPP links on machines without kernel PPP: a private network namespace, the
+// PPP controller process running the fake pppd, and the fake's traffic FIFO.
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace ppptest {
+
+// Moves the calling process (and its later children) into a fresh network namespace; false
+// when that is not possible (not root).
+bool enterPrivateNetworkNamespace();
+
+std::string fakePppdPath();
+std::string controllerProgramPath();
+
+// skl-pppconfd with SKL_PPPD set to the fake pppd and the given extra environment. The system
+// root is the caller's SKL_ROOT. The destructor ends it.
+class ControllerProcess {
+public:
+    explicit ControllerProcess(std::vector<std::pair<std::string, std::string>> environment = {});
+    ~ControllerProcess();
+    ControllerProcess(const ControllerProcess&) = delete;
+    ControllerProcess& operator=(const ControllerProcess&) = delete;
+    bool ready() const { return ready_; }
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+// The FIFO a fake pppd reads "in N" lines from.
+class InjectFifo {
+public:
+    explicit InjectFifo(std::string path);
+    ~InjectFifo();
+    const std::string& path() const { return path_; }
+    bool sendIn(std::size_t bytes) const;
+private:
+    std::string path_;
+};
+
+}  // namespace ppptest

@@ -1,0 +1,89 @@
+#include "VTIfStat.h"
+
+#include "RunLoop.h"
+#include "VTRegistrationCore.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint64_t kPppSourceBit = uint64_t(1) << 63;
+
+char* formatUnit(double value, const char* const units[4]) {
+    auto* text = static_cast<char*>(vtMalloc(20));
+    if (!text) return nullptr;
+    if (value > 1073741824.0)
+        std::snprintf(text, 20, "%.2f%s", value / 1073741824.0, units[0]);
+    else if (value > 1048576.0)
+        std::snprintf(text, 20, "%.1f%s", value / 1048576.0, units[1]);
+    else if (value > 1024.0)
+        std::snprintf(text, 20, "%.1f%s", value / 1024.0, units[2]);
+    else
+        std::snprintf(text, 20, "%.0f%s", value, units[3]);
+    text[19] = '\0';
+    return text;
+}
+
+// Bytes a counter moved on from `raw` to `newer`.
+uint64_t advance(uint64_t raw, uint64_t newer, bool sameSource, bool narrow) {
+    if (!sameSource) return newer;                          // a new counter: its bytes so far
+    if (newer >= raw) return newer - raw;
+    if (narrow && raw <= UINT32_MAX) return newer + ((uint64_t(1) << 32) - raw);  // a 32-bit wrap
+    return newer;                                           // a reset counter starts a new base
+}
+
+}  // namespace
+
+VTIfStat::VTIfStat(uint64_t bytesIn, uint64_t bytesOut, double time, unsigned bits, uint64_t sourceId)
+    : firstTime(time), lastTime(time), totalIn(bytesIn), totalOut(bytesOut), rawIn(bytesIn), rawOut(bytesOut),
+      counterBits(bits), source(sourceId) {}
+
+VTIfStat::VTIfStat(const sc::InterfaceRecord* data) : VTIfStat(data, fnd::absoluteTimeGetCurrent()) {}
+
+VTIfStat::VTIfStat(const sc::InterfaceRecord* data, double time)
+    : VTIfStat(data ? data->rxBytes : 0, data ? data->txBytes : 0, time, 64, data ? data->index : 0) {}
+
+VTIfStat::VTIfStat(const sc::ppp_status* status, uint64_t sourceId)
+    : VTIfStat(status, fnd::absoluteTimeGetCurrent(), sourceId) {}
+
+VTIfStat::VTIfStat(const sc::ppp_status* status, double time, uint64_t sourceId)
+    : VTIfStat(status ? status->inBytes : 0, status ? status->outBytes : 0, time, 32, sourceId | kPppSourceBit) {}
+
+VTIfStat& VTIfStat::operator+=(const VTIfStat& newer) {
+    const double dt = newer.lastTime - lastTime;
+    if (dt < 0) return *this;  // an older sample is ignored
+    const bool sameSource = newer.source == source;
+    const bool narrow = counterBits == 32 && newer.counterBits == 32;
+    const uint64_t oldIn = totalIn, oldOut = totalOut;
+    totalIn += advance(rawIn, newer.rawIn, sameSource, narrow);
+    totalOut += advance(rawOut, newer.rawOut, sameSource, narrow);
+    deltaIn = totalIn - oldIn;
+    deltaOut = totalOut - oldOut;
+    if (dt > 0) {
+        speedIn = double(deltaIn) / dt;
+        speedOut = double(deltaOut) / dt;
+        if (speedIn > peakIn) peakIn = speedIn;
+        if (speedOut > peakOut) peakOut = speedOut;
+    }
+    elapsed += dt;
+    sumIn += double(deltaIn);
+    sumOut += double(deltaOut);
+    averageSpeedIn = elapsed > 0 ? sumIn / elapsed : 0;
+    averageSpeedOut = elapsed > 0 ? sumOut / elapsed : 0;
+    rawIn = newer.rawIn;
+    rawOut = newer.rawOut;
+    lastTime = newer.lastTime;
+    source = newer.source;
+    counterBits = newer.counterBits;
+    return *this;
+}
+
+char* VTIfStat::getStringBPS(double value) {
+    static const char* const units[4] = {"GB/s", "MB/s", "KB/s", "B/s"};
+    return formatUnit(value, units);
+}
+
+char* VTIfStat::getStringBytes(double value) {
+    static const char* const units[4] = {"GB", "MB", "KB", "B"};
+    return formatUnit(value, units);
+}

@@ -1,0 +1,135 @@
+#include "VTPPPIfNet.h"
+
+#include "Exceptions.h"
+#include "PppMessages.h"
+#include "RunLoop.h"
+#include "VTIfStat.h"
+#include "VTRegistrationCore.h"
+
+#include <cstring>
+
+VTPPPIfNet::VTPPPIfNet(int socket, const sc::InterfaceDump* dumpIn, uint16_t positionIn, StatisticsCallback callback,
+                       VTIfsNetContainer* owner)
+    : VTIfNet(dumpIn, positionIn, callback, owner), controllerSocket(socket) {}
+
+VTPPPIfNet::VTPPPIfNet(int socket, const char* deviceName) : controllerSocket(socket) {
+    pppDeviceName = copyStr(deviceName);
+}
+
+VTPPPIfNet::VTPPPIfNet(const VTPPPIfNet&) : VTIfNet() {
+    VT_THROW("Copy constructor not supported for class VTPPPIfNet at this moment");
+}
+
+VTPPPIfNet& VTPPPIfNet::operator=(const VTPPPIfNet&) {
+    VT_THROW("Operator '=' not supported at this moment for class VTPPPIfNet at this moment");
+}
+
+VTPPPIfNet::~VTPPPIfNet() {
+    vtFree(pppDeviceName);
+    vtFree(serviceId);
+}
+
+void VTPPPIfNet::setPPPDeviceName(const char* deviceName) {
+    char* copy = copyStr(deviceName);
+    vtFree(pppDeviceName);
+    pppDeviceName = copy;
+}
+
+std::optional<std::string> VTPPPIfNet::copyPPPDeviceNameRef() const {
+    if (!pppDeviceName) return std::nullopt;
+    return std::string(pppDeviceName);
+}
+
+void VTPPPIfNet::setServiceID(const std::string& id) {
+    char* copy = getStrBytes(id);
+    vtFree(serviceId);
+    serviceId = copy;
+}
+
+void* VTPPPIfNet::sendMessageAndWait(const void* message, uint32_t& length) {
+    if (controllerSocket < 0 || !sc::writeAll(controllerSocket, message, length))
+        VT_THROW("Error write data to the socket\n");
+    char head[sc::kPppHeaderSize];
+    ssize_t got = readNBuff(controllerSocket, head, sizeof head);
+    if (got < 0) VT_THROW("Error read data from the socket\n");
+    if (size_t(got) < sizeof head) return nullptr;
+    const sc::PppMessageHeader reply = sc::decodePppHeader(head);
+    if (reply.length == 0) return nullptr;
+    if (reply.length > sc::kPppMaxData) VT_THROW("Error read data from the socket\n");
+    void* data = vtMalloc(reply.length);
+    if (!data) return nullptr;
+    got = readNBuff(controllerSocket, data, reply.length);
+    if (got < 0) {
+        vtFree(data);
+        VT_THROW("Error read data from the socket\n");
+    }
+    if (got == 0 || reply.result != 0) {
+        vtFree(data);
+        return nullptr;
+    }
+    length = uint32_t(got);
+    return data;
+}
+
+int64_t VTPPPIfNet::getLinkID(int type) {
+    const char* key = type == sc::kPppLinkByServiceId ? serviceId : type == sc::kPppLinkByIfName ? name : nullptr;
+    if (!key || std::strlen(key) > sc::kPppMaxNameLength) {
+        VT_ERROR("Incorrect interface object");
+        return -1;
+    }
+    sc::PppMessageHeader header;
+    header.type = uint16_t(type);
+    header.link = sc::kPppAnyLink;
+    const std::string message = sc::encodePppMessage(header, key);
+    uint32_t length = uint32_t(message.size());
+    void* reply = sendMessageAndWait(message.data(), length);
+    if (!reply || length != 4) {
+        vtFree(reply);
+        VT_ERROR("Invalid reply from PPP Server");
+        return -1;
+    }
+    uint32_t link;
+    std::memcpy(&link, reply, 4);
+    vtFree(reply);
+    return link;
+}
+
+VTIfStat* VTPPPIfNet::updateStat() {
+    const int64_t link = getLinkID(serviceId ? sc::kPppLinkByServiceId : sc::kPppLinkByIfName);
+    if (link < 0) {
+        VT_ERROR("Invalid PPP link ID");
+        return nullptr;
+    }
+    sc::PppMessageHeader header;
+    header.type = sc::kPppStatus;
+    header.link = uint32_t(link);
+    const std::string message = sc::encodePppMessage(header, {});
+    uint32_t length = uint32_t(message.size());
+    void* reply = sendMessageAndWait(message.data(), length);
+    if (!reply || length != sizeof(sc::ppp_status)) {
+        vtFree(reply);
+        VT_ERROR("Invalid reply from PPP Server");
+        return nullptr;
+    }
+    sc::ppp_status state;
+    std::memcpy(&state, reply, sizeof state);
+    vtFree(reply);
+    status = int32_t(state.status);
+    if (state.status != sc::PPP_RUNNING) return nullptr;
+    elapsedSeconds = state.timeElapsed;
+    remainingSeconds = state.timeRemaining;
+    return new VTIfStat(&state, fnd::absoluteTimeGetCurrent(), uint64_t(link));
+}
+
+bool VTPPPIfNet::isActive() {
+    if (!name) return false;
+    VTIfStat* sample = updateStat();
+    const bool active = sample && status == int32_t(sc::PPP_RUNNING);
+    delete sample;
+    return active;
+}
+
+double VTPPPIfNet::getStartupTime() {
+    startTime = fnd::absoluteTimeGetCurrent() - elapsedSeconds;
+    return startTime;
+}

@@ -1,0 +1,156 @@
+#include "NetCoreTestRoot.h"
+#include "Preferences.h"
+#include "SCSchemaDefinitions.h"
+#include "VTIfsNetContainer.h"
+
+#include <fstream>
+#include <sstream>
+
+using fnd::PlistValue;
+
+namespace {
+
+using NetPrefs = NetCoreTest;
+
+std::string fileContent(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class NamingProvider : public VTNetPrefs::VTSCServiceConfiguratorAbstract {
+public:
+    explicit NamingProvider(bool result) : result_(result) {}
+    bool configureService(VTNetService* service) override {
+        service->setUserDefinedName("Provided");
+        service->setDialNumber("*99#");
+        return result_;
+    }
+private:
+    bool result_;
+};
+
+}  // namespace
+
+// "null" stands for a modem: /dev/null is a character device.
+TEST_F(NetPrefs, AModemWithoutServiceGetsANewFirstServiceInTheCurrentSet) {
+    VTNetPrefs* prefs = VTNetPrefs::getInstance();
+    auto* config = VTSystemConfiguration::getInstance();
+    config->open();
+    config->scChangeServicesOrder(PlistValue::stringArray({"OLD"}));
+    config->commit();
+    config->close();
+
+    const std::string name = "My modem";
+    const std::string* id = prefs->addActiveServiceForDevice("null", &name);
+    ASSERT_NE(id, nullptr);
+    const std::string serviceId = *id;
+    EXPECT_EQ(config->getOpenCount(), 0);
+
+    sc::Preferences file("reader");
+    const std::string set = file.getValue(sc::kSCPrefCurrentSet)->stringValue();
+    const PlistValue* order = file.pathGetValue(set + "/Network/Global/IPv4")->find("ServiceOrder");
+    EXPECT_EQ(*order, PlistValue::stringArray({serviceId, "OLD"}));
+    const PlistValue* linked = file.pathGetValue(set + "/Network/Service/" + serviceId);
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->find("Interface")->find("DeviceName")->stringValue(), "null");
+    EXPECT_EQ(linked->find("UserDefinedName")->stringValue(), "My modem");
+
+    ASSERT_TRUE(prefs->updateServices());
+    VTNetService* service = (*prefs)[serviceId];
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ((*prefs)("null"), service);
+    EXPECT_EQ(prefs->findServiceByDeviceNameAndUsrDefName("null", &name), service);
+    const std::string other = "Other";
+    EXPECT_EQ(prefs->findServiceByDeviceNameAndUsrDefName("null", &other), nullptr);
+    EXPECT_EQ(prefs->findServiceByDeviceNameAndUsrDefName("null", nullptr), nullptr);
+    EXPECT_EQ(service->getNetInterface(), nullptr);  // the link is down
+
+    // Found and active: nothing is written.
+    const std::string before = fileContent(file.path());
+    EXPECT_EQ(*prefs->addActiveServiceForDevice("null", &name), serviceId);
+    EXPECT_EQ(fileContent(file.path()), before);
+}
+
+TEST_F(NetPrefs, AnInactiveServiceIsActivatedAndRestoredAgain) {
+    VTNetPrefs* prefs = VTNetPrefs::getInstance();
+    const std::string serviceId = *prefs->addActiveServiceForDevice("null", nullptr);
+    ASSERT_TRUE(prefs->updateServices());
+    VTNetService* service = (*prefs)[serviceId];
+    ASSERT_TRUE(service->deactivate());
+    EXPECT_FALSE(service->isActive());
+    EXPECT_EQ(*prefs->addActiveServiceForDevice("null", nullptr), serviceId);
+    EXPECT_TRUE(service->isActive());
+    EXPECT_TRUE(service->getChangeMarks() & VTNetService::kActivated);
+    EXPECT_TRUE(service->restore());
+    EXPECT_FALSE(service->isActive());
+}
+
+TEST_F(NetPrefs, UpdateServicesKeepsSurvivorsAndDropsVanishedServices) {
+    VTNetPrefs* prefs = VTNetPrefs::getInstance();
+    auto* config = VTSystemConfiguration::getInstance();
+    const std::string first = *prefs->addActiveServiceForDevice("null", nullptr);
+    const std::string second = *prefs->addActiveServiceForDeviceUsingConfProvider("zero", nullptr);
+    ASSERT_TRUE(prefs->updateServices());
+    VTNetService* kept = (*prefs)[first];
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE((*prefs)[second], nullptr);
+
+    VTNetPrefs::Iterator* a = prefs->iterator();
+    int count = 0;
+    while (a->hasNext()) {
+        a->next();
+        ++count;
+    }
+    EXPECT_EQ(count, 2);
+
+    config->open();
+    config->scChangeServicesOrder(PlistValue::stringArray({first}));
+    config->commit();
+    config->close();
+    ASSERT_TRUE(prefs->updateServices());
+    EXPECT_EQ((*prefs)[first], kept);
+    EXPECT_EQ((*prefs)[second], nullptr);
+}
+
+TEST_F(NetPrefs, ConfigurationProviderAndSignature) {
+    VTNetPrefs* prefs = VTNetPrefs::getInstance();
+    NamingProvider failing(false);
+    testing::internal::CaptureStderr();
+    const std::string* id = prefs->addActiveServiceForDeviceUsingConfProvider("null", &failing);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Warning. Connfigure new service failed."), std::string::npos);
+    ASSERT_NE(id, nullptr);
+    const std::string serviceId = *id;
+    ASSERT_TRUE(prefs->updateServices());
+    VTNetService* service = prefs->findServiceBySignature();
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->getUUID(), serviceId);
+    EXPECT_EQ(service->getUserDefinedName()->stringValue(), "Provided");
+
+    // The same device again: the stored service takes the new values, no second service.
+    NamingProvider provider(true);
+    EXPECT_EQ(*prefs->addActiveServiceForDeviceUsingConfProvider("null", &provider), serviceId);
+    ASSERT_TRUE(prefs->updateServices());
+    EXPECT_EQ(prefs->findServiceBySignature()->getDialNumber()->stringValue(), "*99#");
+}
+
+TEST_F(NetPrefs, DeviceKinds) {
+    VTNetPrefs* prefs = VTNetPrefs::getInstance();
+    prefs->getInterfaces()->updateNetworkIfs();
+    EXPECT_TRUE(VTNetPrefs::isSerialDeviceExists("null"));
+    for (const char* refused : {"", "..", "pts/0", "../null", "sda"})  // sda: no character device
+        EXPECT_FALSE(VTNetPrefs::isSerialDeviceExists(refused)) << refused;
+    EXPECT_EQ(prefs->defineServiceInterfaceTypeForDevice("null"), VTNetServiceInterfaceTypeSerialModem);
+    EXPECT_EQ(prefs->defineServiceInterfaceTypeForDevice("en-no-such"), VTNetServiceInterfaceTypeUnknown);
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(prefs->addActiveServiceForDevice("no-such-device", nullptr), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error create new service. Unsupported interface type"),
+              std::string::npos);
+    EXPECT_EQ(VTSystemConfiguration::getInstance()->getOpenCount(), 0);
+    VTNetService* detached = prefs->createServiceForDevice("null");
+    EXPECT_EQ(detached->getInternalPresentation(), 1);
+    EXPECT_EQ(detached->getDeviceName()->stringValue(), "null");
+    delete detached;
+}

@@ -1,0 +1,5 @@
+#include "VTNetStartConnCommandClient.h"
+
+int VTNetStartConnCommandClient::exec() {
+    return execConnectionRequest(VTNetMsgStartConnection, true, false);
+}

@@ -1,0 +1,5 @@
+#include "VTNetStopConnCommandClient.h"
+
+int VTNetStopConnCommandClient::exec() {
+    return execConnectionRequest(VTNetMsgStopConnection, false, true);
+}

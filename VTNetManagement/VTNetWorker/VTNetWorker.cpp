@@ -1,0 +1,273 @@
+#include "VTNetWorker.h"
+
+#include "NetworkConnection.h"
+#include "RunLoop.h"
+#include "SCError.h"
+#include "VTNetAbstractCommandClient.h"
+#include "VTNetGeneralCommandClient.h"
+#include "VTNetReachability.h"
+#include "VTNetReadStatisticsCommandClient.h"
+#include "VTNetStartConnCommandClient.h"
+#include "VTNetStopConnCommandClient.h"
+#include "VTRegistrationCore.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+const char* const VTNetParamsTitles[13] = {
+    "PList File Name", "Provider Name", "Device Name", "Authentication Name", "Authentication Password",
+    "DNS Addresses", "Baudrate", "Dial Number", "Session GUID", "Connection time limit",
+    "Connection bytes limit", "Service ID", "Connection Idle time",
+};
+const int VTNetParamsTypes[13] = {1, 1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 2};
+
+namespace {
+
+char* lastError = nullptr;
+
+bool hasTableEntry(int id) { return id >= 0 && id <= 12; }
+
+// Texts of the interface are looked up in the program's translations; without one they stay as they are.
+QString localized(const char* key) { return QCoreApplication::translate("VTNetWorker", key); }
+
+char* copyToBlock(const QByteArray& bytes) {
+    char* block = static_cast<char*>(vtMalloc(size_t(bytes.size()) + 1));
+    if (!block) return nullptr;
+    std::memcpy(block, bytes.constData(), size_t(bytes.size()));
+    block[bytes.size()] = '\0';
+    return block;
+}
+
+struct Scaled {
+    double value;
+    const char* unit;
+    int decimals;
+};
+
+Scaled scale(double value, const double (&steps)[3], const char* const (&units)[4]) {
+    if (value > steps[0]) return {value / steps[0], units[0], 2};
+    if (value > steps[1]) return {value / steps[1], units[1], 1};
+    if (value > steps[2]) return {value / steps[2], units[2], 1};
+    return {value, units[3], 0};
+}
+
+constexpr double kByteSteps[3] = {1073741824.0, 1048576.0, 1024.0};
+constexpr const char* kByteUnits[4] = {"GB", "MB", "KB", "B"};
+constexpr double kHertzSteps[3] = {1e9, 1e6, 1e3};
+constexpr const char* kHertzUnits[4] = {"GHz", "MHz", "KHz", "Hz"};
+
+QString readable(const Scaled& s) {
+    return QString::number(s.value, 'f', s.decimals) + localized(s.unit);
+}
+
+char* bytesText(float bytes) {
+    const Scaled s = scale(bytes, kByteSteps, kByteUnits);
+    char* block = static_cast<char*>(vtMalloc(20));
+    if (!block) return nullptr;
+    std::memset(block, 0x01, 20);
+    std::snprintf(block, 20, "%.*f%s", s.decimals, s.value, s.unit);
+    return block;
+}
+
+double wholeSeconds(double value) {
+    return std::trunc(std::clamp(value, 0.0, 4294967295.0));
+}
+
+QByteArray timeIntervalText(double seconds) {
+    const auto s = uint64_t(wholeSeconds(seconds));
+    const uint64_t hours = s / 3600;
+    const uint64_t minutes = uint64_t(wholeSeconds(seconds / 60)) % 60;
+    const uint64_t secs = s % 60;
+    char text[32];
+    if (hours > 24)
+        std::snprintf(text, sizeof text, "%02.f:%02.f:%02.f:%02.f", double(hours / 24), double(hours % 24),
+                      double(minutes), double(secs));
+    else
+        std::snprintf(text, sizeof text, "%02.f:%02.f:%02.f", double(hours), double(minutes), double(secs));
+    return text;
+}
+
+void statusChanged(sc::NetworkConnection& connection, int status, VTNetBaseListener* listener) {
+    listener->status = uint32_t(status);
+    uint32_t pppStatus = 0;
+    const sc::NetworkConnection current(connection.copyServiceID());
+    if (const std::optional<fnd::PlistValue> extended = current.copyExtendedStatus()) {
+        if (const fnd::PlistValue* ppp = extended->find("PPP"))
+            if (const fnd::PlistValue* number = ppp->find("Status"); number && number->isNumber())
+                pppStatus = uint32_t(number->intValue());
+    } else {
+        std::printf("%s\n", sc::SCErrorString(sc::SCError()));
+    }
+    listener->extendedStatus = pppStatus;
+    if (listener->callback) listener->callback(listener);
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* getLastError() { return lastError; }
+
+void copyLastError(const char* text) {
+    vtFree(lastError);
+    lastError = text && *text ? copyToBlock(QByteArray(text)) : nullptr;
+}
+
+int getParamsCount() { return 12; }
+
+uint16_t* getParamTitleUnicode(int id, int* length) {
+    if (!hasTableEntry(id)) return nullptr;
+    const QString title = localized(VTNetParamsTitles[id]);
+    auto* block = static_cast<uint16_t*>(vtMalloc(sizeof(uint16_t) * size_t(title.size() + 1)));
+    if (!block) return nullptr;
+    std::memcpy(block, title.utf16(), sizeof(uint16_t) * size_t(title.size()));
+    *length = int(title.size());
+    return block;
+}
+
+char* getParamTitle(int id) {
+    if (!hasTableEntry(id)) return nullptr;
+    return copyToBlock(localized(VTNetParamsTitles[id]).toUtf8());
+}
+
+int getParamType(int id) { return hasTableEntry(id) ? VTNetParamsTypes[id] : 0; }
+
+VTNetCommandHandle getConnectCommand() { return new VTNetStartConnCommandClient(); }
+VTNetCommandHandle getDisconnectCommand() { return new VTNetStopConnCommandClient(); }
+VTNetCommandHandle getIsConnectedCommand() { return new VTNetGeneralCommandClient(VTNetMsgIsConnected); }
+VTNetCommandHandle makeSetPropertyCommand() { return new VTNetGeneralCommandClient(VTNetMsgSetProperties); }
+VTNetCommandHandle makeGetPropertyCommand(int id) { return new VTNetGeneralCommandClient(VTNetMsgGetProperty, id); }
+VTNetCommandHandle getSessionStatisticsCommand() { return new VTNetReadStatisticsCommandClient(); }
+
+void addNumberParam(VTNetCommandHandle cmd, int id, int number) {
+    cmd->addNumberParam(VTNetParams(id), unsigned(number));
+}
+
+void addStringParam(VTNetCommandHandle cmd, int id, const char* text) {
+    const char* t = text ? text : "";
+    const auto separators = std::count_if(t, t + std::strlen(t), [](char c) { return c == ',' || c == ':' || c == ';'; });
+    if (separators == 0)
+        cmd->addStringParam(VTNetParams(id), t);
+    else
+        cmd->addStringArrayParam(VTNetParams(id), t, unsigned(separators + 1));
+}
+
+void setProperty(VTNetCommandHandle cmd, int bits, int flag) {
+    const unsigned long props = cmd->getCommandProps();
+    cmd->setCommandProps(flag ? props | unsigned(bits) : props ^ unsigned(bits));
+}
+
+int execCommand(VTNetCommandHandle cmd) {
+    int status;
+    try {
+        status = cmd->exec();
+    } catch (const char* text) {
+        copyLastError(text);
+        return VTNetRetServerError;
+    }
+    if (status == 0)
+        copyLastError(nullptr);
+    else
+        copyLastError(sc::SCErrorString(cmd->getExtCode() ? int(cmd->getExtCode()) : sc::SCError()));
+    return status;
+}
+
+int setProperties(VTNetCommandHandle cmd) { return execCommand(cmd); }
+
+void releaseCommand(VTNetCommandHandle cmd) { delete cmd; }
+
+int vtStartConnection(const char* provider, const char* device, const char* authName, const char* authPassword,
+                      const void*, const void*, int baudrate, const char* dialNumber) {
+    VTNetStartConnCommandClient command;
+    command.addStringParam(VTNetParamProviderName, provider);
+    command.addStringParam(VTNetParamDeviceName, device);
+    command.addStringParam(VTNetParamAuthName, authName);
+    command.addStringParam(VTNetParamAuthPassword, authPassword);
+    command.addNumberParam(VTNetParamBaudrate, unsigned(baudrate));
+    command.addStringParam(VTNetParamDialNumber, dialNumber);
+    return command.exec();
+}
+
+int vtStopConnection() { return 0; }
+
+void registerNetMgrClient(int pid) {
+    VTNetGeneralCommandClient command(VTNetMsgRegisterClient, pid);
+    command.exec();
+}
+
+unsigned long getExtRetcode(VTNetCommandHandle cmd) { return cmd->getExtCode(); }
+
+char* getReturnString(VTNetCommandHandle cmd) {
+    const std::optional<QByteArray> text = cmd->getReturnString();
+    return text ? copyToBlock(*text) : nullptr;
+}
+
+uint32_t getReturnNumber(VTNetCommandHandle cmd) { return cmd->getReturnNumber(); }
+
+int getReturnValueType(VTNetCommandHandle cmd) {
+    const int id = cmd->getReturnType();
+    return id < 0 ? 0 : getParamType(id);
+}
+
+sc::NetworkConnection* addConnectionStatusListener(const char* serviceID, VTNetBaseListener* listener) {
+    if (!serviceID || !listener) return nullptr;
+    auto* connection = new sc::NetworkConnection(
+        serviceID, [listener](sc::NetworkConnection& c, int status) { statusChanged(c, status, listener); });
+    if (!connection->scheduleWithRunLoop(fnd::RunLoop::current())) {
+        delete connection;
+        return nullptr;
+    }
+    return connection;
+}
+
+void removeConnectionStatusListener(sc::NetworkConnection* handle) {
+    if (!handle) return;
+    if (!handle->unscheduleFromRunLoop()) std::printf("SC Error: %s\n", sc::SCErrorString(sc::SCError()));
+    delete handle;
+}
+
+VTNetReachability* addReachabilityListener(VTNetBaseListener* listener, const char* host) {
+    if (!listener) return nullptr;
+    std::unique_ptr<VTNetReachability> target = VTNetReachability::create(host ? host : VTNetReachability::defaultHost);
+    const bool installed = target->setCallback([listener](uint32_t flags) {
+        listener->status = flags;
+        if (listener->callback) listener->callback(listener);
+    });
+    if (!installed || !target->scheduleWithRunLoop(fnd::RunLoop::current())) return nullptr;
+    return target.release();
+}
+
+void removeReachabilityListener(VTNetReachability* handle) { delete handle; }
+
+uint32_t getReachabilityState(const char* host) {
+    return VTNetReachability::create(host ? host : VTNetReachability::defaultHost)->getFlags();
+}
+
+char* getStringBytes(float bytes) { return bytesText(bytes); }
+char* getStringBPS(float bytes) { return bytesText(bytes); }
+
+char* getStringTimeInterval(double seconds) {
+    char* block = static_cast<char*>(vtMalloc(15));
+    if (!block) return nullptr;
+    std::memset(block, 0, 15);
+    std::snprintf(block, 15, "%s", timeIntervalText(seconds).constData());
+    return block;
+}
+
+}  // extern "C"
+
+std::optional<QString> getParamTitleRef(int id) {
+    if (!hasTableEntry(id)) return std::nullopt;
+    return localized(VTNetParamsTitles[id]);
+}
+
+std::optional<QByteArray> getReturnData(VTNetCommandHandle cmd) { return cmd->getReturnData(); }
+
+QString copyReadableBytesString(double bytes) { return readable(scale(bytes, kByteSteps, kByteUnits)); }
+
+QString copyReadableFrequencyString(double hertz) { return readable(scale(hertz, kHertzSteps, kHertzUnits)); }
+
+QString copyReadableTimeIntervalString(double seconds) { return QString::fromLatin1(timeIntervalText(seconds)); }

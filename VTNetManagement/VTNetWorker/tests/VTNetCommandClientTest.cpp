@@ -1,0 +1,366 @@
+// The command client and the exported interface against a scripted daemon on a real socket.
+#include "VTNetAbstractCommandClient.h"
+#include "VTNetGeneralCommandClient.h"
+#include "VTNetMsg.h"
+#include "VTNetStartConnCommandClient.h"
+#include "VTNetStopConnCommandClient.h"
+#include "VTNetWorker.h"
+#include "VTRegistrationCore.h"
+
+#include "SCError.h"
+#include "StandardFolders.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QByteArray header(uint16_t type, uint32_t code, uint32_t value1 = 0, uint32_t value2 = 0) {
+    VTNetMsg h;
+    h.messageType = type;
+    h.returnCode = code;
+    h.value1 = value1;
+    h.value2 = value2;
+    return h.encode();
+}
+
+QByteArray withRecord(QByteArray head, const VTNetParam& record) {
+    VTNetMsg h = VTNetMsg::decode(head.constData());
+    return h.withPayload(record.bytes());
+}
+
+// Listens where the daemon would; each accepted connection gets one request read and the
+// scripted bytes written back, then the server waits for the client to close.
+class ScriptedDaemon {
+public:
+    explicit ScriptedDaemon(QList<QByteArray> script, bool hangUp = false)
+        : script_(std::move(script)), hangUp_(hangUp) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = VTNetMgrSocketPath();
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(fd_, 8), 0);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ScriptedDaemon() {
+        ::shutdown(fd_, SHUT_RDWR);
+        thread_.join();
+        ::close(fd_);
+        ::unlink(VTNetMgrSocketPath().constData());
+    }
+    // Each request as it arrived: header and the records by id.
+    QList<QByteArray> requests() {
+        thread_.join();
+        thread_ = std::thread([] {});
+        return requests_;
+    }
+
+private:
+    void serve() {
+        for (;;) {
+            const int client = ::accept(fd_, nullptr, nullptr);
+            if (client < 0) return;
+            char head[20];
+            if (::recv(client, head, 20, MSG_WAITALL) == 20) {
+                const uint32_t length = VTNetMsg::decode(head).payloadLength;
+                QByteArray payload(length, '\0');
+                if (length) ::recv(client, payload.data(), length, MSG_WAITALL);
+                requests_.append(QByteArray(head, 20) + payload);
+                for (const QByteArray& chunk : script_) ::send(client, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
+                script_.clear();
+            }
+            char rest;
+            while (!hangUp_ && ::read(client, &rest, 1) > 0) {
+            }
+            ::close(client);
+            if (--connections_ == 0) return;
+        }
+    }
+    QList<QByteArray> script_;
+    bool hangUp_;
+    QList<QByteArray> requests_;
+    int connections_ = 1;
+    int fd_ = -1;
+    std::thread thread_;
+};
+
+std::map<uint32_t, VTNetParam> recordsOf(const QByteArray& request) {
+    return VTNetWalkParams(request.mid(20));
+}
+
+class CommandClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        ::setenv("SKL_ROOT", root_.path().toUtf8().constData(), 1);
+        fnd::makeFolders(fnd::systemPath("/var/run"));
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        VTNetAbstractCommandClient::setReadTimeouts(5, 5);
+    }
+    void TearDown() override { ::unsetenv("SKL_ROOT"); }
+    QTemporaryDir root_;
+};
+
+std::string thrownBy(VTNetAbstractCommandClient& command) {
+    try {
+        command.exec();
+    } catch (const char* text) {
+        return text;
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST_F(CommandClient, StartWithoutPropsSendsAndReadsNothing) {
+    ScriptedDaemon daemon({});
+    VTNetStartConnCommandClient start;
+    start.addStringParam(VTNetParamDeviceName, "ttyUSB0");
+    EXPECT_EQ(start.exec(), 0);
+    const QList<QByteArray> requests = daemon.requests();
+    ASSERT_EQ(requests.size(), 1);
+    const VTNetMsg h = VTNetMsg::decode(requests[0].constData());
+    EXPECT_EQ(h.messageType, VTNetMsgStartConnection);
+    EXPECT_EQ(h.commandProps, 0);
+    EXPECT_EQ(h.payloadLength, uint32_t(requests[0].size() - 20));
+    const auto records = recordsOf(requests[0]);
+    EXPECT_EQ(records.at(VTNetParamDeviceName).data(), "ttyUSB0");
+    EXPECT_EQ(records.at(VTNetParamDeviceName).recordSize(), 27u);
+    EXPECT_TRUE(records.count(VTNetParamLoginSessionID));
+    EXPECT_FALSE(records.count(VTNetParamUserUID)) << "no graphical session, no user records";
+    EXPECT_EQ(start.getReturnValue(), nullptr);
+}
+
+TEST_F(CommandClient, EveryRunAppendsTheSessionRecordsAgain) {
+    ::setenv("DISPLAY", ":99", 1);
+    VTNetStartConnCommandClient start;
+    start.addNumberParam(VTNetParamMTU, 1400);
+    {
+        ScriptedDaemon first({});
+        EXPECT_EQ(start.exec(), 0);
+        EXPECT_EQ(first.requests().size(), 1);
+    }
+    ScriptedDaemon second({});
+    EXPECT_EQ(start.exec(), 0);
+    const QByteArray request = second.requests().at(0);
+    QList<uint32_t> ids;
+    for (qsizetype pos = 20; pos < request.size();) {
+        const VTNetParam p = VTNetParam::fromBytes(request.mid(pos));
+        ids.append(p.id());
+        pos += p.recordSize();
+    }
+    EXPECT_EQ(ids, (QList<uint32_t>{25, 16, 18, 17, 16, 18, 17}));
+    const auto records = recordsOf(request);
+    EXPECT_EQ(records.at(VTNetParamUserUID).number(), uint32_t(::getuid()));
+    EXPECT_EQ(records.at(VTNetParamSessionUserName).data().toStdString(), VTNetAccountName(::getuid()).value());
+}
+
+TEST_F(CommandClient, StartReplyAndConnectionStatus) {
+    struct Case {
+        const char* name;
+        unsigned long props;
+        QList<QByteArray> script;
+        int result;
+        const char* serviceId;
+    } cases[] = {
+        {"reply with service id", 1, {withRecord(header(4, 0), VTNetParam(11, "SVC-1", 0))}, 0, "SVC-1"},
+        {"failure code returned at once", 3, {header(4, 7, 42)}, 7, nullptr},
+        {"connected status", 3, {withRecord(header(4, 0), VTNetParam(11, "SVC-2", 0)), header(5, 2, 8)}, 0, "SVC-2"},
+        {"disconnecting status", 3, {withRecord(header(4, 0), VTNetParam(11, "SVC-3", 0)), header(5, 3, 9)}, 11, "SVC-3"},
+        {"status without reply", 2, {header(5, 0xFFFFFFFF)}, 11, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDaemon daemon(c.script);
+        VTNetStartConnCommandClient start;
+        start.setCommandProps(c.props);
+        EXPECT_EQ(start.exec(), c.result);
+        if (c.serviceId) {
+            EXPECT_EQ(start.getReturnString().value_or("(none)"), c.serviceId);
+        } else {
+            EXPECT_FALSE(start.getReturnString());
+        }
+        if (c.result == 7) {
+            EXPECT_EQ(start.getExtCode(), 42u);
+        }
+    }
+}
+
+TEST_F(CommandClient, StopTakesAnyStatusAsDone) {
+    ScriptedDaemon daemon({header(4, 0), header(5, 3)});
+    VTNetStopConnCommandClient stop;
+    stop.setCommandProps(3);
+    EXPECT_EQ(stop.exec(), 0);
+    EXPECT_EQ(stop.getReturnValue(), nullptr);
+}
+
+TEST_F(CommandClient, StartReplyWithoutPayloadKeepsTheEarlierValue) {
+    VTNetStartConnCommandClient start;
+    start.setCommandProps(1);
+    {
+        ScriptedDaemon daemon({withRecord(header(4, 0), VTNetParam(11, "FIRST", 0))});
+        EXPECT_EQ(start.exec(), 0);
+    }
+    ScriptedDaemon daemon({header(4, 0)});
+    EXPECT_EQ(start.exec(), 0);
+    EXPECT_EQ(start.getReturnString().value_or(""), "FIRST");
+    EXPECT_EQ(start.getReturnType(), 11);
+}
+
+TEST_F(CommandClient, GeneralCommandKeepsValuesAndPayloadWhateverTheStatus) {
+    ScriptedDaemon daemon({withRecord(header(4, 13, 77, 5), VTNetParam(8, "GUID", 0))});
+    VTNetGeneralCommandClient get(VTNetMsgGetProperty, 8);
+    EXPECT_EQ(get.exec(), 13);
+    EXPECT_EQ(get.getExtCode(), 77u);
+    EXPECT_EQ(get.getValue(), 77u);
+    EXPECT_EQ(get.getValue2(), 5u);
+    EXPECT_EQ(get.getReturnString().value_or(""), "GUID");
+    const VTNetMsg sent = VTNetMsg::decode(daemon.requests().at(0).constData());
+    EXPECT_EQ(sent.value1, 8u);
+    EXPECT_EQ(sent.commandProps, 1);
+}
+
+TEST_F(CommandClient, TransportAndProtocolFailuresAreThrown) {
+    QByteArray cutPayload = withRecord(header(4, 0), VTNetParam(11, "0123456789", 0));
+    cutPayload.chop(5);
+    struct Case {
+        const char* name;
+        QList<QByteArray> script;
+        bool hangUp;
+        std::string thrown;
+    } cases[] = {
+        {"short header", {header(4, 0).left(10)}, true, "Socket error. Can not read message. Incomplete message"},
+        {"hung up without reply", {}, true, "Socket error. Can not read message. Incomplete message"},
+        {"never answers", {}, false, "Error read data from the socket. Error read header"},
+        {"wrong type", {header(5, 2)}, false, "Protocol Error!!! Received wrong message"},
+        {"payload cut short", {cutPayload}, true, "Socket error. Can not read message. Incomplete message. size = 25"},
+        {"payload never completed", {cutPayload}, false, "Error read data from the socket"},
+    };
+    VTNetAbstractCommandClient::setReadTimeouts(0.3, 0.3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDaemon daemon(c.script, c.hangUp);
+        VTNetGeneralCommandClient isConnected(VTNetMsgIsConnected);
+        EXPECT_EQ(thrownBy(isConnected), c.thrown);
+    }
+}
+
+TEST_F(CommandClient, NoDaemonFailsWithCode12AndAReadableError) {
+    VTNetCommandHandle command = getIsConnectedCommand();
+    addStringParam(command, VTNetParamServiceID, "SVC");
+    EXPECT_EQ(execCommand(command), 12);
+    ASSERT_NE(getLastError(), nullptr);
+    EXPECT_STREQ(getLastError(), "Unable to establish socket for vtnetmgrd. Abort.");
+    {
+        ScriptedDaemon daemon({header(4, 0)});
+        EXPECT_EQ(execCommand(command), 0);
+        EXPECT_EQ(getLastError(), nullptr) << "a success clears the last error";
+    }
+    {
+        sc::setSCError(sc::kSCStatusConnectionNoService);
+        ScriptedDaemon daemon({header(4, 11)});
+        EXPECT_EQ(execCommand(command), 11);
+        EXPECT_STREQ(getLastError(), sc::SCErrorString(sc::SCError()));
+    }
+    {
+        ScriptedDaemon daemon({header(4, 11, sc::kSCStatusFailed)});
+        EXPECT_EQ(execCommand(command), 11);
+        EXPECT_STREQ(getLastError(), sc::SCErrorString(sc::kSCStatusFailed));
+        EXPECT_EQ(getExtRetcode(command), unsigned(sc::kSCStatusFailed));
+    }
+    releaseCommand(command);
+    copyLastError("kept");
+    EXPECT_STREQ(getLastError(), "kept");
+    copyLastError("");
+    EXPECT_EQ(getLastError(), nullptr);
+}
+
+TEST_F(CommandClient, ExportedParamsAndProps) {
+    struct Case {
+        const char* text;
+        uint32_t number;
+    } cases[] = {{"10.0.0.1,10.0.0.2", 2}, {"abc", 0}, {"a:b;c", 3}, {"", 0}};
+    VTNetCommandHandle command = getConnectCommand();
+    for (const Case& c : cases) addStringParam(command, VTNetParamDNSAddresses, c.text);
+    addNumberParam(command, VTNetParamTimeLimit, -1);
+    ScriptedDaemon daemon({});
+    EXPECT_EQ(execCommand(command), 0);
+    const QByteArray request = daemon.requests().at(0);
+    qsizetype pos = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const VTNetParam p = VTNetParam::fromBytes(request.mid(pos));
+        EXPECT_EQ(p.data(), c.text);
+        EXPECT_EQ(p.number(), c.number);
+        pos += p.recordSize();
+    }
+    EXPECT_EQ(VTNetParam::fromBytes(request.mid(pos)).number(), 4294967295u);
+
+    setProperty(command, 1, 0);
+    EXPECT_EQ(command->getCommandProps(), 1u);
+    setProperty(command, 1, 0);
+    EXPECT_EQ(command->getCommandProps(), 0u);
+    setProperty(command, 3, 1);
+    setProperty(command, 1, 1);
+    EXPECT_EQ(command->getCommandProps(), 3u);
+    releaseCommand(command);
+    releaseCommand(nullptr);
+}
+
+TEST_F(CommandClient, ReturnValuesThroughTheInterface) {
+    ScriptedDaemon daemon({withRecord(header(4, 0), VTNetParam(11, "SVC-9", 0))});
+    VTNetCommandHandle command = getIsConnectedCommand();
+    EXPECT_EQ(getReturnValueType(command), 0);
+    EXPECT_EQ(getReturnString(command), nullptr);
+    EXPECT_EQ(execCommand(command), 0);
+    char* text = getReturnString(command);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "SVC-9");
+    vtFree(text);
+    EXPECT_EQ(getReturnValueType(command), 1);
+    EXPECT_EQ(getReturnData(command).value_or(""), "SVC-9");
+    releaseCommand(command);
+}
+
+TEST_F(CommandClient, StartConnectionAndRegistrationShortcuts) {
+    {
+        ScriptedDaemon daemon({});
+        EXPECT_EQ(vtStartConnection("Provider;One", "ttyUSB0", "web", "pa:ss", nullptr, nullptr, 460800, "*99#"), 0);
+        const QByteArray request = daemon.requests().at(0);
+        EXPECT_EQ(VTNetMsg::decode(request.constData()).commandProps, 0);
+        const auto records = recordsOf(request);
+        EXPECT_EQ(records.at(VTNetParamProviderName).data(), "Provider;One");
+        EXPECT_EQ(records.at(VTNetParamProviderName).number(), 0u) << "texts go whole, never as arrays";
+        EXPECT_EQ(records.at(VTNetParamDeviceName).data(), "ttyUSB0");
+        EXPECT_EQ(records.at(VTNetParamAuthName).data(), "web");
+        EXPECT_EQ(records.at(VTNetParamAuthPassword).data(), "pa:ss");
+        EXPECT_EQ(records.at(VTNetParamAuthPassword).number(), 0u);
+        EXPECT_EQ(records.at(VTNetParamBaudrate).number(), 460800u);
+        EXPECT_EQ(records.at(VTNetParamDialNumber).data(), "*99#");
+    }
+    {
+        ScriptedDaemon daemon({header(4, 12)});
+        registerNetMgrClient(4321);
+        const VTNetMsg sent = VTNetMsg::decode(daemon.requests().at(0).constData());
+        EXPECT_EQ(sent.messageType, VTNetMsgRegisterClient);
+        EXPECT_EQ(sent.value1, 4321u);
+    }
+    EXPECT_EQ(vtStopConnection(), 0);
+    bool thrown = false;
+    try {
+        registerNetMgrClient(1);
+    } catch (const char*) {
+        thrown = true;
+    }
+    EXPECT_TRUE(thrown) << "with no daemon the failure reaches the caller";
+}

@@ -1,0 +1,574 @@
+#include "VTCommandManager.h"
+
+#include "Exceptions.h"
+#include "NetworkConnection.h"
+#include "PppMessages.h"
+#include "PropertyList.h"
+#include "RunLoop.h"
+#include "VTNetAbstractReturnCommandSrv.h"
+#include "VTNetConnectCommandSrv.h"
+#include "VTNetConnection.h"
+#include "VTNetDisconnectCommandSrv.h"
+#include "VTNetPostConfigCommandSrv.h"
+#include "VTNetPrefs.h"
+#include "VTNetService.h"
+#include "VTNetSessionMgrEnv.h"
+#include "VTSystemConfiguration.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <syslog.h>
+#include <unistd.h>
+
+using vtnetmgr::log;
+using vtnetmgr::logEx;
+
+namespace {
+
+std::string withSystemError(const char* text, size_t limit) {
+    std::string joined = fnd::format("%s: %s", text, std::strerror(errno));
+    if (joined.size() > limit) joined.resize(limit);
+    return joined;
+}
+
+}  // namespace
+
+VTCommandManager::VTCommandManager() {
+    VTSystemConfiguration::getInstance()->setNetEventsHandler(this);
+}
+
+VTCommandManager::~VTCommandManager() {
+    stopListen();
+    while (!clients_.empty()) disposeClient(clients_.front().get());
+    for (auto& [serviceId, connection] : connections_) connection->releaseConnection();
+    connections_.clear();
+    // The released system connections go on this turn of the loop, while the loop still exists.
+    fnd::RunLoop::current().runInMode(0, false);
+    VTSystemConfiguration::getInstance()->setNetEventsHandler(nullptr);
+    VTNetPrefs::getInstance();
+    VTNetPrefs::releaseInstance();
+}
+
+void VTCommandManager::startListen() {
+    logEx(LOG_INFO, kLogManager, "Start listen...");
+    const char* failure = nullptr;
+    const std::string path = VTNetMgrSocketPath().toStdString();
+    socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_ < 0) {
+        failure = "Error create socket for vtnetmgrd";
+    } else {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ::unlink(path.c_str());
+        const mode_t previous = ::umask(0);
+        const bool fits = path.size() < sizeof address.sun_path;
+        if (fits) std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        const int bound = fits ? ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) : -1;
+        if (!fits) errno = ENAMETOOLONG;
+        ::umask(previous);
+        if (bound != 0) {
+            failure = "Error assign a name to an unnamed socket";
+        } else {
+            listenSource_ = fnd::RunLoop::current().addFdSource(socket_, [this] { listenCallBack(this); });
+            if (::listen(socket_, 128) != 0) failure = "Error start listening socket";
+        }
+    }
+    if (failure) {
+        const std::string text = withSystemError(failure, 199);
+        if (listenSource_) fnd::RunLoop::current().remove(listenSource_);
+        listenSource_ = 0;
+        if (socket_ >= 0) ::close(socket_);
+        socket_ = -1;
+        fnd::throwText(text, __FILE__, __LINE__);
+    }
+}
+
+void VTCommandManager::stopListen() {
+    logEx(LOG_INFO, kLogDebug, "Stop listening. Close socket and unlink");
+    if (socket_ == -1) return;
+    if (listenSource_) fnd::RunLoop::current().remove(listenSource_);
+    listenSource_ = 0;
+    ::close(socket_);
+    socket_ = -1;
+    ::unlink(VTNetMgrSocketPath().constData());
+}
+
+void VTCommandManager::listenCallBack(void* info) {
+    logEx(LOG_INFO, kLogDebug, "Listen callback called...");
+    try {
+        static_cast<VTCommandManager*>(info)->acceptMessage();
+    } catch (...) {
+        log(LOG_ERR, kLogError, "Fatal VTNetMgr server error");
+    }
+}
+
+void VTCommandManager::acceptMessage() {
+    const int fd = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+    const char* failure = nullptr;
+    if (fd < 0) {
+        failure = "Error accept connection";
+    } else {
+        logEx(LOG_INFO, kLogManager, "Accepted connection...");
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
+            failure = "Couldn't set accepting socket in non-blocking mode";
+    }
+    if (failure) {
+        logEx(LOG_ERR, kLogError, "%s", withSystemError(failure, 49).c_str());
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    logEx(LOG_INFO, kLogDebug, "Client socket: %d", fd);
+    newClient(fd);
+}
+
+void VTCommandManager::acceptCallBack(int socket, void* info) {
+    logEx(LOG_INFO, kLogDebug, "Accept callback called...");
+    try {
+        static_cast<VTCommandManager*>(info)->processMsg(socket);
+    } catch (...) {
+        log(LOG_ERR, kLogError, "Fatal VTNetMgr server error");
+    }
+}
+
+VTNetClient* VTCommandManager::newClient(int socket) {
+    auto client = std::make_unique<VTNetClient>();
+    client->socket = socket;
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0) {
+        client->hasPeer = true;
+        client->peerUid = credentials.uid;
+        client->peerPid = credentials.pid;
+    }
+    client->source = fnd::RunLoop::current().addFdSource(socket, [this, socket] { acceptCallBack(socket, this); });
+    clients_.push_back(std::move(client));
+    return clients_.back().get();
+}
+
+void VTCommandManager::disposeClient(VTNetClient* client) {
+    for (auto& [serviceId, connection] : connections_)
+        if (connection->waitingClient == client) connection->waitingClient = nullptr;
+    fnd::RunLoop::current().remove(client->source);
+    ::close(client->socket);
+    clients_.remove_if([client](const std::unique_ptr<VTNetClient>& c) { return c.get() == client; });
+}
+
+VTNetClient* VTCommandManager::findBySocket(int socket) {
+    logEx(LOG_INFO, kLogDebug, "Try to find client by socket descriptor...");
+    for (const auto& client : clients_)
+        if (client->socket == socket) {
+            logEx(LOG_INFO, kLogDebug, "Client exists");
+            return client.get();
+        }
+    logEx(LOG_INFO, kLogDebug, "Client does not exists");
+    return nullptr;
+}
+
+void VTCommandManager::processMsg(int socket) {
+    logEx(LOG_INFO, kLogManager, "Retrieve message from the client...");
+    VTNetClient* client = findBySocket(socket);
+    if (!client) {
+        logEx(LOG_ERR, kLogError, "%s", withSystemError("Fatal Error. VTNetMgr client not found", 499).c_str());
+        return;
+    }
+    auto closed = [&] {
+        logEx(LOG_INFO, kLogManager, "Connection closed...");
+        logEx(LOG_INFO, kLogDebug, "Invalidate and close client socket: %d", client->socket);
+        disposeClient(client);
+    };
+    if (client->bytesRead < VTNetMsg::HeaderSize) {
+        const int n = readN(socket, client->header + client->bytesRead, VTNetMsg::HeaderSize - int(client->bytesRead));
+        if (n < 0) return closed();
+        client->bytesRead += uint32_t(n);
+        if (client->bytesRead == VTNetMsg::HeaderSize) {
+            const VTNetMsg header = VTNetMsg::decode(client->header);
+            if (header.payloadLength > VTNetMaxPayloadLength) {
+                // Nothing that large is a request: the client is closed rather than fed into memory.
+                logEx(LOG_ERR, kLogError, "%s",
+                      withSystemError("Fatal error! Error allocate memory for the message", 499).c_str());
+                return closed();
+            }
+            client->totalLength = int64_t(VTNetMsg::HeaderSize) + header.payloadLength;
+            client->request = QByteArray(qsizetype(client->totalLength), '\0');
+            std::memcpy(client->request.data(), client->header, VTNetMsg::HeaderSize);
+        }
+    }
+    if (client->bytesRead < VTNetMsg::HeaderSize) {
+        logEx(LOG_INFO, kLogManager, "Do nothing. Message not received.");
+        return;
+    }
+    if (client->bytesRead < client->totalLength) {
+        const int n = readN(socket, client->request.data() + client->bytesRead,
+                            int(client->totalLength - client->bytesRead));
+        if (n < 0) return closed();
+        client->bytesRead += uint32_t(n);
+    }
+    if (client->bytesRead == client->totalLength) {
+        processRequest(client);
+    } else {
+        logEx(LOG_INFO, kLogManager, "Do nothing. Message not received.");
+    }
+}
+
+void VTCommandManager::processRequest(VTNetClient* client) {
+    VTNetReturnStatusCommandSrv fallback(client->socket, VTNetMsgReply, VTNetRetServerError, 0);
+    logEx(LOG_INFO, kLogManager, "Message received. Process client request...");
+    client->pendingReply.reset();
+    const VTNetMsg header = VTNetMsg::decode(client->request.constData());
+    bool failed = false;
+    try {
+        switch (header.messageType) {
+        case VTNetMsgStartConnection:
+            logEx(LOG_INFO, kLogDebug, "Execute request: start new connection");
+            startConnection(client);
+            break;
+        case VTNetMsgStopConnection:
+            logEx(LOG_INFO, kLogDebug, "Execute request: stop connection");
+            stopConnection(client);
+            break;
+        case VTNetMsgGetStatistics:
+            logEx(LOG_INFO, kLogDebug, "Execute request: get statistics");
+            getSessionStatistics(client);
+            break;
+        case VTNetMsgIsConnected:
+            logEx(LOG_INFO, kLogDebug, "Execute request: is connected check");
+            isConnected(client);
+            break;
+        case VTNetMsgSetProperties:
+            logEx(LOG_INFO, kLogDebug, "Execute request: set property");
+            setProperties(client);
+            break;
+        case VTNetMsgGetProperty:
+            logEx(LOG_INFO, kLogDebug, "Execute request: get property");
+            getProperty(client);
+            break;
+        case VTNetMsgRegisterClient:
+            registerClient(client);
+            break;
+        case VTNetMsgClearStatistics:
+            // Clients of this request wait for an answer: they learn that it is not supported.
+            logEx(LOG_INFO, kLogManager, "Wrong  command. Skip it");
+            client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply,
+                                                                                VTNetRetPropertyNotSupported, 0);
+            break;
+        default:
+            logEx(LOG_INFO, kLogManager, "Wrong  command. Skip it");
+            break;
+        }
+        if ((header.commandProps & VTNetPropReplyWanted) && client->pendingReply) client->pendingReply->exec();
+    } catch (const char* text) {
+        logEx(LOG_ERR, kLogError, "Error perform client command. %s", text);
+        failed = true;
+    } catch (const std::exception& e) {
+        logEx(LOG_ERR, kLogError, "Fatal VTNetMgr server error: %s", e.what());
+        failed = true;
+    } catch (...) {
+        log(LOG_ERR, kLogError, "Fatal VTNetMgr server error");
+        failed = true;
+    }
+    client->pendingReply.reset();
+    if (failed) fallback.exec();
+    client->request.clear();
+    client->bytesRead = 0;
+    client->totalLength = 0;
+}
+
+VTNetConnection* VTCommandManager::findConnectionByDeviceNameRef(const std::string& deviceName) {
+    for (const auto& [serviceId, connection] : connections_)
+        if (connection->deviceName == deviceName) return connection;
+    return nullptr;
+}
+
+VTNetConnection* VTCommandManager::findConnectionByServiceId(const std::string& serviceId) {
+    const auto it = connections_.find(serviceId);
+    return it == connections_.end() ? nullptr : it->second;
+}
+
+void VTCommandManager::connectionCallBack(sc::NetworkConnection& connection, int status, void* info) {
+    logEx(LOG_INFO, kLogDebug, "Network connection changed...");
+    try {
+        static_cast<VTCommandManager*>(info)->connectionChanged(connection, status);
+    } catch (const char* text) {
+        logEx(LOG_ERR, kLogError, "Error perform client command. %s", text);
+    } catch (const std::exception& e) {
+        logEx(LOG_ERR, kLogError, "Fatal VTNetMgr server error: %s", e.what());
+    } catch (...) {
+        log(LOG_ERR, kLogError, "Fatal VTNetMgr server error");
+    }
+}
+
+namespace {
+
+const char* statusText(int status) {
+    switch (status) {
+    case -1: return "The network connection refers to an invalid service";
+    case 0: return "The network connection is disconnected";
+    case 1: return "The network connection is connecting";
+    case 2: return "The network connection is connected";
+    case 3: return "The network connection is disconnecting";
+    default: return nullptr;
+    }
+}
+
+const char* pppStatusText(int64_t status) {
+    static const char* const texts[] = {
+        "PPP is disconnected",
+        "PPP is initializing",
+        "PPP is connecting the lower connection layer (The modem is dialing out, ...)",
+        "PPP is waiting for networking traffic to automatically establish the connection",
+        "PPP lower layer is connected and PPP is negotiating the link layer (LCP protocol)",
+        "PPP is authenticating to the server (PAP, CHAP, MS-CHAP or EAP protocols)",
+        "PPP is waiting for server to call back",
+        "PPP is now authenticated and negotiating the networking layer (IPCP or IPv6CP protocols)",
+        "PPP is now fully connected for at least one of the networking layer."
+        "\t\t\t\t\t\t\t\t\tAdditional networking protocol might still be negotiating.",
+        "PPP networking and link protocols are terminating",
+        "PPP is disconnecting the lower level (The modem is hanging up, ...)",
+        "PPP is disconnected and maintaining the link temporarily off",
+        "PPP is suspended as a result of the suspend command (for example, when a V92 Modem is On Hold)",
+        "PPP has found a busy server and is waiting for redial",
+    };
+    return status >= 0 && status <= 13 ? texts[status] : "Unknown connection extended status";
+}
+
+}  // namespace
+
+void VTCommandManager::connectionChanged(sc::NetworkConnection& systemConnection, int status) {
+    logEx(LOG_INFO, kLogManager, "Connection status has changed...");
+    const std::string serviceId = systemConnection.copyServiceID();
+    VTNetConnection* connection = findConnectionByServiceId(serviceId);
+    if (!connection) {
+        logEx(LOG_ERR, kLogError, "Fatal error!!! Network connection not found");
+        return;
+    }
+    if (const char* text = statusText(status)) logEx(LOG_INFO, kLogManager, "%s", text);
+    const bool gone = status == sc::NetworkConnection::kInvalid || status == sc::NetworkConnection::kDisconnected;
+    const bool up = status == sc::NetworkConnection::kConnected;
+
+    uint32_t pppStatus = 0;
+    if (const std::optional<fnd::PlistValue> extended = systemConnection.copyExtendedStatus()) {
+        if (const fnd::PlistValue* ppp = extended->find("PPP")) {
+            const fnd::PlistValue* number = ppp->find("Status");
+            const int64_t value = number ? number->intValue() : 0;
+            pppStatus = uint32_t(value);
+            logEx(LOG_INFO, kLogManager, "%s", pppStatusText(value));
+        }
+    }
+
+    if (connection->waitingClient && (up || gone)) {
+        VTNetMsg message;
+        message.messageType = VTNetMsgConnectionStatus;
+        message.returnCode = uint32_t(status);
+        message.value1 = pppStatus;
+        const QByteArray bytes = message.encode();
+        writeN(connection->waitingClient->socket, bytes.constData(), int(bytes.size()));
+        connection->waitingClient = nullptr;
+    }
+
+    if (gone) {
+        // This runs inside the system connection's own notification: it is unscheduled and
+        // freed with the record, on the next turn of the run loop.
+        if (VTNetService* service = (*VTNetPrefs::getInstance())[serviceId])
+            service->restore();
+        else
+            VTNET_LOG_ERROR("Connection failed. Service not found");
+        connections_.erase(serviceId);
+        connection->releaseConnection();
+    } else if (up) {
+        // The services learn their interfaces when they are rebuilt: the new link's interface
+        // must be known before its MTU can be set.
+        VTNetPrefs::getInstance()->updateServices();
+        if (connection->postConnectCommand) connection->postConnectCommand->exec();
+        logEx(LOG_INFO, kLogManager, "We have new connection established. Reinit core layer and inform Session Manager");
+        fireIfStatusChanged(nullptr);
+    }
+}
+
+int VTCommandManager::startConnection(VTNetClient* client) {
+    logEx(LOG_INFO, kLogManager, "Start new connection...");
+    VTNetConnectCommandSrv command(this, &VTCommandManager::connectionCallBack);
+    int code = VTNetRetOK;
+    try {
+        code = command.addParam(client);
+    } catch (...) {
+        if (auto* c = static_cast<VTNetConnection*>(command.getReturnValue())) c->releaseConnection();
+        throw;
+    }
+    auto* connection = static_cast<VTNetConnection*>(command.getReturnValue());
+    if (!command.isRequestUserAllowed()) {
+        logEx(LOG_ERR, kLogError, "Client request refused: it names another user than the caller");
+        code = VTNetRetServerError;
+    } else if (code == VTNetRetOK) {
+        const VTNetConnection* running = findConnectionByDeviceNameRef(connection->deviceName);
+        if (running && !running->serviceId.empty()) {
+            logEx(LOG_INFO, kLogManager, "We already have this connection");
+            code = VTNetRetAlreadyConnected;
+        } else {
+            try {
+                code = command.exec();
+            } catch (...) {
+                connection->releaseConnection();
+                throw;
+            }
+        }
+    }
+    if (code != VTNetRetOK) {
+        client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
+        connection->releaseConnection();
+        return code;
+    }
+    connection->postConnectCommand = std::make_unique<VTNetPostConfigCommandSrv>(connection->serviceId);
+    connection->postConnectCommand->addParam(client);
+    connections_[connection->serviceId] = connection;
+    auto reply = std::make_unique<VTNetReturnSIDCommandSrv>(client->socket, VTNetRetOK);
+    reply->addParam(const_cast<char*>(connection->serviceId.c_str()));
+    client->pendingReply = std::move(reply);
+    logEx(LOG_INFO, kLogManager, "Send '%s' to client", connection->serviceId.c_str());
+    return code;
+}
+
+int VTCommandManager::stopConnection(VTNetClient* client) {
+    VTNetDisconnectCommandSrv command(this, &VTCommandManager::connectionCallBack);
+    command.addParam(client);
+    int code;
+    if (!command.isRequestUserAllowed()) {
+        logEx(LOG_ERR, kLogError, "Client request refused: it names another user than the caller");
+        code = VTNetRetServerError;
+    } else {
+        fireIfStatusChanged(nullptr);
+        code = command.exec();
+        if (code == VTNetRetOK)
+            if (VTNetConnection* connection = findConnectionByServiceId(*command.serviceId()))
+                connection->waitingClient = client;
+    }
+    client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
+    return code;
+}
+
+namespace {
+
+// The records of a request, for the handlers that need nothing but them.
+class RequestReader final : public VTNetAbstractCommandSrv {
+public:
+    explicit RequestReader(VTNetClient* client) { addParam(client); }
+    int exec() override { return 0; }
+    void* getReturnValue() override { return nullptr; }
+};
+
+}  // namespace
+
+// Statistics come with the interface sessions; until they run there is no live session.
+int VTCommandManager::getSessionStatistics(VTNetClient* client) {
+    RequestReader request(client);
+    int code = VTNetRetNoSessionData;
+    if (!request.isRequestUserAllowed())
+        code = VTNetRetServerError;
+    else if (!request.getStringParam(VTNetParamServiceID) && !request.getStringParam(VTNetParamDeviceName))
+        code = VTNetRetNoServiceOrDevice;
+    client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
+    return code;
+}
+
+int VTCommandManager::isConnected(VTNetClient* client) {
+    RequestReader request(client);
+    VTNetConnection* connection = nullptr;
+    if (const auto serviceId = request.getStringParam(VTNetParamServiceID))
+        connection = findConnectionByServiceId(*serviceId);
+    else if (const auto device = request.getStringParam(VTNetParamDeviceName))
+        connection = findConnectionByDeviceNameRef(*device);
+    if (!connection) {
+        client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply,
+                                                                            VTNetRetConnectionNotFound, 0);
+        return VTNetRetConnectionNotFound;
+    }
+    auto reply = std::make_unique<VTNetReturnSIDCommandSrv>(client->socket, VTNetRetNotConnected);
+    reply->addParam(const_cast<char*>(connection->serviceId.c_str()));
+    client->pendingReply = std::move(reply);
+    return VTNetRetNotConnected;
+}
+
+int VTCommandManager::setProperties(VTNetClient* client) {
+    RequestReader request(client);
+    const auto timeLimit = request.getNumberParam(VTNetParamTimeLimit);
+    const auto bytesLimit = request.getNumberParam(VTNetParamBytesLimit);
+    const auto idleTime = request.getNumberParam(VTNetParamIdleTime);
+    const auto serviceId = request.getStringParam(VTNetParamServiceID);
+    int code = VTNetRetOK;
+    if (!request.isRequestUserAllowed()) {
+        code = VTNetRetServerError;
+    } else if (timeLimit || bytesLimit || idleTime) {
+        VTNetConnection* connection = serviceId ? findConnectionByServiceId(*serviceId) : nullptr;
+        code = !serviceId ? VTNetRetNoServiceID : !connection ? VTNetRetConnectionNotFound : VTNetRetOK;
+        if (connection) {
+            if (timeLimit) connection->timeLimit = double(uint32_t(*timeLimit));
+            if (bytesLimit) connection->bytesLimit = uint32_t(*bytesLimit);
+            if (idleTime) connection->idleTime = double(uint32_t(*idleTime));
+            connection->flagsWord = request.commandProps();
+        }
+    }
+    VTNetReturnStatusCommandSrv(client->socket, VTNetMsgReply, code, 0).exec();
+    return code;
+}
+
+int VTCommandManager::getProperty(VTNetClient* client) {
+    RequestReader request(client);
+    const uint32_t property = VTNetMsg::decode(client->request.constData()).value1;
+    const auto serviceId = request.getStringParam(VTNetParamServiceID);
+    int code = VTNetRetOK;
+    uint32_t value1 = 0;
+    if (property == VTNetParamSessionGUID) {
+        if (!serviceId) {
+            logEx(LOG_ERR, kLogError, "Error get session GUID. Invalid service id.");
+            code = VTNetRetInvalidServiceID;
+        } else {
+            logEx(LOG_ERR, kLogError, "Error get session GUID. Session not found by service ID.");
+            code = VTNetRetNoSessionData;
+        }
+    } else if (property == VTNetParamConnectionFlags) {
+        VTNetConnection* connection = serviceId ? findConnectionByServiceId(*serviceId) : nullptr;
+        if (!serviceId) logEx(LOG_ERR, kLogError, "Error get connection flags. Invalid service id.");
+        code = !serviceId ? VTNetRetInvalidServiceID : !connection ? VTNetRetConnectionNotFound : VTNetRetOK;
+        if (connection) value1 = connection->flagsWord;
+    } else {
+        logEx(LOG_ERR, kLogError, "Property with ID='%d' not supported", int(property));
+        code = VTNetRetPropertyNotSupported;
+    }
+    VTNetReturnStatusCommandSrv(client->socket, VTNetMsgReply, code, value1).exec();
+    return code;
+}
+
+// The crash reporter that watches registered clients comes later; registering is answered.
+int VTCommandManager::registerClient(VTNetClient* client) {
+    RequestReader request(client);
+    const int code = request.isRequestUserAllowed() ? VTNetRetOK : VTNetRetServerError;
+    client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
+    return code;
+}
+
+int VTCommandManager::readN(int fd, void* buffer, int count) {
+    char* p = static_cast<char*>(buffer);
+    int done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, p + done, size_t(count - done));
+        if (n > 0) {
+            done += int(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return done;
+        } else {
+            return -1;
+        }
+    }
+    return done;
+}
+
+int VTCommandManager::writeN(int fd, const void* data, int count) {
+    return sc::writeAll(fd, data, size_t(count)) ? count : -1;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The daemon's command server: the listening socket, its clients and their requests, the
+// dispatch to the command handlers, and the connections the daemon started with their status.
+#include "VTNetCfgHandler.h"
+#include "VTNetClient.h"
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace sc { class NetworkConnection; }
+class VTNetConnection;
+
+class VTCommandManager : public VTNetCfgHandler {
+public:
+    VTCommandManager();
+    VTCommandManager(const VTCommandManager&) = delete;
+    VTCommandManager& operator=(const VTCommandManager&) = delete;
+    ~VTCommandManager() override;
+
+    // Throws the failure text ("<what>: <system error>") when the socket cannot be set up.
+    void startListen();
+    void stopListen();
+
+    static void listenCallBack(void* info);
+    void acceptMessage();
+    static void acceptCallBack(int socket, void* info);
+    void processMsg(int socket);
+    void processRequest(VTNetClient* client);
+
+    VTNetClient* newClient(int socket);
+    void disposeClient(VTNetClient* client);
+    VTNetClient* findBySocket(int socket);
+
+    VTNetConnection* findConnectionByDeviceNameRef(const std::string& deviceName);
+    VTNetConnection* findConnectionByServiceId(const std::string& serviceId);
+
+    static void connectionCallBack(sc::NetworkConnection& connection, int status, void* info);
+    void connectionChanged(sc::NetworkConnection& connection, int status);
+
+    int startConnection(VTNetClient* client);
+    int stopConnection(VTNetClient* client);
+    int getSessionStatistics(VTNetClient* client);
+    int isConnected(VTNetClient* client);
+    int setProperties(VTNetClient* client);
+    int getProperty(VTNetClient* client);
+    int registerClient(VTNetClient* client);
+
+    // Reads until count bytes arrived: the count so far when a read would block, -1 at the end of
+    // the stream or on an error. Writes until count bytes are out (never raising SIGPIPE): count, or -1.
+    static int readN(int fd, void* buffer, int count);
+    static int writeN(int fd, const void* data, int count);
+
+
+private:
+    int socket_ = -1;
+    fnd::RunLoop::SourceId listenSource_ = 0;
+    std::list<std::unique_ptr<VTNetClient>> clients_;
+    std::map<std::string, VTNetConnection*> connections_;
+};

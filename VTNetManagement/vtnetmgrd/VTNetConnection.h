@@ -1,0 +1,40 @@
+#pragma once
+// A connection that the daemon started, reference-counted: its limits, the system connection,
+// the client waiting for its status, its device and service, its user and its tags.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace sc { class NetworkConnection; }
+struct VTNetClient;
+class VTNetPostConfigCommandSrv;
+
+class VTNetConnection {
+public:
+    VTNetConnection();
+    VTNetConnection(const VTNetConnection&) = delete;
+    VTNetConnection& operator=(const VTNetConnection&) = delete;
+
+    VTNetConnection* retainConnection();
+    // At 0 the record frees itself with everything it owns.
+    void releaseConnection();
+
+    uint16_t flagsWord = 0;
+    uint32_t bytesLimit = 0;
+    double timeLimit = 0;
+    double idleTime = 0;
+    std::unique_ptr<sc::NetworkConnection> connection;
+    VTNetClient* waitingClient = nullptr;  // not owned
+    std::string deviceName;
+    std::string serviceId;
+    std::unique_ptr<VTNetPostConfigCommandSrv> postConnectCommand;
+    uint32_t loginSessionId = 0;
+    uint32_t userId = 0;
+    std::optional<std::string> userName;
+    std::optional<std::string> additionalInfo;
+
+private:
+    ~VTNetConnection();
+    int referenceCount = 1;
+};

@@ -1,0 +1,74 @@
+#include "VTNetSessionMgrEnv.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <syslog.h>
+
+VTNetSessionMgrEnv* pVTNetEnv = nullptr;
+
+namespace vtnetmgr {
+
+namespace {
+
+const char* const kTitles[8] = {"DEATH", "EXIT", "VTNETMGR", "IFSESSION", "DBACCESS", "DEBUG", "ERROR", "DAEMON"};
+bool logOpen = false;
+
+}  // namespace
+
+void setLogPerms() {
+    unsigned char* s = pVTNetEnv->logSwitches;
+    const uint32_t bits = pVTNetEnv->optionBits;
+    s[kLogDeath] = s[kLogExit] = s[kLogError] = s[kLogDaemon] = 1;
+    s[kLogManager] = (bits & kOptManagerLog) != 0;
+    s[kLogIfSession] = (bits & kOptIfSessionLog) != 0;
+    s[kLogDbAccess] = (bits & kOptDbAccessLog) != 0;
+    s[kLogDebug] = (bits & kOptDebug) != 0;
+}
+
+bool isLogOn(int category) {
+    return pVTNetEnv && category >= 0 && category < 8 && pVTNetEnv->logSwitches[category];
+}
+
+void log(int level, int category, const char* text) {
+    if (!pVTNetEnv) return;
+    if (!logOpen) {
+        openlog(pVTNetEnv->programName, LOG_PID | LOG_CONS | LOG_NDELAY, LOG_LOCAL5);
+        logOpen = true;
+    }
+    if (!isLogOn(category)) return;
+    syslog(level, "(Ver: %s) [%s] -> %s", kVersion, kTitles[category], text);
+    if (pVTNetEnv->optionBits & kOptForeground) {
+        std::printf("(Ver: %s) [%s] -> %s\n", kVersion, kTitles[category], text);
+        std::fflush(stdout);
+    }
+}
+
+void logEx(int level, int category, const char* format, ...) {
+    if (!isLogOn(category)) return;
+    char buffer[10000];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    log(level, category, buffer);
+}
+
+void clearAll(int code) {
+    logEx(LOG_INFO, kLogExit, "Daemon finished with code = %d", code);
+    closelog();
+    logOpen = false;
+}
+
+void fatalExit(int code, const char* format, ...) {
+    char buffer[1000];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    std::fprintf(stderr, "%s: %s\n", pVTNetEnv ? pVTNetEnv->programName : "vtnetmgrd", buffer);
+    clearAll(code);
+    std::exit(code);
+}
+
+}  // namespace vtnetmgr

@@ -1,0 +1,121 @@
+#include "DaemonFixture.h"
+
+#include <QDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <csignal>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+DaemonFixture::DaemonFixture() : rootPath_(dir_.path()) {
+    QDir(rootPath_).mkpath("run");
+    QDir(rootPath_).mkpath("var/vtnetmgr");
+    QDir(rootPath_).mkpath("etc/skerrylink/modem-scripts");
+    ::setenv("SKL_ROOT", rootPath_.toUtf8().constData(), 1);
+}
+
+DaemonFixture::~DaemonFixture() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    ::unsetenv("SKL_ROOT");
+}
+
+void DaemonFixture::start(const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SKL_ROOT", rootPath_);
+    process_.setProcessEnvironment(env);
+    process_.start(VTNETMGRD_PATH, arguments);
+    ASSERT_TRUE(process_.waitForStarted(5000));
+}
+
+bool DaemonFixture::waitForSocket(int milliseconds) const {
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        RawClient probe;
+        if (probe.isConnected()) return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+std::optional<int> DaemonFixture::terminate() {
+    ::kill(pid_t(process_.processId()), SIGTERM);
+    if (!process_.waitForFinished(10000)) return std::nullopt;
+    output();
+    return process_.exitCode();
+}
+
+QByteArray DaemonFixture::output() {
+    do {
+        output_ += process_.readAllStandardOutput();
+    } while (process_.state() == QProcess::Running && process_.waitForReadyRead(200));
+    output_ += process_.readAllStandardOutput();
+    return output_;
+}
+
+RawClient::RawClient() {
+    const QByteArray path = VTNetMgrSocketPath();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+RawClient::~RawClient() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool RawClient::send(const QByteArray& bytes) {
+    return ::send(fd_, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+}
+
+QByteArray RawClient::receive(int n, int milliseconds) {
+    QByteArray out;
+    while (out.size() < n) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, milliseconds) <= 0) break;
+        char buffer[4096];
+        const ssize_t got = ::read(fd_, buffer, size_t(std::min<qsizetype>(n - out.size(), qsizetype(sizeof buffer))));
+        if (got <= 0) break;
+        out.append(buffer, got);
+    }
+    return out;
+}
+
+bool RawClient::silent(int milliseconds) {
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, milliseconds) == 0;
+}
+
+bool RawClient::closedByPeer(int milliseconds) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, milliseconds) <= 0) return false;
+    char c;
+    return ::read(fd_, &c, 1) == 0;
+}
+
+VTNetParam requestRecord(uint32_t id, const QByteArray& data, uint32_t number) {
+    VTNetParam p(id, data, number);
+    p.setRecordSize(uint32_t(data.size() + VTNetParam::Overhead));
+    return p;
+}
+
+QByteArray requestMessage(uint16_t type, uint16_t props, const QList<VTNetParam>& records, uint32_t value1) {
+    QByteArray payload;
+    for (const VTNetParam& p : records) payload += p.bytes();
+    VTNetMsg h;
+    h.commandProps = props;
+    h.messageType = type;
+    h.value1 = value1;
+    return h.withPayload(payload);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The daemon program run by a test in a temporary system root, and raw socket clients of it.
+#include "VTNetMsg.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <string>
+
+class DaemonFixture {
+public:
+    DaemonFixture();
+    ~DaemonFixture();
+
+    const QString& root() const { return rootPath_; }
+    // Starts the daemon with these arguments; in the foreground it is this process's child.
+    void start(const QStringList& arguments);
+    bool waitForSocket(int milliseconds = 10000) const;
+    // Ends the daemon with SIGTERM; the exit code, or nullopt when it did not end in time.
+    std::optional<int> terminate();
+    QByteArray output();  // what the daemon wrote to standard output so far
+    QProcess& process() { return process_; }
+
+private:
+    QTemporaryDir dir_;
+    QString rootPath_;
+    QProcess process_;
+    QByteArray output_;
+};
+
+// One connection to the daemon's socket.
+class RawClient {
+public:
+    RawClient();
+    ~RawClient();
+    bool isConnected() const { return fd_ >= 0; }
+    bool send(const QByteArray& bytes);
+    // Exactly n bytes, or what arrived before the time-out / the end of the stream.
+    QByteArray receive(int n, int milliseconds = 5000);
+    // True when nothing arrives within the time.
+    bool silent(int milliseconds = 300);
+    // True when the daemon closed the connection.
+    bool closedByPeer(int milliseconds = 3000);
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+QByteArray requestMessage(uint16_t type, uint16_t props, const QList<VTNetParam>& records = {}, uint32_t value1 = 0);
+VTNetParam requestRecord(uint32_t id, const QByteArray& data, uint32_t number = 0);
