@@ -1,0 +1,18 @@
+#pragma once
+// Every control kind of the framework's windows.
+#include "BevelButton.h"
+#include "Canvas.h"
+#include "ChasingArrows.h"
+#include "CheckBox.h"
+#include "DisclosureTriangle.h"
+#include "EditField.h"
+#include "GroupBox.h"
+#include "ListBox.h"
+#include "PopupMenu.h"
+#include "ProgressBar.h"
+#include "PushButton.h"
+#include "RadioButton.h"
+#include "Separator.h"
+#include "StaticText.h"
+#include "TabPanel.h"
+#include "TimerControl.h"

@@ -1,0 +1,7 @@
+#include "MsgBox.h"
+
+namespace rb {
+
+void MsgBox(const QString& text) { ModalResponder::Current().Message(text); }
+
+}  // namespace rb
