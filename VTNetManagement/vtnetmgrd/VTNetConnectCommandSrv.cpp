@@ -1,5 +1,6 @@
 #include "VTNetConnectCommandSrv.h"
 
+#include "ModemScripts.h"
 #include "NetworkConnection.h"
 #include "RunLoop.h"
 #include "SCError.h"
@@ -9,11 +10,7 @@
 #include "VTNetService.h"
 #include "VTNetSessionMgrEnv.h"
 
-#include <sys/stat.h>
 #include <syslog.h>
-
-#include <climits>
-#include <cstdlib>
 
 using vtnetmgr::logEx;
 
@@ -138,16 +135,7 @@ void VTNetConnectCommandSrv::updateIdleTime(VTNetParams id) {
 }
 
 bool VTNetConnectCommandSrv::isTrustedConnectScript(const std::string& path, const std::string& scriptsFolder) {
-    char resolvedFolder[PATH_MAX];
-    char resolvedPath[PATH_MAX];
-    if (!realpath(scriptsFolder.c_str(), resolvedFolder) || !realpath(path.c_str(), resolvedPath)) return false;
-    const std::string folder = std::string(resolvedFolder) + "/";
-    if (std::string(resolvedPath).compare(0, folder.size(), folder) != 0) return false;
-    auto rootOnly = [](const struct stat& st) { return st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0; };
-    struct stat folderStat {};
-    struct stat fileStat {};
-    return stat(resolvedFolder, &folderStat) == 0 && S_ISDIR(folderStat.st_mode) && rootOnly(folderStat) &&
-           stat(resolvedPath, &fileStat) == 0 && S_ISREG(fileStat.st_mode) && rootOnly(fileStat);
+    return sc::approvedModemScript(path, scriptsFolder).has_value();
 }
 
 void VTNetConnectCommandSrv::updateConnectScriptPath(VTNetParams id) {

@@ -1,6 +1,7 @@
 #include "PppdCommand.h"
 
 #include "DeviceNodes.h"
+#include "ModemScripts.h"
 #include "PppMessages.h"
 #include "SCSchemaDefinitions.h"
 #include "StandardFolders.h"
@@ -40,21 +41,6 @@ bool isIdentifier(const std::string& id) {
     if (id.empty() || id.size() > 80) return false;
     for (char c : id)
         if (!(isalnum(static_cast<unsigned char>(c)) || c == '-')) return false;
-    return true;
-}
-
-// A service may name a modem script only from the scripts folder, owned by root and
-// writable by nobody else.
-bool isApprovedScript(const std::string& path, const std::string& folder, std::string* resolved) {
-    char real[PATH_MAX];
-    char realFolder[PATH_MAX];
-    if (!::realpath(path.c_str(), real) || !::realpath(folder.c_str(), realFolder)) return false;
-    const std::string r = real, f = std::string(realFolder) + "/";
-    struct stat st{};
-    if (r.compare(0, f.size(), f) != 0 || ::stat(real, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH))) return false;
-    if (r.find('\'') != std::string::npos) return false;
-    *resolved = r;
     return true;
 }
 
@@ -133,7 +119,9 @@ std::optional<PppdCommand> PppdCommand::fromService(const std::string& serviceId
     const std::string dial = text(options, kSCEntNetPPP, kSCPropNetPPPCommRemoteAddress);
     std::string chatFile;
     if (!script.empty()) {
-        if (!isApprovedScript(script, settings.scriptsFolder, &chatFile)) return refuse("the modem script is not allowed");
+        const auto approved = sc::approvedModemScript(script, settings.scriptsFolder);
+        if (!approved) return refuse("the modem script is not allowed");
+        chatFile = *approved;
     } else if (!dial.empty()) {
         if (!isDialNumber(dial)) return refuse("invalid dial number");
         command.chatPath = base + ".chat";
