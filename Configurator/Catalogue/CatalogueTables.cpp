@@ -1,0 +1,11 @@
+#include "CatalogueTables.h"
+
+namespace Catalogue {
+
+std::vector<const Procedure*> AllCatalogues() {
+    return {&HuaweiCatalogue(),     &ZTECatalogue(),        &SierraCatalogue(),
+            &NovatelCatalogue(),    &OstranGRP1Catalogue(), &OstranGRP2Catalogue(),
+            &OstranGRP3Catalogue(), &BandLuxeCatalogue(),   &AlcatelCatalogue()};
+}
+
+}  // namespace Catalogue

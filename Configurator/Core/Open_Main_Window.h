@@ -1,0 +1,12 @@
+#pragma once
+// The second start-up stage: start values, INI settings and language, the port check
+// with modem probing, and the distributor branding. The port window's open handler runs
+// it, nested in the main window's first activation.
+
+namespace GlobalsAndUtils {
+
+void Open_Main_Window();
+// The start values of the program-wide state; only Open_Main_Window calls it.
+void Make_Startsettings();
+
+}  // namespace GlobalsAndUtils

@@ -1,0 +1,94 @@
+#pragma once
+// Real framework windows with the controls, by name, that the configurator core reaches
+// in the main window, the language window and the protocol window; the folders that own
+// those windows build the full ones.
+#include "CheckBox.h"
+#include "ChasingArrows.h"
+#include "DisclosureTriangle.h"
+#include "ListBox.h"
+#include "RadioButton.h"
+#include "StaticText.h"
+#include "Window.h"
+#include "WindowControls.h"
+
+#include <QApplication>
+
+namespace coretest {
+
+inline QApplication& app() {
+    static int argc = 1;
+    static char name[] = "ConfiguratorCore_tests";
+    static char* argv[] = {name, nullptr};
+    // Lives until the process ends: widgets may still be torn down at exit.
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+class MainWindow : public rb::Window {
+public:
+    MainWindow() : rb::Window(QStringLiteral("Fenster6")) {
+        SetSize(699, 560);
+        autoPin = new rb::CheckBox(*this, {QStringLiteral("CheckBoxAutoPIN"), {20, 20, 150, 20}});
+        opsManually = new rb::CheckBox(*this, {QStringLiteral("CheckBoxOPS_Manually"), {20, 45, 150, 20}});
+        vpn = new rb::CheckBox(*this, {QStringLiteral("CheckBoxVPN"), {20, 70, 150, 20}});
+        triangle = new rb::DisclosureTriangle(*this, {QStringLiteral("DisclosureTriangleMinimize"), {15, 168, 12, 12}});
+        blind = new rb::StaticText(*this, {QStringLiteral("Blindlabel"), {200, 20, 50, 20}});
+        protocol = new rb::StaticText(*this, {QStringLiteral("StaticTextProtokoll"), {200, 45, 200, 20}});
+        arrows = new rb::ChasingArrows(*this, {QStringLiteral("ChasingArrows1"), {410, 45, 16, 16}, 1});
+        const int modes[] = {0, 5, 6, 17, 18, 19};
+        int top = 200;
+        for (int m : modes) {
+            speed[m] = new rb::RadioButton(*this, {QStringLiteral("ButtonUebertragungsart1"), {20, top, 300, 20}, m});
+            top += 22;
+        }
+        expert = new rb::RadioButton(*this, {QStringLiteral("ButtonExpertenModus"), {20, top, 300, 20}});
+        setProperty("CheckBoxOPS_Manually_Initialized", false);
+        setProperty("CheckBoxVPN_initialized", false);
+        opsManually->Action = [this] {
+            if (property("CheckBoxOPS_Manually_Initialized").toBool()) ++userOpsChanges;
+        };
+    }
+    rb::CheckBox* autoPin;
+    rb::CheckBox* opsManually;
+    rb::CheckBox* vpn;
+    rb::DisclosureTriangle* triangle;
+    rb::StaticText* blind;
+    rb::StaticText* protocol;
+    rb::ChasingArrows* arrows;
+    rb::RadioButton* speed[20] = {};
+    rb::RadioButton* expert;
+    int userOpsChanges = 0;
+};
+
+class LanguageWindow : public rb::Window {
+public:
+    LanguageWindow() : rb::Window(QStringLiteral("FensterSprachwahl")) {
+        int top = 10;
+        for (const char* lang : {"Deutsch", "English", "Espanol", "Francais", "Italian"}) {
+            new rb::StaticText(*this, {QStringLiteral("StaticText") + QString::fromLatin1(lang), {10, top, 150, 20}});
+            new rb::RadioButton(*this, {QStringLiteral("RadioButton") + QString::fromLatin1(lang), {170, top, 150, 20}});
+            top += 25;
+        }
+        SetVisible(false);
+    }
+};
+
+class ProtocolWindow : public rb::Window {
+public:
+    ProtocolWindow() : rb::Window(QStringLiteral("Fenster7")) {
+        list = new rb::ListBox(*this, {QStringLiteral("ListBox1"), {10, 10, 400, 200}});
+        SetVisible(false);
+    }
+    rb::ListBox* list;
+};
+
+// Registers the three windows' accessors as their owners do.
+inline void provideWindows() {
+    app();
+    WindowControls::provide(QStringLiteral("Fenster6"), []() -> rb::Window& { return rb::Implicit<MainWindow>(); });
+    WindowControls::provide(QStringLiteral("FensterSprachwahl"),
+                            []() -> rb::Window& { return rb::Implicit<LanguageWindow>(); });
+    WindowControls::provide(QStringLiteral("Fenster7"), []() -> rb::Window& { return rb::Implicit<ProtocolWindow>(); });
+}
+
+}  // namespace coretest

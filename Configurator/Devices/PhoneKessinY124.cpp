@@ -1,0 +1,22 @@
+#include "PhoneKessinY124.h"
+
+#include "ModeCommands.h"
+
+#include <QRegularExpression>
+
+PhoneKessinY124::PhoneKessinY124(const klPhone& source) : PhoneKessinCIND_Device(source) {}
+
+QString PhoneKessinY124::getSignalstrength(const QString& reply) const {
+    static const QRegularExpression secondValue(QStringLiteral("[0-9],([0-9])"));
+    return signalFrom(reply, secondValue);
+}
+
+QString PhoneKessinY124::build_Ethernet_InitStr() const { return QStringLiteral("Test the Reply"); }
+
+bool PhoneKessinY124::loadIntoSKLProfile(SKLProfile&) const { return true; }
+
+QString PhoneKessinY124::getBearerCommand(int32_t index) const {
+    return commandForMode({{0, "+cfun=5"}, {4, "+cfun=1"}, {17, "+cfun=1"}, {18, "+cfun=6"}, {19, "+cfun=5"}}, index);
+}
+
+QString PhoneKessinY124::getDeviceInit() const { return QStringLiteral("V1E1"); }

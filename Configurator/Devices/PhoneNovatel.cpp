@@ -1,0 +1,9 @@
+#include "PhoneNovatel.h"
+
+#include "ModeCommands.h"
+
+QString PhoneNovatel::getBearerCommand(int32_t index) const { return nwratCommand(index); }
+
+QString PhoneNovatel::nwratCommand(int32_t index) {
+    return QStringLiteral("$nwrat=") + commandForMode({{0, "1,0"}, {17, "0,2"}, {18, "2,2"}}, index);
+}

@@ -1,0 +1,3 @@
+#include "ReceiveStrFilter.h"
+
+QString ReceiveStrFilter::filterGarbage(const QString& text) const { return text; }

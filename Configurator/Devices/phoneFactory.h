@@ -1,0 +1,13 @@
+#pragma once
+// Chooses the device model from the device's identity answer during probing.
+#include "klPhone.h"
+
+#include <memory>
+
+class phoneFactory {
+public:
+    // A new PhoneOstran3G for an answer naming Ostran (GlobalsAndUtils::MODEL_ADD then
+    // holds its model text), a new PhoneMotorola for one naming Motorola, otherwise the
+    // current App::mPhone itself.
+    std::shared_ptr<klPhone> createPhone(const QString& answer) const;
+};

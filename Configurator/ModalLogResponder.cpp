@@ -1,0 +1,30 @@
+#include "ModalLogResponder.h"
+
+#include "Window.h"
+
+#include <QFile>
+
+void ModalLogResponder::append(const QString& kind, const QString& text) const {
+    QFile log(mLogPath);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    // One entry per line: the text's own line ends become "\n" escapes.
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\n"));
+    line.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    log.write((kind + QStringLiteral(": ") + line + QLatin1Char('\n')).toUtf8());
+}
+
+void ModalLogResponder::Message(const QString& text) {
+    append(QStringLiteral("message"), text);
+    ScriptedResponder::Message(text);
+}
+
+rb::DialogButton ModalLogResponder::Dialog(const rb::MessageDialogSpec& spec) {
+    append(QStringLiteral("dialog"), spec.message);
+    return ScriptedResponder::Dialog(spec);
+}
+
+void ModalLogResponder::RunModal(rb::Window& window) {
+    append(QStringLiteral("window"), window.Name());
+    ScriptedResponder::RunModal(window);
+}

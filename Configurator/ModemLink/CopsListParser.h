@@ -1,0 +1,35 @@
+#pragma once
+// Reads operator answers as 3GPP TS 27.007 writes them: the network list of "+COPS=?"
+// (parenthesised entries with quoted names that may hold commas, on one or several lines,
+// with or without the two trailing lists of modes and formats) and the current-operator
+// answer of "+COPS?".
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace CopsListParser {
+
+struct Entry {
+    int stat = 0;           // 0 unknown, 1 available, 2 current, 3 forbidden
+    QString longName;
+    QString shortName;
+    QString numeric;        // as received, without its quotes
+    int accessTechnology = -1;
+};
+
+struct Current {
+    int mode = -1;
+    int format = -1;
+    QString oper;           // without its quotes
+};
+
+// The operator entries of a network-list answer, in answer order. Text before the first
+// "+COPS:" is skipped; the list ends at the empty field before the trailing lists, at the
+// final result or at the end of the text.
+std::vector<Entry> parseList(const QString& reply);
+// The last "+COPS: <mode>[,<format>,<oper>]" line of the reply; none without one.
+std::optional<Current> parseCurrent(const QString& reply);
+// An operator id is 5 or 6 digits (MCC and a two- or three-digit MNC).
+bool isOperatorId(const QString& text);
+
+}  // namespace CopsListParser

@@ -1,0 +1,157 @@
+#include "LegacyReplyReception.h"
+
+#include "App.h"
+#include "CheckBox.h"
+#include "Communication.h"
+#include "GlobalsAndUtils.h"
+#include "ProbeModem.h"
+#include "ReceiveStrFilter.h"
+#include "SecretMask.h"
+#include "StaticText.h"
+#include "Text.h"
+#include "TimerControl.h"
+#include "WindowControls.h"
+#include "Fenster1.h"
+#include "klPhone.h"
+#include "klStatedSerial.h"
+
+namespace LegacyReplyReception {
+
+namespace G = GlobalsAndUtils;
+using Communication::EmpfString;
+
+namespace {
+
+bool has(const QString& text, const QString& part) { return rb::InStr(text, part) > 0; }
+
+void setAside() {
+    EmpfString.clear();
+    G::Response = QStringLiteral("SERIALDATAEMPTY");
+}
+
+void showInBlindlabel() {
+    if (auto* label = WindowControls::control<rb::StaticText>(QStringLiteral("Fenster6"), QStringLiteral("Blindlabel")))
+        label->SetText(SecretMask::maskPin(EmpfString));
+}
+
+// A no-signal or no-service reply: set aside until the limit, then handed on as "LEER".
+void count() {
+    ++G::OPS_Count;
+    if (G::OPS_Count < G::OPS_Count_max) {
+        setAside();
+    } else {
+        EmpfString = QStringLiteral("LEER");
+        G::Response = QStringLiteral("SERIALDATA");
+    }
+}
+
+bool isAircard875() {
+    if (!App::mPhone || !App::mPhone->sklDev) return false;
+    try {
+        return App::mPhone->sklDev->DeviceId ==
+               App::mPhone->sklDev->Value(QStringLiteral("DEVICE_SIERRA_WIRELESS_AIRCARD_875"));
+    } catch (...) {
+        return false;
+    }
+}
+
+void expectedAnswerCheck() {
+    const int type = G::ModemTyp;
+    if (!(type == 10 || type == 13 || type == 14 || type == 15 || type == 20)) return;
+    if (G::Response != QStringLiteral("SERIALDATA")) return;
+    if (has(EmpfString, QStringLiteral("+STC: "))) {
+        EmpfString = rb::ReplaceAll(EmpfString, QStringLiteral("+STC: 81"), QString());
+        EmpfString = rb::ReplaceAll(EmpfString, QStringLiteral("+STC: 25"), QString());
+    }
+    if (G::recvStrFilter) EmpfString = G::recvStrFilter->filterGarbage(EmpfString);
+    if (!has(EmpfString, Communication::AntwortString)) {
+        if (!has(EmpfString, Communication::ERR)) setAside();
+        return;
+    }
+    if (has(EmpfString, QStringLiteral("+CSQ: 99,99"))) {
+        count();
+        return;
+    }
+    if (!has(G::SendeString, QStringLiteral("+COPS?"))) return;
+    const bool limitedFamily = type == 15 || type == 20 || has(G::Modem_Name, QStringLiteral("Braiden"));
+    if (limitedFamily &&
+        (has(EmpfString, QStringLiteral("limited service")) || has(EmpfString, QStringLiteral("no service")))) {
+        count();
+        return;
+    }
+    if (const int p = rb::InStr(EmpfString, QStringLiteral("OSBM: ")); p > 0)
+        G::OSBM_RC = rb::Mid(EmpfString, p + 6, 1);
+    if (has(EmpfString, QStringLiteral("NO SERVICE")) || has(EmpfString, QStringLiteral("+COPS: 0") + G::CR)) count();
+}
+
+}  // namespace
+
+void run(klStatedSerial& port) {
+    G::Response = QStringLiteral("SERIALDATA");
+    if (auto* timer1 = Fenster1::Timer1()) timer1->SetMode(rb::Timer::ModeOff);
+    Communication::F_wait(2);
+    EmpfString = port.ReadAll();
+    showInBlindlabel();
+
+    const double rereadWaits[] = {1, 1, 2};
+    for (double wait : rereadWaits) {
+        if (G::M_ERROR) break;
+        ProbeModem::Check_ERROR();
+        if (G::M_ERROR || !EmpfString.isEmpty()) break;
+        Communication::F_wait(wait);
+        EmpfString = port.ReadAll();
+        if (wait == 2 && EmpfString.isEmpty()) G::Response = QStringLiteral("SERIALDATAEMPTY");
+    }
+
+    ProbeModem::Check_ERROR();
+    if (G::M_ERROR) {
+        if (G::ModemTyp == 17 && has(G::SendeString, QStringLiteral("UARTOnly")))
+            EmpfString = G::AOK;
+        else if (G::ModemTyp == 29 && has(G::SendeString, QStringLiteral("^SYSCFG")))
+            EmpfString = G::AOK;
+    }
+
+    expectedAnswerCheck();
+
+    const bool operatorQuery = has(G::SendeString, QStringLiteral("+COPS?"));
+    if ((G::ModemTyp == 30 || isAircard875()) && G::Response == QStringLiteral("SERIALDATA") && operatorQuery &&
+        G::OPS_Count < G::OPS_Count_max) {
+        ++G::OPS_Count;
+        if (!has(EmpfString, QStringLiteral("+Cops: 0,")) && !has(EmpfString, QStringLiteral("+Cops: 1,"))) {
+            Communication::F_wait(20);
+            setAside();
+        }
+    }
+
+    if ((G::ModemTyp == 14 || G::ModemTyp == 17) && G::Response == QStringLiteral("SERIALDATA")) {
+        if (!operatorQuery) {
+            if (G::ModemTyp == 14 && has(EmpfString, QStringLiteral("CIND: 5,0"))) {
+                Communication::F_wait(1);
+                setAside();
+            }
+        } else {
+            if (has(EmpfString, QStringLiteral("+CME"))) {
+                EmpfString.clear();
+                G::OPS_Manually = true;
+                if (auto* box = WindowControls::control<rb::CheckBox>(QStringLiteral("Fenster6"),
+                                                                     QStringLiteral("CheckBoxOPS_Manually")))
+                    box->SetValue(true);
+                G::Response.clear();
+            }
+            if (G::ModemTyp == 14 && has(EmpfString, QStringLiteral("creg: 0,4"))) {
+                Communication::F_wait(1);
+                setAside();
+            }
+        }
+    }
+
+    if (G::ModemTyp == 16 && has(G::SendeString, Communication::AntwortString)) {
+        Communication::AntwortString = G::AOK;
+        setAside();
+    }
+
+    showInBlindlabel();
+    Communication::Message_Handler();
+}
+
+}  // namespace LegacyReplyReception

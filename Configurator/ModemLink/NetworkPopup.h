@@ -1,0 +1,25 @@
+#pragma once
+// The main window's active-network popup "PopupMenuActiveNetworkData" and its busy
+// indicator, as the scan and selection reply handlers change them.
+#include <QString>
+
+namespace rb {
+class PopupMenu;
+}
+
+namespace NetworkPopup {
+
+// The popup, when the main window exists.
+rb::PopupMenu* popup();
+// Inserts the row at index unless a row with the same text exists (letter case ignored).
+void insertOnce(int index, const QString& row);
+// Removes the first row (or every row) that contains the text.
+void removeFirstContaining(const QString& text);
+void removeAllContaining(const QString& text);
+// Removes every row that does not contain the text.
+void keepOnlyContaining(const QString& text);
+bool anyContains(const QString& text);
+// The busy indicator beside the popup.
+void showRoomer(bool visible);
+
+}  // namespace NetworkPopup

@@ -1,0 +1,101 @@
+#include "Statecontroler.h"
+
+#include "Fenster1.h"
+#include "GlobalsAndUtils.h"
+#include "MsgBox.h"
+#include "StaticText.h"
+#include "klStatedSerial.h"
+
+#include <QtDebug>
+
+void Statecontroler::initStatecontroler(const Steps& steps, int32_t stoptimeoutsec) {
+    mStates = steps;
+    mStateIndex = 0;
+    mTimedOut = false;
+    mActionTimer = std::make_unique<KlActionTimer>(*this);
+    mStopTimer = std::make_unique<klStopTimer>(*this, stoptimeoutsec);
+    if (stoptimeoutsec <= 0) {
+        qWarning("Statecontroler: an overall time-out of %d s makes no sense; the run has no limit", stoptimeoutsec);
+        rb::MsgBox(QStringLiteral(
+            "StateControler.Statecontroler  has a parammeter stoptimeoutsec = 0; This makes no sense!"));
+    } else {
+        mStopTimer->SetMode(rb::Timer::ModeMultiple);
+    }
+    if (!mStates.empty()) {
+        mActionTimer->SetPeriod(static_cast<qint64>(mStates.front()->mTimeout));
+        mActionTimer->SetMode(rb::Timer::ModeOff);
+    }
+}
+
+void Statecontroler::start() {
+    if (!mActionTimer) return;
+    if (mStateIndex == 0) action();
+    if (mActionTimer) mActionTimer->SetMode(rb::Timer::ModeMultiple);
+}
+
+void Statecontroler::action() {
+    if (mInHook) return;
+    const int32_t last = static_cast<int32_t>(mStates.size()) - 1;
+    if (mStateIndex > last) {
+        timersOff();
+        mTimeOutHook.reset();
+        return;
+    }
+    KlSerialState& current = *mStates[static_cast<size_t>(mStateIndex)];
+    mInHook = true;
+    const bool reached = current.checkgoal();
+    mInHook = false;
+    if (!reached) {
+        current.action();
+        return;
+    }
+    ++mStateIndex;
+    if (mStateIndex > last) {
+        timersOff();
+        mTimeOutHook.reset();
+        if (mRefStateDisplayStaticText)
+            mRefStateDisplayStaticText->SetText(mRefStateDisplayStaticText->Text() + QStringLiteral("States abgeschlossen") +
+                                                GlobalsAndUtils::CR);
+        // A finished run hands the port back, so the legacy engine hears the modem again.
+        releasePort();
+        return;
+    }
+    KlSerialState& next = *mStates[static_cast<size_t>(mStateIndex)];
+    mActionTimer->SetPeriod(static_cast<qint64>(next.mTimeout));
+    mActionTimer->SetMode(rb::Timer::ModeMultiple);
+    next.init();
+    next.action();
+    if (mRefStateDisplayStaticText) mRefStateDisplayStaticText->SetText(next.getName());
+}
+
+QString Statecontroler::getStateName() const {
+    if (mStateIndex < 0 || mStateIndex >= static_cast<int32_t>(mStates.size())) return QString();
+    return mStates[static_cast<size_t>(mStateIndex)]->getName();
+}
+
+void Statecontroler::stopNow() {
+    if (mInHook) return;
+    timersOff();
+    releasePort();
+    if (mTimeOutHook && !mTimedOut) {
+        mTimedOut = true;
+        auto hook = mTimeOutHook;
+        hook->handleTimeOut();
+    }
+}
+
+void Statecontroler::cancel() { timersOff(); }
+
+bool Statecontroler::running() const {
+    return (mActionTimer && mActionTimer->Mode() != rb::Timer::ModeOff) ||
+           (mStopTimer && mStopTimer->Mode() != rb::Timer::ModeOff);
+}
+
+void Statecontroler::timersOff() {
+    if (mActionTimer) mActionTimer->SetMode(rb::Timer::ModeOff);
+    if (mStopTimer) mStopTimer->SetMode(rb::Timer::ModeOff);
+}
+
+void Statecontroler::releasePort() {
+    if (klStatedSerial* port = Fenster1::Serial1(GlobalsAndUtils::SER)) port->mControlerActive = false;
+}

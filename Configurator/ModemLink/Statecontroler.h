@@ -1,0 +1,58 @@
+#pragma once
+// Runs an array of steps on two timers: the action timer ticks with the current step's
+// time-out (the step is checked, then advanced or sent again); the stop timer ends the
+// whole run after its overall time-out.
+#include "ActionObject.h"
+#include "KlActionTimer.h"
+#include "KlSerialState.h"
+#include "StateControlerTimeoutHook.h"
+#include "StopAbleObject.h"
+#include "klStopTimer.h"
+
+#include <memory>
+#include <vector>
+
+namespace rb {
+class StaticText;
+}
+
+class Statecontroler : public ActionObject, public StopAbleObject {
+public:
+    using Steps = std::vector<std::shared_ptr<KlSerialState>>;
+
+    Statecontroler() = default;
+    ~Statecontroler() override = default;
+
+    // Prepares a run; the overall time-out counts from here. An overall time-out of 0 is
+    // refused (the developer is told): the run then has no overall limit.
+    void initStatecontroler(const Steps& steps, int32_t stoptimeoutsec);
+    // One tick.
+    void action() override;
+    // Runs the first tick at once, then ticks on the action timer.
+    void start();
+    void setStateDisplayHook(rb::StaticText* field) { mRefStateDisplayStaticText = field; }
+    QString getStateName() const;
+    int32_t getStateIndex() const { return mStateIndex; }
+    // Stops the run: timers off, the modem port back to the legacy engine, the time-out
+    // hook called (once per run).
+    void stopNow() override;
+    void setTimeOutHook(std::shared_ptr<StateControlerTimeoutHook> hook) { mTimeOutHook = std::move(hook); }
+
+    // Switches both timers off without reporting: a newer run replaces this one.
+    void cancel();
+    bool running() const;
+
+    Steps mStates;
+    int32_t mStateIndex = 0;
+    std::unique_ptr<KlActionTimer> mActionTimer;
+    rb::StaticText* mRefStateDisplayStaticText = nullptr;
+    std::unique_ptr<klStopTimer> mStopTimer;
+    std::shared_ptr<StateControlerTimeoutHook> mTimeOutHook;
+
+private:
+    void timersOff();
+    void releasePort();
+    // While a result hook runs (it may wait for the user) ticks and stops are ignored.
+    bool mInHook = false;
+    bool mTimedOut = false;
+};

@@ -1,0 +1,99 @@
+#include "klCopsReplyHandler.h"
+
+#include "App.h"
+#include "CopsListParser.h"
+#include "Fenster6.h"
+#include "FensterTimedPleaseWait.h"
+#include "GlobalsAndUtils.h"
+#include "NetworkPopup.h"
+#include "OperatorDisplay.h"
+#include "PopupMenu.h"
+#include "Text.h"
+#include "klPhone.h"
+
+namespace G = GlobalsAndUtils;
+
+void klCopsReplyHandler::handleStateResult(const QString& reply) {
+    NetworkPopup::showRoomer(false);
+    Fenster6::mPopUpMenuRoamingInProgress = true;
+    NetworkPopup::removeFirstContaining(G::texte(370));
+    bool rescanned = false;
+    if (rb::InStr(reply, QStringLiteral("+cops:")) > 0) {
+        const auto entries = CopsListParser::parseList(takeAnswer(reply));
+        if (entries.empty()) {
+            const auto before = Fenster6::mStateControlerDail;
+            Fenster6::getReachableNetworks(true);
+            rescanned = Fenster6::mStateControlerDail != before;
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const auto& e = entries[i];
+            if (!CopsListParser::isOperatorId(e.numeric)) continue;
+            const QString row = QStringLiteral("[") + G::texte(389) + QStringLiteral("] ") + getPrettyOps(e.numeric);
+            if (e.stat == 2)
+                Fenster6::setRoamingState(0);
+            else if (e.stat == 1 && i == 0)
+                Fenster6::setRoamingState(1);
+            else if (e.stat != 1)
+                continue;
+            insertNetworkToActiveNetworkPopupOnce(1, row);
+        }
+    }
+    tidyPopup();
+    Fenster6::mPopUpMenuRoamingInProgress = false;
+    // A scan the retry dialog started keeps its busy indicator and waiting window.
+    if (rescanned) return;
+    NetworkPopup::showRoomer(false);
+    if (bRemoveStatusDisplay) Fenster6::setRoamingState(-1);
+    FensterTimedPleaseWait::Get().Hide();
+}
+
+QString klCopsReplyHandler::takeAnswer(const QString& reply) const {
+    const int p = rb::InStr(reply, QStringLiteral("+cops:"));
+    const int id = App::mPhone ? App::mPhone->mModemID : 0;
+    const int type = G::ModemTyp;
+    if (!(type == 6 || type == 13 || type == 15 || id == 1901 || id == 1801)) return rb::Mid(reply, p + 6);
+    const QString from = rb::Mid(reply, p);
+    if (type == 6 || type == 15 || rb::InStr(G::Modem_Name, QStringLiteral("Roamcrest EDGE")) > 0)
+        return normalizeKessinAndMerlinReply(from);
+    if (type == 13) return normalizeY123Reply(from);
+    return normalizeKessinAndMerlinReply(from);
+}
+
+void klCopsReplyHandler::tidyPopup() const {
+    rb::PopupMenu* popup = NetworkPopup::popup();
+    if (!popup) return;
+    if (rb::InStr(popup->List(0), G::texte(389)) > 0) insertNetworkToActiveNetworkPopupOnce(popup->ListCount(), G::texte(375));
+    if (popup->ListCount() < 2) return;
+    popup->SetListIndex(0);
+    const QString scanRow = G::texte(374);
+    const int last = popup->ListCount() - 1;
+    if (rb::SameText(popup->List(last), scanRow))
+        popup->RemoveRow(last);
+    else if (rb::SameText(popup->List(last - 1), scanRow))
+        popup->RemoveRow(last - 1);
+    insertNetworkToActiveNetworkPopupOnce(popup->ListCount(), G::texte(390));
+    insertNetworkToActiveNetworkPopupOnce(0, G::texte(399));
+}
+
+QString klCopsReplyHandler::getPrettyOps(const QString& opsid) const { return OperatorDisplay::prettyOps(opsid); }
+
+QString klCopsReplyHandler::normalizeKessinAndMerlinReply(const QString& text) const {
+    if (text.isEmpty()) return text;
+    QString out = rb::ReplaceAll(text, QStringLiteral("+cops: "), QString());
+    out = rb::ReplaceAll(out, G::CR, QStringLiteral(","));
+    return rb::ReplaceAll(out, G::LF, QString());
+}
+
+void klCopsReplyHandler::insertNetworkToActiveNetworkPopupOnce(int index, const QString& row) const {
+    NetworkPopup::insertOnce(index, row);
+}
+
+QString klCopsReplyHandler::normalizeY123Reply(const QString& text) const {
+    if (text.isEmpty()) return text;
+    QString out = normalizeKessinAndMerlinReply(text);
+    if (rb::InStr(rb::Uppercase(G::SendeString), QStringLiteral("+COPS=?")) == 0) return out;
+    const QString lists = QStringLiteral(",,(0,1,2,3,4),(0,1,2)");
+    out = rb::ReplaceAll(out, lists, QString());
+    out = rb::ReplaceAll(out, QStringLiteral("),,("), QStringLiteral("),("));
+    return rb::ReplaceAll(out, QStringLiteral(",,OK,"), lists + G::LF + G::CR + QStringLiteral("OK"));
+}

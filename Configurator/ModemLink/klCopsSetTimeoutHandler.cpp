@@ -1,0 +1,13 @@
+#include "klCopsSetTimeoutHandler.h"
+
+#include "Fenster6.h"
+#include "FensterTimedPleaseWait.h"
+#include "GlobalsAndUtils.h"
+#include "NetworkPopup.h"
+
+void klCopsSetTimeoutHandler::handleTimeOut() {
+    NetworkPopup::removeAllContaining(GlobalsAndUtils::texte(371));
+    NetworkPopup::showRoomer(false);
+    FensterTimedPleaseWait::Get().Hide();
+    Fenster6::mPopUpMenuRoamingInProgress = false;
+}

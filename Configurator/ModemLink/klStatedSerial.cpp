@@ -1,0 +1,50 @@
+#include "klStatedSerial.h"
+
+#include "App.h"
+#include "Fenster6.h"
+#include "LegacyReplyReception.h"
+
+klStatedSerial::klStatedSerial(QObject* parent) : rb::Serial(parent) {
+    connect(this, &rb::Serial::DataAvailable, this, &klStatedSerial::Event_DataAvailable);
+    klStatedSerialInit();
+}
+
+klStatedSerial::~klStatedSerial() = default;
+
+void klStatedSerial::klStatedSerialInit() {
+    if (!Fenster6::Visible()) return;
+    mControlerActive = true;
+    mStopTimer = std::make_unique<klStopTimer>(*this, 1);
+    mActionTimer = std::make_unique<KlActionTimer>(*this);
+    mStopTimer->SetMode(rb::Timer::ModeOff);
+    mActionTimer->SetMode(rb::Timer::ModeOff);
+}
+
+void klStatedSerial::write(const QString& text) { Write(text.toLatin1()); }
+
+QString klStatedSerial::ReadAll() { return QString::fromLatin1(rb::Serial::ReadAll()); }
+
+void klStatedSerial::stopNow() {
+    if (mStopTimer) mStopTimer->SetMode(rb::Timer::ModeOff);
+    if (mActionTimer) mActionTimer->SetMode(rb::Timer::ModeOff);
+    mControlerActive = false;
+}
+
+void klStatedSerial::action() {}
+
+void klStatedSerial::Event_DataAvailable() {
+    if (!bLock) exDataAvaible();
+}
+
+void klStatedSerial::exDataAvaible() {
+    if (App::quit_immediately < 0) return;
+    bLock = true;
+    struct Unlock {
+        bool& flag;
+        ~Unlock() { flag = false; }
+    } unlock{bLock};
+    if (mControlerActive)
+        action();
+    else
+        LegacyReplyReception::run(*this);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The far end of a pseudo-terminal, played by the test: the code under test opens the
+// slave as its modem port; the test reads what was sent and writes the modem's replies.
+#include "SerialPortDescriptor.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <pty.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+#include <fcntl.h>
+
+namespace modemlinktest {
+
+class PtyModem {
+public:
+    PtyModem() {
+        char name[128] = {};
+        termios raw{};
+        ::cfmakeraw(&raw);
+        if (::openpty(&mMaster, &mSlave, name, &raw, nullptr) == 0) {
+            ::fcntl(mMaster, F_SETFL, O_NONBLOCK);
+            mPath = QString::fromLocal8Bit(name);
+        }
+    }
+    ~PtyModem() {
+        if (mMaster >= 0) ::close(mMaster);
+        if (mSlave >= 0) ::close(mSlave);
+    }
+    PtyModem(const PtyModem&) = delete;
+    PtyModem& operator=(const PtyModem&) = delete;
+
+    rb::SerialPortDescriptor descriptor(const QString& name = QStringLiteral("HUAWEIMobile-Modem")) const {
+        rb::SerialPortDescriptor d;
+        d.Name = name;
+        d.InputDriverName = mPath;
+        d.OutputDriverName = mPath;
+        d.Path = mPath;
+        return d;
+    }
+    // Everything sent to the modem since the last call.
+    std::string take() {
+        std::string out;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(mMaster, buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+        return out;
+    }
+    // The modem's reply; the port sees it on the next pass of the event loop.
+    void answer(const std::string& text) { (void)!::write(mMaster, text.data(), text.size()); }
+    // Lets the port's data-available event run.
+    static void deliver() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            ::usleep(2000);
+        }
+        QCoreApplication::processEvents();
+    }
+
+private:
+    int mMaster = -1;
+    int mSlave = -1;
+    QString mPath;
+};
+
+}  // namespace modemlinktest

@@ -1,0 +1,167 @@
+// The AT step state machine on a virtual clock over a real pseudo-terminal: what is sent
+// when, how replies complete steps, re-sends, the overall stop and the port hand-back.
+#include "KlStateATcommand.h"
+#include "KlStateControlerSerial.h"
+#include "ModemLinkFixture.h"
+#include "Preferences.h"
+#include "PtyModem.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace modemlinktest;
+
+struct RecordingHook : StateResultHook, StateControlerTimeoutHook {
+    void handleStateResult(const QString& reply) override { results << reply; }
+    void handleTimeOut() override { ++timeouts; }
+    QStringList results;
+    int timeouts = 0;
+};
+
+class StateMachineTest : public Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        mainWindow().Show();
+        port().SetSerialPort(modem.descriptor());
+        ASSERT_TRUE(port().Open());
+        port().klStatedSerialInit();
+    }
+    std::shared_ptr<KlStateATcommand> step(int seconds, const char* command, bool withHook = false) {
+        auto s = std::make_shared<KlStateATcommand>(port(), seconds, QString::fromLatin1(command));
+        if (withHook) s->setResultHook(hook);
+        return s;
+    }
+    // Runs the clock in steps so the port's events are delivered between them.
+    void advance(qint64 ms) {
+        PtyModem::deliver();
+        clock.Advance(ms);
+    }
+    rb::VirtualClock clock;
+    PtyModem modem;
+    std::shared_ptr<RecordingHook> hook = std::make_shared<RecordingHook>();
+    KlStateControlerSerial controller;
+};
+
+TEST_F(StateMachineTest, ScanSequenceDeliversItsResultOneFullStepTimeAfterEachSendAndHandsThePortBack) {
+    controller.initKlStateControlerSerial({step(80, "AT+cops=0"), step(110, "AT+cops=?", true)}, 300);
+    controller.setTimeOutHook(hook);
+    EXPECT_TRUE(port().mControlerActive);
+    controller.start();
+    EXPECT_EQ(modem.take(), "AT+cops=0\r");
+    modem.answer("AT+cops=0\r\r\nOK\r\n");
+    advance(79999);
+    EXPECT_EQ(modem.take(), "");
+    advance(1);
+    EXPECT_EQ(modem.take(), "AT+cops=?\r");
+    modem.answer("\r\n+COPS: (2,\"A\",\"A\",\"26201\"),,(0-4),(0-2)\r\n\r\nOK\r\n");
+    advance(109999);
+    EXPECT_TRUE(hook->results.isEmpty());
+    advance(1);
+    ASSERT_EQ(hook->results.size(), 1);
+    EXPECT_TRUE(hook->results[0].contains(QStringLiteral("26201")));
+    EXPECT_EQ(clock.Now(), 190000);
+    EXPECT_FALSE(controller.running());
+    EXPECT_FALSE(port().mControlerActive);
+    advance(300000);
+    EXPECT_EQ(hook->timeouts, 0);
+}
+
+TEST_F(StateMachineTest, MissingGoalIsSentAgainAtEveryTickAndTheHookGetsEveryReply) {
+    controller.initKlStateControlerSerial({step(30, "AT+COPS=1,2,\"26202\";+cops?", true)}, 300);
+    controller.start();
+    EXPECT_EQ(modem.take(), "AT+COPS=1,2,\"26202\";+cops?\r");
+    modem.answer("\r\nERROR\r\n");
+    advance(30000);
+    EXPECT_EQ(modem.take(), "AT+COPS=1,2,\"26202\";+cops?\r");
+    // An echo holding "ok" and an operator named "Rokko" complete nothing.
+    modem.answer("AT+cops=ok\r\n+COPS: 1,0,\"Rokko\"\r\n");
+    advance(30000);
+    EXPECT_EQ(modem.take(), "AT+COPS=1,2,\"26202\";+cops?\r");
+    // A final "OK" split over two reads is still found.
+    modem.answer("\r\nO");
+    PtyModem::deliver();
+    ASSERT_FALSE(controller.mStates[0]->checkgoal());
+    modem.answer("K\r\n");
+    advance(30000);
+    ASSERT_EQ(hook->results.size(), 1);
+    EXPECT_TRUE(hook->results[0].startsWith(QStringLiteral("\r\nERROR")));
+    EXPECT_TRUE(hook->results[0].contains(QStringLiteral("Rokko")));
+    EXPECT_EQ(modem.take(), "");
+}
+
+TEST_F(StateMachineTest, OverallTimeOutStopsOnceFromInitialisationAndClearsThePortFlag) {
+    controller.initKlStateControlerSerial({step(80, "AT+cops=0"), step(110, "AT+cops=?", true)}, 100);
+    controller.setTimeOutHook(hook);
+    advance(10000);  // the overall time-out counts from initialisation
+    controller.start();
+    EXPECT_EQ(modem.take(), "AT+cops=0\r");
+    advance(80000);
+    EXPECT_EQ(modem.take(), "AT+cops=0\r");
+    advance(10000);
+    EXPECT_EQ(hook->timeouts, 1);
+    EXPECT_FALSE(port().mControlerActive);
+    EXPECT_FALSE(controller.running());
+    controller.stopNow();
+    EXPECT_EQ(hook->timeouts, 1);
+    advance(200000);
+    EXPECT_EQ(modem.take(), "");
+}
+
+TEST_F(StateMachineTest, GoalAlreadyWaitingCompletesTheFirstStepWithoutSendingIt) {
+    rb::StaticText display(mainWindow(), {QStringLiteral("Display"), {0, 0, 100, 20}});
+    controller.initKlStateControlerSerial({step(1, "AT"), step(30, "AT+cops=0;+cops?", true)}, 84);
+    controller.setStateDisplayHook(&display);
+    modem.answer("\r\nOK\r\n");
+    PtyModem::deliver();
+    controller.start();
+    EXPECT_EQ(modem.take(), "AT+cops=0;+cops?\r");
+    EXPECT_EQ(display.Text(), QStringLiteral("Stateindex 0"));
+    modem.answer("\r\n+COPS: 0,2,\"26201\",2\r\n\r\nOK\r\n");
+    advance(30000);
+    EXPECT_EQ(display.Text(), QStringLiteral("Stateindex 0States abgeschlossen\r"));
+    EXPECT_EQ(hook->results.size(), 1);
+}
+
+TEST_F(StateMachineTest, EdgeRuns) {
+    // An empty run is over at its first tick.
+    controller.initKlStateControlerSerial({}, 84);
+    controller.start();
+    advance(1000);
+    EXPECT_FALSE(controller.running());
+
+    // An overall time-out of 0 is refused and told to the developer.
+    KlStateControlerSerial zero;
+    zero.initKlStateControlerSerial({step(1, "AT")}, 0);
+    EXPECT_TRUE(responder.Messages().contains(
+        QStringLiteral("StateControler.Statecontroler  has a parammeter stoptimeoutsec = 0; This makes no sense!")));
+
+    // Steps on an infrared port take four times as long.
+    rb::SerialPortDescriptor irda = modem.descriptor(QStringLiteral("IrDA-IrCOMMch-b"));
+    port().SetSerialPort(irda);
+    KlStateControlerSerial infrared;
+    auto slow = step(10, "AT");
+    infrared.klStateControlerSerialtemp({slow}, 20);
+    EXPECT_EQ(slow->mTimeout, 40000);
+    EXPECT_EQ(infrared.mStopTimer->Period(), 80000);
+    EXPECT_EQ(infrared.mActionTimer->Period(), 40000);
+}
+
+TEST_F(StateMachineTest, ReadsGoToTheTerminalFieldOnlyWithTheTerminalLogSetAndThePinIsMasked) {
+    QTemporaryDir dir;
+    App::Preferences = std::make_shared<Preferences>(QStringLiteral("Tessaline.ini"),
+                                                     rb::ClassicPath::FromPOSIX(dir.path(), true));
+    auto quiet = step(1, "AT");
+    quiet->setReplyHook(mainWindow().terminal);
+    EXPECT_EQ(quiet->mrefEditDebugFieldReply, nullptr);
+    App::Preferences->add(QStringLiteral("EnableTerminalLog"), QStringLiteral("TRUE"), false);
+    auto echoing = step(1, "AT");
+    echoing->setReplyHook(mainWindow().terminal);
+    modem.answer("AT+CPIN=\"1234\"\r\r\nOK\r\n");
+    PtyModem::deliver();
+    EXPECT_TRUE(echoing->checkgoal());
+    EXPECT_EQ(mainWindow().terminal->Text(), QStringLiteral("\nAT+CPIN=\"****\"\n\nOK\n"));
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "REALNO.h"
+
+REALNO::REALNO(qint32 id, qint32 mcc, qint32 mnc, const QString& name, CountryPtr country,
+               const QString& groupID)
+    : NetworkOperator(std::move(country), mcc, mnc, name, id, "real"), groupID_(groupID) {}
+
+QString REALNO::getOpsIDStr() const { return mccAndFullMnc(); }

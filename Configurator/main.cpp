@@ -1,0 +1,30 @@
+// The configurator's process entry: the application object with its menu bar, the main
+// window's accessor, the event loop.
+#include "App.h"
+#include "AppObject.h"
+#include "Fenster6.h"
+#include "Menu.h"
+#include "ModalLogResponder.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char* argv[]) {
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("SKL Configurator"));
+    std::unique_ptr<ModalLogResponder> responder;
+    if (const QString log = qEnvironmentVariable("SKL_MODAL_LOG"); !log.isEmpty())
+        responder = std::make_unique<ModalLogResponder>(log);
+    int exitCode = 0;
+    {
+        AppObject application;
+        application.SetMenuBar(&Menu::Get());
+        Fenster6::provideAccessor();
+        exitCode = application.Run();
+        // The shared objects go while the widgets they reach still exist.
+        App::reset();
+        rb::Window::DestroyAll();
+    }
+    return exitCode;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The public data the operator database is built from: the ISO 3166 country list with
+// its translations, and the operators with their network ids and APNs.
+#include <QList>
+#include <QString>
+
+namespace OperatorData {
+
+struct CountryEntry {
+    int isoNumber = 0;
+    QString alpha2;  // lower case, as the operator list names countries
+    QString shortName;
+    QString longEnglish;
+    QString longGerman;
+    QString longFrench;
+};
+
+struct NetworkId {
+    int mcc = 0;
+    QString mnc;  // as written, leading zeros included
+};
+
+struct ApnEntry {
+    QString apn;
+    QString name;
+    QString type;  // "gprs", "wap" or "mms"
+    QString username;
+    QString password;
+    QString dns1;
+    QString dns2;
+};
+
+struct ProviderEntry {
+    QString countryCode;
+    QString name;
+    QList<NetworkId> networks;
+    QList<ApnEntry> apns;
+};
+
+// Countries of the ISO list, the long names translated with the catalogues of the locale
+// folder ("<locale>/de/LC_MESSAGES/iso_3166-1.mo"); throws std::runtime_error when the
+// list cannot be read.
+QList<CountryEntry> readCountries(const QString& isoJsonPath, const QString& localeFolder);
+
+// The GSM operators of the provider list, in file order. APN values outside the APN
+// character set (letters, digits, "." and "-") are data errors and left out.
+QList<ProviderEntry> readProviders(const QString& providersXmlPath);
+
+}  // namespace OperatorData
