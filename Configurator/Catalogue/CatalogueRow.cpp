@@ -73,7 +73,7 @@ QString computed(const Computed& c, const ModemParameterSet& set) {
     case Derived::QuotedEmpty: return GlobalsAndUtils::QM + GlobalsAndUtils::QM;
     case Derived::TwoCommas: return GlobalsAndUtils::K + GlobalsAndUtils::K;
     case Derived::CurrentGSM_Typ: return set.GSM_Typ;
-    case Derived::MODEL_ADD: return c.prefix + GlobalsAndUtils::MODEL_ADD;
+    case Derived::MODEL_ADD: return PlainName(c.prefix + GlobalsAndUtils::MODEL_ADD);
     }
     return {};
 }
@@ -163,6 +163,11 @@ bool Holds(const Test& test) {
     case Test::Kind::Check: return test.check && test.check();
     }
     return false;
+}
+
+QString PlainName(QString text) {
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text;
 }
 
 void Apply(const Writes& writes, ModemParameterSet& set) {

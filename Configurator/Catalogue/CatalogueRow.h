@@ -26,7 +26,7 @@ struct Test {
     bool (*check)() = nullptr; // Check: a named test of its own (firmware age, model class)
 };
 
-// The members a write can set; the last three are not members but forms of write.
+// The members a write can set; DeviceKey, Choice and Hook are forms of write.
 enum class Field {
     Modem_Name, ModemInitString, ModemTyp, Modem_Baud, XOn, CTS, DTR, GSM_Typ, COPS, CPIN,
     CSQ, Roaming, Force_OPS_Num, OPS_Manually, CBST7, OPS_Count_max, MGF, index_list,
@@ -107,6 +107,9 @@ enum class CatalogueOutcome {
 };
 
 bool Holds(const Test& test);
+// A display name taken from device or file text, without its control characters: the
+// name goes into profiles, exports and log lines.
+QString PlainName(QString text);
 void Apply(const Writes& writes, ModemParameterSet& set);
 // Runs a procedure on the set: maker defaults, the first row that holds, the common
 // tail; Unsupported and NotRecognised leave the set as it came.

@@ -47,13 +47,6 @@ bool flag(const rb::DatabaseField& field) {
     return text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || field.IntegerValue() != 0;
 }
 
-// Display text from the file, without control characters.
-QString plainText(const rb::DatabaseField& field) {
-    QString text = field.StringValue();
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    return text;
-}
-
 void report(const QString& path, const QString& what) {
     qWarning().noquote() << "device database" << path << what;
 }
@@ -95,8 +88,8 @@ bool ProbeModem::make_ModemParametersWithDB(const QString& brand, ModemParameter
             if (recognition.isEmpty() || !GlobalsAndUtils::MODEL.contains(recognition, Qt::CaseInsensitive)) continue;
 
             ModemParameterSet found = set;
-            found.mModemName = Catalogue::plainText(rows.Field(QStringLiteral("Modemname")));
-            found.mGSM_Type = Catalogue::plainText(rows.Field(QStringLiteral("GSM_Typ")));
+            found.mModemName = Catalogue::PlainName(rows.Field(QStringLiteral("Modemname")).StringValue());
+            found.mGSM_Type = Catalogue::PlainName(rows.Field(QStringLiteral("GSM_Typ")).StringValue());
             // A row without a speed keeps the line speed of the port classification.
             if (const int32_t baud = rows.Field(QStringLiteral("Baudrate")).IntegerValue(); baud > 0)
                 found.mModemBaud = baud;

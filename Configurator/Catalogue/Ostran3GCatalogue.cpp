@@ -13,7 +13,7 @@ using F = Field;
 
 // "OSTRAN Roamcrest 3G+", or the model detail after "OSTRAN Roamcrest " (without a leading "%").
 void roamcrest3GPlusName(ModemParameterSet& set) {
-    const QString& detail = GlobalsAndUtils::MODEL_ADD;
+    const QString detail = PlainName(GlobalsAndUtils::MODEL_ADD);
     if (detail.isEmpty()) set.Modem_Name = QStringLiteral("OSTRAN Roamcrest 3G+");
     else if (detail.startsWith(QLatin1Char('%'))) set.Modem_Name = QStringLiteral("OSTRAN Roamcrest ") + detail.mid(1);
     else set.Modem_Name = QStringLiteral("OSTRAN Roamcrest ") + detail;
@@ -24,7 +24,7 @@ void roamcrest3GPlusName(ModemParameterSet& set) {
 void hsdpaModemNameAndId(ModemParameterSet& set) {
     const auto* phone = dynamic_cast<const PhoneOstran3G*>(App::mPhone.get());
     if (!phone) return;
-    if (!phone->mOstranGeraeteNamen.isEmpty()) set.Modem_Name = phone->mOstranGeraeteNamen;
+    if (!phone->mOstranGeraeteNamen.isEmpty()) set.Modem_Name = PlainName(phone->mOstranGeraeteNamen);
     if (phone->mDeviceID_gsmCore != 0) set.DeviceId = phone->mDeviceID_gsmCore;
 }
 

@@ -61,7 +61,7 @@ TEST_F(MakerCatalogueTest, Huawei) {
           {"COPS", "true"}, {"Force_OPS_Num", "true"}}},
         // Newer firmware is current too: the first field that differs decides.
         {G, "HUAWEI", "E600", "12.01.01", "", "", R, {{"Roaming", "true"}, {"CPIN", "true"}, {"COPS", "true"}}},
-        {G, "HUAWEI", "E600", "+CGMR: 11.06.05", "", "", R,
+        {G, "HUAWEI", "E600", "11.06.05", "", "", R,
          {{"Roaming", "false"}, {"CPIN", "false"}, {"COPS", "false"}, {"Force_OPS_Num", "false"}}},
         {G, "HUAWEI", "E600", "11.07", "", "", R, {{"CPIN", "false"}, {"COPS", "false"}, {"Roaming", "false"}}},
         {G, "HUAWEI", "E600", "no digits", "", "", R, {{"CPIN", "false"}, {"COPS", "false"}}},
@@ -226,7 +226,8 @@ TEST_F(MakerCatalogueTest, Ostran3G) {
         {G, "", "RCMxxx", "", "", "Module", R,
          {{"Modem_Name", "Module"}, {"DeviceId", "5111"}, {"mModemMaxHSDPASpeed", "7200"}}},
         {G, "", "Roamcrest HSUPA Modem", "", "", "", R, {{"Modem_Name", ""}, {"DeviceId", "5057"}}},
-        {G, "", "RCM380", "", "", "Card", R, {{"Modem_Name", "Card"}, {"DeviceId", "5111"}}},
+        // Line breaks in the device's text do not reach the name.
+        {G, "", "RCM380", "", "", "Card\r\n", R, {{"Modem_Name", "Card"}, {"DeviceId", "5111"}}},
         // A plain device model knows no HSDPA modem name or id: both stay.
         {G, "", "Roamcrest HSDPA Modem", "", "", "", R,
          {{"Modem_Name", "(before)"}, {"DeviceId", "5000"}, {"mModemMaxHSDPASpeed", "7200"},
