@@ -12,13 +12,7 @@ MemoryBlock::MemoryBlock(const QByteArray& bytes) : bytes_(bytes) {}
 
 int MemoryBlock::Size() const { return int(bytes_.size()); }
 
-void MemoryBlock::SetSize(int size)
-{
-    int old = Size();
-    bytes_.resize(qMax(size, 0));
-    if (size > old)
-        bytes_.replace(old, size - old, QByteArray(size - old, '\0'));
-}
+void MemoryBlock::SetSize(int size) { bytes_.resize(qMax(size, 0), '\0'); }
 
 void MemoryBlock::check(int offset, int length) const
 {

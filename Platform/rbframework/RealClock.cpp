@@ -75,7 +75,10 @@ RealClock& RealClock::Instance() {
 
 // The driver is not deleted: the clock lives until the process ends, and Qt's event
 // dispatcher may already be gone by then.
-RealClock::RealClock() : mScale(ScaleFrom(qgetenv("SKL_DELAY_SCALE"))), mDriver(new Driver) {}
+RealClock::RealClock() : mScale(ScaleFrom(qgetenv("SKL_DELAY_SCALE"))), mDriver(new Driver) {
+    // The clock may first be read on a worker thread; its timers belong to the main thread.
+    if (QCoreApplication* app = QCoreApplication::instance()) mDriver->moveToThread(app->thread());
+}
 
 RealClock::~RealClock() = default;
 

@@ -51,25 +51,21 @@ const QRegularExpressionMatch& checked(const QRegularExpressionMatch& match)
         throw NilObjectException(QStringLiteral("The match is nil."));
     return match;
 }
+
+const QRegularExpressionMatch& checked(const QRegularExpressionMatch& match, int index)
+{
+    const auto& m = checked(match);
+    if (index < 0 || index > m.lastCapturedIndex())
+        throw OutOfBoundsException(QStringLiteral("No sub-expression %1.").arg(index));
+    return m;
+}
 }  // namespace
 
 int RegExMatch::SubExpressionCount() const { return checked(match_).lastCapturedIndex() + 1; }
 
-QString RegExMatch::SubExpressionString(int index) const
-{
-    const auto& m = checked(match_);
-    if (index < 0 || index > m.lastCapturedIndex())
-        throw OutOfBoundsException(QStringLiteral("No sub-expression %1.").arg(index));
-    return m.captured(index);
-}
+QString RegExMatch::SubExpressionString(int index) const { return checked(match_, index).captured(index); }
 
-int RegExMatch::SubExpressionStart(int index) const
-{
-    const auto& m = checked(match_);
-    if (index < 0 || index > m.lastCapturedIndex())
-        throw OutOfBoundsException(QStringLiteral("No sub-expression %1.").arg(index));
-    return int(m.capturedStart(index));
-}
+int RegExMatch::SubExpressionStart(int index) const { return int(checked(match_, index).capturedStart(index)); }
 
 RegExMatch RegEx::Search(const QString& target, int startPosition) const
 {

@@ -18,15 +18,16 @@ void Shell::Execute(const QString& program, const QStringList& arguments, const 
     if (!input.isEmpty())
         process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(TimeOut < 0 ? -1 : TimeOut)) {
+    const bool finished = process.waitForFinished(TimeOut < 0 ? -1 : TimeOut);
+    if (!finished) {
         process.kill();
         process.waitForFinished(-1);
-        errorCode_ = TimedOut;
-        result_ = process.readAllStandardOutput() + process.readAllStandardError();
-        return;
     }
     result_ = process.readAllStandardOutput() + process.readAllStandardError();
-    errorCode_ = process.exitStatus() == QProcess::CrashExit ? Crashed : process.exitCode();
+    if (!finished)
+        errorCode_ = TimedOut;
+    else
+        errorCode_ = process.exitStatus() == QProcess::CrashExit ? Crashed : process.exitCode();
 }
 
 QString Shell::Result() const { return QString::fromUtf8(result_); }

@@ -117,7 +117,22 @@ TextOutputStream TextOutputStream::Memory()
 }
 
 TextOutputStream::TextOutputStream(TextOutputStream&&) noexcept = default;
-TextOutputStream& TextOutputStream::operator=(TextOutputStream&&) noexcept = default;
+
+TextOutputStream& TextOutputStream::operator=(TextOutputStream&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    // The stream given up is closed as when it goes out of scope, so what it holds is kept.
+    if (!IsNil())
+        Close();
+    file_ = std::move(other.file_);
+    device_ = std::move(other.device_);
+    encoding_ = other.encoding_;
+    delimiter_ = std::move(other.delimiter_);
+    failed_ = other.failed_;
+    closed_ = other.closed_;
+    return *this;
+}
 
 TextOutputStream::~TextOutputStream()
 {
@@ -204,6 +219,9 @@ bool BinaryStream::IsEOF() const { return device().atEnd(); }
 QByteArray BinaryStream::Read(qint64 count)
 {
     QIODevice& d = device();
+    // Bounded by what is left: the device would set aside the whole count first, and a
+    // count read from a file may be anything.
+    count = qMin(count, d.bytesAvailable());
     return count <= 0 ? QByteArray() : d.read(count);
 }
 

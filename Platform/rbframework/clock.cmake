@@ -20,3 +20,8 @@ skl_add_test(rbframework_delay_tests LABEL unit
 skl_add_test(rbframework_clock_scale_tests LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ClockScaleTest.cpp
   LIBS rbframework)
+
+# The real clock first used on a worker thread.
+skl_add_test(rbframework_clock_thread_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ClockThreadTest.cpp
+  LIBS rbframework Threads::Threads)

@@ -64,7 +64,7 @@ ReplyRule ParseReply(const std::string& s) {
     const auto arrow = s.find("->");
     if (arrow == std::string::npos) throw PersonalityError("reply needs pattern -> lines: " + s);
     ReplyRule rule{Trim(s.substr(0, arrow)), Split(Trim(s.substr(arrow + 2)), '|')};
-    if (rule.pattern.empty() || (rule.lines.back() != "OK" && rule.lines.back() != "ERROR"))
+    if (rule.pattern.empty() || rule.lines.empty() || (rule.lines.back() != "OK" && rule.lines.back() != "ERROR"))
         throw PersonalityError("reply needs a pattern and OK or ERROR at the end: " + s);
     return rule;
 }

@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QPointer>
 #include <QThread>
-#include <QXmlStreamReader>
 #include <QtGlobal>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+
+#include <plist/plist.h>
 
 #include "MenuBar.h"
 #include "Window.h"
@@ -20,18 +23,21 @@ Application* gInstance = nullptr;
 
 QString PlistText(const QString& path, const QString& key) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QXmlStreamReader xml(&file);
-  bool wanted = false;
-  while (!xml.atEnd()) {
-    if (!xml.readNextStartElement()) continue;
-    if (xml.name() == QLatin1String("key")) {
-      wanted = xml.readElementText() == key;
-    } else if (wanted) {
-      return xml.name() == QLatin1String("string") ? xml.readElementText() : QString();
-    }
+  if (!file.open(QIODevice::ReadOnly) || file.size() > std::numeric_limits<uint32_t>::max()) return {};
+  const QByteArray bytes = file.readAll();
+  plist_t root = nullptr;
+  plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
+  if (!root) return {};
+  // Only the top-level dictionary counts: a nested one may hold the same key.
+  QString text;
+  plist_t item = plist_get_node_type(root) == PLIST_DICT ? plist_dict_get_item(root, key.toUtf8().constData()) : nullptr;
+  if (item && plist_get_node_type(item) == PLIST_STRING) {
+    uint64_t length = 0;
+    const char* value = plist_get_string_ptr(item, &length);
+    text = QString::fromUtf8(value, static_cast<qsizetype>(length));
   }
-  return {};
+  plist_free(root);
+  return text;
 }
 
 Application::Application() {

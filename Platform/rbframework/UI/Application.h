@@ -20,7 +20,8 @@ struct ProgramEnd {
 
 enum class MouseCursor { Arrow, Watch };
 
-// The text value of `key` in an XML property list file, or empty.
+// The text value of `key` in the top-level dictionary of a property list file (XML or
+// binary), or empty.
 QString PlistText(const QString& path, const QString& key);
 
 class Application : public QObject {

@@ -19,7 +19,6 @@ void ChasingArrows::paintEvent(QPaintEvent*) {
   const QRectF circle((width() - side) / 2 + pen, (height() - side) / 2 + pen, side - 2 * pen, side - 2 * pen);
   const QColor colour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
   painter.setPen(QPen(colour, pen, Qt::SolidLine, Qt::FlatCap));
-  painter.setBrush(colour);
   // Each arrow: an arc of 120 degrees and a head at its leading end.
   for (int start : {30, 210}) {
     painter.setBrush(Qt::NoBrush);

@@ -44,10 +44,12 @@ DialogButton ScreenResponder::Dialog(const MessageDialogSpec& spec) {
   box.setIcon(spec.caution ? QMessageBox::Warning : QMessageBox::Information);
   // The informative label guesses rich text; keep everything in the plain one.
   box.setText(LfLineEnds(spec.explanation.isEmpty() ? spec.message : spec.message + QStringLiteral("\n\n") + spec.explanation));
-  QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
-  QPushButton* alternate =
-      spec.alternateCaption.isEmpty() ? nullptr : box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
-  QPushButton* cancel = spec.cancelCaption.isEmpty() ? nullptr : box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
+  QPushButton* action = box.addButton(PlainCaption(spec.actionCaption), QMessageBox::AcceptRole);
+  QPushButton* alternate = spec.alternateCaption.isEmpty()
+                               ? nullptr
+                               : box.addButton(PlainCaption(spec.alternateCaption), QMessageBox::DestructiveRole);
+  QPushButton* cancel =
+      spec.cancelCaption.isEmpty() ? nullptr : box.addButton(PlainCaption(spec.cancelCaption), QMessageBox::RejectRole);
   box.setDefaultButton(action);
   box.exec();
   QAbstractButton* pressed = box.clickedButton();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -130,6 +131,21 @@ TEST(TextOutputStream, NewFilesCanBeMadePrivateAndReplacedFilesKeepTheirMode)
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+TEST(TextOutputStream, StreamGivenUpForAnotherKeepsWhatWasWritten)
+{
+    QTemporaryDir tmp;
+    FolderItem first = FolderItem::FromPOSIX(tmp.filePath("first"));
+    FolderItem second = FolderItem::FromPOSIX(tmp.filePath("second"));
+    {
+        TextOutputStream out = first.CreateTextFile();
+        out.WriteLine("one");
+        out = second.CreateTextFile();
+        out.WriteLine("two");
+    }
+    EXPECT_EQ(readFile(first.POSIXPath()), QByteArray("one\n"));
+    EXPECT_EQ(readFile(second.POSIXPath()), QByteArray("two\n"));
+}
+
 // The file-size limit makes the kernel refuse writes beyond a few bytes, a real write
 // failure in the middle of a save that works for every user, root included.
 class FileSizeLimit {
@@ -226,11 +242,15 @@ TEST(BinaryStream, ReadsAndWritesNumbersAndBytes)
     EXPECT_EQ(in.Position(), 11);
     in.SetPosition(8);
     EXPECT_EQ(in.ReadAll(), QByteArray("\xff" "ab"));
+    in.SetPosition(9);
+    EXPECT_EQ(in.Read(qint64(1) << 40), QByteArray("ab")) << "a count far past the end";
 
     BinaryStream memory = BinaryStream::FromBytes("xy");
     memory.SetPosition(2);
     memory.WriteUInt8('z');
     EXPECT_EQ(memory.MemoryContents(), QByteArray("xyz"));
+    memory.SetPosition(1);
+    EXPECT_EQ(memory.Read(std::numeric_limits<qint64>::max()), QByteArray("yz"));
 
     EXPECT_TRUE(FolderItem::FromPOSIX(tmp.filePath("missing")).OpenAsBinaryFile(true).IsNil());
     BinaryStream nil;

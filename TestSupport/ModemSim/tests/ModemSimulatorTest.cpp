@@ -183,6 +183,29 @@ TEST(ModemSimulator, PeerThatEndsGivesNoCarrier) {
     EXPECT_EQ(line.ReadUntil("OK\r\n"), "\r\nOK\r\n");
 }
 
+TEST(ModemSimulator, PeerStartsWithNoSignalBlockedOrIgnored) {
+    // skl-modemsim blocks SIGTERM for sigwait, and the serving thread inherits that mask;
+    // a peer that inherited it (or an ignored SIGTERM) could not be stopped by End().
+    sigset_t term, before;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &term, &before), 0);
+    ModemSimulator sim(Personality::Parse("echo = off\npeer = grep -E ^Sig(Blk|Ign) /proc/self/status\n"));
+    sim.Start();
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    const auto handler = std::signal(SIGTERM, SIG_IGN);
+    Line line(sim.SlavePath());
+    line.Send("ATD*99#\r");
+    const std::string reply = line.ReadUntil("NO CARRIER\r\n");
+    std::signal(SIGTERM, handler);
+    const std::regex masks("\r\nCONNECT\r\nSigBlk:\t([0-9a-f]{16})\nSigIgn:\t([0-9a-f]{16})\n\r\nNO CARRIER\r\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(reply, m, masks)) << reply;
+    const unsigned long long termBit = 1ULL << (SIGTERM - 1);
+    EXPECT_EQ(std::stoull(m[1], nullptr, 16) & termBit, 0u) << "SIGTERM blocked in the peer";
+    EXPECT_EQ(std::stoull(m[2], nullptr, 16) & termBit, 0u) << "SIGTERM ignored in the peer";
+}
+
 TEST(ModemSimulator, ProgramPrintsItsLineAndServesUntilStopped) {
     int out[2];
     ASSERT_EQ(::pipe(out), 0);

@@ -69,6 +69,7 @@ TEST(Personality, FaultsNameTheirLine) {
         {"operator = 2620,\"A\",\"B\",1", "line 1: operator id must be 5 or 6 digits"},
         {"operator = 26201,\"A,\"B\",1", "line 1: unclosed quote"},
         {"reply = +X -> FINE", "line 1: reply needs a pattern and OK or ERROR"},
+        {"reply = +X ->", "line 1: reply needs a pattern and OK or ERROR"},
         {"unsolicited = soon RING", "line 1: not a number"},
         {"no equals sign", "line 1: expected key = value"},
     };

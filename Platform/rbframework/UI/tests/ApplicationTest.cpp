@@ -146,6 +146,7 @@ TEST_F(ApplicationTest, LongVersionFromTheSettingOrTheBundleInformation) {
 <key>CFBundleVersion</key><string>1.2</string>
 <key>CFBundleGetInfoString</key><string>1.2.3 &lt;long&gt;</string>
 <key>LSUIElement</key><true/>
+<key>CFBundleDocumentTypes</key><dict><key>Missing</key><string>nested</string></dict>
 </dict></plist>)");
   file.close();
   EXPECT_EQ(rb::PlistText(path, QStringLiteral("CFBundleGetInfoString")), QStringLiteral("1.2.3 <long>"));

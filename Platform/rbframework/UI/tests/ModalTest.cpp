@@ -106,6 +106,19 @@ TEST_F(ModalTest, OnScreenTheDialogsAreRealModalDialogs) {
   dialog.spec.alternateCaption = QStringLiteral("Quit");
   EXPECT_EQ(dialog.ShowModal(), rb::DialogButton::Alternate);
 
+  // A caption's "&" is shown as it is, not taken as a keyboard mnemonic.
+  WhenModal([] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QAbstractButton* alternate = nullptr;
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == QStringLiteral("Save && Quit")) alternate = b;
+    EXPECT_NE(alternate, nullptr) << "the caption's & was taken as a mnemonic";
+    (alternate ? alternate : box->buttons().first())->click();
+  });
+  dialog.spec.alternateCaption = QStringLiteral("Save & Quit");
+  EXPECT_EQ(dialog.ShowModal(), rb::DialogButton::Alternate);
+
   auto* w = new SampleWindow;
   WhenModal([w] {
     EXPECT_EQ(QApplication::activeModalWidget(), w);

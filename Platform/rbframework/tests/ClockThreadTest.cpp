@@ -1,0 +1,34 @@
+// The real clock is made on first use, which may be on a worker thread: its timers must
+// still run on the main thread's event loop. This binary is the first user of the clock.
+#include "Clock.h"
+#include "Timer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+TEST(RealClockThreads, FirstUseOnAWorkerKeepsTimersOnTheMainThread) {
+    int argc = 1;
+    char name[] = "ClockThreadTest";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    std::thread([] { rb::Microseconds(); }).join();
+
+    bool fired = false;
+    rb::Timer timer;
+    timer.SetPeriod(1);
+    timer.SetAction([&] { fired = true; });
+    timer.SetMode(rb::Timer::ModeSingle);
+    // A bound against hanging, not a speed goal.
+    QElapsedTimer guard;
+    guard.start();
+    while (!fired && guard.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(fired);
+}
+
+}  // namespace
