@@ -1,6 +1,7 @@
 #pragma once
 // Answers every modal question at once and appends its text to a log file: lets a run
 // of the program without a person at the screen (an end-to-end test) see each message.
+// The program installs it when the environment variable SKL_MODAL_LOG names the file.
 #include "ScriptedResponder.h"
 
 #include <QString>

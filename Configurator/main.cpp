@@ -5,9 +5,11 @@
 #include "Fenster6.h"
 #include "Menu.h"
 #include "ModalLogResponder.h"
+#include "System.h"
 #include "Window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <memory>
 
 int main(int argc, char* argv[]) {
@@ -16,6 +18,9 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<ModalLogResponder> responder;
     if (const QString log = qEnvironmentVariable("SKL_MODAL_LOG"); !log.isEmpty())
         responder = std::make_unique<ModalLogResponder>(log);
+    // Ctrl stands for the Command key.
+    rb::Keyboard::SetCommandKeyQuery(
+        [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); });
     int exitCode = 0;
     {
         AppObject application;

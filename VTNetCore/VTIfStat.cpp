@@ -3,26 +3,9 @@
 #include "RunLoop.h"
 #include "VTRegistrationCore.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr uint64_t kPppSourceBit = uint64_t(1) << 63;
-
-char* formatUnit(double value, const char* const units[4]) {
-    auto* text = static_cast<char*>(vtMalloc(20));
-    if (!text) return nullptr;
-    if (value > 1073741824.0)
-        std::snprintf(text, 20, "%.2f%s", value / 1073741824.0, units[0]);
-    else if (value > 1048576.0)
-        std::snprintf(text, 20, "%.1f%s", value / 1048576.0, units[1]);
-    else if (value > 1024.0)
-        std::snprintf(text, 20, "%.1f%s", value / 1024.0, units[2]);
-    else
-        std::snprintf(text, 20, "%.0f%s", value, units[3]);
-    text[19] = '\0';
-    return text;
-}
 
 // Bytes a counter moved on from `raw` to `newer`.
 uint64_t advance(uint64_t raw, uint64_t newer, bool sameSource, bool narrow) {
@@ -80,10 +63,10 @@ VTIfStat& VTIfStat::operator+=(const VTIfStat& newer) {
 
 char* VTIfStat::getStringBPS(double value) {
     static const char* const units[4] = {"GB/s", "MB/s", "KB/s", "B/s"};
-    return formatUnit(value, units);
+    return vtScaledText(value, kVTByteSteps, units);
 }
 
 char* VTIfStat::getStringBytes(double value) {
     static const char* const units[4] = {"GB", "MB", "KB", "B"};
-    return formatUnit(value, units);
+    return vtScaledText(value, kVTByteSteps, units);
 }

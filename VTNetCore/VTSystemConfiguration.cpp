@@ -11,7 +11,6 @@
 #include "VTRegistrationCore.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -25,8 +24,7 @@ constexpr const char* kSessionName = "VTNetCore";
 // The library's own resources: SKL_VTNETCORE_RESOURCES, else the folder the build lays out.
 void registerOwnBundle() {
     if (fnd::Bundle::withIdentifier(kBundleId)) return;
-    const char* folder = std::getenv("SKL_VTNETCORE_RESOURCES");
-    fnd::Bundle::registerBundle(kBundleId, folder && *folder ? folder : SKL_VTNETCORE_RESOURCES_DIR);
+    fnd::Bundle::registerBundle(kBundleId, fnd::environmentSetting("SKL_VTNETCORE_RESOURCES", SKL_VTNETCORE_RESOURCES_DIR));
 }
 
 }  // namespace

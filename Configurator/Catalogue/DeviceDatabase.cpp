@@ -3,7 +3,7 @@
 #include "DeviceDatabaseLogin.h"
 #include "GlobalsAndUtils.h"
 #include "ModulUtils.h"
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 #include "RuntimeExceptions.h"
 #include "SQLiteDatabase.h"
 

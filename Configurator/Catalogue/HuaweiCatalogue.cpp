@@ -2,7 +2,7 @@
 #include "CatalogueTables.h"
 #include "GlobalsAndUtils.h"
 #include "PhoneHuawei.h"
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 
 namespace Catalogue {
 

@@ -1,6 +1,6 @@
 // Novatel Merlin cards and USB modems.
 #include "CatalogueTables.h"
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 
 namespace Catalogue {
 

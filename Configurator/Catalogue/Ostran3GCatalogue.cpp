@@ -3,7 +3,7 @@
 #include "CatalogueTables.h"
 #include "GlobalsAndUtils.h"
 #include "PhoneOstran3G.h"
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 
 namespace Catalogue {
 

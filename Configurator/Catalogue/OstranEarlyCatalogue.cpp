@@ -1,6 +1,6 @@
 // The early Ostran Roamcrest cards and the Marvessa Tidelink cards.
 #include "CatalogueTables.h"
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 
 namespace Catalogue {
 

@@ -1,6 +1,6 @@
 // Sierra Wireless AirCards and the MC87xx modules.
 #include "CatalogueTables.h"
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 
 namespace Catalogue {
 

@@ -1,6 +1,6 @@
 // ZTE data cards: the MF332 alone.
 #include "CatalogueTables.h"
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 
 namespace Catalogue {
 

@@ -38,7 +38,7 @@ void App::reset() {
     appGlobalSignaling.reset();
     mdl_network.reset();
     ctrl_network.reset();
-    mStatusLine = nullptr;
+    mStatusLine.clear();
     mDeadlockTimer = nullptr;
     Language.clear();
     mStartTime = 0;

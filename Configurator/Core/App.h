@@ -1,6 +1,7 @@
 #pragma once
 // The configurator's application object as the other modules see it: the shared objects
 // and flags it holds for the whole run, and its language selection.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
     static inline std::shared_ptr<GlobalSignaling> appGlobalSignaling;
     static inline std::shared_ptr<mdl_networkselect> mdl_network;
     static inline std::shared_ptr<ctrl_networkselect> ctrl_network;
-    static inline rb::StaticText* mStatusLine = nullptr;
+    static inline QPointer<rb::StaticText> mStatusLine;  // cleared when its window goes
     static inline rb::TimerControl* mDeadlockTimer = nullptr;  // the port window's watchdog
 
     // Flags and values.

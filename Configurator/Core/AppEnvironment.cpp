@@ -15,6 +15,7 @@
 #include "differFunktions.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 namespace G = GlobalsAndUtils;
@@ -47,7 +48,9 @@ void copyFile(const rb::FolderItem& source, const rb::FolderItem& folder) {
     if (target.Exists() && !target.Directory() && !isUserFile(source.Name()) &&
         QFileInfo(source.POSIXPath()).lastModified() > QFileInfo(target.POSIXPath()).lastModified())
         target.Delete();
-    source.CopyFileTo(folder);
+    // The copy is the user's own: it must stay writable even when the bundle's is not.
+    if (source.CopyFileTo(folder))
+        QFile::setPermissions(target.POSIXPath(), QFile::permissions(target.POSIXPath()) | QFileDevice::WriteOwner);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@
 #include "klResourceManager.h"
 #include "mdl_networkselect.h"
 
+#include <QtGlobal>
+#include <exception>
+
 namespace G = GlobalsAndUtils;
 
 namespace {
@@ -93,7 +96,12 @@ void App::Event_Open() {
         runFirstStage();
     } catch (const rb::ProgramEnd&) {
         throw;
+    } catch (const std::exception& e) {
+        // Start-up goes on with what it has; the cause still reaches the program's log.
+        ModulUtils::debugmsg(QStringLiteral("Exception in App.Open"));
+        qWarning("Exception in App.Open: %s", e.what());
     } catch (...) {
         ModulUtils::debugmsg(QStringLiteral("Exception in App.Open"));
+        qWarning("Exception in App.Open");
     }
 }

@@ -9,7 +9,7 @@ void App::setStatusLine(rb::StaticText* label) {
     if (mStatusLine) mStatusLine->SetText(text);
 }
 
-rb::StaticText* App::getStatusLine() { return mStatusLine; }
+rb::StaticText* App::getStatusLine() { return mStatusLine.data(); }
 
 void App::displayStatus(const QString& text) {
     if (mStatusLine) mStatusLine->SetText(text);

@@ -32,8 +32,9 @@ void hideLowerAboutBlock() {
         label(name).SetVisible(false);
 }
 
-void showAboutLogo(const DistributorStorage& s, const QString& logoName) {
-    const rb::FolderItem file = ModulUtils::vtGetFolderItem(G::Ordner_Specific + logoName);
+void showAboutLogo(const DistributorStorage& s) {
+    // Only a plain file name of the Specific folder is taken from the branding file.
+    const rb::FolderItem file = ModulUtils::vtGetFolderItem(s.picturePath(QStringLiteral("Distri_AboutWindowLogoName")));
     if (file.IsNil()) return;
     auto& canvas = control<rb::Canvas>(QStringLiteral("CanvasImageAbout"));
     std::shared_ptr<rb::Picture> picture = rb::Picture::Open(file.POSIXPath());
@@ -62,8 +63,7 @@ void showTextBox(const DistributorStorage& s, const QString& key, rb::StaticText
 }
 
 void aboutTab(const DistributorStorage& s) {
-    const QString logoName = s.getValue(QStringLiteral("Distri_AboutWindowLogoName"));
-    if (logoName.isEmpty()) return;
+    if (s.getValue(QStringLiteral("Distri_AboutWindowLogoName")).isEmpty()) return;
     label("StaticTextAboutTabAdress2Field1").SetText(QString());
     auto& createdBy = label("StaticTextCreatedBy");
     createdBy.SetText(kMakerCredit);
@@ -76,7 +76,7 @@ void aboutTab(const DistributorStorage& s) {
     label("StaticTextAboutTabAdress2Field2").SetLeft(100);
     for (const char* name : {"StaticTextAboutTabAdress2Field1", "StaticTextAboutTabAdress2Field2", "StaticTextAboutTabAdress2Field3"})
         label(name).SetVisible(true);
-    showAboutLogo(s, logoName);
+    showAboutLogo(s);
     label("StaticTextAboutTabAdress1Field1").SetText(QString());
     showTextBox(s, QStringLiteral("Distri_AboutText"), label("StaticTextAboutTabAdress1Field2"));
     label("StaticTextA1").SetText(G::texte(156));
@@ -84,10 +84,9 @@ void aboutTab(const DistributorStorage& s) {
 }
 
 void mainLogo(const DistributorStorage& s) {
-    const QString logoName = s.getValue(QStringLiteral("Distri_MainWindowLogoName"));
-    if (logoName.isEmpty()) return;
+    if (s.getValue(QStringLiteral("Distri_MainWindowLogoName")).isEmpty()) return;
     auto& canvas = control<rb::Canvas>(QStringLiteral("CanvasMainLogo"));
-    DrawIcon icon(G::Ordner_Specific + logoName, &canvas);
+    DrawIcon icon(s.picturePath(QStringLiteral("Distri_MainWindowLogoName")), &canvas);
     icon.AutoScaleFrame = s.onOff(QStringLiteral("Distri_MainWindowLogo_SCALE_FRAME"));
     icon.AutoscaleImage = s.onOff(QStringLiteral("Distri_MainWindowLogo_SCALE_IMAGE"));
     icon.cut = s.onOff(QStringLiteral("Distri_MainWindowLogo_SCALE_CUT"));
@@ -99,9 +98,8 @@ void mainLogo(const DistributorStorage& s) {
 }
 
 void dockTile(const DistributorStorage& s) {
-    const QString name = s.getValue(QStringLiteral("Distri_DockIconName"));
-    if (!G::MacOSX || name.isEmpty()) return;
-    const rb::FolderItem file = ModulUtils::vtGetFolderItem(G::Ordner_Specific + name);
+    if (!G::MacOSX || s.getValue(QStringLiteral("Distri_DockIconName")).isEmpty()) return;
+    const rb::FolderItem file = ModulUtils::vtGetFolderItem(s.picturePath(QStringLiteral("Distri_DockIconName")));
     if (file.IsNil()) return;
     const std::shared_ptr<rb::Picture> picture = rb::Picture::Open(file.POSIXPath());
     if (!picture) return;

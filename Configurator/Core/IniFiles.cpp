@@ -9,6 +9,7 @@
 #include "GSMNetworks.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
+#include "MainWindowLayout.h"
 #include "ModulUtils.h"
 #include "MsgBox.h"
 #include "RadioButton.h"
@@ -102,6 +103,7 @@ void applyMinimizedLine(const QString& value) {
                 WindowControls::control<rb::DisclosureTriangle>(kMainWindow, QStringLiteral("DisclosureTriangleMinimize")))
             triangle->SetValue(false);
     }
+    if (WindowControls::get(kMainWindow)) G::Check_Minimized();
 }
 
 void applyVpnLine(const QString& value) {

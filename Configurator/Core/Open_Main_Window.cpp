@@ -60,6 +60,8 @@ void Make_Startsettings() {
     CBST7 = true;
     Roaming = false;
     OPS_Count_max = 6;
+    // Sending stays off until here; the legacy engine writes nothing while it is off.
+    Serial_Active = true;
 }
 
 void Open_Main_Window() {

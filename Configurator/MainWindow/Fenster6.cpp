@@ -215,6 +215,8 @@ void Fenster6::activate() {
     } done{mActivating};
     if (auto* device = Find<rb::StaticText>(QStringLiteral("Label_Geraet")); device && device->Text().isEmpty()) Hide();
     if (App::quit_immediately < 0) return;
+    // The port window's first use runs the second start-up stage.
+    Fenster1::Get();
     if (!Communication::F_Port_On() || App::quit_immediately < 0) return;
     G::Make_Terminalsettings();
     if (rb::MenuItem* about = AppleAboutHSCSD()) about->SetText(G::texte(155) + QStringLiteral(" ") + G::texte(1));

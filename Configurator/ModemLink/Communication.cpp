@@ -102,8 +102,6 @@ void SetBefehlStep(int32_t newStep, const QString& caller) {
     step = newStep;
 }
 
-int32_t ConsecutiveTimeouts() { return timeouts; }
-
 bool TimeoutLimitReached() {
     int32_t limit = kDefaultTimeoutLimit;
     if (App::Preferences) {

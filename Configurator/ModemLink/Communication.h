@@ -32,10 +32,9 @@ void F_wait(double seconds);
 // Speed and flow control of the modem port; empty baud text takes Modem_Baud.
 void F_Config_SerialPort(const QString& baud);
 
-// How many reply time-outs in a row the current step has had.
-int32_t ConsecutiveTimeouts();
-// True once that count reached the limit (setting "StepTimeoutLimit", default 5); the
-// step handlers then take the step's failure path instead of sending again.
+// True once the current step has had as many reply time-outs in a row as the setting
+// "StepTimeoutLimit" allows (default 5); the step handlers then take the step's failure
+// path instead of sending again.
 bool TimeoutLimitReached();
 
 // Group 0, step 0 and empty texts (for tests).

@@ -32,11 +32,11 @@ bool readEntry(const QString& text, int& pos, QStringList& fields, QList<bool>& 
     return false;
 }
 
-// The answer text with later "+COPS:" prefixes of multi-line answers removed.
+// The answer text after its "+COPS:" (the whole text when it has none), with later
+// prefixes of multi-line answers removed.
 QString listPart(const QString& reply) {
     const int start = reply.indexOf(kPrefix, 0, Qt::CaseInsensitive);
-    if (start < 0) return QString();
-    QString text = reply.mid(start + kPrefix.size());
+    QString text = start < 0 ? reply : reply.mid(start + kPrefix.size());
     text.remove(kPrefix, Qt::CaseInsensitive);
     return text;
 }

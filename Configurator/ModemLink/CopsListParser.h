@@ -24,7 +24,7 @@ struct Current {
 };
 
 // The operator entries of a network-list answer, in answer order. Text before the first
-// "+COPS:" is skipped; the list ends at the empty field before the trailing lists, at the
+// "+COPS:" is skipped (a text without one is read from its start); the list ends at the empty field before the trailing lists, at the
 // final result or at the end of the text.
 std::vector<Entry> parseList(const QString& reply);
 // The last "+COPS: <mode>[,<format>,<oper>]" line of the reply; none without one.

@@ -1,7 +1,9 @@
 #include "GSMNetworks.h"
 
+#include "App.h"
 #include "Communication.h"
 #include "GlobalsAndUtils.h"
+#include "klConnectionInfo.h"
 
 namespace GSMNetworks {
 
@@ -18,6 +20,10 @@ QString createCopsQuestionmarkCall(int32_t modemType, bool automatic) {
     return prefix + (automatic ? QStringLiteral("+COPS=0,2") : QStringLiteral("+COPS=3,2")) + QStringLiteral(";+cops=?");
 }
 
-void get_ops() { G::OPS_Name = Communication::EmpfString; }
+void get_ops() {
+    if (!App::ConnectionInfo) App::ConnectionInfo = std::make_shared<klConnectionInfo>();
+    App::ConnectionInfo->Cops = Communication::EmpfString;
+    App::ConnectionInfo->retrieveOpsIDFromCops();
+}
 
 }  // namespace GSMNetworks

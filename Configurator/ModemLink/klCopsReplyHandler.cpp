@@ -2,7 +2,7 @@
 
 #include "App.h"
 #include "CopsListParser.h"
-#include "Fenster6.h"
+#include "Fenster6Operations.h"
 #include "FensterTimedPleaseWait.h"
 #include "GlobalsAndUtils.h"
 #include "NetworkPopup.h"
@@ -15,35 +15,35 @@ namespace G = GlobalsAndUtils;
 
 void klCopsReplyHandler::handleStateResult(const QString& reply) {
     NetworkPopup::showRoomer(false);
-    Fenster6::mPopUpMenuRoamingInProgress = true;
+    Fenster6Operations::mPopUpMenuRoamingInProgress = true;
     NetworkPopup::removeFirstContaining(G::texte(370));
     bool rescanned = false;
     if (rb::InStr(reply, QStringLiteral("+cops:")) > 0) {
         const auto entries = CopsListParser::parseList(takeAnswer(reply));
         if (entries.empty()) {
-            const auto before = Fenster6::mStateControlerDail;
-            Fenster6::getReachableNetworks(true);
-            rescanned = Fenster6::mStateControlerDail != before;
+            const auto before = Fenster6Operations::mStateControlerDail;
+            Fenster6Operations::getReachableNetworks(true);
+            rescanned = Fenster6Operations::mStateControlerDail != before;
         }
         for (size_t i = 0; i < entries.size(); ++i) {
             const auto& e = entries[i];
             if (!CopsListParser::isOperatorId(e.numeric)) continue;
             const QString row = QStringLiteral("[") + G::texte(389) + QStringLiteral("] ") + getPrettyOps(e.numeric);
             if (e.stat == 2)
-                Fenster6::setRoamingState(0);
+                Fenster6Operations::setRoamingState(0);
             else if (e.stat == 1 && i == 0)
-                Fenster6::setRoamingState(1);
+                Fenster6Operations::setRoamingState(1);
             else if (e.stat != 1)
                 continue;
             insertNetworkToActiveNetworkPopupOnce(1, row);
         }
     }
     tidyPopup();
-    Fenster6::mPopUpMenuRoamingInProgress = false;
+    Fenster6Operations::mPopUpMenuRoamingInProgress = false;
     // A scan the retry dialog started keeps its busy indicator and waiting window.
     if (rescanned) return;
     NetworkPopup::showRoomer(false);
-    if (bRemoveStatusDisplay) Fenster6::setRoamingState(-1);
+    if (bRemoveStatusDisplay) Fenster6Operations::setRoamingState(-1);
     FensterTimedPleaseWait::Get().Hide();
 }
 
@@ -62,7 +62,8 @@ QString klCopsReplyHandler::takeAnswer(const QString& reply) const {
 void klCopsReplyHandler::tidyPopup() const {
     rb::PopupMenu* popup = NetworkPopup::popup();
     if (!popup) return;
-    if (rb::InStr(popup->List(0), G::texte(389)) > 0) insertNetworkToActiveNetworkPopupOnce(popup->ListCount(), G::texte(375));
+    // Network rows carry the tag in brackets; the bare word may occur in other rows' texts.
+    if (rb::InStr(popup->List(0), QStringLiteral("[") + G::texte(389) + QStringLiteral("]")) > 0) insertNetworkToActiveNetworkPopupOnce(popup->ListCount(), G::texte(375));
     if (popup->ListCount() < 2) return;
     popup->SetListIndex(0);
     const QString scanRow = G::texte(374);

@@ -4,7 +4,7 @@
 #include "Application.h"
 #include "CheckBox.h"
 #include "CopsListParser.h"
-#include "Fenster6.h"
+#include "Fenster6Operations.h"
 #include "FensterTimedPleaseWait.h"
 #include "FensterTrySetOpsOrAutomaticOrCancel.h"
 #include "GlobalsAndUtils.h"
@@ -50,15 +50,15 @@ void klCopsSetReplyHandler::handleStateResult(const QString& reply) {
         reselected = manualSelection(reply, s);
     else
         automaticSelection(reply);
-    Fenster6::mPopUpMenuRoamingInProgress = false;
     // A selection started again from the failure dialog keeps its busy state.
     if (reselected) return;
+    Fenster6Operations::mPopUpMenuRoamingInProgress = false;
     NetworkPopup::showRoomer(false);
     FensterTimedPleaseWait::Get().Hide();
 }
 
 bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
-    Fenster6::mPopUpMenuRoamingInProgress = true;
+    Fenster6Operations::mPopUpMenuRoamingInProgress = true;
     const QString wanted = requestedId(reply);
     // Success only when the modem reports manual mode (or manual/automatic for "=4") on the
     // operator that was asked for, followed by OK; the echo alone proves nothing.
@@ -68,7 +68,7 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
     const bool operatorOk = current && (wanted.isEmpty() || current->oper == wanted);
     const bool confirmed = rb::InStr(s, reply, QStringLiteral("OK")) >= 11 && modeOk && operatorOk;
     if (!confirmed) {
-        Fenster6::setRoamingState(2);
+        Fenster6Operations::setRoamingState(2);
         FensterTrySetOpsOrAutomaticOrCancel::ShowModal();
         switch (FensterTrySetOpsOrAutomaticOrCancel::nResult) {
         case 3:
@@ -80,9 +80,9 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
             if (rb::PopupMenu* popup = NetworkPopup::popup(); popup && !wanted.isEmpty()) {
                 for (int i = 0; i < popup->ListCount(); ++i) {
                     if (rb::InStr(popup->List(i), QStringLiteral("ID: ") + wanted + G::KR) == 0) continue;
-                    const auto before = Fenster6::mStateControlerDail;
-                    Fenster6::setActiveNetwork(popup->List(i));
-                    return Fenster6::mStateControlerDail != before;
+                    const auto before = Fenster6Operations::mStateControlerDail;
+                    Fenster6Operations::setActiveNetwork(popup->List(i));
+                    return Fenster6Operations::mStateControlerDail != before;
                 }
             }
             break;
@@ -91,7 +91,7 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
         }
         return false;
     }
-    Fenster6::setRoamingState(0);
+    Fenster6Operations::setRoamingState(0);
     QString selected = wanted;
     if (App::ConnectionInfo) {
         QString& pending = App::ConnectionInfo->manualSelectedNetwork;
@@ -101,7 +101,8 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
     } else {
         qWarning("klCopsSetReplyHandler: no connection record yet; the manual choice is not stored");
     }
-    NetworkPopup::keepOnlyContaining(G::texte(389));
+    // Network rows carry the tag in brackets; the bare word may occur in other rows' texts.
+    NetworkPopup::keepOnlyContaining(QStringLiteral("[") + G::texte(389) + QStringLiteral("]"));
     if (!NetworkPopup::anyContains(G::texte(390))) NetworkPopup::popup()->AddRow(G::texte(390));
     rb::PopupMenu* popup = NetworkPopup::popup();
     popup->AddRow(G::texte(395));
@@ -114,11 +115,11 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
 }
 
 void klCopsSetReplyHandler::automaticSelection(const QString& reply) {
-    Fenster6::mPopUpMenuRoamingInProgress = true;
+    Fenster6Operations::mPopUpMenuRoamingInProgress = true;
     const int d = rb::InStr(reply, QStringLiteral("cops: 0,2"));
     const int e = rb::InStr(reply, QStringLiteral("cops=0"));
     if (d + e <= 1) {
-        Fenster6::setRoamingState(2);
+        Fenster6Operations::setRoamingState(2);
         return;
     }
     if (rb::InStr(d + e, reply, QStringLiteral("OK")) == 0) return;

@@ -1,6 +1,6 @@
 #include "klCopsSetTimeoutHandler.h"
 
-#include "Fenster6.h"
+#include "Fenster6Operations.h"
 #include "FensterTimedPleaseWait.h"
 #include "GlobalsAndUtils.h"
 #include "NetworkPopup.h"
@@ -9,5 +9,5 @@ void klCopsSetTimeoutHandler::handleTimeOut() {
     NetworkPopup::removeAllContaining(GlobalsAndUtils::texte(371));
     NetworkPopup::showRoomer(false);
     FensterTimedPleaseWait::Get().Hide();
-    Fenster6::mPopUpMenuRoamingInProgress = false;
+    Fenster6Operations::mPopUpMenuRoamingInProgress = false;
 }

@@ -1,11 +1,11 @@
 #include "klCopsTimeoutHandler.h"
 
-#include "Fenster6.h"
+#include "Fenster6Operations.h"
 #include "GlobalsAndUtils.h"
 #include "NetworkPopup.h"
 
 void klCopsTimeoutHandler::handleTimeOut() {
     NetworkPopup::removeAllContaining(GlobalsAndUtils::texte(370));
     NetworkPopup::showRoomer(false);
-    Fenster6::getReachableNetworks(true);
+    Fenster6Operations::getReachableNetworks(true);
 }

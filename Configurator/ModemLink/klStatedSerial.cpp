@@ -1,7 +1,7 @@
 #include "klStatedSerial.h"
 
 #include "App.h"
-#include "Fenster6.h"
+#include "Fenster6Operations.h"
 #include "LegacyReplyReception.h"
 
 klStatedSerial::klStatedSerial(QObject* parent) : rb::Serial(parent) {
@@ -12,7 +12,7 @@ klStatedSerial::klStatedSerial(QObject* parent) : rb::Serial(parent) {
 klStatedSerial::~klStatedSerial() = default;
 
 void klStatedSerial::klStatedSerialInit() {
-    if (!Fenster6::Visible()) return;
+    if (!Fenster6Operations::Visible()) return;
     mControlerActive = true;
     mStopTimer = std::make_unique<klStopTimer>(*this, 1);
     mActionTimer = std::make_unique<KlActionTimer>(*this);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -35,7 +36,7 @@ struct RunLoop::Impl {
     std::map<SourceId, FdSource> fds;
     SourceId nextId = 1;
     int wakeFd = -1;
-    bool stopRequested = false;
+    std::atomic<bool> stopRequested{false};  // set by stop() from other threads and signal handlers
 
     // Runs every due timer once, earliest first; true when one ran.
     bool fireDueTimers(bool onlyOne) {

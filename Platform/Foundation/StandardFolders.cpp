@@ -12,11 +12,6 @@
 namespace fnd {
 
 namespace {
-std::string envOr(const char* name, const std::string& fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
-}
-
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = getpwuid(getuid())) return pw->pw_dir;
@@ -30,8 +25,13 @@ std::map<std::string, Bundle>& bundles() {
 }
 }  // namespace
 
+std::string environmentSetting(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
 std::string systemRoot() {
-    std::string root = envOr("SKL_ROOT", "");
+    std::string root = environmentSetting("SKL_ROOT", "");
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     return root == "/" ? "" : root;
 }
@@ -42,9 +42,9 @@ std::string systemPath(std::string_view path) {
     return systemRoot() + p;
 }
 
-std::string applicationSupportFolder() { return envOr("XDG_DATA_HOME", homeFolder() + "/.local/share"); }
+std::string applicationSupportFolder() { return environmentSetting("XDG_DATA_HOME", homeFolder() + "/.local/share"); }
 
-std::string preferencesFolder() { return envOr("XDG_CONFIG_HOME", homeFolder() + "/.config"); }
+std::string preferencesFolder() { return environmentSetting("XDG_CONFIG_HOME", homeFolder() + "/.config"); }
 
 bool makeFolders(const std::string& path, unsigned mode) {
     if (path.empty()) return false;

@@ -6,6 +6,8 @@
 
 namespace fnd {
 
+// The value of the environment variable `name` when it is set and not empty, else `fallback`.
+std::string environmentSetting(const char* name, const std::string& fallback);
 std::string systemRoot();                          // SKL_ROOT, or "" for the real root
 std::string systemPath(std::string_view path);     // "/var/run/x" -> <root>/run/x, "/etc/x" -> <root>/etc/x
 std::string applicationSupportFolder();            // $XDG_DATA_HOME or ~/.local/share

@@ -1,11 +1,11 @@
 #include "DynamicStore.h"
 
+#include "AtomicWrite.h"
 #include "RunLoop.h"
 #include "SCError.h"
 #include "StandardFolders.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -38,11 +38,21 @@ std::string fileNameForKey(const std::string& key) {
     return out;
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The folder is open to every process of the suite: a name that is no escape stays as it is.
 std::string keyForFileName(const std::string& name) {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '%' && i + 2 < name.size()) {
-            out += char(std::stoi(name.substr(i + 1, 2), nullptr, 16));
+        const int high = name[i] == '%' && i + 2 < name.size() ? hexDigit(name[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(name[i + 2]) : -1;
+        if (low >= 0) {
+            out += char(high * 16 + low);
             i += 2;
         } else {
             out += name[i];
@@ -127,21 +137,12 @@ bool DynamicStore::setValue(const std::string& key, const fnd::PlistValue& value
     }
     // An unchanged value is not written again, so watchers hear only of changes.
     if (auto old = copyValue(key); old && *old == value) return true;
-    const std::string bytes = value.toBinary();
-    std::string temporary = storeFolder() + "/.new-XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
+    // The temporary file is hidden: watchers take only its rename for the change.
+    if (!fnd::writeFileAtomically(storeFolder() + "/" + fileNameForKey(key), value.toBinary(), 0644)) {
         setSCError(kSCStatusAccessError);
         return false;
     }
-    bool ok = ::fchmod(fd, 0644) == 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), (storeFolder() + "/" + fileNameForKey(key)).c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        setSCError(kSCStatusAccessError);
-    }
-    return ok;
+    return true;
 }
 
 bool DynamicStore::removeValue(const std::string& key) {

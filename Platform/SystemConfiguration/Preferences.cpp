@@ -1,5 +1,6 @@
 #include "Preferences.h"
 
+#include "AtomicWrite.h"
 #include "DynamicStore.h"
 #include "SCError.h"
 #include "SCSchemaDefinitions.h"
@@ -55,25 +56,6 @@ fnd::PlistValue freshPreferences() {
     sets.set(set, setDict);
     root.set(kSCPrefSets, sets);
     return root;
-}
-
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += std::size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
 }
 
 }  // namespace
@@ -148,8 +130,12 @@ bool Preferences::unlock() {
 const fnd::PlistValue* Preferences::getValue(const std::string& key) const { return root_.find(key); }
 
 fnd::PlistValue* Preferences::resolve(const std::string& path, bool create) {
-    fnd::PlistValue* node = &root_;
     std::set<std::string> followed;
+    return resolve(path, create, followed);
+}
+
+fnd::PlistValue* Preferences::resolve(const std::string& path, bool create, std::set<std::string>& followed) {
+    fnd::PlistValue* node = &root_;
     for (const std::string& part : components(path)) {
         if (!node->isDictionary()) return nullptr;
         fnd::PlistValue* next = node->find(part);
@@ -161,7 +147,7 @@ fnd::PlistValue* Preferences::resolve(const std::string& path, bool create) {
         // A link stands for the value at its target path.
         while (const fnd::PlistValue* link = next->find(kSCResvLink)) {
             if (!link->isString() || !followed.insert(link->stringValue()).second) return nullptr;
-            next = resolve(link->stringValue(), false);
+            next = resolve(link->stringValue(), false, followed);  // a cycle of links ends here, not in the stack
             if (!next) return nullptr;
         }
         node = next;
@@ -214,7 +200,7 @@ bool Preferences::commit() {
         setSCError(kSCStatusNeedLock);
         return false;
     }
-    if (!writeFileAtomically(path_, root_.toXml())) {
+    if (!fnd::writeFileAtomically(path_, root_.toXml(), 0600)) {
         setSCError(kSCStatusAccessError);
         return false;
     }
@@ -243,12 +229,15 @@ bool Preferences::apply() {
     const fnd::PlistValue* services = pathGetValue(setPath + "/" + kSCCompNetwork + "/" + kSCCompService);
     for (const auto& [id, link] : services ? services->dictValue() : fnd::PlistValue::Dictionary{}) {
         (void)link;
-        const fnd::PlistValue* service = pathGetValue(setPath + "/" + kSCCompNetwork + "/" + kSCCompService + "/" + id);
-        if (!service || !service->isDictionary()) continue;
+        const fnd::PlistValue* stored = pathGetValue(setPath + "/" + kSCCompNetwork + "/" + kSCCompService + "/" + id);
+        if (!stored || !stored->isDictionary()) continue;
+        // Every process may read the store: the password stays in the preferences file alone.
+        fnd::PlistValue service = *stored;
+        if (fnd::PlistValue* ppp = service.find(kSCEntNetPPP)) ppp->remove(kSCPropNetPPPAuthPassword);
         const std::string key = "Setup:/Network/Service/" + id;
-        ok = store->setValue(key, *service) && ok;
+        ok = store->setValue(key, service) && ok;
         published.insert(key);
-        for (const auto& [entity, value] : service->dictValue()) {
+        for (const auto& [entity, value] : service.dictValue()) {
             if (!value.isDictionary()) continue;
             ok = store->setValue(key + "/" + entity, value) && ok;
             published.insert(key + "/" + entity);

@@ -5,6 +5,7 @@
 // current set's services and order as "Setup:" keys of the dynamic store).
 #include "PropertyList.h"
 
+#include <set>
 #include <string>
 
 namespace sc {
@@ -40,6 +41,7 @@ public:
 private:
     bool load();
     fnd::PlistValue* resolve(const std::string& path, bool create);
+    fnd::PlistValue* resolve(const std::string& path, bool create, std::set<std::string>& followed);
     std::string name_;
     std::string path_;
     fnd::PlistValue root_;

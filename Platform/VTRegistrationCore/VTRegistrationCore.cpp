@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -82,6 +83,23 @@ uint16_t* wcs_to_unichar(const wchar_t* text, size_t* length) {
     }
     if (length) *length = out.size();
     return static_cast<uint16_t*>(copyMem(out.c_str(), (out.size() + 1) * sizeof(uint16_t)));
+}
+
+VTScaledValue vtScaleValue(double value, const double (&steps)[3]) {
+    if (value > steps[0]) return {value / steps[0], 0, 2};
+    if (value > steps[1]) return {value / steps[1], 1, 1};
+    if (value > steps[2]) return {value / steps[2], 2, 1};
+    return {value, 3, 0};
+}
+
+char* vtScaledText(double value, const double (&steps)[3], const char* const (&units)[4]) {
+    constexpr size_t kSize = 20;
+    auto* text = static_cast<char*>(vtMalloc(kSize));
+    if (!text) return nullptr;
+    std::memset(text, 0x01, kSize);
+    const VTScaledValue scaled = vtScaleValue(value, steps);
+    std::snprintf(text, kSize, "%.*f%s", scaled.decimals, scaled.value, units[scaled.unit]);
+    return text;
 }
 
 uint32_t vt_hash(const void* bytes, size_t length) {

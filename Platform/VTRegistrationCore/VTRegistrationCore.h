@@ -23,6 +23,19 @@ char* copyStr(const char* text);
 void* copyMem(const void* data, size_t length);
 uint16_t* wcs_to_unichar(const wchar_t* text, size_t* length = nullptr);  // UTF-16, NUL-terminated
 
+// A value in the largest of three units it exceeds (steps largest first): the divided value,
+// which unit (0 for the largest, 3 for none) and the decimals shown (2, 1, 1, 0).
+struct VTScaledValue {
+    double value;
+    int unit;
+    int decimals;
+};
+VTScaledValue vtScaleValue(double value, const double (&steps)[3]);
+inline constexpr double kVTByteSteps[3] = {1073741824.0, 1048576.0, 1024.0};
+// "1.5KB" for 1536 with units {"GB", "MB", "KB", "B"}: a new 20-byte buffer (vtFree it),
+// prefilled with 0x01 and written with a bounded print.
+char* vtScaledText(double value, const double (&steps)[3], const char* const (&units)[4]);
+
 uint32_t vt_hash(const void* bytes, size_t length);
 // Reads until n bytes or the end of the stream: n, fewer at the end, -1 on error.
 ssize_t readNBuff(int fd, void* buffer, size_t n);

@@ -149,6 +149,10 @@ void runScript(const std::string& script, const Arguments& a, const std::string&
     envp.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
+        // The signals this process takes through its signalfd are the script's to receive.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

@@ -40,9 +40,22 @@ ControllerProcess::ControllerProcess(std::vector<std::pair<std::string, std::str
     }
 }
 
-ControllerProcess::~ControllerProcess() {
-    if (pid_ <= 0) return;
+bool ControllerProcess::terminate(int milliseconds) {
+    if (pid_ <= 0) return true;
     kill(pid_, SIGTERM);
+    for (int waited = 0; waited <= milliseconds; waited += 10) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+ControllerProcess::~ControllerProcess() {
+    if (terminate(10000)) return;
+    kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
 }
 

@@ -16,7 +16,7 @@ std::string fakePppdPath();
 std::string controllerProgramPath();
 
 // skl-pppconfd with SKL_PPPD set to the fake pppd and the given extra environment. The system
-// root is the caller's SKL_ROOT. The destructor ends it.
+// root is the caller's SKL_ROOT. The destructor ends it, with SIGKILL when SIGTERM does not.
 class ControllerProcess {
 public:
     explicit ControllerProcess(std::vector<std::pair<std::string, std::string>> environment = {});
@@ -24,6 +24,8 @@ public:
     ControllerProcess(const ControllerProcess&) = delete;
     ControllerProcess& operator=(const ControllerProcess&) = delete;
     bool ready() const { return ready_; }
+    // SIGTERM, then up to `milliseconds` for the controller to end; true when it ended.
+    bool terminate(int milliseconds);
 private:
     pid_t pid_ = -1;
     bool ready_ = false;

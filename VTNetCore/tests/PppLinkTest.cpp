@@ -1,3 +1,4 @@
+#include "InterfaceList.h"
 #include "NetCoreTestRoot.h"
 #include "NetworkConnection.h"
 #include "PppTestHarness.h"
@@ -8,9 +9,7 @@
 #include "VTIfsNetContainer.h"
 #include "VTPPPIfNet.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 using fnd::PlistValue;
 
@@ -44,13 +43,6 @@ protected:
 
     std::vector<int> statuses;
 };
-
-std::string fileContent(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace
 
@@ -195,6 +187,21 @@ TEST_F(PppLink, TheIpUpScriptAloneBringsTheLinkUp) {
     connection.stop(true);
     waitForStatus(sc::NetworkConnection::kDisconnected);
     EXPECT_EQ(statuses.back(), sc::NetworkConnection::kDisconnected);
+}
+
+TEST_F(PppLink, ControllerThatIsToldToEndEndsItsRunningLinks) {
+    ppptest::ControllerProcess controller;
+    ASSERT_TRUE(controller.ready());
+    sc::NetworkConnection connection("SERVICE-END", recorder());
+    ASSERT_TRUE(connection.scheduleWithRunLoop(fnd::RunLoop::current()));
+    ASSERT_TRUE(connection.start(connectionOptions(VTNetPrefs::getInstance(), "null"), true));
+    waitForStatus(sc::NetworkConnection::kConnected);
+    ASSERT_EQ(statuses.back(), sc::NetworkConnection::kConnected);
+    // pppd runs its ip-down script on the way out; the controller must not wait on it in turn.
+    EXPECT_TRUE(controller.terminate(5000));
+    sc::InterfaceDump dump;
+    ASSERT_TRUE(dump.fetch());
+    for (const auto& record : dump.records()) EXPECT_NE(record.name.rfind("ppp", 0), 0u) << record.name;
 }
 
 TEST_F(PppLink, IdleLimitEndsTheLink) {

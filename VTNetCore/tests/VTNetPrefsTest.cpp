@@ -3,21 +3,11 @@
 #include "SCSchemaDefinitions.h"
 #include "VTIfsNetContainer.h"
 
-#include <fstream>
-#include <sstream>
-
 using fnd::PlistValue;
 
 namespace {
 
 using NetPrefs = NetCoreTest;
-
-std::string fileContent(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class NamingProvider : public VTNetPrefs::VTSCServiceConfiguratorAbstract {
 public:

@@ -143,11 +143,9 @@ QByteArray VTNetAbstractCommandClient::readResponse(double timeout) {
     limit.tv_usec = suseconds_t((timeout - double(limit.tv_sec)) * 1e6);
     ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 
+    // A stream may hand the header over in pieces.
     char head[VTNetMsg::HeaderSize];
-    ssize_t n;
-    do {
-        n = ::read(socket_, head, sizeof head);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = readNBuff(socket_, head, sizeof head);
     if (n < 0) VT_THROW("Error read data from the socket. Error read header");
     if (n < VTNetMsg::HeaderSize) VT_THROW("Socket error. Can not read message. Incomplete message");
     lastReply_ = VTNetMsg::decode(head);
@@ -167,6 +165,10 @@ QByteArray VTNetAbstractCommandClient::readResponse(double timeout) {
     return message + payload;
 }
 
+void VTNetAbstractCommandClient::keepReturnRecord(const QByteArray& reply) {
+    if (reply.size() > VTNetMsg::HeaderSize) returnValue_ = VTNetParam::fromBytes(reply.mid(VTNetMsg::HeaderSize));
+}
+
 QByteArray VTNetAbstractCommandClient::readExpected(VTNetMessageTypes type, double timeout) {
     QByteArray message = readResponse(timeout);
     if (lastReply_.messageType != type) VT_THROW("Protocol Error!!! Received wrong message");
@@ -183,8 +185,7 @@ int VTNetAbstractCommandClient::execConnectionRequest(VTNetMessageTypes type, bo
         const QByteArray reply = readExpected(VTNetMsgReply, replySeconds);
         const int status = int(lastReply_.returnCode);
         extCode_ = lastReply_.value1;
-        if (keepPayload && status == 0 && reply.size() > VTNetMsg::HeaderSize)
-            returnValue_ = VTNetParam::fromBytes(reply.mid(VTNetMsg::HeaderSize));
+        if (keepPayload && status == 0) keepReturnRecord(reply);
         if (status != 0 || !(props & VTNetPropWaitForStatus)) {
             closeSockD();
             return status;

@@ -45,6 +45,8 @@ protected:
     QByteArray readExpected(VTNetMessageTypes type, double timeout);
     // Runs a request that always gets one reply (props 1); the ext code is taken from it.
     QByteArray execWithReply(VTNetMessageTypes type, uint32_t value1 = 0, uint32_t value2 = 0);
+    // The reply's record, when it has one, becomes the return value.
+    void keepReturnRecord(const QByteArray& reply);
     // Runs a start or stop request by the props' bits; keepPayload stores a start's service id.
     int execConnectionRequest(VTNetMessageTypes type, bool keepPayload, bool anyStatusIsSuccess);
 

@@ -3,7 +3,6 @@
 int VTNetReadStatisticsCommandClient::exec() {
     const QByteArray reply = execWithReply(VTNetMsgGetStatistics);
     const int status = int(lastReply_.returnCode);
-    if (status == 0 && reply.size() > VTNetMsg::HeaderSize)
-        returnValue_ = VTNetParam::fromBytes(reply.mid(VTNetMsg::HeaderSize));
+    if (status == 0) keepReturnRecord(reply);
     return status;
 }

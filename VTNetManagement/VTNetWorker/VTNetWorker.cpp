@@ -41,35 +41,13 @@ char* copyToBlock(const QByteArray& bytes) {
     return block;
 }
 
-struct Scaled {
-    double value;
-    const char* unit;
-    int decimals;
-};
-
-Scaled scale(double value, const double (&steps)[3], const char* const (&units)[4]) {
-    if (value > steps[0]) return {value / steps[0], units[0], 2};
-    if (value > steps[1]) return {value / steps[1], units[1], 1};
-    if (value > steps[2]) return {value / steps[2], units[2], 1};
-    return {value, units[3], 0};
-}
-
-constexpr double kByteSteps[3] = {1073741824.0, 1048576.0, 1024.0};
 constexpr const char* kByteUnits[4] = {"GB", "MB", "KB", "B"};
 constexpr double kHertzSteps[3] = {1e9, 1e6, 1e3};
 constexpr const char* kHertzUnits[4] = {"GHz", "MHz", "KHz", "Hz"};
 
-QString readable(const Scaled& s) {
-    return QString::number(s.value, 'f', s.decimals) + localized(s.unit);
-}
-
-char* bytesText(float bytes) {
-    const Scaled s = scale(bytes, kByteSteps, kByteUnits);
-    char* block = static_cast<char*>(vtMalloc(20));
-    if (!block) return nullptr;
-    std::memset(block, 0x01, 20);
-    std::snprintf(block, 20, "%.*f%s", s.decimals, s.value, s.unit);
-    return block;
+QString readable(double value, const double (&steps)[3], const char* const (&units)[4]) {
+    const VTScaledValue s = vtScaleValue(value, steps);
+    return QString::number(s.value, 'f', s.decimals) + localized(units[s.unit]);
 }
 
 double wholeSeconds(double value) {
@@ -246,8 +224,8 @@ uint32_t getReachabilityState(const char* host) {
     return VTNetReachability::create(host ? host : VTNetReachability::defaultHost)->getFlags();
 }
 
-char* getStringBytes(float bytes) { return bytesText(bytes); }
-char* getStringBPS(float bytes) { return bytesText(bytes); }
+char* getStringBytes(float bytes) { return vtScaledText(bytes, kVTByteSteps, kByteUnits); }
+char* getStringBPS(float bytes) { return vtScaledText(bytes, kVTByteSteps, kByteUnits); }
 
 char* getStringTimeInterval(double seconds) {
     char* block = static_cast<char*>(vtMalloc(15));
@@ -266,8 +244,8 @@ std::optional<QString> getParamTitleRef(int id) {
 
 std::optional<QByteArray> getReturnData(VTNetCommandHandle cmd) { return cmd->getReturnData(); }
 
-QString copyReadableBytesString(double bytes) { return readable(scale(bytes, kByteSteps, kByteUnits)); }
+QString copyReadableBytesString(double bytes) { return readable(bytes, kVTByteSteps, kByteUnits); }
 
-QString copyReadableFrequencyString(double hertz) { return readable(scale(hertz, kHertzSteps, kHertzUnits)); }
+QString copyReadableFrequencyString(double hertz) { return readable(hertz, kHertzSteps, kHertzUnits); }
 
 QString copyReadableTimeIntervalString(double seconds) { return QString::fromLatin1(timeIntervalText(seconds)); }

@@ -373,13 +373,14 @@ void VTCommandManager::connectionChanged(sc::NetworkConnection& systemConnection
 
     if (gone) {
         // This runs inside the system connection's own notification: it is unscheduled and
-        // freed with the record, on the next turn of the run loop.
+        // freed with the record, on the next turn of the run loop. The record goes first, so
+        // that a failing restore cannot leave the device taken.
+        connections_.erase(serviceId);
+        connection->releaseConnection();
         if (VTNetService* service = (*VTNetPrefs::getInstance())[serviceId])
             service->restore();
         else
             VTNET_LOG_ERROR("Connection failed. Service not found");
-        connections_.erase(serviceId);
-        connection->releaseConnection();
     } else if (up) {
         // The services learn their interfaces when they are rebuilt: the new link's interface
         // must be known before its MTU can be set.

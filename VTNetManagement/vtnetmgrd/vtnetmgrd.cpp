@@ -168,18 +168,17 @@ int main(int argc, char** argv) {
     fnd::makeFolders(workFolder, 0755);
 
     int code = 0;
-    {
+    try {
+        // Making the manager already reaches the system configuration, which may fail.
         VTSessionsManager manager;
         manager.setEnv(pVTNetEnv);
-        try {
-            manager.start();
-            manager.run();
-        } catch (const char* text) {
-            std::printf("Fatal system error. %s\n", text);
-            vtnetmgr::log(LOG_ERR, kLogManager, text);
-            code = -8;
-        }
-        vtnetmgr::clearAll(code);
+        manager.start();
+        manager.run();
+    } catch (const char* text) {
+        std::printf("Fatal system error. %s\n", text);
+        vtnetmgr::log(LOG_ERR, kLogManager, text);
+        code = -8;
     }
+    vtnetmgr::clearAll(code);
     return code;
 }

@@ -36,6 +36,13 @@ bool isApn(const QString& value) {
     return pattern.match(value).hasMatch();
 }
 
+// An operator id is a three-digit MCC and a two- or three-digit MNC.
+bool isNetworkId(const QString& mcc, const QString& mnc) {
+    static const QRegularExpression mccPattern("^[0-9]{3}$");
+    static const QRegularExpression mncPattern("^[0-9]{2,3}$");
+    return mccPattern.match(mcc).hasMatch() && mncPattern.match(mnc).hasMatch();
+}
+
 // The text of an element without a language attribute; xml:lang variants are skipped.
 bool isPlainName(const QXmlStreamReader& xml) {
     return xml.name() == u"name" && !xml.attributes().hasAttribute("xml:lang");
@@ -71,8 +78,10 @@ ApnEntry readApn(QXmlStreamReader& xml) {
 void readGsm(QXmlStreamReader& xml, ProviderEntry& provider) {
     while (xml.readNextStartElement()) {
         if (xml.name() == u"network-id") {
-            provider.networks << NetworkId{xml.attributes().value("mcc").toInt(),
-                                           xml.attributes().value("mnc").toString()};
+            const QString mcc = xml.attributes().value("mcc").toString().trimmed();
+            const QString mnc = xml.attributes().value("mnc").toString().trimmed();
+            if (isNetworkId(mcc, mnc))
+                provider.networks << NetworkId{mcc.toInt(), mnc};
             xml.skipCurrentElement();
         } else if (xml.name() == u"apn") {
             ApnEntry apn = readApn(xml);

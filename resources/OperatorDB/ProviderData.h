@@ -43,7 +43,8 @@ struct ProviderEntry {
 QList<CountryEntry> readCountries(const QString& isoJsonPath, const QString& localeFolder);
 
 // The GSM operators of the provider list, in file order. APN values outside the APN
-// character set (letters, digits, "." and "-") are data errors and left out.
+// character set (letters, digits, "." and "-") and network ids that are not a three-digit
+// MCC with a two- or three-digit MNC are data errors and left out.
 QList<ProviderEntry> readProviders(const QString& providersXmlPath);
 
 }  // namespace OperatorData

@@ -2,7 +2,7 @@
 // the three endings, and what a refused device or an error leaves behind.
 #include "CatalogueFixture.h"
 #include "GSM_QA_PROFILE.h"
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 #include "RuntimeExceptions.h"
 
 namespace {

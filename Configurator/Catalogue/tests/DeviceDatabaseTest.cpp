@@ -2,7 +2,7 @@
 // "mtdb.rsd".
 #include "CatalogueFixture.h"
 #include "DeviceDatabaseLogin.h"
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 #include "SQLiteDatabase.h"
 
 #include <QVariantList>

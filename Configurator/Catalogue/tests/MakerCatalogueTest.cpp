@@ -2,7 +2,7 @@
 // the cases that matter, checked member by member.
 #include "CatalogueFixture.h"
 #include "PhoneOstran3G.h"
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
 #include "ListBox.h"
+#include "PushButton.h"
+#include "TabPanel.h"
 #include "RadioButton.h"
 #include "StaticText.h"
 #include "Window.h"
@@ -32,6 +34,12 @@ public:
         opsManually = new rb::CheckBox(*this, {QStringLiteral("CheckBoxOPS_Manually"), {20, 45, 150, 20}});
         vpn = new rb::CheckBox(*this, {QStringLiteral("CheckBoxVPN"), {20, 70, 150, 20}});
         triangle = new rb::DisclosureTriangle(*this, {QStringLiteral("DisclosureTriangleMinimize"), {15, 168, 12, 12}});
+        // The controls the two layouts switch.
+        new rb::PushButton(*this, {QStringLiteral("PushButtonConnectHigh"), {598, 131, 80, 20}});
+        new rb::PushButton(*this, {QStringLiteral("PushButtonConnectLow"), {579, 528, 100, 23}});
+        new rb::StaticText(*this, {QStringLiteral("StaticTextStatusLineHigh"), {21, 184, 650, 19}});
+        new rb::StaticText(*this, {QStringLiteral("StaticTextStatusLineLow"), {35, 528, 520, 21}});
+        new rb::TabPanel(*this, {QStringLiteral("TabPanel1"), {15, 193, 663, 322}}, {QStringLiteral("Speed")});
         blind = new rb::StaticText(*this, {QStringLiteral("Blindlabel"), {200, 20, 50, 20}});
         protocol = new rb::StaticText(*this, {QStringLiteral("StaticTextProtokoll"), {200, 45, 200, 20}});
         arrows = new rb::ChasingArrows(*this, {QStringLiteral("ChasingArrows1"), {410, 45, 16, 16}, 1});

@@ -1,21 +1,17 @@
 // The legacy command engine with its port, reply time-out and watchdog, on a virtual clock
 // over a real pseudo-terminal.
 #include "Enter_Pin.h"
-#include "ModemLinkFixture.h"
-#include "PtyModem.h"
+#include "PtyFixture.h"
 
 namespace {
 
 using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
-class LegacyEngineTest : public Fixture {
+class LegacyEngineTest : public PtyFixture {
 protected:
     void SetUp() override {
-        Fixture::SetUp();
-        port().SetSerialPort(modem.descriptor());
-        ASSERT_TRUE(Communication::F_Port_On());
-        ASSERT_TRUE(G::Port_Open);
+        PtyFixture::SetUp();
         G::CPIN = true;
         G::Timeout = 4000;
     }
@@ -24,8 +20,6 @@ protected:
         Communication::AntwortString = G::AOK;
         Communication::Send_ToModem();
     }
-    rb::VirtualClock clock;
-    PtyModem modem;
 };
 
 TEST_F(LegacyEngineTest, SendWaitsOneSecondStripsTheFirstDetachAndWaitsLongerForAScan) {

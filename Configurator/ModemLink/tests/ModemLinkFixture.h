@@ -12,7 +12,7 @@
 #include "EditField.h"
 #include "F_Quit.h"
 #include "Fenster1.h"
-#include "Fenster6.h"
+#include "Fenster6Operations.h"
 #include "FolderItem.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
@@ -32,6 +32,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace modemlinktest {
 
@@ -93,6 +97,7 @@ protected:
             rb::ClassicPath::FromPOSIX(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator"), true);
         App::mResourceManager = std::make_shared<klResourceManager>();
         GlobalsAndUtils::Make_Startsettings();
+        GlobalsAndUtils::FirstRun = 0;
         GlobalsAndUtils::SER = 2;
         GlobalsAndUtils::EinstellungModemAutomatischInitialisieren = 1;
         App::mPhone = std::make_shared<klPhone>();
@@ -102,7 +107,7 @@ protected:
         App::mDeadlockTimer = Fenster1::TimerWrapMessageHandler();
     }
     void TearDown() override {
-        Fenster6::reset();
+        Fenster6Operations::reset();
         rb::Window::DestroyAll();
         rb::SerialPortList::Reset();
         Communication::reset();

@@ -1,7 +1,6 @@
 // The legacy reply reception: error judging, the device families' fix-ups and the waited-out
 // no-signal and no-service replies, on a virtual clock over a real pseudo-terminal.
-#include "ModemLinkFixture.h"
-#include "PtyModem.h"
+#include "PtyFixture.h"
 #include "ReceiveStrFilterKessin.h"
 
 namespace {
@@ -9,25 +8,20 @@ namespace {
 using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
-class ReplyReceptionTest : public Fixture {
+class ReplyReceptionTest : public PtyFixture {
 protected:
     void SetUp() override {
-        Fixture::SetUp();
-        port().SetSerialPort(modem.descriptor());
-        ASSERT_TRUE(Communication::F_Port_On());
+        PtyFixture::SetUp();
     }
     // One reply as the reception sees it after `command` was sent; the engine is idle, so
     // the dispatch at the end runs no handler.
-    void receive(const char* command, const std::string& reply) {
+    void receive(const char* command, const std::string& text) {
         G::SendeString = QString::fromLatin1(command);
         Communication::AntwortString = G::AOK;
         Communication::EmpfString.clear();
         G::Response.clear();
-        modem.answer(reply);
-        PtyModem::deliver();
+        reply(text);
     }
-    rb::VirtualClock clock;
-    PtyModem modem;
 };
 
 TEST_F(ReplyReceptionTest, RepliesByFamily) {

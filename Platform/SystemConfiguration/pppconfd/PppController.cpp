@@ -24,12 +24,28 @@ std::string folderOf(const std::string& path) { return path.substr(0, path.rfind
 
 std::string linkIdBytes(uint32_t id) { return std::string(reinterpret_cast<const char*>(&id), sizeof id); }
 
+// The link's "PPP" entity, as the extended status answers it and the store publishes it.
+fnd::PlistValue pppEntity(const PppLink& link) {
+    fnd::PlistValue ppp = fnd::PlistValue::dictionary();
+    ppp.set(kSCPropNetPPPStatus, int64_t(link.phase()));
+    if (link.exitCode()) ppp.set(kSCPropNetPPPLastCause, *link.exitCode());  // only an ended link has one
+    if (!link.state().interfaceName.empty()) ppp.set(kSCPropInterfaceName, link.state().interfaceName);
+    return ppp;
+}
+
 }  // namespace
 
 PppController::PppController(fnd::RunLoop& loop, PppdSettings settings)
     : loop_(loop), settings_(std::move(settings)), store_(DynamicStore::create("pppconfd")) {}
 
 PppController::~PppController() {
+    // The socket goes first: an ending pppd runs its ip-down script, which must find no
+    // controller to wait for while this one waits for pppd.
+    if (listenFd_ >= 0) {
+        loop_.remove(listenSource_);
+        ::close(listenFd_);
+        ::unlink(pppControllerPath().c_str());
+    }
     for (auto& [fd, source] : clients_) {
         loop_.remove(source);
         ::close(fd);
@@ -39,11 +55,6 @@ PppController::~PppController() {
         loop_.remove(sources.second);
     }
     links_.clear();  // ends every pppd still running
-    if (listenFd_ >= 0) {
-        loop_.remove(listenSource_);
-        ::close(listenFd_);
-        ::unlink(pppControllerPath().c_str());
-    }
 }
 
 bool PppController::listen(std::string* error) {
@@ -211,12 +222,8 @@ PppController::Reply PppController::statusOf(const PppLink& link) const {
 }
 
 PppController::Reply PppController::extendedStatusOf(const PppLink& link) const {
-    fnd::PlistValue ppp = fnd::PlistValue::dictionary();
-    ppp.set(kSCPropNetPPPStatus, int64_t(link.phase()));
-    if (link.exitCode()) ppp.set(kSCPropNetPPPLastCause, *link.exitCode());
-    if (!link.state().interfaceName.empty()) ppp.set(kSCPropInterfaceName, link.state().interfaceName);
     fnd::PlistValue all = fnd::PlistValue::dictionary();
-    all.set(kSCEntNetPPP, ppp);
+    all.set(kSCEntNetPPP, pppEntity(link));
     return {0, all.toBinary()};
 }
 
@@ -268,14 +275,10 @@ void PppController::publish(const PppLink& link) {
         store_->removeValue(base + "/IPv4");
         store_->removeValue(base + "/DNS");
     }
-    fnd::PlistValue ppp = fnd::PlistValue::dictionary();
-    ppp.set(kSCPropNetPPPStatus, int64_t(link.phase()));
-    if (link.exitCode() && !link.isRunning()) ppp.set(kSCPropNetPPPLastCause, *link.exitCode());
-    if (!state.interfaceName.empty()) ppp.set(kSCPropInterfaceName, state.interfaceName);
     fnd::PlistValue phase = fnd::PlistValue::dictionary();
     phase.set(kSCPropNetPPPStatus, int64_t(link.phase()));
     store_->setValue(base + "/PPP/Status", phase);
-    store_->setValue(base + "/PPP", ppp);
+    store_->setValue(base + "/PPP", pppEntity(link));
 }
 
 }  // namespace sc

@@ -5,6 +5,7 @@
 #include "PropertyList.h"
 
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, socketPath);
     if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 1;
+    // pppd waits for this script: a controller that does not answer must not hold the link.
+    timeval limit{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     sc::PppMessageHeader header;
     header.type = sc::kPppHookEvent;
     header.link = sc::kPppAnyLink;

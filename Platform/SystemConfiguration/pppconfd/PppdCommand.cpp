@@ -11,16 +11,10 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 
 namespace sc {
 
 namespace {
-
-std::string envOr(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
-}
 
 const fnd::PlistValue* entry(const fnd::PlistValue& options, const char* section, const char* key) {
     const fnd::PlistValue* dict = options.find(section);
@@ -60,9 +54,9 @@ PppdSettings PppdSettings::fromEnvironment() {
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     std::string ownFolder = n > 0 ? std::string(self, std::size_t(n)) : std::string();
     ownFolder = ownFolder.substr(0, ownFolder.rfind('/'));
-    return {envOr("SKL_PPPD", "/usr/sbin/pppd"), envOr("SKL_CHAT", "/usr/sbin/chat"),
+    return {fnd::environmentSetting("SKL_PPPD", "/usr/sbin/pppd"), fnd::environmentSetting("SKL_CHAT", "/usr/sbin/chat"),
             fnd::systemPath("/etc/skerrylink/modem-scripts"), fnd::systemPath("/var/run/skerrylink/ppp"),
-            envOr("SKL_PPP_HOOKS", ownFolder.c_str()), pppControllerPath()};
+            fnd::environmentSetting("SKL_PPP_HOOKS", ownFolder), pppControllerPath()};
 }
 
 bool isDialNumber(const std::string& number) {

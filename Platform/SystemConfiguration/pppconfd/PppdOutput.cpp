@@ -34,8 +34,11 @@ bool setIfChanged(std::string& field, const std::string& value) {
     return true;
 }
 
+// A link on its way down never comes back up: news of its coming up that arrives late (pppd's
+// output not read yet, an ip-up script still running when the stop came) changes nothing.
 bool setPhase(PppLinkState& state, uint32_t phase) {
-    if (state.phase == phase) return false;
+    const bool ending = state.phase == PPP_TERMINATE || state.phase == PPP_DISCONNECTLINK;
+    if (state.phase == phase || (ending && phase < PPP_TERMINATE)) return false;
     state.phase = phase;
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 using fnd::PlistValue;
@@ -63,6 +65,24 @@ TEST(DynamicStore, ChangesOfWatchedKeysArriveAsOneBatch) {
     watcher->dispatchNotifications();
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(batches[1], Keys{"State:/Network/Interface"});
+}
+
+TEST(DynamicStore, StrayFileNamesThatAreNoEscapesStayAsTheyAre) {
+    ScTestRoot root;
+    Keys heard;
+    auto store = sc::DynamicStore::create("test", [&](sc::DynamicStore&, const Keys& keys) { heard = keys; });
+    ASSERT_TRUE(store);
+    store->setNotificationKeys({}, {"*"});
+    // Any process of the suite may put files there; renamed in, like the store's own writes.
+    for (const char* name : {"%ZZ", "end%4", "%4g"}) {
+        const std::string path = sc::DynamicStore::storeFolder() + "/" + name;
+        std::ofstream(path + ".tmp") << "x";
+        std::filesystem::rename(path + ".tmp", path);
+    }
+    store->dispatchNotifications();
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (Keys{"%4g", "%ZZ", "end%4"}));
+    EXPECT_EQ(store->copyKeyList("*"), (Keys{"%4g", "%ZZ", "end%4"}));
 }
 
 TEST(DynamicStore, TwoProcessesShareKeysAndNotifications) {

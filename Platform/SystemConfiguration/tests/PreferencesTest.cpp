@@ -7,19 +7,9 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
-
 using fnd::PlistValue;
 
 namespace {
-
-std::string fileContent(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 PlistValue dictWith(const std::string& key, PlistValue value) {
     PlistValue d = PlistValue::dictionary();
@@ -50,6 +40,12 @@ TEST(Preferences, PathsLinksAndCommit) {
     EXPECT_EQ(prefs.pathGetValue("/Sets/X/Network/Service/S1/PPP")->find("AuthName")->stringValue(), "user");
     EXPECT_EQ(prefs.pathGetValue("//NetworkServices//S1")->find("UserDefinedName")->stringValue(), "Modem");
     EXPECT_EQ(prefs.pathGetValue("/NetworkServices/S2"), nullptr);
+    // Links that lead back to themselves, as a damaged file may hold, resolve to nothing.
+    ASSERT_TRUE(prefs.pathSetLink("/Loop/A", "/Loop/B"));
+    ASSERT_TRUE(prefs.pathSetLink("/Loop/B", "/Loop/A"));
+    EXPECT_EQ(prefs.pathGetValue("/Loop/A"), nullptr);
+    EXPECT_EQ(prefs.pathGetValue("/Loop/B/PPP"), nullptr);
+    ASSERT_TRUE(prefs.pathRemoveValue("/Loop"));
     EXPECT_FALSE(prefs.pathSetValue("/NetworkServices/S3", PlistValue("not a dictionary")));
     ASSERT_TRUE(prefs.commit());
     struct stat st{};
@@ -117,7 +113,10 @@ TEST(Preferences, ApplyPublishesTheCurrentSet) {
     const std::string set = prefs.getValue(sc::kSCPrefCurrentSet)->stringValue();
     PlistValue service = dictWith("UserDefinedName", "Modem");
     service.set("Interface", dictWith("DeviceName", "ttyUSB0"));
-    ASSERT_TRUE(prefs.pathSetValue("/NetworkServices/S1", service));
+    PlistValue withSecret = service;
+    withSecret.set("PPP", dictWith("AuthPassword", PlistValue::data("s3cret")));
+    service.set("PPP", PlistValue::dictionary());
+    ASSERT_TRUE(prefs.pathSetValue("/NetworkServices/S1", withSecret));
     ASSERT_TRUE(prefs.pathSetLink(set + "/Network/Service/S1", "/NetworkServices/S1"));
     ASSERT_TRUE(prefs.pathSetValue(set + "/Network/Global/IPv4", dictWith("ServiceOrder", PlistValue::stringArray({"S1"}))));
     ASSERT_TRUE(prefs.commit());
@@ -128,6 +127,8 @@ TEST(Preferences, ApplyPublishesTheCurrentSet) {
     EXPECT_EQ(store->copyValue("Setup:/Network/Global/IPv4")->find("ServiceOrder")->arrayValue().at(0).stringValue(), "S1");
     EXPECT_EQ(*store->copyValue("Setup:/Network/Service/S1"), service);
     EXPECT_EQ(store->copyValue("Setup:/Network/Service/S1/Interface")->find("DeviceName")->stringValue(), "ttyUSB0");
+    EXPECT_EQ(*store->copyValue("Setup:/Network/Service/S1/PPP"), PlistValue::dictionary()) << "no password in the store";
+    EXPECT_TRUE(prefs.pathGetValue("/NetworkServices/S1/PPP")->contains("AuthPassword"));
 
     // A service that left the set leaves the store with the next apply.
     ASSERT_TRUE(prefs.pathRemoveValue(set + "/Network/Service/S1"));

@@ -2,6 +2,8 @@
 // A fresh system root for one test: SKL_ROOT points at a new temporary folder, removed afterwards.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,4 +33,12 @@ int runInChild(Body body) {
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// The whole content of a file, "" when it cannot be read.
+inline std::string fileContent(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

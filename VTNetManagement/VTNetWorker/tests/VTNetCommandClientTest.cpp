@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -40,8 +41,9 @@ QByteArray withRecord(QByteArray head, const VTNetParam& record) {
 // scripted bytes written back, then the server waits for the client to close.
 class ScriptedDaemon {
 public:
-    explicit ScriptedDaemon(QList<QByteArray> script, bool hangUp = false)
-        : script_(std::move(script)), hangUp_(hangUp) {
+    // pauseMs: a pause before every chunk after the first, so that the chunks arrive apart.
+    explicit ScriptedDaemon(QList<QByteArray> script, bool hangUp = false, int pauseMs = 0)
+        : script_(std::move(script)), hangUp_(hangUp), pauseMs_(pauseMs) {
         fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -75,7 +77,10 @@ private:
                 QByteArray payload(length, '\0');
                 if (length) ::recv(client, payload.data(), length, MSG_WAITALL);
                 requests_.append(QByteArray(head, 20) + payload);
-                for (const QByteArray& chunk : script_) ::send(client, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
+                for (const QByteArray& chunk : script_) {
+                    if (&chunk != &script_.front()) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs_));
+                    ::send(client, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
+                }
                 script_.clear();
             }
             char rest;
@@ -87,6 +92,7 @@ private:
     }
     QList<QByteArray> script_;
     bool hangUp_;
+    int pauseMs_;
     QList<QByteArray> requests_;
     int connections_ = 1;
     int fd_ = -1;
@@ -228,6 +234,15 @@ TEST_F(CommandClient, GeneralCommandKeepsValuesAndPayloadWhateverTheStatus) {
     const VTNetMsg sent = VTNetMsg::decode(daemon.requests().at(0).constData());
     EXPECT_EQ(sent.value1, 8u);
     EXPECT_EQ(sent.commandProps, 1);
+}
+
+TEST_F(CommandClient, AReplyThatArrivesInPiecesIsReadWhole) {
+    const QByteArray reply = withRecord(header(4, 13, 77), VTNetParam(8, "GUID", 0));
+    ScriptedDaemon daemon({reply.left(7), reply.mid(7, 9), reply.mid(16)}, false, 100);
+    VTNetGeneralCommandClient get(VTNetMsgGetProperty, 8);
+    EXPECT_EQ(get.exec(), 13);
+    EXPECT_EQ(get.getExtCode(), 77u);
+    EXPECT_EQ(get.getReturnString().value_or(""), "GUID");
 }
 
 TEST_F(CommandClient, TransportAndProtocolFailuresAreThrown) {

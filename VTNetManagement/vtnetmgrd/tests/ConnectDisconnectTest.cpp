@@ -8,6 +8,7 @@
 
 #include "DynamicStore.h"
 
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,33 @@ TEST_F(ConnectDisconnect, StartTuneAndStop) {
     EXPECT_TRUE(log.contains("[VTNETMGR] -> The network connection is connected"));
     EXPECT_TRUE(log.contains("[VTNETMGR] -> The network connection is disconnected"));
     EXPECT_FALSE(log.contains("s3cret")) << "the password never reaches a log line";
+}
+
+TEST_F(ConnectDisconnect, AnEndedLinkFreesItsDeviceEvenWhenTheServiceCannotBeRestored) {
+    VTNetCommandHandle command = getConnectCommand();
+    ASSERT_EQ(start(command, "null"), 0) << (getLastError() ? getLastError() : "") << daemon_.output().toStdString();
+    char* serviceId = getReturnString(command);
+    ASSERT_NE(serviceId, nullptr);
+    releaseCommand(command);
+
+    // The preferences become unreadable while the link runs: the service cannot be put back.
+    QFile preferences(daemon_.root() + "/var/lib/vtnetcore/preferences.plist");
+    ASSERT_TRUE(preferences.exists());
+    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    preferences.write("not a property list");
+    preferences.close();
+
+    VTNetCommandHandle stop = getDisconnectCommand();
+    addStringParam(stop, VTNetParamServiceID, serviceId);
+    vtFree(serviceId);
+    setProperty(stop, VTNetPropReplyWanted | VTNetPropWaitForStatus, 1);
+    EXPECT_EQ(execCommand(stop), 0) << (getLastError() ? getLastError() : "");
+    releaseCommand(stop);
+
+    // The device is free again: the next start gets as far as the broken preferences.
+    VTNetCommandHandle again = getConnectCommand();
+    EXPECT_EQ(start(again, "null"), int(VTNetRetServiceFailed)) << daemon_.output().toStdString();
+    releaseCommand(again);
 }
 
 TEST_F(ConnectDisconnect, StopOfAnUnknownServiceFails) {

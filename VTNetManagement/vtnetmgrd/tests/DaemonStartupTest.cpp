@@ -49,6 +49,21 @@ TEST(DaemonStartup, SocketThatCannotBeBoundEndsStartUpWithMinusEight) {
     EXPECT_TRUE(daemon.output().contains("Fatal system error. Error assign a name to an unnamed socket: "));
 }
 
+TEST(DaemonStartup, UnreachableSystemConfigurationEndsStartUpWithMinusEight) {
+    DaemonFixture daemon;
+    // A file where the dynamic store's folder belongs.
+    ASSERT_TRUE(QDir(daemon.root()).mkpath("run"));
+    QFile blocker(daemon.root() + "/run/skerrylink");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    daemon.start({"-f"});
+    ASSERT_TRUE(daemon.process().waitForFinished(10000));
+    EXPECT_EQ(daemon.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(daemon.process().exitCode(), 256 - 8);
+    EXPECT_TRUE(daemon.output().contains("Fatal system error. Unable to establish configd session."));
+    EXPECT_TRUE(daemon.output().contains("[EXIT] -> Daemon finished with code = -8\n"));
+}
+
 namespace {
 
 pid_t pidInFile(const QString& path) {

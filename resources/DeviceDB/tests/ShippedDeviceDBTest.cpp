@@ -4,7 +4,7 @@
 #include "FolderItem.h"
 #include "GlobalsAndUtils.h"
 #include "ModemParameterSet.h"
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 #include "SQLiteDatabase.h"
 #include "ScriptedResponder.h"
 #include "klPhone.h"

@@ -29,6 +29,9 @@ const QByteArray kProviders = R"(<?xml version="1.0" encoding="utf-8"?>
     <gsm>
       <network-id mcc="262" mnc="03"/>
       <network-id mcc="262" mnc="77"/>
+      <network-id mcc="26" mnc="x1"/>
+      <network-id mcc="2620" mnc="1"/>
+      <network-id mnc="07"/>
       <apn value="mms.a.de"><usage type="mms"/><name>A MMS</name></apn>
       <apn value=" web.a.de "><usage type="internet"/><name>A Web</name>
         <username>a</username><password>p#1</password><dns>10.0.0.1</dns><dns>10.0.0.2</dns><dns>10.0.0.3</dns></apn>

@@ -19,6 +19,8 @@ TEST(PppdOutput, LinesMoveTheLinkThroughItsPhases) {
         {"primary   DNS address 10.64.0.53", false, sc::PPP_RUNNING},
         {"remote IP address not-an-address", false, sc::PPP_RUNNING},
         {"Terminating on signal 15", true, sc::PPP_TERMINATE},
+        {"PAP authentication succeeded", false, sc::PPP_TERMINATE},  // read late: the stop holds
+        {"local  IP address 10.64.64.1", false, sc::PPP_TERMINATE},
     };
     sc::PppLinkState state;
     for (const auto& step : steps) {
@@ -70,6 +72,8 @@ TEST(PppdOutput, ScriptEventsBringTheLinkUpAndDown) {
     fnd::PlistValue down = fnd::PlistValue::dictionary();
     down.set("Event", "down");
     EXPECT_TRUE(sc::applyHookEvent(down, state));
+    EXPECT_EQ(state.phase, sc::PPP_TERMINATE);
+    EXPECT_FALSE(sc::applyHookEvent(up, state)) << "an ip-up that comes after the stop";
     EXPECT_EQ(state.phase, sc::PPP_TERMINATE);
     EXPECT_FALSE(sc::applyHookEvent(fnd::PlistValue::dictionary(), state));
 }

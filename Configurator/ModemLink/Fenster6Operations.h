@@ -12,7 +12,7 @@ namespace rb {
 class Window;
 }
 
-namespace Fenster6 {
+namespace Fenster6Operations {
 
 // The main window, when it exists.
 rb::Window* window();
@@ -39,4 +39,4 @@ QString operatorIdOfRow(const QString& row);
 // Flags and controller back to start values (for tests).
 void reset();
 
-}  // namespace Fenster6
+}  // namespace Fenster6Operations

@@ -1,4 +1,4 @@
-#include "ProbeModem.h"
+#include "ProbeModemCatalogue.h"
 
 #include "Application.h"
 #include "GlobalsAndUtils.h"

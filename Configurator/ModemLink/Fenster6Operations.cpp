@@ -1,4 +1,4 @@
-#include "Fenster6.h"
+#include "Fenster6Operations.h"
 
 #include "App.h"
 #include "ChasingArrows.h"
@@ -25,7 +25,7 @@
 
 #include <QRegularExpression>
 
-namespace Fenster6 {
+namespace Fenster6Operations {
 
 namespace G = GlobalsAndUtils;
 
@@ -166,4 +166,4 @@ void reset() {
     mPopUpMenuRoamingInProgress = false;
 }
 
-}  // namespace Fenster6
+}  // namespace Fenster6Operations

@@ -1,0 +1,243 @@
+// The reply hooks of the operator scan and of the manual and automatic selection, and the
+// popup rows, state and dialogs they leave.
+#include "ModemLinkFixture.h"
+#include "Crypt.h"
+#include "DBCommunicator.h"
+#include "FensterTimedPleaseWait.h"
+#include "KlStateATcommand.h"
+#include "KlStateControlerSerial.h"
+#include "FensterTrySetOpsOrAutomaticOrCancel.h"
+#include "NetworkOperator.h"
+#include "klConnectionInfo.h"
+
+#include <QFileInfo>
+#include "klConnectionInfoStorage.h"
+#include "klCopsReplyHandler.h"
+#include "klCopsSetReplyHandler.h"
+#include "klCopsSetTimeoutHandler.h"
+#include "klCopsTimeoutHandler.h"
+
+namespace {
+
+using namespace modemlinktest;
+
+class OperatorRepliesTest : public Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        mainWindow().Show();
+    }
+    QString network(const char* id) const { return QStringLiteral("[") + text(389) + QStringLiteral("] ") + QString::fromLatin1(id); }
+    QString searching() const { return text(370) + QStringLiteral("300 ") + text(369); }
+    void rows(const QStringList& list) {
+        mainWindow().popup->DeleteAllRows();
+        for (const QString& r : list) mainWindow().popup->AddRow(r);
+    }
+    void scanAnswer(const QString& reply) {
+        FensterTimedPleaseWait::Get().Show();
+        mainWindow().roomer->SetVisible(true);
+        klCopsReplyHandler().handleStateResult(reply);
+    }
+    rb::VirtualClock clock;
+};
+
+TEST_F(OperatorRepliesTest, ScanListsTheUsableNetworksInReverseOrderBetweenTheFixedRows) {
+    rows({searching(), QStringLiteral("X"), text(374)});
+    scanAnswer(QStringLiteral("AT+cops=?\r\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),"
+                              "(1,\"B\",\"B\",\"26202\",0),(3,\"C\",\"C\",\"26203\",0),(0,\"D\",\"D\",\"26204\"),"
+                              "(1,\"Bad\",\"Bad\",\"262;1\"),,(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n"));
+    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), QStringLiteral("X"), network("26202"), network("26201"), text(390)}));
+    EXPECT_EQ(mainWindow().popup->ListIndex(), 1);  // row 0 was selected before 399 went on top
+    EXPECT_FALSE(mainWindow().roomer->Visible());
+    EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());
+    EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
+
+    // A second scan adds only what is new and keeps the rows it no longer sees.
+    rows({searching(), text(399), QStringLiteral("X"), network("26202"), network("26201"), text(390)});
+    scanAnswer(QStringLiteral("+COPS: (1,\"E\",\"E\",\"310410\")\r\nOK\r\n"));
+    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), network("310410"), QStringLiteral("X"), network("26202"),
+                                                network("26201"), text(390)}));
+}
+
+TEST_F(OperatorRepliesTest, KnownOperatorsAreShownWithCountryAndName) {
+    const QString shipped = QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific");
+    if (!QFileInfo::exists(shipped + QStringLiteral("/sklDB.db"))) GTEST_SKIP() << "the operator database is not built";
+    GlobalDBProperties::cryptObj = std::make_shared<const Crypt>();
+    ASSERT_FALSE(GlobalDBProperties::openOperatorDatabase(shipped));
+    const OperatorPtr vodafone = GlobalDBProperties::dbComm->getRealOperator(QStringLiteral("26202"));
+    ASSERT_TRUE(vodafone);
+    const QString shown = vodafone->country()->countryNameShort() + QStringLiteral(" ") + vodafone->name() +
+                          QStringLiteral(" * [ID: 26202]");
+    rows({searching()});
+    scanAnswer(QStringLiteral("+COPS: (2,\"Vodafone.de\",\"Vodafone\",\"26202\"),(1,\"X\",\"X\",\"99999\"),,(0-4),(0-2)\r\nOK"));
+    // Into an empty popup the rows go in answer order; an unknown id shows bare.
+    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), QStringLiteral("[") + text(389) + QStringLiteral("] ") + shown,
+                                                network("99999"), text(375), text(390)}));
+    EXPECT_EQ(klCopsSetReplyHandler().getPrettyOps(QStringLiteral("26202")), vodafone->getStringRepresentationForListBox());
+}
+
+TEST_F(OperatorRepliesTest, ScanWithANetworkOnTopGetsTheAutomaticRow) {
+    rows({network("26201"), text(374)});
+    scanAnswer(QStringLiteral("+COPS: (2,\"O2\",\"O2 - de\",\"26207\"),,(0-4),(0-2)\r\nOK"));
+    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), network("26201"), network("26207"), text(375), text(390)}));
+}
+
+TEST_F(OperatorRepliesTest, MultiLineAnswersOfTheKessinAndMerlinFamilies) {
+    for (int type : {6, 13, 15}) {
+        GlobalsAndUtils::ModemTyp = type;
+        rows({QStringLiteral("X")});
+        scanAnswer(QStringLiteral("AT+COPS=?\r+COPS: (2,\"Vodafone.de\",\"Vodafone\",\"26202\")\r\n"
+                                  "+COPS: (1,\"T-Mobile D\",\"TMO D\",\"26201\")\r\n\r\nOK\r\n"));
+        EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), QStringLiteral("X"), network("26201"), network("26202"), text(390)}))
+            << type;
+    }
+}
+
+TEST_F(OperatorRepliesTest, ScanWithoutEntriesAsksToTryAgain) {
+    rows({searching(), QStringLiteral("X")});
+    responder.AnswerDialog(rb::DialogButton::Cancel);
+    scanAnswer(QStringLiteral("+COPS: ,,(0,1,2,3,4),(0,1,2)\r\nOK\r\n"));
+    ASSERT_EQ(responder.Dialogs().size(), 1u);
+    EXPECT_EQ(responder.Dialogs()[0].message, text(394));
+    EXPECT_EQ(mainWindow().rows(), QStringList{QStringLiteral("X")});
+    EXPECT_FALSE(mainWindow().roomer->Visible());
+
+    // Trying again starts a new scan that keeps its busy indicator and waiting window.
+    rows({searching(), QStringLiteral("X")});
+    responder.AnswerDialog(rb::DialogButton::Action);
+    scanAnswer(QStringLiteral("+COPS: \r\nOK\r\n"));
+    EXPECT_TRUE(mainWindow().roomer->Visible());
+    EXPECT_TRUE(FensterTimedPleaseWait::Get().Visible());
+    ASSERT_TRUE(Fenster6Operations::mStateControlerDail);
+    EXPECT_TRUE(Fenster6Operations::mStateControlerDail->running());
+}
+
+TEST_F(OperatorRepliesTest, ScanTimeOutRemovesTheSearchingRowsAndAsks) {
+    rows({searching(), QStringLiteral("X"), searching()});
+    mainWindow().roomer->SetVisible(true);
+    responder.AnswerDialog(rb::DialogButton::Cancel);
+    klCopsTimeoutHandler().handleTimeOut();
+    EXPECT_EQ(mainWindow().rows(), QStringList{QStringLiteral("X")});
+    EXPECT_FALSE(mainWindow().roomer->Visible());
+    EXPECT_EQ(responder.Dialogs().size(), 1u);
+}
+
+class SelectionRepliesTest : public OperatorRepliesTest {
+protected:
+    void SetUp() override {
+        OperatorRepliesTest::SetUp();
+        App::ConnectionInfo = std::make_shared<klConnectionInfo>();
+        App::ConnectionInfo->SimCardIMI = QStringLiteral("262011234567890");
+        App::ConnectionInfos = std::make_shared<klConnectionInfoStorage>();
+    }
+    void select(const char* id, const QString& reply) {
+        App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>") + QString::fromLatin1(id);
+        rows({text(371) + QStringLiteral("100 ") + text(369), text(399), network("26201"), network("26202"),
+              network("310410"), text(390)});
+        klCopsSetReplyHandler().handleStateResult(reply);
+    }
+};
+
+TEST_F(SelectionRepliesTest, ManualSelectionConfirmedWithAndWithoutEcho) {
+    struct Case {
+        const char* id;
+        const char* reply;
+    } cases[] = {
+        {"26202", "AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26202\",2\r\n\r\nOK\r\n"},
+        {"310410", "\r\n+COPS: 1,2,\"310410\",7\r\n\r\nOK\r\n"},
+    };
+    for (const auto& c : cases) {
+        App::ConnectionInfos->mInfos.clear();
+        select(c.id, QString::fromLatin1(c.reply));
+        EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QString::fromLatin1(c.id));
+        EXPECT_EQ(App::ConnectionInfos->mInfos.size(), 1);
+        EXPECT_EQ(mainWindow().rows(),
+                  (QStringList{network("26201"), network("26202"), network("310410"), text(390), text(395)}));
+        EXPECT_EQ(mainWindow().popup->Text(), network(c.id)) << c.id;
+        EXPECT_TRUE(responder.Dialogs().empty());
+    }
+}
+
+TEST_F(SelectionRepliesTest, ManualSelectionTheModemDidNotTakeIsAFailure) {
+    mainWindow().roamingPref->SetValue(true);
+    struct Case {
+        const char* reply;
+        rb::DialogButton answer;
+        bool roamingPrefAfter;
+    } cases[] = {
+        // The echo names manual mode, the answer says automatic.
+        {"AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 0,2,\"26201\",2\r\n\r\nOK\r\n", rb::DialogButton::Cancel, true},
+        // Manual mode, but on another network.
+        {"AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26201\"\r\n\r\nOK\r\n", rb::DialogButton::Alternate, false},
+    };
+    for (const auto& c : cases) {
+        responder.AnswerDialog(c.answer);
+        select("26202", QString::fromLatin1(c.reply));
+        EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("<StateToSet>26202"));
+        EXPECT_TRUE(App::ConnectionInfos->mInfos.isEmpty());
+        EXPECT_EQ(mainWindow().rows().size(), 6);  // unchanged, the reason row included
+        EXPECT_EQ(mainWindow().roamingPref->Value(), c.roamingPrefAfter);
+        EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
+    }
+    EXPECT_EQ(responder.Dialogs().size(), 2u);
+}
+
+TEST_F(SelectionRepliesTest, TryingAgainSendsTheSelectionOfTheSameRowOnceMore) {
+    const QString row = QStringLiteral("[") + text(389) + QStringLiteral("] DE Vodafone.de * [ID: 26202]");
+    App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>26202");
+    rows({network("26201"), row});
+    responder.AnswerDialog(rb::DialogButton::Action);
+    klCopsSetReplyHandler().handleStateResult(
+        QStringLiteral("AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 0,2,\"26201\"\r\nOK\r\n"));
+    ASSERT_TRUE(Fenster6Operations::mStateControlerDail);
+    EXPECT_TRUE(Fenster6Operations::mStateControlerDail->running());
+    EXPECT_EQ(Fenster6Operations::mStateControlerDail->mStates.back()->getSerial(), Fenster1::Serial1(2));
+    EXPECT_EQ(static_cast<KlStateATcommand&>(*Fenster6Operations::mStateControlerDail->mStates.back()).mAtCommand,
+              QStringLiteral("AT+COPS=1,2,\"26202\";+cops?"));
+    EXPECT_TRUE(mainWindow().roomer->Visible());
+    EXPECT_TRUE(FensterTimedPleaseWait::Get().Visible());
+    EXPECT_TRUE(Fenster6Operations::mPopUpMenuRoamingInProgress);
+}
+
+TEST_F(SelectionRepliesTest, ManualSelectionWithoutAConnectionRecordStillUpdatesThePopup) {
+    App::ConnectionInfo.reset();
+    rows({network("26201"), network("26202")});
+    klCopsSetReplyHandler().handleStateResult(QStringLiteral("AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26202\"\r\nOK\r\n"));
+    EXPECT_EQ(mainWindow().popup->Text(), network("26202"));
+}
+
+TEST_F(SelectionRepliesTest, AutomaticSelectionPutsTheChosenNetworkOnTop) {
+    rows({network("26201"), text(375), text(390)});
+    FensterTimedPleaseWait::Get().Show();
+    klCopsSetReplyHandler().handleStateResult(QStringLiteral("AT+cops=0;+cops?\r\r\n+COPS: 0,2,\"310410\",2\r\n\r\nOK\r\n"));
+    EXPECT_EQ(mainWindow().rows(), (QStringList{QStringLiteral("310410"), network("26201"), text(390)}));
+    EXPECT_EQ(mainWindow().popup->ListIndex(), 0);
+    EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());
+
+    // Only the echo, no operator answer: nothing but the clean-up.
+    rows({network("26201"), text(375)});
+    klCopsSetReplyHandler().handleStateResult(QStringLiteral("AT+cops=0;+cops?\r\r\n+COPS: 0\r\nOK\r\n"));
+    EXPECT_EQ(mainWindow().rows(), (QStringList{network("26201"), text(375)}));
+    EXPECT_FALSE(application->Quitting());
+}
+
+TEST_F(SelectionRepliesTest, PendingRoamcrestResetEndsWithTheAutomaticSelection) {
+    App::bResetRoamcrestPending = true;
+    rows({network("26201")});
+    klCopsSetReplyHandler().handleStateResult(QStringLiteral("+COPS: 0,2,\"26201\"\r\nOK\r\n"));
+    EXPECT_EQ(responder.Messages(), QStringList{text(162)});
+    EXPECT_TRUE(application->Quitting());
+    EXPECT_FALSE(App::bResetRoamcrestPending);
+}
+
+TEST_F(SelectionRepliesTest, UnansweredSelectionIsCleanedUpByItsTimeOut) {
+    rows({text(371) + QStringLiteral("100 ") + text(369), network("26201")});
+    Fenster6Operations::mPopUpMenuRoamingInProgress = true;
+    mainWindow().roomer->SetVisible(true);
+    klCopsSetTimeoutHandler().handleTimeOut();
+    EXPECT_EQ(mainWindow().rows(), QStringList{network("26201")});
+    EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
+    EXPECT_FALSE(mainWindow().roomer->Visible());
+}
+
+}  // namespace

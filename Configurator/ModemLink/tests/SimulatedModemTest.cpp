@@ -1,0 +1,213 @@
+// The modem link against the modem simulator through the real serial port, on the real
+// clock (program time scaled down): the SIM PIN sequence, the signal measurement, an
+// operator scan and a manual selection, end to end.
+#include "CryptUtils.h"
+#include "Eingabe.h"
+#include "PushButton.h"
+#include "KlStateControlerSerial.h"
+#include "ModemLinkFixture.h"
+#include "ModemSimulator.h"
+#include "Personality.h"
+#include "PhoneKessinCIND_Device.h"
+#include "Text.h"
+#include "appPreferences.h"
+#include "klConnectionInfo.h"
+#include "klConnectionInfoStorage.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+using namespace modemlinktest;
+namespace G = GlobalsAndUtils;
+
+const char* const kGeneric =
+    "echo = on\ndelay = 5\nmanufacturer = Generic\nmodel = GSM Modem 3G\nrevision = 1.0.0\n"
+    "imei = 351234567890124\nimsi = 262011234567890\ncsq = 18,99\ncreg = 0,1\n"
+    "operator = 26201,\"T-Mobile D\",\"TMO D\",2,2\noperator = 26202,\"Vodafone.de\",\"Vodafone\",1,2\n"
+    "operator = 26203,\"E-Plus\",\"E-Plus\",3,0\n";
+
+class SimulatedModemTest : public Fixture {
+protected:
+    void start(const std::string& extra) {
+        sim = std::make_unique<modemsim::ModemSimulator>(modemsim::Personality::Parse(kGeneric + extra));
+        sim->Start();
+        rb::SerialPortDescriptor d;
+        d.Name = QStringLiteral("HUAWEIMobile-Modem");
+        d.Path = d.InputDriverName = d.OutputDriverName = QString::fromStdString(sim->SlavePath());
+        port().SetSerialPort(d);
+        ASSERT_TRUE(Communication::F_Port_On());
+        ASSERT_TRUE(G::Port_Open);
+    }
+    void settingsFile(bool autoPin, const QString& storedPin) {
+        ASSERT_TRUE(specific.isValid());
+        G::Ordner_Specific = rb::ClassicPath::FromPOSIX(specific.path(), true);
+        QFile ini(iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[HSCSD]\rStatus1=%1\rAutopin=%2\r").arg(storedPin).arg(autoPin ? 1 : 0).toLatin1());
+        ini.close();
+        G::ReadStatus1 = storedPin;
+        App::appPreferences = std::make_shared<appPreferences>();
+    }
+    QString iniPath() const { return specific.path() + QStringLiteral("/HSCSD Info.txt"); }
+    QString storedStatus1() const {
+        QFile ini(iniPath());
+        if (!ini.open(QIODevice::ReadOnly)) return QString();
+        const QStringList lines = QString::fromLatin1(ini.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]")));
+        for (const QString& line : lines)
+            if (line.startsWith(QStringLiteral("Status1="))) return line.mid(8);
+        return QString();
+    }
+    // Runs the event loop until done() holds (or a generous guard time has passed).
+    static bool runUntil(const std::function<bool()>& done, int guardMs = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < guardMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    bool sent(const std::string& command) const {
+        for (const auto& line : sim->Received())
+            if (line == command) return true;
+        return false;
+    }
+    bool ended() const { return G::Quitting() || Communication::GetBefehl() == 0; }
+
+    QTemporaryDir specific;
+    std::unique_ptr<modemsim::ModemSimulator> sim;
+};
+
+TEST_F(SimulatedModemTest, PinSequences) {
+    struct Case {
+        const char* name;
+        std::string personality;
+        bool autoPin;
+        const char* stored;     // plain PIN kept in the settings file, or LEER
+        const char* typed;      // entered in the PIN dialog, or none
+        const char* pinSent;    // the PIN command the modem receives, or none
+        QList<int> messages;    // texts shown
+        bool quits;
+        bool status1Leer;       // the settings file afterwards
+    } cases[] = {
+        {"ready SIM", "sim = READY\n", false, "LEER", nullptr, nullptr, {}, false, true},
+        {"stored PIN sent without asking", "sim = SIM PIN\npin = 1234\n", true, "1234", nullptr, "AT+CPIN=\"1234\"", {}, false, false},
+        {"entered PIN, kept only in memory", "sim = SIM PIN\npin = 4711\n", false, "LEER", "4711", "AT+CPIN=\"4711\"", {}, false, true},
+        {"wrong stored PIN", "sim = SIM PIN\npin = 1234\n", true, "9999", nullptr, "AT+CPIN=\"9999\"", {64, 35}, true, true},
+        {"blocked SIM", "sim = SIM PUK\n", false, "LEER", nullptr, nullptr, {55, 35}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const qsizetype shown = responder.Messages().size();
+        const qsizetype modal = responder.ModalWindows().size();
+        start(c.personality);
+        settingsFile(c.autoPin, QString::fromLatin1(c.stored) == QStringLiteral("LEER")
+                                    ? QStringLiteral("LEER")
+                                    : CryptUtils::F_CryptString(QString::fromLatin1(c.stored)));
+        G::CPIN = true;
+        G::CSQ = true;
+        G::FirstRun = 1;
+        G::Status = 3;
+        G::Timeout = 15000;
+        if (c.typed) {
+            const QString pin = QString::fromLatin1(c.typed);
+            responder.OnModal([pin](rb::Window& w) {
+                auto& dialog = static_cast<Eingabe&>(w);
+                dialog.EditField1->Type(pin);
+                dialog.ButtonOK->Push();
+            });
+        }
+        startGroup(2);
+        ASSERT_TRUE(runUntil([this] { return ended(); }));
+        EXPECT_TRUE(sent("AT+CPIN?"));
+        if (c.pinSent) {
+            EXPECT_TRUE(sent(c.pinSent));
+        }
+        QStringList expected;
+        for (int n : c.messages) expected << text(n);
+        EXPECT_EQ(responder.Messages().mid(shown), expected);
+        EXPECT_EQ(G::Quitting(), c.quits);
+        const QString status1 = storedStatus1();
+        EXPECT_FALSE(status1.isEmpty());
+        EXPECT_EQ(status1 == QStringLiteral("LEER"), c.status1Leer) << status1.toStdString();
+        EXPECT_EQ(responder.ModalWindows().size() - modal, c.typed ? 1 : 0);
+        if (!c.quits) {
+            // The chain went on: signal measured, network service check reached.
+            EXPECT_EQ(G::Status, 5);
+            EXPECT_TRUE(sent("AT+CSQ"));
+            EXPECT_EQ(G::SignalQuality, QStringLiteral("59%"));
+        }
+        EXPECT_FALSE(mainWindow().blind->Text().contains(QStringLiteral("1234")));
+        EXPECT_FALSE(mainWindow().blind->Text().contains(QStringLiteral("4711")));
+    }
+}
+
+TEST_F(SimulatedModemTest, SignalFromCsqAndFromTheIndicatorList) {
+    struct Case {
+        const char* name;
+        std::string personality;
+        bool kessin;
+        const char* command;
+        const char* quality;
+        int classText;
+    } cases[] = {
+        {"signal query", "csq = 15,99\n", false, "AT+CSQ", "50%", 432},
+        {"indicator list of a Kessin phone", "cind = 0,3,1,0,3,0,0,0\nreply = +CSQ -> ERROR\n", true, "AT+CIND?", "59%", 432},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        start(c.personality);
+        if (c.kessin) App::mPhone = std::make_shared<PhoneKessinCIND_Device>(klPhone());
+        G::CSQ = true;
+        G::Status = 4;
+        startGroup(4);
+        ASSERT_TRUE(runUntil([] { return G::Status == 5; }));
+        EXPECT_TRUE(sent(c.command));
+        EXPECT_EQ(G::SignalQuality, QString::fromLatin1(c.quality));
+        EXPECT_EQ(mainWindow().quality->Text(), text(c.classText));
+        EXPECT_EQ(mainWindow().bar->Value(), rb::ValInt(QString::fromLatin1(c.quality)));
+        EXPECT_TRUE(mainWindow().bar->Visible());
+    }
+}
+
+TEST_F(SimulatedModemTest, OperatorScanThenManualSelection) {
+    start("scan-delay = 20\n");
+    mainWindow().Show();
+    mainWindow().popup->AddRow(QStringLiteral("X"));
+    mainWindow().popup->AddRow(text(374));
+    App::ConnectionInfo = std::make_shared<klConnectionInfo>();
+    App::ConnectionInfo->SimCardIMI = QStringLiteral("262011234567890");
+    App::ConnectionInfos = std::make_shared<klConnectionInfoStorage>();
+
+    Fenster6Operations::getReachableNetworks();
+    ASSERT_TRUE(runUntil([] { return !Fenster6Operations::mStateControlerDail->running(); }));
+    const QString a = QStringLiteral("[") + text(389) + QStringLiteral("] 26201");
+    const QString b = QStringLiteral("[") + text(389) + QStringLiteral("] 26202");
+    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), QStringLiteral("X"), b, a, text(390)}));
+    EXPECT_TRUE(sent("AT+cops=0"));
+    EXPECT_TRUE(sent("AT+cops=?"));
+    EXPECT_FALSE(port().mControlerActive);
+    EXPECT_TRUE(responder.Dialogs().empty());
+
+    // The user picks B (shown with its name when the operator database knows it): the main
+    // window marks the choice, then selects it.
+    App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>26202");
+    Fenster6Operations::setActiveNetwork(QStringLiteral("[") + text(389) + QStringLiteral("] DE Vodafone.de * [ID: 26202]"));
+    ASSERT_TRUE(runUntil([] { return !Fenster6Operations::mStateControlerDail->running(); }));
+    EXPECT_TRUE(sent("AT+COPS=1,2,\"26202\";+cops?"));
+    EXPECT_EQ(sim->CurrentOperator(), "26202");
+    EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("26202"));
+    EXPECT_EQ(App::ConnectionInfos->mInfos.size(), 1);
+    EXPECT_EQ(mainWindow().rows(), (QStringList{b, a, text(390), text(395)}));
+    EXPECT_EQ(mainWindow().popup->Text(), b);
+    EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
+    EXPECT_TRUE(responder.Dialogs().empty());
+}
+
+}  // namespace

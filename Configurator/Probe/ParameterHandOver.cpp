@@ -1,0 +1,165 @@
+#include "ParameterHandOver.h"
+
+#include "App.h"
+#include "ChasingArrows.h"
+#include "CheckBox.h"
+#include "Communication.h"
+#include "Editions.h"
+#include "Fenster6.h"
+#include "GSM_QA_PROFILE.h"
+#include "GlobalsAndUtils.h"
+#include "PopupMenu.h"
+#include "Preferences.h"
+#include "PushButton.h"
+#include "StaticText.h"
+#include "Text.h"
+#include "WindowControls.h"
+#include "klPhone.h"
+
+#include <array>
+
+namespace ParameterHandOver {
+namespace {
+
+namespace G = GlobalsAndUtils;
+const QString kMain = QStringLiteral("Fenster6");
+
+GSM_QA_PROFILE& record(std::shared_ptr<GSM_QA_PROFILE>& r) {
+    if (!r) r = std::make_shared<GSM_QA_PROFILE>();
+    return *r;
+}
+
+std::array<int32_t*, 5> classes(GSM_QA_PROFILE& r) { return {&r.PRECE, &r.DELAY, &r.RELIA, &r.PEAK, &r.MEAN}; }
+
+template <class P>
+auto minTexts(P& p) {
+    return std::array{&p.mGQMin_Prece, &p.mGQMin_Delay, &p.mGQMin_Relia, &p.mGQMin_Peak, &p.mGQMin_Mean};
+}
+template <class P>
+auto reqTexts(P& p) {
+    return std::array{&p.mGQReq_Prece, &p.mGQReq_Delay, &p.mGQReq_Relia, &p.mGQReq_Peak, &p.mGQReq_Mean};
+}
+
+void setVisible(const QString& name, bool visible, int index = -1) {
+    if (auto* c = WindowControls::control<rb::Control>(kMain, name, index)) c->SetVisible(visible);
+}
+void setEnabled(const QString& name, bool enabled, int index = -1) {
+    if (auto* c = WindowControls::control<rb::Control>(kMain, name, index)) c->SetEnabled(enabled);
+}
+
+void showDevice() {
+    setVisible(QStringLiteral("ChasingArrows1"), false, 0);
+    if (auto* status = WindowControls::control<rb::StaticText>(kMain, QStringLiteral("StaticTextModemstatus")))
+        status->SetText(App::mPhone->mModemPrettyName);
+    if (G::FirstRun == 1) setVisible(QStringLiteral("ChasingArrows1"), true, 1);
+    if (auto* port = WindowControls::control<rb::StaticText>(kMain, QStringLiteral("StaticTextPort")))
+        port->SetText(G::Port_Name);
+}
+
+void roamingPreference() {
+    if (G::ModemTyp == 10) {
+        const QString value =
+            App::Preferences ? App::Preferences->getValue(QStringLiteral("ManualRoamingPossible")) : QString();
+        if (!value.isEmpty()) {
+            setVisible(QStringLiteral("StaticTextRoamingPref"), true);
+            setVisible(QStringLiteral("CheckBoxRoamingPref"), true);
+        }
+        return;
+    }
+    for (const char* name : {"StaticTextRoamingPref", "CheckBoxRoamingPref", "PopupMenuActiveNetworkData",
+                             "ChasingArrowsRoomer"})
+        setVisible(QString::fromLatin1(name), false);
+}
+
+void speedButtons() {
+    if (auto* main = dynamic_cast<Fenster6*>(WindowControls::find(kMain)))
+        Editions::CreateSpeedButtons(G::index_list, *main, 0x1E0000, 0, 0, 0);
+}
+
+}  // namespace
+
+void SetToDevice(klPhone& p) {
+    p.mModemName = G::Modem_Name;
+    p.mModemBaud = rb::ValInt(G::Modem_Baud);
+    p.mModemTyp = G::ModemTyp;
+    p.mForce_ops_num = G::Force_OPS_Num;
+    p.mCOPS = G::COPS;
+    p.mXon = G::XOn;
+    p.mCTS = G::CTS;
+    p.mDTR = G::DTR;
+    p.mGSM_Type = G::GSM_Typ;
+    p.mCSQ = G::CSQ;
+    p.mRoaming = G::Roaming;
+    p.mMgf = G::MGF;
+    p.mIndex_List = G::index_list;
+    p.mGDCONT_CID = rb::ValInt(G::GDCONT_CID);
+    p.mGDial = G::GDIAL;
+    p.mGDCont_PDP_ADDR = G::GDCONT_PDP_ADDR;
+    p.mGDCont_PDP_Type = G::GDCONT_PDP_Type;
+    p.mGDCont_D_COMP = G::GDCONT_D_COMP;
+    p.mGDCont_H_Comp = G::GDCONT_H_COMP;
+    const auto mins = classes(record(G::GQMIN));
+    const auto reqs = classes(record(G::GQREQ));
+    const auto minText = minTexts(p);
+    const auto reqText = reqTexts(p);
+    for (size_t i = 0; i < 5; ++i) {
+        *minText[i] = QString::number(*mins[i]);
+        *reqText[i] = QString::number(*reqs[i]);
+    }
+}
+
+void DeviceToSet(const klPhone& p) {
+    G::Modem_Name = p.mModemName;
+    G::Modem_Baud = QString::number(p.mModemBaud);
+    G::ModemTyp = p.mModemTyp;
+    G::Force_OPS_Num = p.mForce_ops_num;
+    G::COPS = p.mCOPS;
+    G::XOn = p.mXon;
+    G::CTS = p.mCTS;
+    G::DTR = p.mDTR;
+    G::GSM_Typ = p.mGSM_Type;
+    G::CSQ = p.mCSQ;
+    G::Roaming = p.mRoaming;
+    G::MGF = p.mMgf;
+    G::index_list = p.mIndex_List;
+    G::GDCONT_CID = QString::number(p.mGDCONT_CID);
+    G::GDIAL = p.mGDial;
+    G::GDCONT_PDP_ADDR = p.mGDCont_PDP_ADDR;
+    G::GDCONT_PDP_Type = p.mGDCont_PDP_Type;
+    G::GDCONT_D_COMP = p.mGDCont_D_COMP;
+    G::GDCONT_H_COMP = p.mGDCont_H_Comp;
+    const auto mins = classes(record(G::GQMIN));
+    const auto reqs = classes(record(G::GQREQ));
+    const auto minText = minTexts(p);
+    const auto reqText = reqTexts(p);
+    for (size_t i = 0; i < 5; ++i) {
+        *mins[i] = rb::ValInt(*minText[i]);
+        *reqs[i] = rb::ValInt(*reqText[i]);
+    }
+}
+
+void Run() {
+    G::Save_COPS = G::COPS;
+    G::Config_Index_List();
+    if (G::Modem_found == 1 && App::mPhone) {
+        klPhone& phone = *App::mPhone;
+        if (phone.mModemTyp == 0)
+            SetToDevice(phone);
+        else
+            DeviceToSet(phone);
+        if (phone.mModemPrettyName.isEmpty()) phone.mModemPrettyName = G::Modem_Name;
+        Communication::F_Config_SerialPort(QString());
+        showDevice();
+        roamingPreference();
+        speedButtons();
+    }
+    setVisible(QStringLiteral("pushButtonSelectNetwork"), !G::COPS);
+    setEnabled(QStringLiteral("CheckBoxOPS_Manually"), G::COPS);
+    if (!G::CSQ) {
+        setVisible(QStringLiteral("ChasingArrows1"), false, 2);
+        setVisible(QStringLiteral("StaticTextSendeQualitaet"), false);
+        setEnabled(QStringLiteral("Label_Signalqualitaet"), false);
+    }
+}
+
+}  // namespace ParameterHandOver
