@@ -217,6 +217,9 @@ int run(const Arguments& arguments) {
         say("Couldn't open the /dev/ppp device: No such device or address");
         return 4;
     }
+    // Open before the link is reported up, so that a test may inject as soon as it hears of it.
+    const std::string injectPath = env("SKL_FAKE_PPPD_INJECT");
+    const int injectFd = injectPath.empty() ? -1 : open(injectPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     say("Using interface " + name);
     say("Connect: " + name + " <--> " + arguments.device);
     pause();
@@ -237,8 +240,6 @@ int run(const Arguments& arguments) {
         }
     runScript(arguments.ipUpScript, arguments, name, local, remote, dns);
 
-    const std::string injectPath = env("SKL_FAKE_PPPD_INJECT");
-    const int injectFd = injectPath.empty() ? -1 : open(injectPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     const auto upSince = Clock::now();
     auto lastTraffic = upSince;
     std::size_t received = 0, sent = 0;

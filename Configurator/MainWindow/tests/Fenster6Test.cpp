@@ -356,6 +356,12 @@ TEST_F(Fenster6Test, SpeedButtonPassFollowsListAndMasks) {
     EXPECT_TRUE(expert.Visible());
 }
 
+// Pictures for a look by eye are kept only when SKL_GRAB_DIR names a folder for them.
+void keepGrab(QWidget& window, const QString& name) {
+    if (const QByteArray dir = qgetenv("SKL_GRAB_DIR"); !dir.isEmpty())
+        rb::GrabToPng(window, QString::fromLocal8Bit(dir) + QLatin1Char('/') + name);
+}
+
 TEST_F(Fenster6Test, GrabsOfBothLayoutsShowTheirTexts) {
     G::Make_Caption_TextFont();
     Editions::switchTo_3G_EditionSettings();
@@ -371,12 +377,12 @@ TEST_F(Fenster6Test, GrabsOfBothLayoutsShowTheirTexts) {
         const QImage grab = rb::GrabWidget(window);
         EXPECT_EQ(grab.width(), 699);
         EXPECT_GT(rb::CountNonBackgroundPixels(grab), 2000) << page;
-        rb::GrabToPng(window, QStringLiteral(SKL_BINARY_DIR "/Fenster6-page%1.png").arg(page));
+        keepGrab(window, QStringLiteral("Fenster6-page%1.png").arg(page));
     }
     control<rb::DisclosureTriangle>("DisclosureTriangleMinimize").SetValue(false);
     QApplication::processEvents();
     EXPECT_EQ(window.Height(), 205);
-    rb::GrabToPng(window, QStringLiteral(SKL_BINARY_DIR "/Fenster6-compact.png"));
+    keepGrab(window, QStringLiteral("Fenster6-compact.png"));
 }
 
 }  // namespace
