@@ -1,6 +1,8 @@
 #include "ModalLogResponder.h"
 
+#include "StaticText.h"
 #include "Window.h"
+#include "WindowControls.h"
 
 #include <QFile>
 
@@ -14,17 +16,28 @@ void ModalLogResponder::append(const QString& kind, const QString& text) const {
     log.write((kind + QStringLiteral(": ") + line + QLatin1Char('\n')).toUtf8());
 }
 
+void ModalLogResponder::appendStatusLine() {
+    rb::Window* main = WindowControls::find(QStringLiteral("Fenster6"));
+    auto* label = main ? main->Find<rb::StaticText>(QStringLiteral("StaticTextModemstatus")) : nullptr;
+    if (!label || label->Text() == mLoggedStatus) return;
+    mLoggedStatus = label->Text();
+    append(QStringLiteral("status"), mLoggedStatus);
+}
+
 void ModalLogResponder::Message(const QString& text) {
+    appendStatusLine();
     append(QStringLiteral("message"), text);
     ScriptedResponder::Message(text);
 }
 
 rb::DialogButton ModalLogResponder::Dialog(const rb::MessageDialogSpec& spec) {
+    appendStatusLine();
     append(QStringLiteral("dialog"), spec.message);
     return ScriptedResponder::Dialog(spec);
 }
 
 void ModalLogResponder::RunModal(rb::Window& window) {
+    appendStatusLine();
     append(QStringLiteral("window"), window.Name());
     ScriptedResponder::RunModal(window);
 }

@@ -32,6 +32,18 @@ void hideLowerAboutBlock() {
         label(name).SetVisible(false);
 }
 
+// Scales and places a logo by the branding keys "<logo>_SCALE_*", "<logo>_X" and "<logo>_Y".
+void showLogo(const DistributorStorage& s, const QString& logo, DrawIcon& icon, rb::Canvas& canvas) {
+    icon.AutoScaleFrame = s.onOff(logo + QStringLiteral("_SCALE_FRAME"));
+    icon.AutoscaleImage = s.onOff(logo + QStringLiteral("_SCALE_IMAGE"));
+    icon.cut = s.onOff(logo + QStringLiteral("_SCALE_CUT"));
+    icon.cut_width = s.number(logo + QStringLiteral("_SCALE_CUT_X"));
+    icon.cut_heigth = s.number(logo + QStringLiteral("_SCALE_CUT_Y"));
+    canvas.SetLeft(s.number(logo + QStringLiteral("_X")));
+    canvas.SetTop(s.number(logo + QStringLiteral("_Y")));
+    icon.ShowIcon();
+}
+
 void showAboutLogo(const DistributorStorage& s) {
     // Only a plain file name of the Specific folder is taken from the branding file.
     const rb::FolderItem file = ModulUtils::vtGetFolderItem(s.picturePath(QStringLiteral("Distri_AboutWindowLogoName")));
@@ -43,14 +55,7 @@ void showAboutLogo(const DistributorStorage& s) {
         return;
     }
     DrawIcon icon(picture, &canvas);
-    icon.AutoScaleFrame = s.onOff(QStringLiteral("Distri_AboutWindowLogo_SCALE_FRAME"));
-    icon.AutoscaleImage = s.onOff(QStringLiteral("Distri_AboutWindowLogo_SCALE_IMAGE"));
-    icon.cut = s.onOff(QStringLiteral("Distri_AboutWindowLogo_SCALE_CUT"));
-    icon.cut_width = s.number(QStringLiteral("Distri_AboutWindowLogo_SCALE_CUT_X"));
-    icon.cut_heigth = s.number(QStringLiteral("Distri_AboutWindowLogo_SCALE_CUT_Y"));
-    canvas.SetLeft(s.number(QStringLiteral("Distri_AboutWindowLogo_X")));
-    canvas.SetTop(s.number(QStringLiteral("Distri_AboutWindowLogo_Y")));
-    icon.ShowIcon();
+    showLogo(s, QStringLiteral("Distri_AboutWindowLogo"), icon, canvas);
 }
 
 void showTextBox(const DistributorStorage& s, const QString& key, rb::StaticText& box) {
@@ -87,14 +92,7 @@ void mainLogo(const DistributorStorage& s) {
     if (s.getValue(QStringLiteral("Distri_MainWindowLogoName")).isEmpty()) return;
     auto& canvas = control<rb::Canvas>(QStringLiteral("CanvasMainLogo"));
     DrawIcon icon(s.picturePath(QStringLiteral("Distri_MainWindowLogoName")), &canvas);
-    icon.AutoScaleFrame = s.onOff(QStringLiteral("Distri_MainWindowLogo_SCALE_FRAME"));
-    icon.AutoscaleImage = s.onOff(QStringLiteral("Distri_MainWindowLogo_SCALE_IMAGE"));
-    icon.cut = s.onOff(QStringLiteral("Distri_MainWindowLogo_SCALE_CUT"));
-    icon.cut_width = s.number(QStringLiteral("Distri_MainWindowLogo_SCALE_CUT_X"));
-    icon.cut_heigth = s.number(QStringLiteral("Distri_MainWindowLogo_SCALE_CUT_Y"));
-    canvas.SetLeft(s.number(QStringLiteral("Distri_MainWindowLogo_X")));
-    canvas.SetTop(s.number(QStringLiteral("Distri_MainWindowLogo_Y")));
-    icon.ShowIcon();
+    showLogo(s, QStringLiteral("Distri_MainWindowLogo"), icon, canvas);
 }
 
 void dockTile(const DistributorStorage& s) {

@@ -3,7 +3,6 @@
 #include "App.h"
 #include "Communication.h"
 #include "DialupNetwork.h"
-#include "DialupNetworkFolders.h"
 #include "DistributorStorage.h"
 #include "Editions.h"
 #include "GSMNetworks.h"

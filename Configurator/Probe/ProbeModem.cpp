@@ -1,21 +1,17 @@
 #include "ProbeModem.h"
 
 #include "App.h"
-#include "BevelButton.h"
+#include "appPreferences.h"
 #include "Communication.h"
 #include "Editions.h"
 #include "Fenster6.h"
-#include "PushButton.h"
-#include "TimerControl.h"
-#include "WindowControls.h"
-#include "appPreferences.h"
 #include "GlobalsAndUtils.h"
 #include "IniFiles.h"
+#include "InitStringBuilder.h"
 #include "MakerDispatch.h"
 #include "ModemParameterSet.h"
 #include "ModulUtils.h"
 #include "ParameterHandOver.h"
-#include "InitStringBuilder.h"
 #include "PhoneHuawei.h"
 #include "PhoneHuaweiE220.h"
 #include "PhoneHuaweiE270.h"
@@ -26,6 +22,8 @@
 #include "PhoneSierraWireless.h"
 #include "PhoneZTE.h"
 #include "RuntimeExceptions.h"
+#include "TimerControl.h"
+#include "WindowControls.h"
 
 #include <QDebug>
 

@@ -129,6 +129,8 @@ bool Check_ModemPorts() {
             if (G::EinstellungModemAutomatischInitialisieren == 1) {
                 Communication::SetBefehl(1, QStringLiteral("ProbeModem.Check_ModemPorts()"));
                 Communication::SetBefehlStep(1, QStringLiteral("ProbeModem.Check_ModemPorts()"));
+                // A start of the group, not an event left over from earlier traffic.
+                G::Response.clear();
                 Communication::Message_Handler();
             }
         }

@@ -3,50 +3,31 @@
 // texts and a Specific folder, the character constants, a generic device model, the
 // reset before a dispatch and recognisable values in the members a procedure may leave
 // alone. Every module state goes back to its start values afterwards.
+#include "../../tests/ResourcesFixture.h"
+#include "../../tests/TestApplication.h"
 #include "App.h"
 #include "Application.h"
 #include "ConfiguratorSettings.h"
-#include "FolderItem.h"
 #include "GlobalsAndUtils.h"
 #include "ModemParameterSet.h"
 #include "ScriptedResponder.h"
 #include "klPhone.h"
 #include "klResourceManager.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
-
-class CatalogueFixture : public ::testing::Test {
+class CatalogueFixture : public ResourcesFixture {
 public:
     using Expected = std::vector<std::pair<const char*, const char*>>;
 
 protected:
-    static QApplication& qtApp() {
-        static int argc = 1;
-        static char name[] = "catalogue-tests";
-        static char* argv[] = {name, nullptr};
-        static QApplication* instance = new QApplication(argc, argv);
-        return *instance;
-    }
-
     void SetUp() override {
-        qtApp();
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Resources/Specific")));
+        configuratortest::app();
+        ResourcesFixture::SetUp();
         writeFile(resources() + QStringLiteral("/English.lproj/Tessaline.res"),
                   "402=<Modem_Name> is not supported.\r");
         namespace G = GlobalsAndUtils;
-        G::Ordner_Resources = rb::ClassicPath::FromPOSIX(resources(), true);
-        G::Ordner_Specific = rb::ClassicPath::FromPOSIX(specific(), true);
         G::QM = QStringLiteral("\"");
         G::K = QStringLiteral(",");
         App::mResourceManager = std::make_shared<klResourceManager>();
@@ -111,16 +92,5 @@ protected:
             EXPECT_EQ(now.at(QString::fromLatin1(member)), QString::fromUtf8(value)) << what << ": " << member;
     }
 
-    QString resources() const { return dir.path() + QStringLiteral("/Resources"); }
-    QString specific() const { return resources() + QStringLiteral("/Specific"); }
-
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-    QTemporaryDir dir;
     rb::ScriptedResponder responder;
 };

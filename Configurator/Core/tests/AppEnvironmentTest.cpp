@@ -16,7 +16,7 @@ namespace {
 class AppEnvironmentTest : public CoreFixture {
 protected:
     void SetUp() override {
-        coretest::app();
+        configuratortest::app();
         CoreFixture::SetUp();
         ASSERT_TRUE(data.isValid());
         qputenv("XDG_DATA_HOME", data.path().toUtf8());

@@ -13,7 +13,7 @@ namespace {
 class AppQuitTest : public CoreFixture {
 protected:
     void SetUp() override {
-        coretest::app();
+        configuratortest::app();
         CoreFixture::SetUp();
     }
     rb::ScriptedResponder responder;

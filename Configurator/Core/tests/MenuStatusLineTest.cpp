@@ -8,7 +8,7 @@ namespace {
 class StatusLineTest : public CoreFixture {
 protected:
     void SetUp() override {
-        coretest::app();
+        configuratortest::app();
         CoreFixture::SetUp();
         window = new rb::Window(QStringLiteral("StatusWindow"));
         high = new rb::StaticText(*window, {QStringLiteral("High"), {0, 0, 100, 20}});

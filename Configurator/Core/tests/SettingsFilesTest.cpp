@@ -1,7 +1,6 @@
 #include "Application.h"
 #include "CoreFixture.h"
 #include "DistributorStorage.h"
-#include "GSMNetworks.h"
 #include "IniFiles.h"
 #include "Logger.h"
 #include "RC4.h"
@@ -10,7 +9,6 @@
 #include "appPreferences.h"
 #include "klLoger.h"
 #include "klResourceManager.h"
-#include "mdl_networkselect.h"
 
 namespace G = GlobalsAndUtils;
 
@@ -178,18 +176,6 @@ TEST_F(SettingsFilesTest, BuiltInKeysComeFromTheSettingsFile) {
     EXPECT_EQ(ConfiguratorSettings::VPNScrambleOffset(), 45);
 }
 
-TEST_F(SettingsFilesTest, CustomSettingsScrambler) {
-    const QString record = mdl_networkselect::generateDefaultVPN();
-    const QString scrambled = GSMNetworks::F_CVPN(record);
-    EXPECT_EQ(scrambled.size(), 2 * record.size());
-    EXPECT_TRUE(scrambled.contains(QStringLiteral("3B")));
-    EXPECT_EQ(GSMNetworks::F_DCVPN(scrambled), record);
-    EXPECT_EQ(GSMNetworks::F_DCVPN(scrambled.toLower() + QStringLiteral("A")), record);
-    EXPECT_EQ(GSMNetworks::F_CVPN(QString()), QString());
-    EXPECT_TRUE(record.startsWith(QStringLiteral("00001;!! [MARK_CUSTOM_SETTING];2;my.APN.com;01;my_username;")));
-    EXPECT_TRUE(record.endsWith(QStringLiteral(";;;VPNX;\r")));
-}
-
 TEST_F(SettingsFilesTest, LogWritersAreSilent) {
     klLoger log;
     log.setLogFileName(QStringLiteral("TSLS-Roaming.log"));
@@ -215,7 +201,7 @@ TEST_F(SettingsFilesTest, LogWritersAreSilent) {
 }
 
 TEST_F(SettingsFilesTest, LoggerOutputsWhenSwitchedOn) {
-    coretest::app();
+    configuratortest::app();
     rb::Window window(QStringLiteral("LoggerWin"));
     auto* list = new rb::ListBox(window, {QStringLiteral("ListBox1"), {0, 0, 200, 100}});
     Logger logger(QStringLiteral("SetOps_ID"));

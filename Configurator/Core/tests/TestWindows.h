@@ -2,6 +2,7 @@
 // Real framework windows with the controls, by name, that the configurator core reaches
 // in the main window, the language window and the protocol window; the folders that own
 // those windows build the full ones.
+#include "../../tests/TestApplication.h"
 #include "CheckBox.h"
 #include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
@@ -13,18 +14,7 @@
 #include "Window.h"
 #include "WindowControls.h"
 
-#include <QApplication>
-
 namespace coretest {
-
-inline QApplication& app() {
-    static int argc = 1;
-    static char name[] = "ConfiguratorCore_tests";
-    static char* argv[] = {name, nullptr};
-    // Lives until the process ends: widgets may still be torn down at exit.
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
 
 class MainWindow : public rb::Window {
 public:
@@ -92,7 +82,7 @@ public:
 
 // Registers the three windows' accessors as their owners do.
 inline void provideWindows() {
-    app();
+    configuratortest::app();
     WindowControls::provide(QStringLiteral("Fenster6"), []() -> rb::Window& { return rb::Implicit<MainWindow>(); });
     WindowControls::provide(QStringLiteral("FensterSprachwahl"),
                             []() -> rb::Window& { return rb::Implicit<LanguageWindow>(); });

@@ -1,6 +1,7 @@
 #pragma once
 // The real main window offscreen, with the shipped English texts and a temporary
 // Specific folder; every module state back to its start values afterwards.
+#include "../../tests/TestApplication.h"
 #include "App.h"
 #include "Controls.h"
 #include "Fenster6.h"
@@ -12,25 +13,15 @@
 #include "WindowControls.h"
 #include "klResourceManager.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline QApplication& mainWindowTestApp() {
-    static int argc = 1;
-    static char name[] = "MainWindow_tests";
-    static char* argv[] = {name, nullptr};
-    // Lives until the process ends: widgets may still be torn down at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        mainWindowTestApp();
+        configuratortest::app();
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Specific")));
         GlobalsAndUtils::Ordner_Resources =

@@ -2,6 +2,7 @@
 // A configurator as the modem link sees it: the real texts, the hidden modem settings
 // window with its port and timers, a main window with the controls the modem link reaches
 // by name, a framework application, and every module state back to its start afterwards.
+#include "../../tests/TestApplication.h"
 #include "App.h"
 #include "Application.h"
 #include "ChasingArrows.h"
@@ -29,23 +30,10 @@
 #include "klResourceManager.h"
 #include "klStatedSerial.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace modemlinktest {
-
-inline QApplication& app() {
-    static int argc = 1;
-    static char name[] = "ModemLink_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
 
 // The main window's controls that the modem link writes, at their form places.
 class MainWindow : public rb::Window {
@@ -90,7 +78,7 @@ public:
 class Fixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        app();
+        configuratortest::app();
         application = std::make_unique<rb::Application>();
         DialupNetwork::Make_Shortcuts();
         GlobalsAndUtils::Ordner_Resources =

@@ -205,6 +205,14 @@ TEST_F(IdentificationSequenceTest, PortListPutsTheBestPortFirstAndKeepsEveryEntr
     EXPECT_FALSE(ProbeModem::Check_Ports());
     EXPECT_EQ(responder.Messages(), QStringList{text(12)});
     EXPECT_EQ(App::quit_immediately, -100);
+
+    // No serial port at all: one message, and the program ends.
+    rb::SerialPortList::Inject({});
+    EXPECT_FALSE(ProbeModem::Check_Ports());
+    EXPECT_EQ(responder.Messages().size(), 2);
+    EXPECT_TRUE(responder.Messages().last().startsWith(QStringLiteral("Error: MacOS X expected!")));
+    EXPECT_TRUE(G::Quitting());
+    EXPECT_EQ(G::Port_max, -1);
 }
 
 TEST_F(IdentificationSequenceTest, WithoutAutomaticInitialisationThePortIsOnlyOpened) {

@@ -128,6 +128,15 @@ TEST_F(MakerDispatchTest, NoHoldingTestLeavesTheResetSet) {
     EXPECT_TRUE(mainWindow().opsManually->Enabled());
 }
 
+TEST_F(MakerDispatchTest, ErrorWhileFillingTheSetCountsAsAnUnsupportedDevice) {
+    // Without a device object the catalogue cannot write the set.
+    App::mPhone.reset();
+    identity("SAMSUNG", "SGH-Q100");
+    ProbeModem::Make_ModemParameters();
+    EXPECT_EQ(G::Modem_found, 0);
+    EXPECT_TRUE(responder.Messages().isEmpty());
+}
+
 TEST_F(MakerDispatchTest, SetFlowsIntoTheDeviceObjectAndShowsTheDevice) {
     auto* status = new rb::StaticText(mainWindow(), {QStringLiteral("StaticTextModemstatus"), {0, 0, 200, 20}});
     auto* portLabel = new rb::StaticText(mainWindow(), {QStringLiteral("StaticTextPort"), {0, 30, 200, 20}});
@@ -155,6 +164,23 @@ TEST_F(MakerDispatchTest, SetFlowsIntoTheDeviceObjectAndShowsTheDevice) {
     EXPECT_EQ(G::Modem_Name, QStringLiteral("Webbox S10"));
     // A name the device object already carries stays on show.
     EXPECT_EQ(status->Text(), QStringLiteral("Samsung Q-100"));
+}
+
+TEST_F(MakerDispatchTest, InitCommandOfTheProbedDeviceGoesIntoTheGlobals) {
+    G::ModemTyp = 20;
+    G::UebertragungsparameterIndex = 18;
+    G::ModemInitString = QStringLiteral("E0V1&C1&D2");
+    G::GSM_Typ = QStringLiteral("GPRS&UMTS&HSDPA");
+    G::strOPS_ID = QStringLiteral("26202");
+    G::FirstRun = 1;
+    G::Sichernsettings = 0;
+    ProbeModem::Make_AT_ADD_INIT();
+    EXPECT_EQ(G::AT_ADD_INIT, QStringLiteral("_OSSYS=1;_OPSYS=1,2"));
+    EXPECT_EQ(G::Anzeige, QStringLiteral("HSDPA/UMTS"));
+    EXPECT_EQ(G::SendeString, QStringLiteral("AT+cnmi=1,0;E0V1&C1&D2_OSSYS=1\r\n"));
+    EXPECT_EQ(G::AT_MI_OT, QStringLiteral("ATE0V1&C1&D2_OSSYS=1;_OPSYS=1,2"));
+    // Nothing is saved during the first initialisation pass.
+    EXPECT_EQ(G::Sichernsettings, 0);
 }
 
 TEST_F(MakerDispatchTest, ExchangeBetweenSetAndDeviceObjectRoundTrips) {

@@ -1,6 +1,5 @@
 #pragma once
-// The connection record of one SIM as the modem link uses it, until the network service
-// check's own class takes its place.
+// The connection record of one SIM: what the modem link learns of its operator.
 #include <QString>
 
 class klConnectionInfo {

@@ -2,6 +2,7 @@
 
 #include "ChasingArrows.h"
 #include "Communication.h"
+#include "FolderItem.h"
 #include "GlobalsAndUtils.h"
 #include "WindowControls.h"
 
@@ -46,6 +47,15 @@ void setProtokoll() {
     if (auto* arrows = WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"),
                                                                  QStringLiteral("ChasingArrows1"), 2))
         arrows->SetVisible(true);
+}
+
+void Make_Ordner_MacOS_System_Extensions() {
+    G::Ordner_MacOS_System_Extensions = rb::ClassicPath::RootVolumeName() + QStringLiteral(":Library:");
+}
+
+void Make_Ordner_MacOS_Modem_Scripts() {
+    G::Ordner_MacOS_Modem_Scripts =
+        G::Ordner_MacOS_System_Extensions + QStringLiteral("Modem Scripts:");
 }
 
 }  // namespace DialupNetwork

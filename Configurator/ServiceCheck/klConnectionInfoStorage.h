@@ -1,6 +1,5 @@
 #pragma once
-// The stored connection records, one per SIM, as the modem link uses them until the
-// network service check's own class takes its place.
+// The stored connection records, one per SIM.
 #include "klConnectionInfo.h"
 
 #include <QList>
