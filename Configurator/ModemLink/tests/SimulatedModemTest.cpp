@@ -63,7 +63,7 @@ protected:
         return QString();
     }
     // Runs the event loop until done() holds (or a generous guard time has passed).
-    static bool runUntil(const std::function<bool()>& done, int guardMs = 20000) {
+    static bool runUntil(const std::function<bool()>& done, int guardMs = 60000) {
         QElapsedTimer t;
         t.start();
         while (!done() && t.elapsed() < guardMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

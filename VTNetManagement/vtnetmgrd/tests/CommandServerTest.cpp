@@ -25,7 +25,7 @@ protected:
     void TearDown() override {
         const std::optional<int> code = daemon_.terminate();
         EXPECT_EQ(code, 0);
-        EXPECT_TRUE(daemon_.output().contains("(Ver: 1.6.0) [EXIT] -> Daemon finished with code = 0"));
+        EXPECT_TRUE(daemon_.printed("(Ver: 1.6.0) [EXIT] -> Daemon finished with code = 0"));
         EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(VTNetMgrSocketPath()))) << "the socket file is removed";
     }
     DaemonFixture daemon_;
@@ -50,7 +50,7 @@ TEST_F(CommandServer, HeaderSplitOverTwoWrites) {
     ASSERT_EQ(reply.size(), 20);
     EXPECT_EQ(replyHeader(reply).messageType, VTNetMsgReply);
     EXPECT_EQ(replyHeader(reply).returnCode, uint32_t(VTNetRetPropertyNotSupported));
-    EXPECT_TRUE(daemon_.output().contains("[VTNETMGR] -> Do nothing. Message not received."));
+    EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> Do nothing. Message not received."));
 }
 
 TEST_F(CommandServer, PayloadAfterTheHeaderIsWaitedFor) {
@@ -88,7 +88,7 @@ TEST_F(CommandServer, UnknownTypesGetNoReplyAndTheConnectionStaysUsable) {
     const QByteArray reply = client.receive(20);
     ASSERT_EQ(reply.size(), 20);
     EXPECT_EQ(replyHeader(reply).returnCode, uint32_t(VTNetRetOK));
-    EXPECT_TRUE(daemon_.output().contains("[VTNETMGR] -> Wrong  command. Skip it"));
+    EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> Wrong  command. Skip it"));
 }
 
 TEST_F(CommandServer, ClearStatisticsIsAnsweredNotSupportedWhenAReplyIsWanted) {
@@ -173,7 +173,7 @@ TEST_F(CommandServer, ClientsThatHangUpCostNothing) {
     RawClient client;
     ASSERT_TRUE(client.send(requestMessage(VTNetMsgGetProperty, 0, {}, 24)));
     EXPECT_EQ(client.receive(20).size(), 20);
-    EXPECT_TRUE(daemon_.output().contains("[VTNETMGR] -> Connection closed..."));
+    EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> Connection closed..."));
 }
 
 namespace {
@@ -245,7 +245,7 @@ TEST_F(CommandServer, AFailingHandlerIsAnsweredWith12EvenWithoutBitZero) {
     const QByteArray reply = client.receive(20);
     ASSERT_EQ(reply.size(), 20) << daemon_.output().toStdString();
     EXPECT_EQ(replyHeader(reply).returnCode, uint32_t(VTNetRetServerError));
-    EXPECT_TRUE(daemon_.output().contains("[ERROR] -> Error perform client command. "));
+    EXPECT_TRUE(daemon_.printed("[ERROR] -> Error perform client command. "));
 }
 
 TEST_F(CommandServer, HangUpSignalKeepsTheDaemonRunning) {
@@ -264,6 +264,7 @@ TEST_F(CommandServer, LongLogTextsAreCutToTheLogBuffer) {
                                             requestRecord(VTNetParamDNSAddresses, addresses, 1)})));
     ASSERT_EQ(client.receive(20).size(), 20);
     const QByteArray marker = "[DEBUG] -> ";
+    ASSERT_TRUE(daemon_.printed(marker + "Param array data: "));
     const QByteArray out = daemon_.output();
     const qsizetype at = out.indexOf(marker + "Param array data: ");
     ASSERT_GE(at, 0);

@@ -109,7 +109,7 @@ TEST_F(ConnectDisconnect, StartTuneAndStop) {
         const fnd::PlistValue* servers = dns ? dns->find("ServerAddresses") : nullptr;
         return servers && *servers == fnd::PlistValue::stringArray({"10.9.9.1", "10.9.9.2"});
     }));
-    EXPECT_TRUE(daemon_.output().contains(
+    EXPECT_TRUE(daemon_.printed(
         QByteArray("Invalid DNS configuration for service '") + serviceId.c_str() +
         "'. Install additional DNS addresses from client parameters."));
 
@@ -138,9 +138,9 @@ TEST_F(ConnectDisconnect, StartTuneAndStop) {
     EXPECT_EQ(VTNetMsg::decode(status.constData()).returnCode, 0u);
     EXPECT_TRUE(waitFor([&] { return interfaceMtu(interface) < 0; })) << "the link is gone";
 
+    EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> The network connection is disconnected"));
     const QByteArray log = daemon_.output();
     EXPECT_TRUE(log.contains("[VTNETMGR] -> The network connection is connected"));
-    EXPECT_TRUE(log.contains("[VTNETMGR] -> The network connection is disconnected"));
     EXPECT_FALSE(log.contains("s3cret")) << "the password never reaches a log line";
 }
 

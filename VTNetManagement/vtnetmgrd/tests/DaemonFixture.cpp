@@ -1,10 +1,12 @@
 #include "DaemonFixture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <csignal>
 #include <poll.h>
@@ -57,6 +59,18 @@ QByteArray DaemonFixture::output() {
     } while (process_.state() == QProcess::Running && process_.waitForReadyRead(200));
     output_ += process_.readAllStandardOutput();
     return output_;
+}
+
+bool DaemonFixture::printed(const QByteArray& text, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    output_ += process_.readAllStandardOutput();
+    while (!output_.contains(text) && !deadline.hasExpired()) {
+        if (!process_.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200))) &&
+            process_.state() != QProcess::Running)
+            break;
+        output_ += process_.readAllStandardOutput();
+    }
+    return output_.contains(text);
 }
 
 RawClient::RawClient() {

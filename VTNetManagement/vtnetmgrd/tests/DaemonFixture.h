@@ -20,6 +20,8 @@ public:
     // Ends the daemon with SIGTERM; the exit code, or nullopt when it did not end in time.
     std::optional<int> terminate();
     QByteArray output();  // what the daemon wrote to standard output so far
+    // Whether the daemon writes `text` within the time (a busy machine may log late).
+    bool printed(const QByteArray& text, int milliseconds = 10000);
     QProcess& process() { return process_; }
 
 private:

@@ -46,7 +46,7 @@ TEST(DaemonStartup, SocketThatCannotBeBoundEndsStartUpWithMinusEight) {
     daemon.start({"-f"});
     ASSERT_TRUE(daemon.process().waitForFinished(10000));
     EXPECT_EQ(daemon.process().exitCode(), 256 - 8);
-    EXPECT_TRUE(daemon.output().contains("Fatal system error. Error assign a name to an unnamed socket: "));
+    EXPECT_TRUE(daemon.printed("Fatal system error. Error assign a name to an unnamed socket: "));
 }
 
 TEST(DaemonStartup, UnreachableSystemConfigurationEndsStartUpWithMinusEight) {
@@ -60,8 +60,8 @@ TEST(DaemonStartup, UnreachableSystemConfigurationEndsStartUpWithMinusEight) {
     ASSERT_TRUE(daemon.process().waitForFinished(10000));
     EXPECT_EQ(daemon.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(daemon.process().exitCode(), 256 - 8);
-    EXPECT_TRUE(daemon.output().contains("Fatal system error. Unable to establish configd session."));
-    EXPECT_TRUE(daemon.output().contains("[EXIT] -> Daemon finished with code = -8\n"));
+    EXPECT_TRUE(daemon.printed("Fatal system error. Unable to establish configd session."));
+    EXPECT_TRUE(daemon.printed("[EXIT] -> Daemon finished with code = -8\n"));
 }
 
 namespace {
