@@ -44,13 +44,14 @@ TEST_F(CommandServer, HeaderSplitOverTwoWrites) {
     RawClient client;
     const QByteArray request = requestMessage(VTNetMsgGetProperty, 0, {}, 99);
     ASSERT_TRUE(client.send(request.left(9)));
+    // The second part goes only after the daemon has seen the first one on its own.
+    EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> Do nothing. Message not received."));
     EXPECT_TRUE(client.silent());
     ASSERT_TRUE(client.send(request.mid(9)));
     const QByteArray reply = client.receive(20);
     ASSERT_EQ(reply.size(), 20);
     EXPECT_EQ(replyHeader(reply).messageType, VTNetMsgReply);
     EXPECT_EQ(replyHeader(reply).returnCode, uint32_t(VTNetRetPropertyNotSupported));
-    EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> Do nothing. Message not received."));
 }
 
 TEST_F(CommandServer, PayloadAfterTheHeaderIsWaitedFor) {
