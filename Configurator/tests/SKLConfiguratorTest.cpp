@@ -1,83 +1,40 @@
-// The real program, started offscreen on a copy of its bundle, with the home and XDG
-// folders in a temporary folder. Modal questions are answered by the program's log
-// responder, whose log the cases read.
+// The real program on a temporary copy of its bundle, without a usable modem port.
+#include "ConfiguratorProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+using configuratortest::ConfiguratorProgram;
+constexpr uid_t kNobody = ConfiguratorProgram::kNobody;
 
 class SKLConfiguratorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(copyFolder(qEnvironmentVariable("SKL_CONFIGURATOR_BUNDLE"), bundle()));
-        for (const char* sub : {"home", "data", "config", "root"}) QDir(dir.path()).mkdir(QString::fromLatin1(sub));
-    }
+    void SetUp() override { ASSERT_TRUE(program.prepare()); }
     void TearDown() override {
         // Lets the temporary folder be removed after a read-only case.
         QFile::setPermissions(resources(), QFile::permissions(resources()) | QFileDevice::WriteOwner);
     }
 
-    static bool copyFolder(const QString& from, const QString& to) {
-        if (!QDir().mkpath(to)) return false;
-        for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-            const QString target = to + QLatin1Char('/') + entry.fileName();
-            if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target)) return false;
-        }
-        return true;
-    }
-
-    QString bundle() const { return dir.path() + QStringLiteral("/SKLConfigurator.app"); }
-    QString resources() const { return bundle() + QStringLiteral("/Contents/Resources"); }
-    QString specific() const { return resources() + QStringLiteral("/Specific"); }
-    QString data() const { return dir.path() + QStringLiteral("/data"); }
+    QString resources() const { return program.resources(); }
+    QString specific() const { return program.specific(); }
+    QString data() const { return program.data(); }
     QString privateSpecific() const { return data() + QStringLiteral("/skerrylink/.Configurator/Resources/Specific"); }
-    QString log() const { return dir.path() + QStringLiteral("/modal.log"); }
+    QString log() const { return program.log(); }
+    static QByteArray read(const QString& path) { return ConfiguratorProgram::read(path); }
 
-    static QByteArray read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // Runs the program to its end; as another user when asked (root only).
+    // One serial port, of a kind that is never a modem.
     int run(bool asNobody = false) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), dir.path() + QStringLiteral("/home"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("SKL_ROOT"), dir.path() + QStringLiteral("/root"));
-        env.insert(QStringLiteral("SKL_MODAL_LOG"), log());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // One serial port, of a kind that is never a modem.
-        env.insert(QStringLiteral("SKL_EXTRA_SERIAL_PORTS"), QStringLiteral("/dev/null=Bluetooth-PDA-Sync"));
-        process.setProcessEnvironment(env);
-        const QString program = bundle() + QStringLiteral("/Contents/MacOS/SKLConfigurator");
-        if (asNobody)
-            process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(kNobody),
-                                                      QStringLiteral("--regid=%1").arg(kNobody),
-                                                      QStringLiteral("--clear-groups"), program});
-        else
-            process.start(program, {});
-        if (!process.waitForFinished(90000)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
-        output = process.readAllStandardError();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        const int code = program.run(QStringLiteral("/dev/null=Bluetooth-PDA-Sync"), {}, asNobody);
+        output = program.output();
+        return code;
     }
 
-    QTemporaryDir dir;
+    ConfiguratorProgram program;
     QByteArray output;
 };
 
@@ -108,9 +65,9 @@ TEST_F(SKLConfiguratorTest, ReadOnlyBundleWorksFromThePerUserCopy) {
     const bool root = geteuid() == 0;
     if (root) {
         // The bundle stays root's; the user may only enter it and owns the data folder.
-        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(program.folder()).constData(), 0755), 0);
         for (const char* sub : {"home", "data", "config", "root"})
-            ASSERT_EQ(::chown(QFile::encodeName(dir.path() + QLatin1Char('/') + QString::fromLatin1(sub)).constData(), kNobody,
+            ASSERT_EQ(::chown(QFile::encodeName(program.folder() + QLatin1Char('/') + QString::fromLatin1(sub)).constData(), kNobody,
                               kNobody),
                       0);
     } else {

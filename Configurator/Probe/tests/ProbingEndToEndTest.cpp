@@ -1,13 +1,12 @@
 // The configurator program started offscreen on a copy of its bundle, with its home and
 // XDG folders in a temporary folder, probing the modem simulator's line.
+#include "../../tests/ConfiguratorProgram.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
@@ -24,51 +23,27 @@ QString resourceText(int number) {
 
 class ProbingEndToEndTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), qEnvironmentVariable("SKL_CONFIGURATOR_BUNDLE"),
-                                                          dir.path() + QStringLiteral("/SKLConfigurator.app")}),
-                  0);
-    }
+    void SetUp() override { ASSERT_TRUE(program.prepare()); }
 
     // Runs the program to its end against a simulator of that personality.
     int run(const char* personality) {
         sim = std::make_unique<modemsim::ModemSimulator>(
             modemsim::Personality::Load(modemsim::Personality::Find(personality)));
         sim->Start();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("SKL_ROOT"), dir.path() + QStringLiteral("/root"));
-        env.insert(QStringLiteral("SKL_MODAL_LOG"), log());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
-        env.insert(QStringLiteral("SKL_EXTRA_SERIAL_PORTS"),
-                   QString::fromStdString(sim->SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"));
-        process.setProcessEnvironment(env);
-        process.start(dir.path() + QStringLiteral("/SKLConfigurator.app/Contents/MacOS/SKLConfigurator"), {});
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
-        output = process.readAllStandardError();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+        const int code =
+            program.run(QString::fromStdString(sim->SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra);
+        output = program.output();
+        return code;
     }
-    QString log() const { return dir.path() + QStringLiteral("/modal.log"); }
-    QStringList logLines() const {
-        QFile f(log());
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList logLines() const { return program.logLines(); }
     bool received(const std::string& command) const {
         const auto all = sim->Received();
         return std::find(all.begin(), all.end(), command) != all.end();
     }
 
-    QTemporaryDir dir;
+    configuratortest::ConfiguratorProgram program;
     std::unique_ptr<modemsim::ModemSimulator> sim;
     QByteArray output;
 };

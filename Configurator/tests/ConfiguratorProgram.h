@@ -1,0 +1,88 @@
+#pragma once
+// The real configurator program on a copy of its bundle in a temporary folder, with its
+// home, XDG folders and system root there too. Modal questions are answered by the
+// program's log responder, whose log the tests read.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <sys/types.h>
+
+namespace configuratortest {
+
+class ConfiguratorProgram {
+public:
+    static constexpr uid_t kNobody = 65534;
+
+    // False when the temporary folder or the bundle copy could not be made.
+    bool prepare() {
+        if (!dir.isValid() || !copyFolder(qEnvironmentVariable("SKL_CONFIGURATOR_BUNDLE"), bundle())) return false;
+        for (const char* sub : {"home", "data", "config", "root"})
+            if (!QDir(dir.path()).mkpath(QString::fromLatin1(sub))) return false;
+        return true;
+    }
+
+    QString folder() const { return dir.path(); }
+    QString bundle() const { return dir.path() + QStringLiteral("/SKLConfigurator.app"); }
+    QString resources() const { return bundle() + QStringLiteral("/Contents/Resources"); }
+    QString specific() const { return resources() + QStringLiteral("/Specific"); }
+    QString data() const { return dir.path() + QStringLiteral("/data"); }
+    QString log() const { return dir.path() + QStringLiteral("/modal.log"); }
+    QStringList logLines() const { return QString::fromUtf8(read(log())).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    // What the program wrote to standard error in its last run.
+    const QByteArray& output() const { return output_; }
+
+    static QByteArray read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Runs the program to its end with these serial ports (SKL_EXTRA_SERIAL_PORTS) and
+    // further settings; as user nobody when asked (root only). The exit code, -1 when it
+    // did not end in time, -2 when it crashed.
+    int run(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path() + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("SKL_ROOT"), dir.path() + QStringLiteral("/root"));
+        env.insert(QStringLiteral("SKL_MODAL_LOG"), log());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("SKL_EXTRA_SERIAL_PORTS"), serialPorts);
+        env.insert(extra);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        const QString program = bundle() + QStringLiteral("/Contents/MacOS/SKLConfigurator");
+        if (asNobody)
+            process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(kNobody),
+                                                      QStringLiteral("--regid=%1").arg(kNobody),
+                                                      QStringLiteral("--clear-groups"), program});
+        else
+            process.start(program, {});
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        output_ = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+
+private:
+    static bool copyFolder(const QString& from, const QString& to) {
+        if (!QDir().mkpath(to)) return false;
+        for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const QString target = to + QLatin1Char('/') + entry.fileName();
+            if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target)) return false;
+        }
+        return true;
+    }
+
+    QTemporaryDir dir;
+    QByteArray output_;
+};
+
+}  // namespace configuratortest
