@@ -74,64 +74,56 @@ void speedButtons() {
 
 }  // namespace
 
-void SetToDevice(klPhone& p) {
-    p.mModemName = G::Modem_Name;
-    p.mModemBaud = rb::ValInt(G::Modem_Baud);
-    p.mModemTyp = G::ModemTyp;
-    p.mForce_ops_num = G::Force_OPS_Num;
-    p.mCOPS = G::COPS;
-    p.mXon = G::XOn;
-    p.mCTS = G::CTS;
-    p.mDTR = G::DTR;
-    p.mGSM_Type = G::GSM_Typ;
-    p.mCSQ = G::CSQ;
-    p.mRoaming = G::Roaming;
-    p.mMgf = G::MGF;
-    p.mIndex_List = G::index_list;
-    p.mGDCONT_CID = rb::ValInt(G::GDCONT_CID);
-    p.mGDial = G::GDIAL;
-    p.mGDCont_PDP_ADDR = G::GDCONT_PDP_ADDR;
-    p.mGDCont_PDP_Type = G::GDCONT_PDP_Type;
-    p.mGDCont_D_COMP = G::GDCONT_D_COMP;
-    p.mGDCont_H_Comp = G::GDCONT_H_COMP;
+namespace {
+
+// One value copied into a field of another kind: the device keeps numbers where the
+// program-wide set keeps texts.
+template <class T>
+void assign(T& to, const T& from) { to = from; }
+void assign(int32_t& to, const QString& from) { to = rb::ValInt(from); }
+void assign(QString& to, const int32_t& from) { to = QString::number(from); }
+
+// Every device field with its program-wide twin, in hand-over order; `pass` copies one
+// way or the other.
+template <class Phone, class Pass>
+void eachField(Phone& p, Pass pass) {
+    pass(p.mModemName, G::Modem_Name);
+    pass(p.mModemBaud, G::Modem_Baud);
+    pass(p.mModemTyp, G::ModemTyp);
+    pass(p.mForce_ops_num, G::Force_OPS_Num);
+    pass(p.mCOPS, G::COPS);
+    pass(p.mXon, G::XOn);
+    pass(p.mCTS, G::CTS);
+    pass(p.mDTR, G::DTR);
+    pass(p.mGSM_Type, G::GSM_Typ);
+    pass(p.mCSQ, G::CSQ);
+    pass(p.mRoaming, G::Roaming);
+    pass(p.mMgf, G::MGF);
+    pass(p.mIndex_List, G::index_list);
+    pass(p.mGDCONT_CID, G::GDCONT_CID);
+    pass(p.mGDial, G::GDIAL);
+    pass(p.mGDCont_PDP_ADDR, G::GDCONT_PDP_ADDR);
+    pass(p.mGDCont_PDP_Type, G::GDCONT_PDP_Type);
+    pass(p.mGDCont_D_COMP, G::GDCONT_D_COMP);
+    pass(p.mGDCont_H_Comp, G::GDCONT_H_COMP);
     const auto mins = classes(record(G::GQMIN));
     const auto reqs = classes(record(G::GQREQ));
     const auto minText = minTexts(p);
     const auto reqText = reqTexts(p);
     for (size_t i = 0; i < 5; ++i) {
-        *minText[i] = QString::number(*mins[i]);
-        *reqText[i] = QString::number(*reqs[i]);
+        pass(*minText[i], *mins[i]);
+        pass(*reqText[i], *reqs[i]);
     }
 }
 
+}  // namespace
+
+void SetToDevice(klPhone& p) {
+    eachField(p, [](auto& device, const auto& global) { assign(device, global); });
+}
+
 void DeviceToSet(const klPhone& p) {
-    G::Modem_Name = p.mModemName;
-    G::Modem_Baud = QString::number(p.mModemBaud);
-    G::ModemTyp = p.mModemTyp;
-    G::Force_OPS_Num = p.mForce_ops_num;
-    G::COPS = p.mCOPS;
-    G::XOn = p.mXon;
-    G::CTS = p.mCTS;
-    G::DTR = p.mDTR;
-    G::GSM_Typ = p.mGSM_Type;
-    G::CSQ = p.mCSQ;
-    G::Roaming = p.mRoaming;
-    G::MGF = p.mMgf;
-    G::index_list = p.mIndex_List;
-    G::GDCONT_CID = QString::number(p.mGDCONT_CID);
-    G::GDIAL = p.mGDial;
-    G::GDCONT_PDP_ADDR = p.mGDCont_PDP_ADDR;
-    G::GDCONT_PDP_Type = p.mGDCont_PDP_Type;
-    G::GDCONT_D_COMP = p.mGDCont_D_COMP;
-    G::GDCONT_H_COMP = p.mGDCont_H_Comp;
-    const auto mins = classes(record(G::GQMIN));
-    const auto reqs = classes(record(G::GQREQ));
-    const auto minText = minTexts(p);
-    const auto reqText = reqTexts(p);
-    for (size_t i = 0; i < 5; ++i) {
-        *mins[i] = rb::ValInt(*minText[i]);
-        *reqs[i] = rb::ValInt(*reqText[i]);
-    }
+    eachField(p, [](const auto& device, auto& global) { assign(global, device); });
 }
 
 void Run() {
