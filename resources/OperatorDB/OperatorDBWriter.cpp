@@ -1,11 +1,14 @@
 #include "OperatorDBWriter.h"
 
 #include <QFile>
-#include <QHash>
-#include <QMap>
 #include <QStringList>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "Crypt.h"
+#include "DBException.h"
+#include "OperatorPlan.h"
 #include "RealSQLDB.h"
 
 namespace OperatorDBWriter {
@@ -30,17 +33,6 @@ const char* const kSchema[] = {
 // The marker of an enciphered file: anything but the plain file's word.
 const char* const kEncipheredMarker = "enciphered";
 
-QMap<int, int> mncLengths(const QList<OperatorData::ProviderEntry>& providers) {
-    QMap<int, QPair<int, int>> votes;  // MCC -> (two-digit ids, three-digit ids)
-    for (const auto& provider : providers)
-        for (const auto& id : provider.networks)
-            (id.mnc.size() >= 3 ? votes[id.mcc].second : votes[id.mcc].first)++;
-    QMap<int, int> lengths;
-    for (auto it = votes.cbegin(); it != votes.cend(); ++it)
-        lengths.insert(it.key(), it.value().second >= it.value().first ? 3 : 2);
-    return lengths;
-}
-
 class Rows {
 public:
     explicit Rows(RealSQLDB& db) : db_(db) {}
@@ -59,77 +51,92 @@ private:
     const Crypt crypt_;
 };
 
-}  // namespace
+using OperatorData::ProviderEntry;
 
-Counts write(const QString& path, const QList<OperatorData::CountryEntry>& countries,
-             const QList<OperatorData::ProviderEntry>& providers) {
-    QFile::remove(path);
-    RealSQLDB db(path, "test", {}, {});
-    db.createDB();
-    db.executeQuery("BEGIN");
+// The settings records of one networks or mvnos row: one per APN of its operator.
+void insertSettings(Rows& rows, Counts& counts, int ownerId, const QString& kind, const OperatorPlan::Network& network,
+                    const ProviderEntry& provider) {
+    int priority = 0;
+    for (const auto& apn : provider.apns) {
+        rows.insert("settings",
+                    {"N21", "N13", "N15", "N8", "N9", "N7", "N22", "N23", "N2", "N20", "N25", "N24", "N19", "N18",
+                     "N4", "N5", "N6"},
+                    {++counts.settings, ownerId, kind, network.mcc, network.mnc, network.isoNumber,
+                     rows.text(apn.name.isEmpty() ? provider.name : apn.name), rows.text(apn.type), rows.text(apn.apn),
+                     ++priority, Rows::flag(!apn.username.isEmpty()), rows.text(apn.username),
+                     Rows::flag(!apn.password.isEmpty()), rows.text(apn.password), rows.text(apn.dns1),
+                     rows.text(apn.dns2), rows.text({})});
+    }
+}
+
+void insertRows(RealSQLDB& db, const QList<OperatorData::CountryEntry>& countries,
+                const QList<ProviderEntry>& providers, Counts& counts) {
+    const OperatorPlan::Plan plan = OperatorPlan::make(countries, providers);
+    counts.skippedProviders = plan.skippedProviders;
     for (const char* statement : kSchema)
         db.executeQuery(statement);
     Rows rows(db);
-    Counts counts;
-
-    QHash<QString, const OperatorData::CountryEntry*> byCode;
-    for (const auto& country : countries)
-        byCode.insert(country.alpha2, &country);
-    QMap<int, QList<int>> countryMccs;
-    for (const auto& provider : providers) {
-        const auto* country = byCode.value(provider.countryCode);
-        if (!country)
-            continue;
-        for (const auto& id : provider.networks)
-            if (!countryMccs[country->isoNumber].contains(id.mcc))
-                countryMccs[country->isoNumber] << id.mcc;
-    }
     for (const auto& country : countries) {
         rows.insert("isocountries", {"N7", "N1", "N3", "N27", "N28"},
                     {country.isoNumber, rows.text(country.shortName), rows.text(country.longEnglish),
                      rows.text(country.longGerman), rows.text(country.longFrench)});
-        for (int mcc : countryMccs.value(country.isoNumber))
-            rows.insert("iso2mcc", {"N7", "N8"}, {country.isoNumber, mcc});
         ++counts.countries;
     }
-    const QMap<int, int> lengths = mncLengths(providers);
-    for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
-        rows.insert("mnc_info", {"N8", "N10"}, {it.key(), it.value()});
-
-    int networkId = 0;
-    int settingId = 0;
-    int providerIndex = 0;
+    for (auto it = plan.mccCountries.cbegin(); it != plan.mccCountries.cend(); ++it) {
+        rows.insert("iso2mcc", {"N7", "N8"}, {it.value(), it.key()});
+        rows.insert("mnc_info", {"N8", "N10"}, {it.key(), plan.mncLengths.value(it.value())});
+    }
     const QString real = rows.text("real");
-    for (const auto& provider : providers) {
-        ++providerIndex;
-        const auto* country = byCode.value(provider.countryCode);
-        if (!country) {
-            ++counts.skippedProviders;
-            continue;
-        }
-        const QString group = rows.text(provider.countryCode + "-" + QString::number(providerIndex));
-        for (const auto& id : provider.networks) {
-            const int mnc = id.mnc.toInt();
-            rows.insert("networks", {"N13", "N8", "N9", "N7", "N14", "N26"},
-                        {++networkId, id.mcc, mnc, country->isoNumber, rows.text(provider.name), group});
-            ++counts.networks;
-            int priority = 0;
-            for (const auto& apn : provider.apns) {
-                rows.insert("settings",
-                            {"N21", "N13", "N15", "N8", "N9", "N7", "N22", "N23", "N2", "N20", "N25", "N24", "N19",
-                             "N18", "N4", "N5", "N6"},
-                            {++settingId, networkId, real, id.mcc, mnc, country->isoNumber,
-                             rows.text(apn.name.isEmpty() ? provider.name : apn.name), rows.text(apn.type),
-                             rows.text(apn.apn), ++priority, Rows::flag(!apn.username.isEmpty()),
-                             rows.text(apn.username), Rows::flag(!apn.password.isEmpty()), rows.text(apn.password),
-                             rows.text(apn.dns1), rows.text(apn.dns2), rows.text({})});
-                ++counts.settings;
-            }
-        }
+    for (const auto& network : plan.networks) {
+        const ProviderEntry& provider = providers.at(network.provider);
+        const QString group = rows.text(provider.countryCode + "-" + QString::number(network.provider + 1));
+        rows.insert("networks", {"N13", "N8", "N9", "N7", "N14", "N26"},
+                    {++counts.networks, network.mcc, network.mnc, network.isoNumber, rows.text(provider.name), group});
+        insertSettings(rows, counts, counts.networks, real, network, provider);
+    }
+    // Virtual operators are numbered after the networks, so no record's owner id is both.
+    const QString mvno = rows.text("mvno");
+    for (const auto& virtualOperator : plan.mvnos) {
+        const OperatorPlan::Network& network = plan.networks.at(virtualOperator.network);
+        const ProviderEntry& provider = providers.at(virtualOperator.provider);
+        const int id = int(plan.networks.size()) + ++counts.mvnos;
+        rows.insert("mvnos", {"N11", "N12", "N17", "N8", "N9", "N7"},
+                    {id, rows.text(provider.name), virtualOperator.network + 1, network.mcc, network.mnc,
+                     network.isoNumber});
+        insertSettings(rows, counts, id, mvno, network, provider);
     }
     rows.insert("magic", {"magicWordID", "magicWord"}, {1, kEncipheredMarker});
-    db.executeQuery("COMMIT");
-    db.disconnect();
+}
+
+void removeDatabaseFiles(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + "-journal");
+}
+
+}  // namespace
+
+Counts write(const QString& path, const QList<OperatorData::CountryEntry>& countries,
+             const QList<OperatorData::ProviderEntry>& providers) {
+    const QString building = path + ".building";
+    removeDatabaseFiles(building);
+    Counts counts;
+    try {
+        RealSQLDB db(building, "test", {}, {});
+        db.createDB();
+        db.executeQuery("BEGIN");
+        insertRows(db, countries, providers, counts);
+        db.executeQuery("COMMIT");
+        db.disconnect();
+    } catch (...) {
+        removeDatabaseFiles(building);
+        throw;
+    }
+    // rename(2) replaces the old file in one step.
+    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        removeDatabaseFiles(building);
+        throw DBException("cannot be replaced: " + QString::fromLocal8Bit(std::strerror(error)), error);
+    }
     return counts;
 }
 

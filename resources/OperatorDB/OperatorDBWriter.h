@@ -10,15 +10,17 @@ namespace OperatorDBWriter {
 struct Counts {
     int countries = 0;
     int networks = 0;
+    int mvnos = 0;
     int settings = 0;
     int skippedProviders = 0;  // of a country code the ISO list does not have
 };
 
-// Replaces the file at path. Countries get the MCCs of their operators' network ids; an
-// MCC's MNC length is the length most of its network ids are written with (3 on a tie).
-// One networks row per network id of an operator, its rows grouped by the operator, and
-// one settings record per APN of that operator, priority in file order. Throws
-// DBException when the file cannot be written.
+// Replaces the file at path with the rows of the operator plan (OperatorPlan::make): one
+// networks row per network id, an operator's rows sharing its group id; one mvnos row per
+// network id an operator lists but does not hold; one settings record per APN of each
+// row's operator, priority in file order. The file is built beside path and renamed over
+// it once complete, so a failed run leaves the old file. Throws DBException when the file
+// cannot be written.
 Counts write(const QString& path, const QList<OperatorData::CountryEntry>& countries,
              const QList<OperatorData::ProviderEntry>& providers);
 

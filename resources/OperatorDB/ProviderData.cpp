@@ -80,8 +80,9 @@ void readGsm(QXmlStreamReader& xml, ProviderEntry& provider) {
         if (xml.name() == u"network-id") {
             const QString mcc = xml.attributes().value("mcc").toString().trimmed();
             const QString mnc = xml.attributes().value("mnc").toString().trimmed();
-            if (isNetworkId(mcc, mnc))
-                provider.networks << NetworkId{mcc.toInt(), mnc};
+            const NetworkId id{mcc.toInt(), mnc};
+            if (isNetworkId(mcc, mnc) && !provider.networks.contains(id))
+                provider.networks << id;
             xml.skipCurrentElement();
         } else if (xml.name() == u"apn") {
             ApnEntry apn = readApn(xml);
@@ -96,6 +97,7 @@ void readGsm(QXmlStreamReader& xml, ProviderEntry& provider) {
 ProviderEntry readProvider(QXmlStreamReader& xml, const QString& countryCode) {
     ProviderEntry provider;
     provider.countryCode = countryCode;
+    provider.primary = xml.attributes().value("primary") == u"true";
     while (xml.readNextStartElement()) {
         if (isPlainName(xml) && provider.name.isEmpty())
             provider.name = xml.readElementText().trimmed();

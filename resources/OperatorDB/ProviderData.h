@@ -18,6 +18,8 @@ struct CountryEntry {
 struct NetworkId {
     int mcc = 0;
     QString mnc;  // as written, leading zeros included
+
+    bool operator==(const NetworkId&) const = default;
 };
 
 struct ApnEntry {
@@ -33,7 +35,8 @@ struct ApnEntry {
 struct ProviderEntry {
     QString countryCode;
     QString name;
-    QList<NetworkId> networks;
+    bool primary = false;  // the list marks it as the network's own operator
+    QList<NetworkId> networks;  // each once
     QList<ApnEntry> apns;
 };
 
@@ -44,7 +47,8 @@ QList<CountryEntry> readCountries(const QString& isoJsonPath, const QString& loc
 
 // The GSM operators of the provider list, in file order. APN values outside the APN
 // character set (letters, digits, "." and "-") and network ids that are not a three-digit
-// MCC with a two- or three-digit MNC are data errors and left out.
+// MCC with a two- or three-digit MNC are data errors and left out; an id listed twice by
+// one operator counts once.
 QList<ProviderEntry> readProviders(const QString& providersXmlPath);
 
 }  // namespace OperatorData

@@ -21,11 +21,12 @@ int main(int argc, char** argv) {
         const auto providers = OperatorData::readProviders(args.at(1));
         const auto counts = OperatorDBWriter::write(args.at(4), countries, providers);
         QTextStream(stdout) << args.at(4) << ": " << counts.countries << " countries, " << counts.networks
-                            << " networks, " << counts.settings << " settings records; " << counts.skippedProviders
+                            << " networks, " << counts.mvnos << " virtual operators, " << counts.settings
+                            << " settings records; " << counts.skippedProviders
                             << " operators of unknown countries left out\n";
         return 0;
     } catch (const DBException& e) {
-        err << "operator database: " << e.Message() << "\n";
+        err << "operator database " << args.at(4) << ": " << e.Message() << "\n";
     } catch (const std::exception& e) {
         err << e.what() << "\n";
     }
