@@ -221,8 +221,13 @@ void reset();
 // Localised text of a number with "<br>" and "<Modem_Name>" replaced; "" when the texts
 // are not there yet.
 QString texte(int32_t index);
+// A message text that ends in a label for an error code ("... Error code: "), followed by
+// the code; without a code the label goes too, so the user never reads a label with
+// nothing after it.
+QString texteWithCode(int32_t index, const QString& code);
 
-// System version: MacOSX, MacOSversion, MacOSversion_long from Gestalt "sysv".
+// System version: the branch (MacOSX) from Gestalt "sysv", the version texts
+// (MacOSversion, MacOSversion_long) from the running system's os-release.
 void Check_MacOSversion();
 
 // Busy cursor for mode 1, the arrow for every other mode.

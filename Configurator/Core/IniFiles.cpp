@@ -15,6 +15,7 @@
 #include "RadioButton.h"
 #include "RuntimeExceptions.h"
 #include "StaticText.h"
+#include "System.h"
 #include "Text.h"
 #include "WindowControls.h"
 #include "appPreferences.h"
@@ -245,15 +246,17 @@ void Read_INI() {
 
 rb::FolderItem F_CheckFolderItem(const QString& path) {
     G::CR = QStringLiteral("\r");
-    const QString tail = QStringLiteral("Please reinstall Tessaline for MacOS.") + G::CR + G::CR + G::CR +
-                         QStringLiteral("Program will quit now!");
+    const QString tail = QStringLiteral("Please reinstall Tessaline for ") + rb::System::CurrentOperatingSystem().name +
+                         QStringLiteral(".") + G::CR + G::CR + G::CR + QStringLiteral("Program will quit now!");
     const QString head = QStringLiteral("Warning: The following file or folder is missing:") + G::CR + G::CR + G::KL;
     const rb::FolderItem item = ModulUtils::vtGetFolderItem(path);
+    // The user looks for the file under the name this system gives it.
+    const QString posix = rb::ClassicPath::ToPOSIX(path);
     QString message;
     if (item.IsNil())
-        message = head + path + G::KR + G::CR + G::CR + QStringLiteral(" ") + tail;
+        message = head + (posix.isEmpty() ? path : posix) + G::KR + G::CR + G::CR + QStringLiteral(" ") + tail;
     else if (!item.Exists())
-        message = QStringLiteral("StepCheckFolder1") + head + item.AbsolutePath() + G::KR + G::CR + G::CR + tail;
+        message = QStringLiteral("StepCheckFolder1") + head + item.POSIXPath() + G::KR + G::CR + G::CR + tail;
     else
         return item;
     rb::MsgBox(message);

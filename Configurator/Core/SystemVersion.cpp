@@ -9,29 +9,17 @@
 
 namespace GlobalsAndUtils {
 
-namespace {
-// The version's hexadecimal digits: all but the last two are the major number.
-QString versionText(qint32 value) {
-    const QString h = QString::number(value, 16).toUpper();
-    const int n = static_cast<int>(h.size());
-    return h.left(n - 2) + QStringLiteral(".") + h.mid(n - 2, 1) + QStringLiteral(".") + h.mid(n - 1, 1);
-}
-}  // namespace
-
+// The Gestalt answer picks the branch the configurator takes (present-day or older
+// system); the texts the user reads name the system that really runs, from os-release.
 void Check_MacOSversion() {
     MacOSX = false;
     MacOSversion.clear();
     qint32 value = 0;
-    if (rb::System::Gestalt(QStringLiteral("sysv"), value) && value >= 0x0A00) {
-        MacOSversion = versionText(value);
-        MacOSversion_long = QStringLiteral("MacOS X ") + MacOSversion;
-        MacOSX = true;
-        return;
-    }
-    if (rb::System::Gestalt(QStringLiteral("sysv"), value) && value >= 0x0850) {
-        MacOSversion = versionText(value);
-        MacOSversion_long = QStringLiteral("MacOS ") + MacOSversion;
-    }
+    if (!rb::System::Gestalt(QStringLiteral("sysv"), value) || value < 0x0850) return;
+    const rb::System::OperatingSystem os = rb::System::CurrentOperatingSystem();
+    MacOSversion = os.versionId;
+    MacOSversion_long = os.prettyName;
+    MacOSX = value >= 0x0A00;
 }
 
 void changeMouseCursor(int32_t mode) {

@@ -7,6 +7,7 @@
 #include "ModulUtils.h"
 #include "MsgBox.h"
 #include "PluginEvents.h"
+#include "System.h"
 #include "Text.h"
 
 #include <exception>
@@ -43,8 +44,9 @@ klResourceManager::klResourceManager() {
         ready_ = true;
         return;
     }
-    rb::MsgBox(QStringLiteral(
-        "Attention: Important system files of Tessaline for Mac OS are missing - Please reinstall the software."));
+    rb::MsgBox(QStringLiteral("Attention: Important system files of Tessaline for ") +
+               rb::System::CurrentOperatingSystem().name +
+               QStringLiteral(" are missing - Please reinstall the software."));
     requestQuit();
 }
 

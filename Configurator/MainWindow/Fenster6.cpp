@@ -94,7 +94,7 @@ void Fenster6::CreateControls() {
     auto* autoPin = checkBox(onPage("CheckBoxAutoPIN", {352, 254, 80, 20}, 1));
     autoPin->Action = [this] { CheckBoxAutoPIN_Action(); };
     text(onPage("StaticTextAutoPIN", {32, 254, 300, 20}, 1));
-    multiline(onPage("StaticTextA1", {47, 247, 300, 20}, 3), QStringLiteral("Tessaline for Mac OS X"));
+    multiline(onPage("StaticTextA1", {47, 247, 300, 20}, 3), QStringLiteral("Tessaline"));
     separator(onPage("Separator7", {48, 377, 577, 4}, 3));
     multiline(onPage("StaticTextAboutTabAdress1Field2", {47, 299, 291, 49}, 3),
               QStringLiteral("Skerrylink Software\rHarbour Road 12\r00000 Skerry"));

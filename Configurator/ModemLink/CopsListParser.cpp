@@ -32,13 +32,14 @@ bool readEntry(const QString& text, int& pos, QStringList& fields, QList<bool>& 
     return false;
 }
 
-// The answer text after its "+COPS:" (the whole text when it has none), with later
-// prefixes of multi-line answers removed.
+// The answer from its first entry on, with the prefixes of multi-line answers removed:
+// callers pass the answer with or without its first prefix, and a modem may give each
+// entry a line with a prefix of its own.
 QString listPart(const QString& reply) {
-    const int start = reply.indexOf(kPrefix, 0, Qt::CaseInsensitive);
-    QString text = start < 0 ? reply : reply.mid(start + kPrefix.size());
+    QString text = reply;
     text.remove(kPrefix, Qt::CaseInsensitive);
-    return text;
+    const int first = text.indexOf(QLatin1Char('('));
+    return first < 0 ? QString() : text.mid(first);
 }
 
 }  // namespace
@@ -47,16 +48,11 @@ std::vector<Entry> parseList(const QString& reply) {
     const QString text = listPart(reply);
     std::vector<Entry> entries;
     int pos = 0;
-    bool fieldEmpty = true;  // nothing since the last top-level comma
     while (pos < text.size()) {
         const QChar c = text.at(pos);
-        if (c.isSpace()) {
-            ++pos;
-            continue;
-        }
-        if (c == QLatin1Char(',')) {
-            if (fieldEmpty && pos > 0) break;  // the empty field before the trailing lists
-            fieldEmpty = true;
+        // Joined answer lines leave empty fields between entries, so an empty field does
+        // not end the list; the trailing lists are told apart by their contents below.
+        if (c.isSpace() || c == QLatin1Char(',')) {
             ++pos;
             continue;
         }
@@ -65,7 +61,6 @@ std::vector<Entry> parseList(const QString& reply) {
         QStringList fields;
         QList<bool> quoted;
         if (!readEntry(text, pos, fields, quoted)) break;
-        fieldEmpty = false;
         // Entries hold quoted names and id; the trailing lists hold bare numbers only.
         if (fields.size() < 4 || !quoted.value(3)) continue;
         Entry e;

@@ -24,8 +24,8 @@ struct Current {
 };
 
 // The operator entries of a network-list answer, in answer order. Text before the first
-// "+COPS:" is skipped (a text without one is read from its start); the list ends at the empty field before the trailing lists, at the
-// final result or at the end of the text.
+// entry is skipped, every "+COPS:" prefix is ignored, the trailing lists of modes and
+// formats give no entry; the list ends at the final result or at the end of the text.
 std::vector<Entry> parseList(const QString& reply);
 // The last "+COPS: <mode>[,<format>,<oper>]" line of the reply; none without one.
 std::optional<Current> parseCurrent(const QString& reply);

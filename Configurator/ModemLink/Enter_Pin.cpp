@@ -25,6 +25,8 @@ using Communication::EmpfString;
 namespace {
 
 const QString kCaller = QStringLiteral("Modul1.Check_PIN_Status()");
+// Our own text: the user ended the PIN dialog without a PIN.
+constexpr int32_t kPinEntryCancelledText = 1012;
 
 bool isLeer(const QString& text) { return rb::SameText(text, QStringLiteral("LEER")); }
 bool automaticPin() { return App::appPreferences && App::appPreferences->GetSendPinAutomatically(); }
@@ -78,6 +80,7 @@ void queryState() {
 }
 
 void sendPin() {
+    bool asked = false;
     if (G::PinNr.isEmpty()) {
         const QString stored = automaticPin() ? storedPin() : QStringLiteral("LEER");
         if (!isLeer(stored)) {
@@ -86,6 +89,7 @@ void sendPin() {
             G::PIN_Store = stored;
         } else {
             askUserForPin(G::PIN_Count);
+            asked = true;
         }
     }
     // The PIN goes into a command: only a well-formed PIN is ever sent.
@@ -98,9 +102,11 @@ void sendPin() {
         Communication::Send_ToModem();
         return;
     }
+    // A user who cancelled the PIN dialog or closed it is told so, not that the SIM failed.
+    const QString message = asked ? G::texte(kPinEntryCancelledText) : G::texte(54);
     if (Fenster1* w = Fenster1::Current())
-        if (auto* status = w->Find<rb::StaticText>(QStringLiteral("StatusAnzeige"))) status->SetText(G::texte(54));
-    rb::MsgBox(G::texte(54));
+        if (auto* status = w->Find<rb::StaticText>(QStringLiteral("StatusAnzeige"))) status->SetText(message);
+    rb::MsgBox(message);
     G::F_Quit();
 }
 
@@ -153,7 +159,7 @@ void Check_PIN_Status() {
     }
     switch (step) {
     case 0:
-        rb::MsgBox(G::texte(48) + G::ErrorCode);
+        rb::MsgBox(G::texteWithCode(48, G::ErrorCode));
         break;
     case 1:
         if (G::Response == QStringLiteral("TIMEOUT") && Communication::TimeoutLimitReached()) {

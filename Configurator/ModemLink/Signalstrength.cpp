@@ -195,7 +195,7 @@ void run(const Group& g) {
     }
     switch (step) {
     case 0:
-        rb::MsgBox(G::texte(65) + G::ErrorCode);
+        rb::MsgBox(G::texteWithCode(65, G::ErrorCode));
         break;
     case 1:
         send(g);

@@ -80,9 +80,27 @@ QString klCopsReplyHandler::getPrettyOps(const QString& opsid) const { return Op
 
 QString klCopsReplyHandler::normalizeKessinAndMerlinReply(const QString& text) const {
     if (text.isEmpty()) return text;
-    QString out = rb::ReplaceAll(text, QStringLiteral("+cops: "), QString());
-    out = rb::ReplaceAll(out, G::CR, QStringLiteral(","));
-    return rb::ReplaceAll(out, G::LF, QString());
+    const QString lines = rb::ReplaceAll(text, QStringLiteral("+cops: "), QString());
+    // Each line end becomes a comma, except inside an entry that goes on on the next line:
+    // a comma there would split the entry's fields and lose its network.
+    QString out;
+    int depth = 0;
+    bool quoted = false;
+    for (const QChar c : lines) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('('))
+            ++depth;
+        else if (!quoted && c == QLatin1Char(')') && depth > 0)
+            --depth;
+        if (G::LF.contains(c)) continue;
+        if (G::CR.contains(c)) {
+            if (depth == 0) out += QLatin1Char(',');
+            continue;
+        }
+        out += c;
+    }
+    return out;
 }
 
 void klCopsReplyHandler::insertNetworkToActiveNetworkPopupOnce(int index, const QString& row) const {

@@ -173,7 +173,7 @@ void familyCommand() {
 
 void unsupported() {
     setLabel("StaticTextModemstatus", G::texte(33));
-    rb::MsgBox(G::texte(34) + G::ErrorCode);
+    rb::MsgBox(G::texteWithCode(34, G::ErrorCode));
     rb::MsgBox(G::texte(35));
     G::F_Quit();
 }
@@ -238,7 +238,9 @@ void perform() {
         Init_Modem();
         break;
     case 6: handOver(); break;
-    case 0: rb::MsgBox(G::texte(34) + QStringLiteral("->") + G::ErrorCode); break;
+    case 0:
+        rb::MsgBox(G::texteWithCode(34, G::ErrorCode.isEmpty() ? QString() : QStringLiteral("->") + G::ErrorCode));
+        break;
     case -1: noAnswer(); break;
     case -3: Communication::SetBefehl(0, kCaller); break;
     default:

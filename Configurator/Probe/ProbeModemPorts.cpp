@@ -9,6 +9,7 @@
 #include "MsgBox.h"
 #include "PortClassification.h"
 #include "SerialPortList.h"
+#include "System.h"
 #include "Text.h"
 #include "VTSerialPortInfo.h"
 #include "VTSerialPortManager.h"
@@ -81,7 +82,7 @@ bool Check_Ports() {
     G::Port_Name.clear();
     G::IrDA = false;
     if (G::Port_max == -1) {
-        G::MacOSversion_expected = QStringLiteral("MacOS X");
+        G::MacOSversion_expected = rb::System::CurrentOperatingSystem().name;
         rb::MsgBox(QStringLiteral("Error: ") + G::MacOSversion_expected + QStringLiteral(" expected!") + G::CR + G::CR +
                    QStringLiteral("Please reinstall with version ") + G::CR + QStringLiteral("for ") +
                    G::MacOSversion_long + G::CR + G::CR + QStringLiteral("Click on OK to quit"));

@@ -57,7 +57,7 @@ TEST_F(SKLConfiguratorTest, MissingSettingsFileIsReportedAndEndsTheProgram) {
     ASSERT_EQ(run(), 0) << output.toStdString();
     EXPECT_TRUE(read(log()).contains("message: StepCheckFolder1Warning: The following file or folder is missing:"))
         << read(log()).toStdString();
-    EXPECT_TRUE(read(log()).contains("Specific:HSCSD Info.txt")) << read(log()).toStdString();
+    EXPECT_TRUE(read(log()).contains("/Contents/Resources/Specific/HSCSD Info.txt")) << read(log()).toStdString();
     EXPECT_FALSE(QFileInfo::exists(specific() + QStringLiteral("/HSCSD Info.txt")));
 }
 

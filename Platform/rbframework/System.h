@@ -1,6 +1,7 @@
 #pragma once
 // System facts the configurator asks of the framework: Gestalt answers from a setting
-// (this platform has no Gestalt) and the state of the Command key.
+// (this platform has no Gestalt), the operating system's name and version from
+// os-release, and the state of the Command key.
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -14,6 +15,16 @@ namespace System {
 bool Gestalt(const QString& selector, qint32& result);
 void SetGestaltAnswer(const QString& selector, qint32 value);
 void Reset();
+
+// The running system as os-release describes it (<SKL_ROOT>/etc/os-release, else
+// <SKL_ROOT>/usr/lib/os-release, else the same files without the root): NAME ("Linux" when not given), PRETTY_NAME (else the
+// name and VERSION_ID) and VERSION_ID (may be empty, as on rolling releases).
+struct OperatingSystem {
+    QString name;
+    QString prettyName;
+    QString versionId;
+};
+OperatingSystem CurrentOperatingSystem();
 }  // namespace System
 
 namespace Keyboard {

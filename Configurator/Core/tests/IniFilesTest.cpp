@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "../../tests/OsReleaseRoot.h"
 #include "CryptUtils.h"
 #include "Encodings.h"
 #include "GSMNetworks.h"
@@ -214,6 +215,7 @@ TEST_F(IniFilesTest, KeyMatching) {
 }
 
 TEST_F(IniFilesTest, MissingFileMessages) {
+    const configuratortest::OsReleaseRoot root;
     rb::ScriptedResponder responder;
     EXPECT_THROW(IniFiles::F_CheckFolderItem(G::Ordner_Specific + QStringLiteral("HSCSD Info.txt")), rb::ProgramEnd);
     EXPECT_THROW(IniFiles::F_CheckFolderItem(QStringLiteral("Elsewhere:HSCSD Info.txt")), rb::ProgramEnd);
@@ -221,8 +223,10 @@ TEST_F(IniFilesTest, MissingFileMessages) {
     G::KR.clear();
     EXPECT_THROW(IniFiles::Read_INI(), rb::ProgramEnd);
     ASSERT_EQ(responder.Messages().size(), 3);
-    const QString absolute = rb::GetFolderItem(G::Ordner_Specific + QStringLiteral("HSCSD Info.txt")).AbsolutePath();
-    const QString tail = QStringLiteral("Please reinstall Tessaline for MacOS.\r\r\rProgram will quit now!");
+    // The path the user reads is this system's, not the classic one the program uses inside.
+    const QString absolute = rb::GetFolderItem(G::Ordner_Specific + QStringLiteral("HSCSD Info.txt")).POSIXPath();
+    ASSERT_TRUE(absolute.startsWith(QLatin1Char('/')));
+    const QString tail = QStringLiteral("Please reinstall Tessaline for Testix GNU/Linux.\r\r\rProgram will quit now!");
     const QString head = QStringLiteral("Warning: The following file or folder is missing:\r\r");
     EXPECT_EQ(responder.Messages()[0],
               QStringLiteral("StepCheckFolder1") + head + QStringLiteral("[") + absolute + QStringLiteral("]\r\r") + tail);

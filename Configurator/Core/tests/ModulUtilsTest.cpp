@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 #include "ModulUtils.h"
 #include "System.h"
+#include "../../tests/OsReleaseRoot.h"
 
 namespace G = GlobalsAndUtils;
 
@@ -85,15 +86,16 @@ TEST_F(ModulUtilsTest, GetAllNetworksFromArrayByID) {
 }
 
 TEST_F(ModulUtilsTest, SystemVersion) {
+    const configuratortest::OsReleaseRoot root;
     struct Case {
         qint32 value;
         bool macOSX;
         const char* version;
         const char* longVersion;
     } cases[] = {
-        {0x1049, true, "10.4.9", "MacOS X 10.4.9"}, {0x0A00, true, "A.0.0", "MacOS X A.0.0"}, {0x1000, true, "10.0.0", "MacOS X 10.0.0"},
-        {0x0922, false, "9.2.2", "MacOS 9.2.2"},    {0x09FF, false, "9.F.F", "MacOS 9.F.F"},
-        {0x0850, false, "8.5.0", "MacOS 8.5.0"},    {0x084F, false, "", "unchanged"},
+        {0x1049, true, "7", "Testix GNU/Linux 7 (quokka)"}, {0x0A00, true, "7", "Testix GNU/Linux 7 (quokka)"},
+        {0x0922, false, "7", "Testix GNU/Linux 7 (quokka)"}, {0x0850, false, "7", "Testix GNU/Linux 7 (quokka)"},
+        {0x084F, false, "", "unchanged"},
     };
     for (const auto& c : cases) {
         G::MacOSversion_long = QStringLiteral("unchanged");

@@ -2,6 +2,9 @@
 #include "LoadXtensions.h"
 #include "ScriptedResponder.h"
 #include "klResourceManager.h"
+#include "../../tests/OsReleaseRoot.h"
+
+#include <QRegularExpression>
 
 namespace G = GlobalsAndUtils;
 
@@ -34,6 +37,27 @@ TEST_F(TextsTest, LookupCases) {
     };
     for (const auto& c : cases) EXPECT_EQ(G::texte(c.index), QString::fromUtf8(c.text)) << c.index;
     EXPECT_TRUE(responder.Messages().isEmpty());
+}
+
+TEST_F(TextsTest, MessagesWithAnErrorCodeDropTheLabelWithoutOne) {
+    language("English.lproj",
+             "34=The device could not be identified. Error code: \r58=An error occurred: \r"
+             "65=Dr. Smith's modem failed. Error: \r70=No label here");
+    start();
+    struct Case {
+        int index;
+        const char* code;
+        const char* text;
+    } cases[] = {
+        {34, "1,-2", "The device could not be identified. Error code: 1,-2"},
+        {34, "", "The device could not be identified."},
+        {34, "  ", "The device could not be identified."},
+        {58, "", "An error occurred."},
+        {65, "", "Dr. Smith's modem failed."},
+        {70, "", "No label here"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(G::texteWithCode(c.index, QString::fromLatin1(c.code)), QString::fromUtf8(c.text)) << c.index << c.code;
 }
 
 TEST_F(TextsTest, PluginBusTakesPartOnceItExists) {
@@ -71,6 +95,7 @@ TEST_F(TextsTest, LanguagesAndLoading) {
 }
 
 TEST_F(TextsTest, MissingEnglish) {
+    const configuratortest::OsReleaseRoot root;
     const char* const layouts[] = {nullptr, "German.lproj", "English.lproj/Other.res"};
     for (const char* layout : layouts) {
         QDir(resources()).removeRecursively();
@@ -84,8 +109,8 @@ TEST_F(TextsTest, MissingEnglish) {
         EXPECT_FALSE(manager.isReady());
         ASSERT_EQ(responder.Messages().size(), before + 1);
         EXPECT_EQ(responder.Messages().last(),
-                  QStringLiteral("Attention: Important system files of Tessaline for Mac OS are missing - Please "
-                                 "reinstall the software."));
+                  QStringLiteral("Attention: Important system files of Tessaline for Testix GNU/Linux are missing - "
+                                 "Please reinstall the software."));
         EXPECT_EQ(manager.texte(1), QStringLiteral("Error: No resource found for index: <1>"));
     }
 }
@@ -165,6 +190,13 @@ TEST(ShippedTexts, EnglishAndGermanDefineTheSameNumbers) {
         EXPECT_EQ(numbers.contains(n), !G::texte(n).startsWith(QStringLiteral("Error: No resource found"))) << n;
     EXPECT_EQ(G::texte(9), QStringLiteral("Schlie\u00dfen"));
     EXPECT_TRUE(responder.Messages().isEmpty());
+
+    // The texts name nothing of another system.
+    static const QRegularExpression foreign(QStringLiteral("\\bMac|OS X|\\bFinder\\b|\\bDock\\b|\\bApple"));
+    for (const char* language : {"English", "German"}) {
+        ASSERT_TRUE(App::mResourceManager->Load(QString::fromLatin1(language)));
+        for (int n : numbers) EXPECT_FALSE(foreign.match(G::texte(n)).hasMatch()) << language << " " << n << ": " << G::texte(n).toStdString();
+    }
     App::reset();
     G::reset();
 }

@@ -35,6 +35,8 @@ TEST(CopsListParserTest, NetworkListAnswers) {
          "2:26202 1:26201"},
         {"one entry over two lines", "+COPS: (2,\"AT&T\",\"AT&T\",\r\n\"310410\",7)\r\nOK", "2:310410"},
         {"joined multi-line answer", "(2,\"A\",\"A\",\"26201\"),(1,\"B\",\"B\",\"26202\"),,OK,", "2:26201 1:26202"},
+        {"joined lines leaving an empty field between entries",
+         "(2,\"A\",\"A\",\"26201\"),,(1,\"B\",\"B\",\"26202\"),,(0-4),(0-2),,OK,", "2:26201 1:26202"},
         {"no entries", "+COPS: ,,(0,1,2,3,4),(0,1,2)\r\nOK\r\n", ""},
         {"empty list", "+COPS: \r\nOK\r\n", ""},
         {"an error", "\r\n+CME ERROR: 30\r\n", ""},

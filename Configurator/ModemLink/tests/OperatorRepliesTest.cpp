@@ -82,14 +82,51 @@ TEST_F(OperatorRepliesTest, ScanWithANetworkOnTopGetsTheAutomaticRow) {
     EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), network("26201"), network("26207"), text(375), text(390)}));
 }
 
-TEST_F(OperatorRepliesTest, MultiLineAnswersOfTheKessinAndMerlinFamilies) {
-    for (int type : {6, 13, 15}) {
-        GlobalsAndUtils::ModemTyp = type;
-        rows({QStringLiteral("X")});
-        scanAnswer(QStringLiteral("AT+COPS=?\r+COPS: (2,\"Vodafone.de\",\"Vodafone\",\"26202\")\r\n"
-                                  "+COPS: (1,\"T-Mobile D\",\"TMO D\",\"26201\")\r\n\r\nOK\r\n"));
-        EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), QStringLiteral("X"), network("26201"), network("26202"), text(390)}))
-            << type;
+TEST_F(OperatorRepliesTest, EveryAnswerShapeGivesAllItsNetworksOnEveryFamily) {
+    // Each shape lists the current network 26201 and the available 26202 and 26203.
+    const struct {
+        const char* name;
+        const char* reply;
+    } shapes[] = {
+        {"one line with the trailing lists",
+         "AT+COPS=?\r\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0),,"
+         "(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n"},
+        {"one line without the trailing lists",
+         "\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0)\r\n\r\nOK\r\n"},
+        {"one entry per line with its prefix",
+         "AT+COPS=?\r+COPS: (2,\"A\",\"A\",\"26201\")\r\n+COPS: (1,\"B\",\"B\",\"26202\")\r\n+COPS: (1,\"C\",\"C\",\"26203\")\r\n\r\nOK\r\n"},
+        {"one entry per line, prefix without blank",
+         "+COPS:(2,\"A\",\"A\",\"26201\",2)\r\n+COPS:(1,\"B\",\"B\",\"26202\",2)\r\n+COPS:(1,\"C\",\"C\",\"26203\",2)\r\nOK\r\n"},
+        {"entries continued on the next line",
+         "+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),\r\n(1,\"C\",\"C\",\"26203\",0),,(0-4),(0-2)\r\n\r\nOK\r\n"},
+        {"an entry split over two lines",
+         "+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\r\n\"26202\",2),(1,\"C, with comma\",\"C\",\"26203\",0),,(0-4),(0-2)\r\nOK"},
+        {"unsolicited lines before the answer",
+         "^RSSI:15\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0),,(0-4),(0-2)\r\nOK"},
+    };
+    const struct {
+        const char* name;
+        int modemType;
+        int deviceId;
+        const char* modemName;
+    } families[] = {
+        {"generic", 0, 0, ""},          {"Huawei", 29, 0, "HUAWEI E620"}, {"Sierra", 17, 0, "Sierra Wireless AC881"},
+        {"Kessin phones", 6, 0, ""},    {"Kessin Y123", 13, 0, ""},       {"Novatel Merlin", 15, 0, ""},
+        {"Kessin Y127", 0, 1801, ""},   {"Roamcrest EDGE", 0, 1901, "Ostran Roamcrest EDGE"},
+    };
+    const QStringList expected{text(399), QStringLiteral("X"), network("26203"), network("26202"), network("26201"), text(390)};
+    for (const auto& f : families) {
+        for (const char* lastCommand : {"AT+COPS=?", "AT"}) {
+            for (const auto& shape : shapes) {
+                GlobalsAndUtils::ModemTyp = f.modemType;
+                GlobalsAndUtils::Modem_Name = QString::fromLatin1(f.modemName);
+                GlobalsAndUtils::SendeString = QString::fromLatin1(lastCommand);
+                App::mPhone->mModemID = f.deviceId;
+                rows({QStringLiteral("X")});
+                scanAnswer(QString::fromLatin1(shape.reply));
+                EXPECT_EQ(mainWindow().rows(), expected) << f.name << ", " << shape.name << ", after " << lastCommand;
+            }
+        }
     }
 }
 

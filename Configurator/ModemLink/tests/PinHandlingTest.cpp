@@ -8,6 +8,7 @@
 #include "appPreferences.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 
 namespace {
@@ -159,7 +160,7 @@ TEST_F(PinHandlingTest, CancelledDialogEndsTheProgramAndAnErrorAfterAUsableSimPr
     startGroup(2);
     modem.take();
     reply("\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n");
-    EXPECT_EQ(responder.Messages(), QStringList{text(54)});
+    EXPECT_EQ(responder.Messages(), QStringList{QStringLiteral("The PIN entry was cancelled.")});
     EXPECT_TRUE(G::Quitting());
 
     TearDown();
@@ -171,6 +172,25 @@ TEST_F(PinHandlingTest, CancelledDialogEndsTheProgramAndAnErrorAfterAUsableSimPr
     reply("\r\nERROR\r\n");
     EXPECT_EQ(Communication::GetBefehl(), 1);
     EXPECT_EQ(modem.take(), "AT+CFUN=1\r");
+}
+
+TEST_F(PinHandlingTest, PinPromptFitsItsLabelInEveryLanguage) {
+    for (const char* language : {"English", "German"}) {
+        ASSERT_TRUE(App::mResourceManager->Load(QString::fromLatin1(language)));
+        QString shown;
+        int needed = 0;
+        int width = 0;
+        responder.OnModal([&](rb::Window& w) {
+            auto& dialog = static_cast<Eingabe&>(w);
+            shown = dialog.Text1->Text();
+            needed = QFontMetrics(dialog.Text1->Widget().font()).horizontalAdvance(shown);
+            width = dialog.Text1->Width();
+            dialog.ButtonAbbruch->Push();
+        });
+        Enter_Pin::askUserForPin(0);
+        EXPECT_EQ(shown, text(53)) << language;
+        EXPECT_LE(needed, width) << language << ": " << shown.toStdString();
+    }
 }
 
 TEST_F(PinHandlingTest, AutomaticPinOnAReadySimStillAsksOnce) {

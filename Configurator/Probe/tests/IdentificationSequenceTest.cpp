@@ -2,6 +2,7 @@
 // choice and opening, the identification sequence with its tolerated errors, failures
 // and hand-over, and the end of initialisation.
 #include "PtyFixture.h"
+#include "../../tests/OsReleaseRoot.h"
 #include "ProbeModem.h"
 #include "PushButton.h"
 
@@ -96,7 +97,9 @@ TEST_F(IdentificationSequenceTest, UnsupportedDeviceIsReportedOnceAndEndsTheProg
     exchange({{"AT+CFUN=1\r", kOk},
               {"ATI3+CGSN\r", "\r\n351234567890124\r\n\r\nOK\r\n"},
               {"AT+CGMR;+CGMI;+CGMM\r", "\r\n1.0.0\r\n\r\nGeneric\r\n\r\nGSM Modem 3G\r\n\r\nOK\r\n"}});
-    EXPECT_EQ(responder.Messages(), (QStringList{text(34) + G::ErrorCode, text(35)}));
+    // No error code here: the message ends with its sentence, not with an empty label.
+    EXPECT_EQ(responder.Messages(),
+              (QStringList{QStringLiteral("The device could not be identified."), QStringLiteral("The program will quit now.")}));
     EXPECT_TRUE(G::Quitting());
     EXPECT_EQ(G::Modem_found, 0);
 }
@@ -206,11 +209,14 @@ TEST_F(IdentificationSequenceTest, PortListPutsTheBestPortFirstAndKeepsEveryEntr
     EXPECT_EQ(responder.Messages(), QStringList{text(12)});
     EXPECT_EQ(App::quit_immediately, -100);
 
-    // No serial port at all: one message, and the program ends.
+    // No serial port at all: one message naming this system, and the program ends.
+    const configuratortest::OsReleaseRoot root;
+    G::Check_MacOSversion();
     rb::SerialPortList::Inject({});
     EXPECT_FALSE(ProbeModem::Check_Ports());
     EXPECT_EQ(responder.Messages().size(), 2);
-    EXPECT_TRUE(responder.Messages().last().startsWith(QStringLiteral("Error: MacOS X expected!")));
+    EXPECT_EQ(responder.Messages().last(), QStringLiteral("Error: Testix GNU/Linux expected!\r\rPlease reinstall with version "
+                                                          "\rfor Testix GNU/Linux 7 (quokka)\r\rClick on OK to quit"));
     EXPECT_TRUE(G::Quitting());
     EXPECT_EQ(G::Port_max, -1);
 }
