@@ -1,5 +1,5 @@
 #pragma once
-// The one clock of the framework: time readings, timer schedules and blocking delays,
+// The one clock of the suite's programs: time readings, timer schedules and blocking delays,
 // from the real clock or, in tests, from a virtual clock that runs on demand.
 #include <QByteArray>
 #include <QtGlobal>
@@ -8,7 +8,7 @@
 #include <map>
 #include <utility>
 
-namespace rb {
+namespace serialclock {
 
 class Clock;
 
@@ -122,4 +122,4 @@ qint64 Ticks();
 // Blocking delay on the active clock.
 void Delay(qint64 ms);
 
-}  // namespace rb
+}  // namespace serialclock

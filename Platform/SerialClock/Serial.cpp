@@ -16,7 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace rb {
+namespace serialclock {
 
 namespace {
 
@@ -238,4 +238,4 @@ void Serial::Vanished(const char* what, int error) {
                               Qt::QueuedConnection);
 }
 
-}  // namespace rb
+}  // namespace serialclock

@@ -9,7 +9,7 @@
 
 class QSocketNotifier;
 
-namespace rb {
+namespace serialclock {
 
 class Serial : public QObject {
     Q_OBJECT
@@ -92,4 +92,4 @@ private:
     QByteArray mReceived;
 };
 
-}  // namespace rb
+}  // namespace serialclock

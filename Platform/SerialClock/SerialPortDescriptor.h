@@ -2,7 +2,7 @@
 // One entry of the system's serial-port list.
 #include <QString>
 
-namespace rb {
+namespace serialclock {
 
 struct SerialPortDescriptor {
     // Display name in the form the port rules know ("HUAWEIMobile-Modem", "usbmodem1-2:1",
@@ -16,7 +16,12 @@ struct SerialPortDescriptor {
     qint32 MaximumSpeed = 0;
     QString Path;
 
+    // A port of that name whose one node is its input and output device.
+    static SerialPortDescriptor OnNode(const QString& name, const QString& node) {
+        return {name, node, node, 0, 0, node};
+    }
+
     bool operator==(const SerialPortDescriptor&) const = default;
 };
 
-}  // namespace rb
+}  // namespace serialclock

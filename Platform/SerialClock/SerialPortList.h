@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace rb {
+namespace serialclock {
 
 class SerialPortList {
 public:
@@ -28,4 +28,4 @@ public:
     static std::vector<SerialPortDescriptor> ExtraPorts();
 };
 
-}  // namespace rb
+}  // namespace serialclock

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QtDebug>
 
-namespace rb {
+namespace serialclock {
 
 namespace {
 
@@ -68,4 +68,4 @@ QString SerialPortNames::Sanitise(const QString& name) {
     return out.trimmed();
 }
 
-}  // namespace rb
+}  // namespace serialclock

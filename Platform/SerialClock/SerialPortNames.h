@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace rb {
+namespace serialclock {
 
 class SerialPortNames {
 public:
@@ -30,4 +30,4 @@ private:
     std::vector<Row> mRows;
 };
 
-}  // namespace rb
+}  // namespace serialclock

@@ -1,5 +1,5 @@
 #pragma once
-// The framework's timer: off, single-shot or repeating, with a period in milliseconds,
+// A timer: off, single-shot or repeating, with a period in milliseconds,
 // driven by the active clock (see Clock.h).
 #include "Clock.h"
 
@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace rb {
+namespace serialclock {
 
 class Timer : public QObject, public ClockClient {
     Q_OBJECT
@@ -48,4 +48,4 @@ private:
     std::function<void()> mHandler;
 };
 
-}  // namespace rb
+}  // namespace serialclock

@@ -1,5 +1,5 @@
 // The udev lister, with the devices of SerialPorts.umockdev in place of the real ones.
-#include "SerialPortList.h"
+#include "SerialClock/SerialPortList.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ extern char** environ;
 
 namespace {
 
-using rb::SerialPortList;
+using serialclock::SerialPortList;
 
 // Outside the mock, the test runs itself again under umockdev-run and passes when that run does.
 // The preload library of umockdev then comes before the sanitizer runtime; tell it so.

@@ -1,6 +1,6 @@
-#include "Serial.h"
+#include "SerialClock/Serial.h"
 
-#include "Clock.h"
+#include "SerialClock/Clock.h"
 
 #include "ModemSimulator.h"
 #include "Personality.h"
@@ -39,16 +39,16 @@ protected:
     void Begin(const std::string& personality) {
         mSim = std::make_unique<ModemSimulator>(Personality::Parse(personality));
         mSim->Start();
-        rb::SerialPortDescriptor port;
+        serialclock::SerialPortDescriptor port;
         port.Name = "HUAWEIMobile-Modem";
         port.Path = QString::fromStdString(mSim->SlavePath());
         port.InputDriverName = port.OutputDriverName = port.Path;
         mPort.SetSerialPort(port);
-        QObject::connect(&mPort, &rb::Serial::DataAvailable, [this] {
+        QObject::connect(&mPort, &serialclock::Serial::DataAvailable, [this] {
             ++mEvents;
             mReads.push_back(mPort.ReadAll());
         });
-        QObject::connect(&mPort, &rb::Serial::Lost, [this](const QString& name) { mLost = name; });
+        QObject::connect(&mPort, &serialclock::Serial::Lost, [this](const QString& name) { mLost = name; });
     }
     QByteArray All() const { return mReads.join(); }
 
@@ -57,7 +57,7 @@ protected:
     char* mArgv[2] = {mName, nullptr};
     QCoreApplication mApp{mArgc, mArgv};
     std::unique_ptr<ModemSimulator> mSim;
-    rb::Serial mPort;
+    serialclock::Serial mPort;
     int mEvents = 0;
     QList<QByteArray> mReads;
     QString mLost;
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(SerialTest, SendsAtAndReceivesOkWithBothFlowControlsOn) {
     Begin("echo = off\n");
-    ASSERT_TRUE(mPort.SetBaud(rb::Serial::Baud115200));
+    ASSERT_TRUE(mPort.SetBaud(serialclock::Serial::Baud115200));
     mPort.SetXON(true);
     mPort.SetCTS(true);
     mPort.SetDTR(false);
@@ -92,14 +92,14 @@ TEST_F(SerialTest, SettingsChangeOnAnOpenPortAndBadSpeedCodesAreRefused) {
     Begin("echo = off\n");
     ASSERT_TRUE(mPort.Open());
     for (const auto& [code, speed] : std::vector<std::pair<int, speed_t>>{
-             {rb::Serial::Baud9600, B9600}, {rb::Serial::Baud19200, B19200}, {rb::Serial::Baud38400, B38400},
-             {rb::Serial::Baud57600, B57600}, {rb::Serial::Baud230400, B230400}}) {
+             {serialclock::Serial::Baud9600, B9600}, {serialclock::Serial::Baud19200, B19200}, {serialclock::Serial::Baud38400, B38400},
+             {serialclock::Serial::Baud57600, B57600}, {serialclock::Serial::Baud230400, B230400}}) {
         ASSERT_TRUE(mPort.SetBaud(code));
         const termios line = mSim->LineSettings();
         EXPECT_EQ(cfgetospeed(&line), speed) << code;
     }
     for (int bad : {-1, 0, 7, 9, 11, 16}) EXPECT_FALSE(mPort.SetBaud(bad)) << bad;
-    EXPECT_EQ(mPort.Baud(), rb::Serial::Baud230400);
+    EXPECT_EQ(mPort.Baud(), serialclock::Serial::Baud230400);
     mPort.SetCTS(false);
     mPort.SetXON(false);
     const termios line = mSim->LineSettings();
@@ -119,12 +119,12 @@ TEST_F(SerialTest, SplitOkArrivesInTwoDataAvailableEvents) {
 // A reader that blocks in a delay still hears of new bytes: the delay runs the event loop.
 TEST_F(SerialTest, DataEventsComeAgainDuringABlockingDelay) {
     Begin("echo = off\nchunk = 3\nchunk-gap = 100\n");
-    QObject::disconnect(&mPort, &rb::Serial::DataAvailable, nullptr, nullptr);
+    QObject::disconnect(&mPort, &serialclock::Serial::DataAvailable, nullptr, nullptr);
     int depth = 0, deepest = 0;
-    QObject::connect(&mPort, &rb::Serial::DataAvailable, [&] {
+    QObject::connect(&mPort, &serialclock::Serial::DataAvailable, [&] {
         deepest = std::max(deepest, ++depth);
         mReads.push_back(mPort.ReadAll());
-        if (depth == 1) rb::Delay(400);
+        if (depth == 1) serialclock::Delay(400);
         --depth;
     });
     ASSERT_TRUE(mPort.Open());
@@ -135,9 +135,9 @@ TEST_F(SerialTest, DataEventsComeAgainDuringABlockingDelay) {
 
 TEST_F(SerialTest, DataLeftUnreadStaysForTheNextReader) {
     Begin("echo = on\nmanufacturer = Generic\n");
-    QObject::disconnect(&mPort, &rb::Serial::DataAvailable, nullptr, nullptr);
+    QObject::disconnect(&mPort, &serialclock::Serial::DataAvailable, nullptr, nullptr);
     int events = 0;
-    QObject::connect(&mPort, &rb::Serial::DataAvailable, [&] { ++events; });
+    QObject::connect(&mPort, &serialclock::Serial::DataAvailable, [&] { ++events; });
     ASSERT_TRUE(mPort.Open());
     mPort.Write(QString("AT+CGMI\r"));
     ASSERT_TRUE(RunUntil([&] { return mPort.BytesAvailable() >= 14; }));
@@ -163,7 +163,7 @@ TEST_F(SerialTest, OpenIsExclusiveAndRefusesWhatIsNotALine) {
     ASSERT_TRUE(mPort.Open());
     EXPECT_TRUE(mPort.Open());  // already open
 
-    rb::Serial second;
+    serialclock::Serial second;
     second.SetSerialPort(mPort.SerialPort());
     EXPECT_FALSE(second.Open());
     mPort.Close();
@@ -173,10 +173,10 @@ TEST_F(SerialTest, OpenIsExclusiveAndRefusesWhatIsNotALine) {
     QTemporaryDir dir;
     const QString file = dir.filePath("not-a-tty");
     std::ofstream(file.toStdString()) << "x";
-    rb::Serial other;
+    serialclock::Serial other;
     EXPECT_FALSE(other.Open());  // nothing bound
     for (const QString& path : {file, dir.filePath("missing")}) {
-        rb::SerialPortDescriptor port;
+        serialclock::SerialPortDescriptor port;
         port.Path = path;
         other.SetSerialPort(port);
         EXPECT_FALSE(other.Open()) << path.toStdString();
