@@ -1,7 +1,9 @@
 #pragma once
-// The framework's serial port: a termios line bound to one system port, 8 data bits,
-// no parity, 1 stop bit, with software and hardware flow control settable independently.
+// A serial port: a termios line bound to one system port, 8 data bits, no parity, 1 stop bit,
+// with software and hardware flow control settable independently. While open it holds the
+// line for this program alone, and pppd's UUCP lock of it.
 #include "SerialPortDescriptor.h"
+#include "UucpLock.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -11,10 +13,24 @@ class QSocketNotifier;
 
 namespace serialclock {
 
+// What went wrong on a port.
+enum class SerialError {
+    None,
+    Busy,         // another program has the line or its lock
+    Missing,      // no such device node
+    Permission,   // the user may not open the line or write its lock
+    Gone,         // the device went away (unplugged, hung up)
+    Unsupported,  // a setting the line cannot take, or not a serial line at all
+    Other,
+};
+
+// The kind of an errno from opening, locking, setting or using a line.
+SerialError SerialErrorOf(int error);
+
 class Serial : public QObject {
     Q_OBJECT
 public:
-    // The framework's speed codes. Codes without a line speed of their own here
+    // The configurator framework's speed codes. Codes without a line speed of their own here
     // (below 9600, 14400, 28800) are refused.
     enum Bauds {
         Baud9600 = 8,
@@ -36,8 +52,14 @@ public:
     QString PortName() const { return mPort.Name; }
 
     // Line settings; they apply to an open port at once and to a closed one when it opens.
-    int Baud() const { return mBaud; }
-    // False (and the setting unchanged) for a code without a line speed.
+    // Line speed in bit/s: 300 to 460800, the termios speeds.
+    qint32 Speed() const { return mSpeed; }
+    // False, the setting and the line unchanged and Error() saying why, for a speed the line
+    // cannot take.
+    bool SetSpeed(qint32 bitsPerSecond);
+    // The speed code of Speed(), -1 for a speed without one.
+    int Baud() const;
+    // SetSpeed with a speed code; a code without a speed is Unsupported.
     bool SetBaud(int code);
     bool XON() const { return mXON; }
     void SetXON(bool on);
@@ -46,11 +68,15 @@ public:
     bool DTR() const { return mDTR; }
     void SetDTR(bool on);
 
-    // Opens the bound port for this program alone (no other opener, no other lock holder).
-    // False when it cannot be opened; the reason is logged.
+    // Opens the bound port for this program alone (no other opener, no other lock holder)
+    // and applies the line settings. False when it cannot: Error() says why, the log says more.
     bool Open();
     bool IsOpen() const { return mFd >= 0; }
+    // Gives the line and its lock back, so that any user may open it next.
     void Close();
+    // The kind of the last failure of Open, a setting or the device; an Open or a speed
+    // setting that succeeds clears it.
+    SerialError Error() const { return mError; }
 
     // Sends the bytes unchanged. On a closed port nothing is sent and the call is logged.
     void Write(const QByteArray& bytes);
@@ -78,16 +104,21 @@ private:
     // Moves what the device holds into the receive buffer; true when bytes came. A device
     // that is gone closes the port and reports it.
     bool Drain();
-    void Apply();
+    // The line settings to the open line; false when it does not take them.
+    bool Apply();
     void ApplyDTR();
+    // Records and logs a failure to `what` the port; false, for the caller to return.
+    bool Fail(const char* what, int error);
     void Vanished(const char* what, int error);
 
     SerialPortDescriptor mPort;
-    int mBaud = Baud9600;
+    qint32 mSpeed = 9600;
     bool mXON = false;
     bool mCTS = false;
     bool mDTR = true;
     int mFd = -1;
+    UucpLock mLock;
+    SerialError mError = SerialError::None;
     QSocketNotifier* mNotifier;
     QByteArray mReceived;
 };
