@@ -19,8 +19,11 @@ function(skl_add_test name)
 
   # A list cannot pass through the discovery's PROPERTIES, so the environment of the
   # discovered cases is set by a script that runs after the discovery's own.
+  # A test that sets no system root of its own gets one that does not exist, so that nothing
+  # it runs touches the real /run, /etc or /var (opening a serial port takes a lock in /run/lock).
   set(env "QT_QPA_PLATFORM=offscreen"
           "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0"
+          "SKL_ROOT=${PROJECT_BINARY_DIR}/no-system-root"
           ${T_ENV})
   set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${env_script}

@@ -1,6 +1,7 @@
 #pragma once
 // The waiting window of the operator scan and selection as the modem link uses it: a reason
 // text, a cancel button that only hides it, and a limit after which it hides itself.
+#include "Timer.h"
 #include "Window.h"
 
 #include <memory>
@@ -8,7 +9,6 @@
 namespace rb {
 class PushButton;
 class StaticText;
-class Timer;
 }  // namespace rb
 
 class FensterTimedPleaseWait : public rb::Window {

@@ -1,22 +1,7 @@
 #pragma once
-// One entry of the system's serial-port list.
-#include <QString>
+// An entry of the framework's serial-port list, from the serial and clock library.
+#include "SerialClock/SerialPortDescriptor.h"
 
 namespace rb {
-
-struct SerialPortDescriptor {
-    // Display name in the form the port rules know ("HUAWEIMobile-Modem", "usbmodem1-2:1",
-    // "Bluetooth-Modem"); free of ";", "/" and control characters.
-    QString Name;
-    // Device paths of the port ("/dev/ttyUSB2"); Path is the node that Open uses.
-    QString InputDriverName;
-    QString OutputDriverName;
-    // Speeds in bit/s as the system reports them; 0 when it does not.
-    qint32 RatedSpeed = 0;
-    qint32 MaximumSpeed = 0;
-    QString Path;
-
-    bool operator==(const SerialPortDescriptor&) const = default;
-};
-
+using serialclock::SerialPortDescriptor;
 }  // namespace rb

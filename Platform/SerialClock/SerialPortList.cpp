@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace rb {
+namespace serialclock {
 
 namespace {
 
@@ -68,14 +68,9 @@ std::vector<SerialPortDescriptor> SerialPortList::ExtraPorts() {
                      qPrintable(entry));
             continue;
         }
-        SerialPortDescriptor port;
-        port.Name = name;
-        port.Path = path;
-        port.InputDriverName = path;
-        port.OutputDriverName = path;
-        ports.push_back(port);
+        ports.push_back(SerialPortDescriptor::OnNode(name, path));
     }
     return ports;
 }
 
-}  // namespace rb
+}  // namespace serialclock

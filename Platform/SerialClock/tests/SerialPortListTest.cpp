@@ -1,11 +1,11 @@
-#include "SerialPortList.h"
+#include "SerialClock/SerialPortList.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using rb::SerialPortDescriptor;
-using rb::SerialPortList;
+using serialclock::SerialPortDescriptor;
+using serialclock::SerialPortList;
 
 SerialPortDescriptor Port(const char* name, const char* path) {
     SerialPortDescriptor p;

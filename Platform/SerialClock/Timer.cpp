@@ -2,7 +2,7 @@
 
 #include <QtDebug>
 
-namespace rb {
+namespace serialclock {
 
 Timer::Timer(QObject* parent) : QObject(parent) {}
 
@@ -49,4 +49,4 @@ void Timer::ClockDue() {
     Action();
 }
 
-}  // namespace rb
+}  // namespace serialclock

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QtDebug>
 
-namespace rb {
+namespace serialclock {
 
 namespace {
 
@@ -23,7 +23,7 @@ bool Matches(const QString& pattern, const QString& id) {
 
 const SerialPortNames& SerialPortNames::Shipped() {
     static const SerialPortNames table = [] {
-        QFile file(QStringLiteral(":/rbframework/SerialPortNames.txt"));
+        QFile file(QStringLiteral(":/SerialClock/SerialPortNames.txt"));
         if (!file.open(QIODevice::ReadOnly)) {
             qWarning("Serial port names: the shipped table is missing");
             return SerialPortNames();
@@ -68,4 +68,4 @@ QString SerialPortNames::Sanitise(const QString& name) {
     return out.trimmed();
 }
 
-}  // namespace rb
+}  // namespace serialclock

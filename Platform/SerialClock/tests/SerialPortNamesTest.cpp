@@ -1,10 +1,10 @@
-#include "SerialPortNames.h"
+#include "SerialClock/SerialPortNames.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using rb::SerialPortNames;
+using serialclock::SerialPortNames;
 
 TEST(SerialPortNames, ShippedTableNamesTheKnownModemFamilies) {
     struct Case {

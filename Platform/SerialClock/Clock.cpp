@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace rb {
+namespace serialclock {
 
 namespace {
 std::vector<Clock*>& Stack() {
@@ -53,4 +53,4 @@ qint64 Ticks() { return Clock::Active().Microseconds() * 60 / 1000000; }
 
 void Delay(qint64 ms) { Clock::Active().Wait(ms); }
 
-}  // namespace rb
+}  // namespace serialclock

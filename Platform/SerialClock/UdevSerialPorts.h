@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace rb {
+namespace serialclock {
 
 class UdevSerialPorts {
 public:
@@ -14,4 +14,4 @@ public:
     static std::vector<SerialPortDescriptor> List(const SerialPortNames& names);
 };
 
-}  // namespace rb
+}  // namespace serialclock

@@ -15,7 +15,7 @@
 #include <thread>
 #include <unordered_map>
 
-namespace rb {
+namespace serialclock {
 
 // Runs the clients' schedules as Qt timers of the thread that made the clock.
 class RealClock::Driver : public QObject {
@@ -112,4 +112,4 @@ void RealClock::Arm(ClockClient& client, qint64 delayMs) {
 
 void RealClock::Disarm(ClockClient& client) { mDriver->Disarm(client); }
 
-}  // namespace rb
+}  // namespace serialclock

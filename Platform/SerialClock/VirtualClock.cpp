@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace rb {
+namespace serialclock {
 
 VirtualClock::VirtualClock() { Push(this); }
 
@@ -47,4 +47,4 @@ void VirtualClock::Disarm(ClockClient& client) {
     mKeys.erase(found);
 }
 
-}  // namespace rb
+}  // namespace serialclock

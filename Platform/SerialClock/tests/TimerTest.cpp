@@ -1,5 +1,5 @@
-#include "Clock.h"
-#include "Timer.h"
+#include "SerialClock/Clock.h"
+#include "SerialClock/Timer.h"
 
 #include <QElapsedTimer>
 
@@ -14,9 +14,9 @@ namespace {
 using Log = std::vector<std::pair<std::string, qint64>>;
 
 // A timer that logs its events with the virtual time they came at.
-std::unique_ptr<rb::Timer> Logged(Log& log, const std::string& name, rb::VirtualClock& clock,
+std::unique_ptr<serialclock::Timer> Logged(Log& log, const std::string& name, serialclock::VirtualClock& clock,
                                   qint64 period, int mode) {
-    auto timer = std::make_unique<rb::Timer>();
+    auto timer = std::make_unique<serialclock::Timer>();
     timer->SetPeriod(period);
     timer->SetAction([&log, name, &clock] { log.emplace_back(name, clock.Now()); });
     timer->SetMode(mode);
@@ -24,11 +24,11 @@ std::unique_ptr<rb::Timer> Logged(Log& log, const std::string& name, rb::Virtual
 }
 
 TEST(Timer, StartsOffWithOneSecondAndNeverFires) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     Log log;
-    rb::Timer timer;
+    serialclock::Timer timer;
     timer.SetAction([&] { log.emplace_back("fired", clock.Now()); });
-    EXPECT_EQ(timer.Mode(), rb::Timer::ModeOff);
+    EXPECT_EQ(timer.Mode(), serialclock::Timer::ModeOff);
     EXPECT_EQ(timer.Period(), 1000);
     clock.Advance(10000);
     EXPECT_TRUE(log.empty());
@@ -48,7 +48,7 @@ class TimerModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(TimerModes, FireAsTheirModeSays) {
     const ModeCase& c = GetParam();
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     Log log;
     auto timer = Logged(log, "t", clock, 400, c.mode);
     clock.Advance(c.advance);
@@ -59,17 +59,17 @@ TEST_P(TimerModes, FireAsTheirModeSays) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TimerModes,
     ::testing::Values(
-        ModeCase{"Single", rb::Timer::ModeSingle, 2000, {{"t", 400}}, rb::Timer::ModeOff},
-        ModeCase{"Multiple", rb::Timer::ModeMultiple, 1300, {{"t", 400}, {"t", 800}, {"t", 1200}},
-                 rb::Timer::ModeMultiple},
-        ModeCase{"Off", rb::Timer::ModeOff, 2000, {}, rb::Timer::ModeOff},
-        ModeCase{"UnknownIsOff", 7, 2000, {}, rb::Timer::ModeOff}),
+        ModeCase{"Single", serialclock::Timer::ModeSingle, 2000, {{"t", 400}}, serialclock::Timer::ModeOff},
+        ModeCase{"Multiple", serialclock::Timer::ModeMultiple, 1300, {{"t", 400}, {"t", 800}, {"t", 1200}},
+                 serialclock::Timer::ModeMultiple},
+        ModeCase{"Off", serialclock::Timer::ModeOff, 2000, {}, serialclock::Timer::ModeOff},
+        ModeCase{"UnknownIsOff", 7, 2000, {}, serialclock::Timer::ModeOff}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Timer, PeriodChangeWhileRunningCountsAgainFromNow) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     Log log;
-    auto timer = Logged(log, "t", clock, 1000, rb::Timer::ModeMultiple);
+    auto timer = Logged(log, "t", clock, 1000, serialclock::Timer::ModeMultiple);
     clock.Advance(700);
     timer->SetPeriod(500);
     EXPECT_EQ(timer->Period(), 500);
@@ -78,10 +78,10 @@ TEST(Timer, PeriodChangeWhileRunningCountsAgainFromNow) {
 }
 
 TEST(Timer, ResetRestartsTheCountAndLeavesAnOffTimerOff) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     Log log;
-    auto running = Logged(log, "running", clock, 1000, rb::Timer::ModeSingle);
-    auto off = Logged(log, "off", clock, 1000, rb::Timer::ModeOff);
+    auto running = Logged(log, "running", clock, 1000, serialclock::Timer::ModeSingle);
+    auto off = Logged(log, "off", clock, 1000, serialclock::Timer::ModeOff);
     clock.Advance(900);
     running->Reset();
     off->Reset();
@@ -92,52 +92,52 @@ TEST(Timer, ResetRestartsTheCountAndLeavesAnOffTimerOff) {
 }
 
 TEST(Timer, SettingTheSameModeAgainKeepsTheCount) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     Log log;
-    auto timer = Logged(log, "t", clock, 1000, rb::Timer::ModeMultiple);
+    auto timer = Logged(log, "t", clock, 1000, serialclock::Timer::ModeMultiple);
     clock.Advance(600);
-    timer->SetMode(rb::Timer::ModeMultiple);
+    timer->SetMode(serialclock::Timer::ModeMultiple);
     clock.Advance(400);
     EXPECT_EQ(log, (Log{{"t", 1000}}));
 }
 
 TEST(Timer, SwitchedOffBeforeItsEventNeverCallsItsAction) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     Log log;
-    auto timer = Logged(log, "t", clock, 1000, rb::Timer::ModeSingle);
+    auto timer = Logged(log, "t", clock, 1000, serialclock::Timer::ModeSingle);
     clock.Advance(999);
-    timer->SetMode(rb::Timer::ModeOff);
+    timer->SetMode(serialclock::Timer::ModeOff);
     clock.Advance(5000);
     EXPECT_TRUE(log.empty());
 }
 
 TEST(Timer, PeriodBelowOneMillisecondIsOneMillisecond) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     Log log;
-    auto timer = Logged(log, "t", clock, 0, rb::Timer::ModeSingle);
+    auto timer = Logged(log, "t", clock, 0, serialclock::Timer::ModeSingle);
     EXPECT_EQ(timer->Period(), 1);
     clock.Advance(1);
     EXPECT_EQ(log, (Log{{"t", 1}}));
 }
 
 TEST(Timer, ActionMayRearmOrDeleteItsOwnTimer) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     Log log;
-    auto rearmed = std::make_unique<rb::Timer>();
+    auto rearmed = std::make_unique<serialclock::Timer>();
     rearmed->SetPeriod(100);
     rearmed->SetAction([&] {
         log.emplace_back("rearmed", clock.Now());
-        if (clock.Now() < 300) rearmed->SetMode(rb::Timer::ModeSingle);
+        if (clock.Now() < 300) rearmed->SetMode(serialclock::Timer::ModeSingle);
     });
-    rearmed->SetMode(rb::Timer::ModeSingle);
+    rearmed->SetMode(serialclock::Timer::ModeSingle);
 
-    auto* doomed = new rb::Timer;
+    auto* doomed = new serialclock::Timer;
     doomed->SetPeriod(150);
     doomed->SetAction([&] {
         log.emplace_back("doomed", clock.Now());
         delete doomed;
     });
-    doomed->SetMode(rb::Timer::ModeMultiple);
+    doomed->SetMode(serialclock::Timer::ModeMultiple);
 
     clock.Advance(1000);
     EXPECT_EQ(log, (Log{{"rearmed", 100}, {"doomed", 150}, {"rearmed", 200}, {"rearmed", 300}}));
@@ -146,29 +146,29 @@ TEST(Timer, ActionMayRearmOrDeleteItsOwnTimer) {
 // The shape of an operator scan: two steps of 80 s and 110 s ticking, an overall stop
 // after 300 s, a watchdog restarted on each step, and a one-second reply poll.
 TEST(Timer, ThreeHundredSecondSequenceRunsInVirtualTimeInDueOrder) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     Log log;
     QElapsedTimer real;
     real.start();
 
-    auto poll = Logged(log, "poll", clock, 1000, rb::Timer::ModeMultiple);
-    auto watchdog = Logged(log, "watchdog", clock, 50000, rb::Timer::ModeSingle);
-    auto stop = std::make_unique<rb::Timer>();
-    auto step = std::make_unique<rb::Timer>();
+    auto poll = Logged(log, "poll", clock, 1000, serialclock::Timer::ModeMultiple);
+    auto watchdog = Logged(log, "watchdog", clock, 50000, serialclock::Timer::ModeSingle);
+    auto stop = std::make_unique<serialclock::Timer>();
+    auto step = std::make_unique<serialclock::Timer>();
     step->SetPeriod(80000);
     step->SetAction([&] {
         log.emplace_back("step", clock.Now());
         step->SetPeriod(110000);
         watchdog->Reset();
     });
-    step->SetMode(rb::Timer::ModeMultiple);
+    step->SetMode(serialclock::Timer::ModeMultiple);
     stop->SetPeriod(300000);
     stop->SetAction([&] {
         log.emplace_back("stop", clock.Now());
-        step->SetMode(rb::Timer::ModeOff);
-        poll->SetMode(rb::Timer::ModeOff);
+        step->SetMode(serialclock::Timer::ModeOff);
+        poll->SetMode(serialclock::Timer::ModeOff);
     });
-    stop->SetMode(rb::Timer::ModeSingle);
+    stop->SetMode(serialclock::Timer::ModeSingle);
 
     clock.Advance(400000);
 

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QtDebug>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cerrno>
@@ -16,24 +17,33 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace rb {
+namespace serialclock {
 
 namespace {
 
-struct SpeedCode {
-    int code;
+// The termios speeds the port sets, with the framework's code where it has one.
+struct LineSpeed {
+    qint32 bitsPerSecond;
     speed_t speed;
+    qint32 code;
 };
-constexpr std::array<SpeedCode, 6> kSpeeds{{{Serial::Baud9600, B9600},
-                                            {Serial::Baud19200, B19200},
-                                            {Serial::Baud38400, B38400},
-                                            {Serial::Baud57600, B57600},
-                                            {Serial::Baud115200, B115200},
-                                            {Serial::Baud230400, B230400}}};
+constexpr std::array<LineSpeed, 13> kSpeeds{{{300, B300, -1},
+                                             {600, B600, -1},
+                                             {1200, B1200, -1},
+                                             {1800, B1800, -1},
+                                             {2400, B2400, -1},
+                                             {4800, B4800, -1},
+                                             {9600, B9600, Serial::Baud9600},
+                                             {19200, B19200, Serial::Baud19200},
+                                             {38400, B38400, Serial::Baud38400},
+                                             {57600, B57600, Serial::Baud57600},
+                                             {115200, B115200, Serial::Baud115200},
+                                             {230400, B230400, Serial::Baud230400},
+                                             {460800, B460800, -1}}};
 
-const SpeedCode* FindSpeed(int code) {
-    for (const auto& entry : kSpeeds)
-        if (entry.code == code) return &entry;
+const LineSpeed* FindSpeed(qint32 LineSpeed::*field, qint32 value) {
+    for (const LineSpeed& line : kSpeeds)
+        if (line.*field == value) return &line;
     return nullptr;
 }
 
@@ -50,14 +60,62 @@ Serial::Serial(QObject* parent)
 
 Serial::~Serial() { Close(); }
 
-bool Serial::SetBaud(int code) {
-    if (!FindSpeed(code)) {
-        qWarning("Serial: speed code %d is not supported", code);
+SerialError SerialErrorOf(int error) {
+    switch (error) {
+    case 0:
+        return SerialError::None;
+    case EBUSY:
+    case EAGAIN:
+        return SerialError::Busy;
+    case ENOENT:
+    case ENOTDIR:
+        return SerialError::Missing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SerialError::Permission;
+    case ENXIO:
+    case ENODEV:
+    case EIO:
+    case EPIPE:
+        return SerialError::Gone;
+    case ENOTTY:
+    case EINVAL:
+        return SerialError::Unsupported;
+    default:
+        return SerialError::Other;
+    }
+}
+
+bool Serial::SetSpeed(qint32 bitsPerSecond) {
+    if (!FindSpeed(&LineSpeed::bitsPerSecond, bitsPerSecond)) {
+        qWarning("Serial: %d bit/s is not a line speed here", bitsPerSecond);
+        mError = SerialError::Unsupported;
         return false;
     }
-    mBaud = code;
-    if (IsOpen()) Apply();
+    const qint32 before = mSpeed;
+    mSpeed = bitsPerSecond;
+    if (IsOpen() && !Apply()) {
+        mSpeed = before;
+        return false;
+    }
+    mError = SerialError::None;
     return true;
+}
+
+int Serial::Baud() const {
+    const LineSpeed* line = FindSpeed(&LineSpeed::bitsPerSecond, mSpeed);
+    return line ? line->code : -1;
+}
+
+bool Serial::SetBaud(int code) {
+    const LineSpeed* line = code < 0 ? nullptr : FindSpeed(&LineSpeed::code, code);
+    if (!line) {
+        qWarning("Serial: speed code %d is not supported", code);
+        mError = SerialError::Unsupported;
+        return false;
+    }
+    return SetSpeed(line->bitsPerSecond);
 }
 
 void Serial::SetXON(bool on) {
@@ -80,45 +138,59 @@ bool Serial::Open() {
     const QByteArray path = mPort.Path.toLocal8Bit();
     if (path.isEmpty()) {
         qWarning("Serial: no system port bound");
+        mError = SerialError::Missing;
         return false;
     }
+    // Locked before it is opened: opening a line may switch its modem lines under pppd.
+    if (const int error = mLock.Acquire(mPort.Path)) return Fail("lock", error);
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        qWarning("Serial: cannot open %s: %s", path.constData(), std::strerror(errno));
-        return false;
+        const int error = errno;
+        mLock.Release();
+        return Fail("open", error);
     }
-    const char* refusal = nullptr;
+    int error = 0;
     if (!::isatty(fd))
-        refusal = "not a serial line";
+        error = ENOTTY;
     else if (::ioctl(fd, TIOCEXCL) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        refusal = "in use by another program";
-    if (refusal) {
-        qWarning("Serial: cannot open %s: %s", path.constData(), refusal);
+        error = errno;
+    if (error) {
         ::close(fd);
-        return false;
+        mLock.Release();
+        return Fail("open", error);
     }
     mFd = fd;
-    Apply();
+    if (!Apply()) {
+        Close();
+        return false;
+    }
     ApplyDTR();
     mNotifier->setSocket(mFd);
     mNotifier->setEnabled(true);
+    mError = SerialError::None;
     return true;
 }
 
 void Serial::Close() {
     if (!IsOpen()) return;
     mNotifier->setEnabled(false);
+    // The exclusive mode outlives the descriptor on a line that stays open elsewhere (a
+    // pseudo-terminal's master): left on, only root could open the line again.
+    ::ioctl(mFd, TIOCNXCL);
     ::close(mFd);
     mFd = -1;
+    mLock.Release();
 }
 
-void Serial::Apply() {
+bool Serial::Fail(const char* what, int error) {
+    mError = SerialErrorOf(error);
+    qWarning("Serial: cannot %s %s: %s", what, qPrintable(mPort.Path), std::strerror(error));
+    return false;
+}
+
+bool Serial::Apply() {
     termios tio{};
-    if (::tcgetattr(mFd, &tio) != 0) {
-        qWarning("Serial: cannot read the settings of %s: %s", qPrintable(mPort.Path),
-                 std::strerror(errno));
-        return;
-    }
+    if (::tcgetattr(mFd, &tio) != 0) return Fail("read the settings of", errno);
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     tio.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -128,12 +200,15 @@ void Serial::Apply() {
     // VMIN 1 so that an empty line reads as EAGAIN and a read of 0 bytes means hang-up.
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
-    const speed_t speed = FindSpeed(mBaud)->speed;
+    const speed_t speed = FindSpeed(&LineSpeed::bitsPerSecond, mSpeed)->speed;
     ::cfsetispeed(&tio, speed);
     ::cfsetospeed(&tio, speed);
-    if (::tcsetattr(mFd, TCSANOW, &tio) != 0)
-        qWarning("Serial: cannot apply the settings of %s: %s", qPrintable(mPort.Path),
-                 std::strerror(errno));
+    if (::tcsetattr(mFd, TCSANOW, &tio) != 0) return Fail("apply the settings of", errno);
+    // tcsetattr succeeds when any part was taken: a driver may have kept its old speed.
+    termios taken{};
+    if (::tcgetattr(mFd, &taken) != 0) return Fail("read the settings of", errno);
+    if (::cfgetospeed(&taken) != speed) return Fail("set the speed of", EINVAL);
+    return true;
 }
 
 void Serial::ApplyDTR() {
@@ -232,10 +307,11 @@ void Serial::OnReadable() {
 void Serial::Vanished(const char* what, int error) {
     qWarning("Serial: port %s vanished (%s: %s), closed", qPrintable(mPort.Name), what,
              std::strerror(error));
+    mError = SerialErrorOf(error);
     Close();
     // Reported from the event loop, after the bytes that came before the loss were handled.
     QMetaObject::invokeMethod(this, [this, name = mPort.Name] { emit Lost(name); },
                               Qt::QueuedConnection);
 }
 
-}  // namespace rb
+}  // namespace serialclock

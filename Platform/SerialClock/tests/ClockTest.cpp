@@ -1,5 +1,5 @@
-#include "Clock.h"
-#include "Timer.h"
+#include "SerialClock/Clock.h"
+#include "SerialClock/Timer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,20 +13,20 @@
 namespace {
 
 // A client that records the virtual time it was called at.
-class Recorder : public rb::ClockClient {
+class Recorder : public serialclock::ClockClient {
 public:
-    Recorder(std::vector<std::string>& log, std::string name, rb::VirtualClock& clock)
+    Recorder(std::vector<std::string>& log, std::string name, serialclock::VirtualClock& clock)
         : mLog(log), mName(std::move(name)), mClock(clock) {}
     void ClockDue() override { mLog.push_back(mName + "@" + std::to_string(mClock.Now())); }
 
 private:
     std::vector<std::string>& mLog;
     std::string mName;
-    rb::VirtualClock& mClock;
+    serialclock::VirtualClock& mClock;
 };
 
 TEST(VirtualClock, FiresDueClientsInTimeOrderThenSchedulingOrder) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     std::vector<std::string> log;
     Recorder late(log, "late", clock), early(log, "early", clock), tieA(log, "tieA", clock),
         tieB(log, "tieB", clock), beyond(log, "beyond", clock);
@@ -44,7 +44,7 @@ TEST(VirtualClock, FiresDueClientsInTimeOrderThenSchedulingOrder) {
 }
 
 TEST(VirtualClock, RescheduleReplacesAndCancelDrops) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     std::vector<std::string> log;
     Recorder moved(log, "moved", clock), dropped(log, "dropped", clock);
     clock.Schedule(moved, 100);
@@ -57,7 +57,7 @@ TEST(VirtualClock, RescheduleReplacesAndCancelDrops) {
 }
 
 TEST(VirtualClock, ClientDestroyedWhileScheduledIsForgotten) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     std::vector<std::string> log;
     {
         Recorder gone(log, "gone", clock);
@@ -68,34 +68,34 @@ TEST(VirtualClock, ClientDestroyedWhileScheduledIsForgotten) {
 }
 
 TEST(VirtualClock, ReadingsDelaysAndStackingFollowTheActiveClock) {
-    rb::VirtualClock outer;
-    EXPECT_EQ(&rb::Clock::Active(), &outer);
-    rb::Delay(2500);
+    serialclock::VirtualClock outer;
+    EXPECT_EQ(&serialclock::Clock::Active(), &outer);
+    serialclock::Delay(2500);
     EXPECT_EQ(outer.Now(), 2500);
-    EXPECT_DOUBLE_EQ(rb::Microseconds(), 2500000.0);
-    EXPECT_EQ(rb::Ticks(), 150);
+    EXPECT_DOUBLE_EQ(serialclock::Microseconds(), 2500000.0);
+    EXPECT_EQ(serialclock::Ticks(), 150);
     {
-        rb::VirtualClock inner;
-        EXPECT_EQ(&rb::Clock::Active(), &inner);
-        EXPECT_DOUBLE_EQ(rb::Microseconds(), 0.0);
+        serialclock::VirtualClock inner;
+        EXPECT_EQ(&serialclock::Clock::Active(), &inner);
+        EXPECT_DOUBLE_EQ(serialclock::Microseconds(), 0.0);
     }
-    EXPECT_EQ(&rb::Clock::Active(), &outer);
+    EXPECT_EQ(&serialclock::Clock::Active(), &outer);
 }
 
 TEST(VirtualClock, WaitInsideACallbackFiresTimersDueMeanwhile) {
-    rb::VirtualClock clock;
+    serialclock::VirtualClock clock;
     std::vector<std::string> log;
-    rb::Timer waiter, other;
+    serialclock::Timer waiter, other;
     waiter.SetPeriod(100);
     other.SetPeriod(150);
     waiter.SetAction([&] {
         log.push_back("waiter start@" + std::to_string(clock.Now()));
-        rb::Delay(200);
+        serialclock::Delay(200);
         log.push_back("waiter end@" + std::to_string(clock.Now()));
     });
     other.SetAction([&] { log.push_back("other@" + std::to_string(clock.Now())); });
-    waiter.SetMode(rb::Timer::ModeSingle);
-    other.SetMode(rb::Timer::ModeSingle);
+    waiter.SetMode(serialclock::Timer::ModeSingle);
+    other.SetMode(serialclock::Timer::ModeSingle);
 
     clock.Advance(120);
 
@@ -104,16 +104,16 @@ TEST(VirtualClock, WaitInsideACallbackFiresTimersDueMeanwhile) {
 }
 
 TEST(RealClock, IsActiveWithoutVirtualClockAndRunsForward) {
-    EXPECT_EQ(&rb::Clock::Active(), &rb::RealClock::Instance());
-    const double before = rb::Microseconds();
-    EXPECT_GE(rb::Microseconds(), before);
+    EXPECT_EQ(&serialclock::Clock::Active(), &serialclock::RealClock::Instance());
+    const double before = serialclock::Microseconds();
+    EXPECT_GE(serialclock::Microseconds(), before);
 }
 
 TEST(RealClock, DelayScaleSettingIsAPositiveNumberOrOne) {
     const std::pair<const char*, double> cases[] = {
         {"", 1.0}, {"1", 1.0}, {"0.01", 0.01}, {"2.5", 2.5}, {"0", 1.0}, {"-3", 1.0}, {"fast", 1.0}, {"inf", 1.0},
         {"nan", 1.0}};
-    for (const auto& [text, scale] : cases) EXPECT_DOUBLE_EQ(rb::RealClock::ScaleFrom(text), scale) << text;
+    for (const auto& [text, scale] : cases) EXPECT_DOUBLE_EQ(serialclock::RealClock::ScaleFrom(text), scale) << text;
 }
 
 TEST(RealClock, WaitRunsTimersAndQueuedEventsOfTheEventLoop) {
@@ -124,20 +124,20 @@ TEST(RealClock, WaitRunsTimersAndQueuedEventsOfTheEventLoop) {
 
     bool timerRan = false;
     bool queuedRan = false;
-    rb::Timer timer;
+    serialclock::Timer timer;
     timer.SetPeriod(20);
     timer.SetAction([&] { timerRan = true; });
-    timer.SetMode(rb::Timer::ModeSingle);
+    timer.SetMode(serialclock::Timer::ModeSingle);
     QTimer::singleShot(0, &app, [&] { queuedRan = true; });
 
     QElapsedTimer elapsed;
     elapsed.start();
-    rb::Delay(100);
+    serialclock::Delay(100);
 
     EXPECT_TRUE(timerRan);
     EXPECT_TRUE(queuedRan);
-    EXPECT_EQ(timer.Mode(), rb::Timer::ModeOff);
-    EXPECT_GE(elapsed.elapsed() * 1.0, 100 * rb::RealClock::Instance().Scale() - 1);
+    EXPECT_EQ(timer.Mode(), serialclock::Timer::ModeOff);
+    EXPECT_GE(elapsed.elapsed() * 1.0, 100 * serialclock::RealClock::Instance().Scale() - 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The real clock is made on first use, which may be on a worker thread: its timers must
 // still run on the main thread's event loop. This binary is the first user of the clock.
-#include "Clock.h"
-#include "Timer.h"
+#include "SerialClock/Clock.h"
+#include "SerialClock/Timer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,13 +17,13 @@ TEST(RealClockThreads, FirstUseOnAWorkerKeepsTimersOnTheMainThread) {
     char name[] = "ClockThreadTest";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    std::thread([] { rb::Microseconds(); }).join();
+    std::thread([] { serialclock::Microseconds(); }).join();
 
     bool fired = false;
-    rb::Timer timer;
+    serialclock::Timer timer;
     timer.SetPeriod(1);
     timer.SetAction([&] { fired = true; });
-    timer.SetMode(rb::Timer::ModeSingle);
+    timer.SetMode(serialclock::Timer::ModeSingle);
     // A bound against hanging, not a speed goal.
     QElapsedTimer guard;
     guard.start();

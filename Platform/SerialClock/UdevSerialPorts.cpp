@@ -6,7 +6,7 @@
 #include <libudev.h>
 #include <memory>
 
-namespace rb {
+namespace serialclock {
 
 namespace {
 
@@ -104,15 +104,10 @@ std::vector<SerialPortDescriptor> UdevSerialPorts::List(const SerialPortNames& n
         if (!tty || !udev_device_get_devnode(tty.get())) continue;
         const QString name = SerialPortNames::Sanitise(NameOf(tty.get(), names));
         if (name.isEmpty()) continue;
-        SerialPortDescriptor port;
-        port.Name = name;
-        port.Path = Text(udev_device_get_devnode(tty.get()));
-        port.InputDriverName = port.Path;
-        port.OutputDriverName = port.Path;
-        ports.push_back(port);
+        ports.push_back(SerialPortDescriptor::OnNode(name, Text(udev_device_get_devnode(tty.get()))));
     }
     std::sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) { return NaturalLess(a.Path, b.Path); });
     return ports;
 }
 
-}  // namespace rb
+}  // namespace serialclock

@@ -1,37 +1,28 @@
 // The udev lister, with the devices of SerialPorts.umockdev in place of the real ones.
-#include "SerialPortList.h"
+#include "SerialClock/SerialPortList.h"
+
+#include "RunSelf.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include <string_view>
 
 namespace {
 
-using rb::SerialPortList;
+using serialclock::SerialPortList;
 
 // Outside the mock, the test runs itself again under umockdev-run and passes when that run does.
 // The preload library of umockdev then comes before the sanitizer runtime; tell it so.
 int RunUnderUmockdev(const char* filter) {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    const std::string devices = std::string("--device=") + SKL_UMOCKDEV_DEVICES;
-    const std::string only = std::string("--gtest_filter=") + filter;
-    const char* argv[] = {SKL_UMOCKDEV_RUN, devices.c_str(), "--", self.c_str(), only.c_str(), nullptr};
     const std::string asan = std::string("ASAN_OPTIONS=verify_asan_link_order=0:") +
                              (std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "");
     std::vector<char*> env{const_cast<char*>(asan.c_str())};
     for (char** e = environ; *e; ++e)
         if (std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*e);
     env.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, SKL_UMOCKDEV_RUN, nullptr, nullptr, const_cast<char**>(argv), env.data()) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return serialclocktest::RunSelfUnder({SKL_UMOCKDEV_RUN, std::string("--device=") + SKL_UMOCKDEV_DEVICES, "--"},
+                                         filter, env.data());
 }
 
 TEST(SerialPortListUdev, ListsModemLikePortsNamedByTheTableInPathOrder) {
