@@ -1,6 +1,6 @@
 #include "DynamicStore.h"
 
-#include "AtomicWrite.h"
+#include "AtomicReplacement.h"
 #include "RunLoop.h"
 #include "SCError.h"
 #include "StandardFolders.h"
@@ -138,7 +138,7 @@ bool DynamicStore::setValue(const std::string& key, const fnd::PlistValue& value
     // An unchanged value is not written again, so watchers hear only of changes.
     if (auto old = copyValue(key); old && *old == value) return true;
     // The temporary file is hidden: watchers take only its rename for the change.
-    if (!fnd::writeFileAtomically(storeFolder() + "/" + fileNameForKey(key), value.toBinary(), 0644)) {
+    if (!posixfile::replaceFile(storeFolder() + "/" + fileNameForKey(key), value.toBinary(), 0644)) {
         setSCError(kSCStatusAccessError);
         return false;
     }

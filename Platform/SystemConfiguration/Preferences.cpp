@@ -1,6 +1,6 @@
 #include "Preferences.h"
 
-#include "AtomicWrite.h"
+#include "AtomicReplacement.h"
 #include "DynamicStore.h"
 #include "SCError.h"
 #include "SCSchemaDefinitions.h"
@@ -200,7 +200,7 @@ bool Preferences::commit() {
         setSCError(kSCStatusNeedLock);
         return false;
     }
-    if (!fnd::writeFileAtomically(path_, root_.toXml(), 0600)) {
+    if (!posixfile::replaceFile(path_, root_.toXml(), 0600)) {
         setSCError(kSCStatusAccessError);
         return false;
     }

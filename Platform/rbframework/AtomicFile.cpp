@@ -2,13 +2,9 @@
 
 #include "WriteProtection.h"
 
-#include <QFileInfo>
-
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace rb {
 
@@ -29,86 +25,75 @@ mode_t toMode(QFileDevice::Permissions p)
     return m;
 }
 
-// The rename is only durable once the folder's entry is on disk too.
-void syncFolder(const QString& filePath)
+// A replaced file keeps its permissions; a new one gets what the user's umask allows.
+mode_t modeFor(const QString& path)
 {
-    int fd = ::open(QFile::encodeName(QFileInfo(filePath).absolutePath()).constData(),
-                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return st.st_mode & 07777;
+    // Read, not set and reset: umask() would race with other threads creating files.
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) mask = mode_t(value);
+            break;
+        }
     }
+    return 0666 & ~mask;
 }
 
 }  // namespace
 
-AtomicFile::AtomicFile(const QString& posixPath) : file_(posixPath)
+AtomicFile::AtomicFile(const QString& posixPath)
+    : path_(posixPath), replacement_(QFile::encodeName(posixPath).toStdString())
 {
-    file_.setDirectWriteFallback(false);
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
 
+bool AtomicFile::fail(int error)
+{
+    failed_ = true;
+    if (error_.isEmpty()) error_ = QString::fromLocal8Bit(strerror(error));
+    Discard();
+    return false;
+}
+
 bool AtomicFile::Open(std::optional<QFileDevice::Permissions> permissions)
 {
-    if (WriteProtection::Covers(file_.fileName())) {
-        failed_ = true;
-        error_ = QString::fromLocal8Bit(strerror(EACCES));
-        return false;
-    }
-    if (!file_.open(QIODevice::WriteOnly)) {
-        failed_ = true;
-        error_ = file_.errorString();
-        return false;
-    }
-    if (permissions && ::fchmod(file_.handle(), toMode(*permissions)) != 0) {
-        error_ = QString::fromLocal8Bit(strerror(errno));
-        Discard();
-        failed_ = true;
-        return false;
-    }
+    if (WriteProtection::Covers(path_)) return fail(EACCES);
+    if (!replacement_.open(permissions ? toMode(*permissions) : modeFor(path_))) return fail(replacement_.error());
+    if (!device_.open(replacement_.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return fail(EIO);
     return true;
 }
 
 bool AtomicFile::Write(const QByteArray& bytes)
 {
-    if (failed_ || !file_.isOpen())
-        return false;
-    if (file_.write(bytes) != bytes.size()) {
-        failed_ = true;
-        error_ = file_.errorString();
-        file_.cancelWriting();
-        return false;
-    }
+    if (failed_ || !device_.isOpen()) return false;
+    if (device_.write(bytes) != bytes.size() || !device_.flush()) return fail(errno ? errno : EIO);
     return true;
 }
 
-QIODevice& AtomicFile::Device() { return file_; }
+QIODevice& AtomicFile::Device() { return device_; }
 
 bool AtomicFile::Commit()
 {
-    if (!file_.isOpen())
-        return false;
-    if (failed_ || !file_.flush() || ::fsync(file_.handle()) != 0) {
-        if (error_.isEmpty())
-            error_ = file_.errorString();
-        Discard();
-        return false;
-    }
-    if (!file_.commit()) {
-        error_ = file_.errorString();
-        return false;
-    }
-    syncFolder(file_.fileName());
+    if (failed_ || !device_.isOpen()) return false;
+    // Stream writers may have written through the device: its buffer goes out first.
+    if (!device_.flush()) return fail(errno ? errno : EIO);
+    device_.close();
+    if (!replacement_.commit()) return fail(replacement_.error());
     return true;
 }
 
 void AtomicFile::Discard()
 {
-    if (file_.isOpen()) {
-        file_.cancelWriting();
-        file_.commit();  // with writing cancelled this only removes the temporary file
-    }
+    if (device_.isOpen()) device_.close();
+    replacement_.discard();
 }
 
 QString AtomicFile::ErrorString() const { return error_; }

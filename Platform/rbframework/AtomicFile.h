@@ -1,9 +1,11 @@
 #pragma once
 // Replaces a file as a whole: writes go to a temporary file in the same folder that is
 // flushed to disk and renamed over the old file only when everything was written.
+#include "AtomicReplacement.h"
+
 #include <QByteArray>
+#include <QFile>
 #include <QFileDevice>
-#include <QSaveFile>
 #include <QString>
 #include <optional>
 
@@ -16,7 +18,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // A new file gets permissions (when given) before its first byte is written.
+    // The file gets permissions before its first byte is written: the ones given, else
+    // those of the file it replaces, else the usual ones of a new file.
     bool Open(std::optional<QFileDevice::Permissions> permissions = {});
     bool Write(const QByteArray& bytes);
     QIODevice& Device();
@@ -30,7 +33,11 @@ public:
                            std::optional<QFileDevice::Permissions> permissions = {});
 
 private:
-    QSaveFile file_;
+    bool fail(int error);
+
+    QString path_;
+    posixfile::AtomicReplacement replacement_;
+    QFile device_;  // over the temporary file's descriptor, for stream writers
     bool failed_ = false;
     QString error_;
 };

@@ -16,7 +16,7 @@ target_sources(rbframework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Variant.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WriteProtection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XmlDocument.cpp)
-target_link_libraries(rbframework PUBLIC Qt6::Core Qt6::Xml PRIVATE PkgConfig::SQLITE3)
+target_link_libraries(rbframework PUBLIC Qt6::Core Qt6::Xml PosixFile PRIVATE PkgConfig::SQLITE3)
 
 set(rb_core_tests ${CMAKE_CURRENT_LIST_DIR}/tests)
 skl_add_test(rbframework_core_tests LABEL unit

@@ -209,6 +209,22 @@ TEST(AtomicFile, UncommittedWriteIsDiscarded)
     EXPECT_FALSE(AtomicFile::WriteWhole(tmp.filePath("missing/f"), "x"));
 }
 
+TEST(AtomicFile, PermissionsOfTheReplacedFileOrTheUmask)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("Tessaline.ini");
+    const mode_t old = ::umask(027);
+    ASSERT_TRUE(AtomicFile::WriteWhole(path, "new"));
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
+    ::umask(old);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                                QFileDevice::WriteUser | QFileDevice::ReadOther));
+    ASSERT_TRUE(AtomicFile::WriteWhole(path, "again"));
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOther);
+    ASSERT_TRUE(AtomicFile::WriteWhole(path, "secret", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
 TEST(BinaryStream, ReadsAndWritesNumbersAndBytes)
 {
     QTemporaryDir tmp;
