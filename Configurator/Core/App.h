@@ -63,8 +63,11 @@ public:
     static void reset();
 
     // Start-up, quit and the environment checks (files AppStart.cpp, AppQuit.cpp,
-    // AppEnvironment.cpp, AppStatusLine.cpp).
+    // AppEnvironment.cpp, AppStatusLine.cpp, AppSubsystems.cpp).
     static void Event_Open();
+    // Joins the subsystems at start: every command group's step handler, and what the
+    // modem link and the program-wide state hand on to the subsystems above them.
+    static void connectSubsystems();
     static void Event_Close();
     // Shows the emergency message and quits; false: not handled.
     static bool Event_UnhandledException(const std::exception& error);

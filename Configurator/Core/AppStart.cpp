@@ -92,6 +92,7 @@ void runFirstStage() {
 }  // namespace
 
 void App::Event_Open() {
+    connectSubsystems();
     try {
         runFirstStage();
     } catch (const rb::ProgramEnd&) {

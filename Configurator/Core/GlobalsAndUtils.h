@@ -245,18 +245,6 @@ int32_t get_SystemLanguageOsX_destiller(int32_t code);
 
 // Transmission-mode table and the allowed rows in display order, from index_list.
 void Config_Index_List();
-// Fills and shows the protocol list, or finishes the initialisation when it is empty.
-void Get_Index_List();
-
-// Bearer and speed captions of the current device.
-QString build_protocol_string(const QString& timeslot);
-QString GUI_SetEdgeSpeed_new();
-QString GUI_SetEdgeSpeed(const QString& prefix, const QString& suffix);
-// Relabels the main window's speed buttons and marks the saved mode.
-void Config_Fenster();
-void Config_Uebertragungsart();
-// Sends the band choice OSBM of the Roamcrest cards.
-void Config_RC_Band();
 
 // Edition, system, language and start-up flags
 inline QString& Programmstatus = state().Programmstatus;

@@ -6,7 +6,5 @@
 namespace GlobalsAndUtils {
 
 void Open_Main_Window();
-// The start values of the program-wide state; only Open_Main_Window calls it.
-void Make_Startsettings();
 
 }  // namespace GlobalsAndUtils

@@ -2,7 +2,6 @@
 
 #include "App.h"
 #include "CheckBox.h"
-#include "Enter_Pin.h"
 #include "GlobalsAndUtils.h"
 #include "Text.h"
 #include "WindowControls.h"
@@ -32,7 +31,7 @@ void appPreferences::SetSendPinAutomatically(bool value) {
     const bool old = SendPinAutomatically;
     SendPinAutomatically = value;
     GuiRefresh_SendPinAutomatically();
-    if (value != old) Enter_Pin::deprecated_Config_AutoPIN();
+    if (value != old && SendPinAutomaticallyChanged) SendPinAutomaticallyChanged();
 }
 
 void appPreferences::GuiRefresh_SendPinAutomatically() {

@@ -4,6 +4,7 @@
 #include "Preferences.h"
 
 #include <cstdint>
+#include <functional>
 
 class appPreferences : public Preferences {
 public:
@@ -15,8 +16,11 @@ public:
     ~appPreferences() override;
 
     bool GetSendPinAutomatically() const { return SendPinAutomatically; }
-    // Stores and shows the value; a change also updates the PIN handling, which saves.
+    // Stores and shows the value; a change also runs SendPinAutomaticallyChanged.
     void SetSendPinAutomatically(bool value);
+    // The PIN handling's update for a changed value (it saves the settings file); the
+    // modem link attaches it at program start.
+    static inline std::function<void()> SendPinAutomaticallyChanged;
     int32_t GetPresetEdition() const { return PresetEdition; }
     void SetPresetEdition(int32_t value) { PresetEdition = value; }
 

@@ -1,6 +1,7 @@
 #include "Editions.h"
 
 #include "App.h"
+#include "BearerCaptions.h"
 #include "CONST_SPEED.h"
 #include "Fenster6.h"
 #include "GlobalsAndUtils.h"

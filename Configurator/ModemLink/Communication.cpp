@@ -3,25 +3,20 @@
 #include "App.h"
 #include "TimerControl.h"
 #include "Application.h"
-#include "ChasingArrows.h"
 #include "DelayMBS.h"
-#include "DialupNetwork.h"
-#include "Enter_Pin.h"
 #include "F_Quit.h"
 #include "Fenster1.h"
-#include "GSMNetworks.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
 #include "Preferences.h"
-#include "ProbeModem.h"
-#include "Signalstrength.h"
 #include "Text.h"
 #include "Timer.h"
-#include "WindowControls.h"
 #include "klStatedSerial.h"
 
 #include <QtDebug>
 #include <exception>
+#include <functional>
+#include <map>
 
 namespace Communication {
 
@@ -49,41 +44,21 @@ void restartWatchdog() {
     App::mDeadlockTimer->Reset();
 }
 
+// Step handler of each command group, as the subsystems registered them.
+std::map<int32_t, std::function<void()>>& handlers() {
+    static std::map<int32_t, std::function<void()>> table;
+    return table;
+}
+
 void runHandler() {
-    switch (group) {
-    case 1:
-        G::changeMouseCursor(1);
-        ProbeModem::Init_Modem();
-        break;
-    case 2:
-        Enter_Pin::Check_PIN_Status();
-        break;
-    case 3:
-        DialupNetwork::Make_Uebertragungsparameter();
-        break;
-    case 4:
-        Signalstrength::Check_SignalQuality();
-        break;
-    case 5:
-        if (App::mDeadlockTimer) {
-            App::mDeadlockTimer->SetPeriod(300000);
-            App::mDeadlockTimer->Reset();
-        }
-        if (auto* arrows = WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"),
-                                                                     QStringLiteral("ChasingArrows1"), 3))
-            arrows->SetVisible(true);
-        GSMNetworks::Check_Netzdienst();
-        break;
-    case 6:
-        Signalstrength::Check_SignalQualityAgain();
-        break;
-    default:
-        break;
-    }
+    const auto found = handlers().find(group);
+    if (found != handlers().end() && found->second) found->second();
 }
 
 klStatedSerial* modemPort() { return Fenster1::Serial1(G::SER); }
 }  // namespace
+
+void registerGroup(int32_t number, std::function<void()> handler) { handlers()[number] = std::move(handler); }
 
 int32_t GetBefehl() { return group; }
 

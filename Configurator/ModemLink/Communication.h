@@ -4,6 +4,7 @@
 // command, and the port utilities (open, line settings, flow-control retry, delay).
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace Communication {
 
@@ -19,6 +20,9 @@ inline QString EmpfString;
 // The engine's error word, "ERROR".
 inline QString ERR = QStringLiteral("ERROR");
 
+// The step handler of a command group; each subsystem registers its groups at program
+// start. A group without a handler does nothing when dispatched.
+void registerGroup(int32_t group, std::function<void()> handler);
 // Runs the current group's step handler now.
 void Message_Handler();
 // Sends GlobalsAndUtils::SendeString and arms the reply time-out.

@@ -246,4 +246,10 @@ void deprecated_Config_AutoPIN() {
     IniFiles::Write_INI();
 }
 
+void registerGroup() {
+    Communication::registerGroup(2, Check_PIN_Status);
+    appPreferences::SendPinAutomaticallyChanged = deprecated_Config_AutoPIN;
+    IniFiles::PinHandlingRunning = [] { return Communication::GetBefehl() == 2; };
+}
+
 }  // namespace Enter_Pin

@@ -7,6 +7,9 @@ namespace Enter_Pin {
 
 // Step handler of command group 2.
 void Check_PIN_Status();
+// Registers group 2 with the legacy engine and the PIN handling with the settings it
+// answers for: the automatic-PIN value and the INI file's save rule (at program start).
+void registerGroup();
 // Parses Communication::EmpfString into GlobalsAndUtils::PIN_String.
 void Get_PIN();
 // Shows the PIN dialog modally; the result is in GlobalsAndUtils::Response.

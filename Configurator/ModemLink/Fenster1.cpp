@@ -6,13 +6,10 @@
 #include "CheckBox.h"
 #include "Communication.h"
 #include "F_Quit.h"
-#include "GSMNetworks.h"
 #include "GlobalsAndUtils.h"
 #include "IniFiles.h"
 #include "MsgBox.h"
-#include "Open_Main_Window.h"
 #include "PopupMenu.h"
-#include "ProbeModem.h"
 #include "PushButton.h"
 #include "Separator.h"
 #include "StaticText.h"
@@ -138,7 +135,9 @@ rb::PushButton* Fenster1::button(const char* name, int left, int top, int width,
     return b;
 }
 
-void Fenster1::Event_Open() { G::Open_Main_Window(); }
+void Fenster1::Event_Open() {
+    if (OpenAction) OpenAction();
+}
 
 void Fenster1::Event_Activate() {
     if (auto* main = WindowControls::find(QStringLiteral("Fenster6"))) main->SetTitle(G::texte(1));
@@ -182,8 +181,7 @@ void Fenster1::TimerWrapMessageHandler_Action() {
 void Fenster1::Label_Netzdienst_Action() {
     if (G::OPS_Manually || (!G::COPS && G::OPS_ID_Info.size() == 10)) {
         G::OPS_ID_Info.clear();
-        GSMNetworks::get_ops();
-        ProbeModem::Make_Init_fertig();
+        if (OperatorChosenAction) OperatorChosenAction();
         return;
     }
     G::COPS = G::Save_COPS;
@@ -212,7 +210,7 @@ void Fenster1::ButtonInitModem_Action() {
     mTimer1->SetMode(rb::Timer::ModeOff);
     if (auto* name = Find<rb::StaticText>(QStringLiteral("StaticTextModemName"))) name->SetText(QString());
     Refresh();
-    if (!ProbeModem::Check_ModemPorts()) {
+    if (!PortCheck || !PortCheck()) {
         if (rb::Application* app = rb::Application::Instance()) app->Quit(0);
         return;
     }

@@ -4,6 +4,7 @@
 // TimerWrapMessageHandler, and the named labels other parts write.
 #include "Window.h"
 
+#include <functional>
 #include <memory>
 
 class klStatedSerial;
@@ -28,6 +29,14 @@ public:
     static klStatedSerial* Serial1(int index);
     static rb::TimerControl* Timer1();
     static rb::TimerControl* TimerWrapMessageHandler();
+
+    // What the window hands on to the configurator above the modem link, attached at
+    // program start: the second start-up stage of its open event, the port check before
+    // its init button starts probing (false: probing cannot go on), and the end of the
+    // initialisation when its network-service button finds the operator chosen by hand.
+    static inline std::function<void()> OpenAction;
+    static inline std::function<bool()> PortCheck;
+    static inline std::function<void()> OperatorChosenAction;
 
     // The button actions (effective only while the window is shown).
     void Label_Netzdienst_Action();

@@ -235,4 +235,9 @@ int32_t setOnceAnzahlWSQ(int32_t initial) {
 
 void reset() { IsSetAnzahl = false; }
 
+void registerGroups() {
+    Communication::registerGroup(4, Check_SignalQuality);
+    Communication::registerGroup(6, Check_SignalQualityAgain);
+}
+
 }  // namespace Signalstrength

@@ -8,6 +8,8 @@ namespace Signalstrength {
 
 void Check_SignalQuality();
 void Check_SignalQualityAgain();
+// Registers groups 4 and 6 with the legacy engine (at program start).
+void registerGroups();
 // The first call of the run seeds the send counter with `initial`; later calls return the
 // counter unchanged.
 int32_t setOnceAnzahlWSQ(int32_t initial);

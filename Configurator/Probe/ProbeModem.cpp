@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "appPreferences.h"
+#include "BearerCaptions.h"
 #include "Communication.h"
 #include "Editions.h"
 #include "Fenster6.h"

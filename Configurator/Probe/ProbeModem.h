@@ -3,6 +3,7 @@
 // modem parameter set, the init command of the chosen transmission mode and the end of
 // the initialisation; through ProbeModemCatalogue.h also the device catalogue's procedures.
 #include "ProbeModemCatalogue.h"
+#include "ToleratedErrors.h"
 
 #include <QString>
 #include <cstdint>
@@ -22,8 +23,8 @@ int32_t getPortAbs(const QString& entry);
 // The step handler of command group 1: radio on, identity, maker/model/firmware, the
 // maker dispatch, then the hand-over to group 2.
 void Init_Modem();
-// Turns a tolerated ERROR reply in Communication::EmpfString into "OK".
-void Check_ERROR();
+// Registers group 1 with the legacy engine (at program start).
+void registerGroup();
 
 // Ends the initialisation: group 3 once (the init command), group 6 for the next event,
 // the connect buttons and the speed buttons.

@@ -1,4 +1,4 @@
-// The identification sequence (command group 1) and the tolerance of error replies.
+// The identification sequence (command group 1).
 #include "ProbeModem.h"
 
 #include "App.h"
@@ -262,28 +262,6 @@ void Init_Modem() {
     } catch (const std::exception& error) {
         qWarning().noquote() << "Modem identification step failed:" << error.what();
     }
-}
-
-void Check_ERROR() {
-    if (EmpfString.contains(Communication::AntwortString, Qt::CaseInsensitive) ||
-        !EmpfString.toUpper().contains(Communication::ERR.toUpper()))
-        return;
-    if (G::ModemTyp == 4) {
-        G::M_ERROR = true;
-        EmpfString = G::AOK;
-    } else if (has(G::SendeString, "+CIMI") || has(G::SendeString, "ATI3") || has(G::SendeString, "CFUN") ||
-               has(G::SendeString, "X1")) {
-        G::M_ERROR = false;
-        if (has(G::SendeString, "+CIMI")) {
-            const qsizetype at = EmpfString.indexOf(QLatin1String("ERROR"), 0, Qt::CaseInsensitive);
-            if (at >= 0) EmpfString.replace(at, 5, G::AOK);
-        } else {
-            EmpfString = G::AOK;
-        }
-    } else {
-        G::M_ERROR = true;
-    }
-    G::Response = QStringLiteral("SERIALDATA");
 }
 
 void reset() { emptyReplies = 0; }

@@ -58,4 +58,6 @@ void Make_Ordner_MacOS_Modem_Scripts() {
         G::Ordner_MacOS_System_Extensions + QStringLiteral("Modem Scripts:");
 }
 
+void registerGroup() { Communication::registerGroup(3, Make_Uebertragungsparameter); }
+
 }  // namespace DialupNetwork

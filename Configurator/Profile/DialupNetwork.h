@@ -9,6 +9,8 @@ namespace DialupNetwork {
 void Make_Shortcuts();
 // Step handler of command group 3.
 void Make_Uebertragungsparameter();
+// Registers group 3 with the legacy engine (at program start).
+void registerGroup();
 // Shows the signal field's busy indicator during the first start-up pass.
 void setProtokoll();
 

@@ -1,11 +1,9 @@
 #include "GSMNetworks.h"
 
 #include "App.h"
-#include "Communication.h"
 #include "ConfiguratorSettings.h"
 #include "Encodings.h"
 #include "GlobalsAndUtils.h"
-#include "klConnectionInfo.h"
 #include "mdl_networkselect.h"
 
 #include <QCoreApplication>
@@ -18,21 +16,10 @@ namespace {
 constexpr int kSeparator = 0x3B;  // ";"
 }  // namespace
 
-void Check_Netzdienst() {
-    G::FirstRun = 0;
-    Communication::SetBefehl(0, QStringLiteral("GSMNetworks.Check_Netzdienst()"));
-}
-
 QString createCopsQuestionmarkCall(int32_t modemType, bool automatic) {
     if (!G::Force_OPS_Num) return QStringLiteral("AT+cops=?");
     const QString prefix = modemType == 10 ? QStringLiteral("AT_OSBM?;") : QStringLiteral("AT");
     return prefix + (automatic ? QStringLiteral("+COPS=0,2") : QStringLiteral("+COPS=3,2")) + QStringLiteral(";+cops=?");
-}
-
-void get_ops() {
-    if (!App::ConnectionInfo) App::ConnectionInfo = std::make_shared<klConnectionInfo>();
-    App::ConnectionInfo->Cops = Communication::EmpfString;
-    App::ConnectionInfo->retrieveOpsIDFromCops();
 }
 
 QString F_CVPN(const QString& text) {

@@ -1,6 +1,6 @@
 #include "TestWindows.h"
 #include "Application.h"
-#include "CoreFixture.h"
+#include "StartFixture.h"
 #include "Crypt.h"
 #include "DBCommunicator.h"
 #include "ScriptedResponder.h"
@@ -13,11 +13,11 @@ namespace G = GlobalsAndUtils;
 
 namespace {
 
-class AppEnvironmentTest : public CoreFixture {
+class AppEnvironmentTest : public StartFixture {
 protected:
     void SetUp() override {
         configuratortest::app();
-        CoreFixture::SetUp();
+        StartFixture::SetUp();
         ASSERT_TRUE(data.isValid());
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
         writeFile(specific() + QStringLiteral("/HSCSD Info.txt"), "Status2=17\n");
@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         rb::WriteProtection::Reset();
-        CoreFixture::TearDown();
+        StartFixture::TearDown();
     }
     QString privateSpecific() const {
         return data.path() + QStringLiteral("/skerrylink/.Configurator/Resources/Specific");

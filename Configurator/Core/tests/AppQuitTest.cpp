@@ -1,6 +1,6 @@
 #include "TestWindows.h"
 #include "Application.h"
-#include "CoreFixture.h"
+#include "StartFixture.h"
 #include "Preferences.h"
 #include "RuntimeExceptions.h"
 #include "ScriptedResponder.h"
@@ -10,11 +10,11 @@
 
 namespace {
 
-class AppQuitTest : public CoreFixture {
+class AppQuitTest : public StartFixture {
 protected:
     void SetUp() override {
         configuratortest::app();
-        CoreFixture::SetUp();
+        StartFixture::SetUp();
     }
     rb::ScriptedResponder responder;
 };

@@ -1,12 +1,10 @@
 #pragma once
 // A fresh bundle-shaped Resources folder with its Specific folder in a temporary
-// folder, wired into the program-wide folders; every module state back to its start
-// values afterwards.
+// folder, wired into the program-wide folders; every state module of the configurator
+// core back to its start values afterwards.
 #include "../../tests/ResourcesFixture.h"
 #include "App.h"
-#include "Communication.h"
 #include "ConfiguratorSettings.h"
-#include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
 #include "LocaleSource.h"
 #include "WindowControls.h"
@@ -21,8 +19,6 @@ protected:
     void TearDown() override {
         App::reset();
         GlobalsAndUtils::reset();
-        GlobalDBProperties::reset();
-        Communication::reset();
         ConfiguratorSettings::reset();
         LocaleSource::reset();
         WindowControls::reset();

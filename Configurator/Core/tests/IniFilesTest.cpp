@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "StartFixture.h"
 #include "../../tests/OsReleaseRoot.h"
 #include "CryptUtils.h"
 #include "Encodings.h"
@@ -8,6 +8,7 @@
 #include "ScriptedResponder.h"
 #include "TestWindows.h"
 #include "appPreferences.h"
+#include "klResourceManager.h"
 #include "mdl_networkselect.h"
 
 #include <QFileInfo>
@@ -16,16 +17,16 @@ namespace G = GlobalsAndUtils;
 
 namespace {
 
-class IniFilesTest : public CoreFixture {
+class IniFilesTest : public StartFixture {
 protected:
     void SetUp() override {
-        CoreFixture::SetUp();
+        StartFixture::SetUp();
         G::KL = QStringLiteral("[");
         G::KR = QStringLiteral("]");
     }
     void TearDown() override {
         rb::Window::DestroyAll();
-        CoreFixture::TearDown();
+        StartFixture::TearDown();
     }
     QString ini() const { return specific() + QStringLiteral("/HSCSD Info.txt"); }
     QStringList iniLines() const {
@@ -159,6 +160,37 @@ TEST_F(IniFilesTest, SaveConditions) {
         EXPECT_EQ(QFile::exists(ini()), c.written) << c.save << c.firstRun << c.pin << c.group;
         EXPECT_EQ(G::Sichernsettings, c.save);
     }
+}
+
+TEST_F(IniFilesTest, AutomaticPinFollowsCheckBoxAndSaves) {
+    coretest::provideWindows();
+    writeFile(ini(), "Autopin=1\n");
+    // Before the texts exist the main window is left alone.
+    App::appPreferences = std::make_shared<appPreferences>();
+    EXPECT_EQ(WindowControls::find(QStringLiteral("Fenster6")), nullptr);
+
+    writeFile(resources() + QStringLiteral("/English.lproj/Tessaline.res"), "1=x");
+    App::mResourceManager = std::make_shared<klResourceManager>();
+    App::appPreferences = std::make_shared<appPreferences>();
+    auto& main = static_cast<coretest::MainWindow&>(*WindowControls::get(QStringLiteral("Fenster6")));
+    EXPECT_TRUE(main.autoPin->Value());
+
+    G::FirstRun = 0;
+    G::PIN_Store = QStringLiteral("4711");
+    G::PinNr = QStringLiteral("4711");
+    QFile::remove(ini());
+    App::appPreferences->SetSendPinAutomatically(true);  // unchanged: no save
+    EXPECT_FALSE(QFile::exists(ini()));
+    App::appPreferences->SetSendPinAutomatically(false);
+    EXPECT_FALSE(main.autoPin->Value());
+    EXPECT_EQ(G::PinNr, QString());
+    EXPECT_EQ(G::Sichernsettings, 1);
+    ASSERT_TRUE(QFile::exists(ini()));
+    EXPECT_TRUE(readFile(ini()).contains("Status1=LEER\n"));
+    EXPECT_TRUE(readFile(ini()).contains("Autopin=0\n"));
+    App::appPreferences->SetSendPinAutomatically(true);
+    EXPECT_EQ(G::PinNr, QStringLiteral("4711"));
+    EXPECT_FALSE(readFile(ini()).contains("Status1=LEER\n"));
 }
 
 TEST_F(IniFilesTest, MakeIniSettings) {

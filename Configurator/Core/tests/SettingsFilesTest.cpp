@@ -50,37 +50,6 @@ TEST_F(SettingsFilesTest, AppPreferencesValues) {
     EXPECT_FALSE(QFile::exists(ini()));
 }
 
-TEST_F(SettingsFilesTest, AutomaticPinFollowsCheckBoxAndSaves) {
-    coretest::provideWindows();
-    writeFile(ini(), "Autopin=1\n");
-    // Before the texts exist the main window is left alone.
-    App::appPreferences = std::make_shared<appPreferences>();
-    EXPECT_EQ(WindowControls::find(QStringLiteral("Fenster6")), nullptr);
-
-    writeFile(resources() + QStringLiteral("/English.lproj/Tessaline.res"), "1=x");
-    App::mResourceManager = std::make_shared<klResourceManager>();
-    App::appPreferences = std::make_shared<appPreferences>();
-    auto& main = static_cast<coretest::MainWindow&>(*WindowControls::get(QStringLiteral("Fenster6")));
-    EXPECT_TRUE(main.autoPin->Value());
-
-    G::FirstRun = 0;
-    G::PIN_Store = QStringLiteral("4711");
-    G::PinNr = QStringLiteral("4711");
-    QFile::remove(ini());
-    App::appPreferences->SetSendPinAutomatically(true);  // unchanged: no save
-    EXPECT_FALSE(QFile::exists(ini()));
-    App::appPreferences->SetSendPinAutomatically(false);
-    EXPECT_FALSE(main.autoPin->Value());
-    EXPECT_EQ(G::PinNr, QString());
-    EXPECT_EQ(G::Sichernsettings, 1);
-    ASSERT_TRUE(QFile::exists(ini()));
-    EXPECT_TRUE(readFile(ini()).contains("Status1=LEER\n"));
-    EXPECT_TRUE(readFile(ini()).contains("Autopin=0\n"));
-    App::appPreferences->SetSendPinAutomatically(true);
-    EXPECT_EQ(G::PinNr, QStringLiteral("4711"));
-    EXPECT_FALSE(readFile(ini()).contains("Status1=LEER\n"));
-}
-
 TEST_F(SettingsFilesTest, UtilitiesOfTheStartUp) {
     coretest::provideWindows();
     auto& main = static_cast<coretest::MainWindow&>(*WindowControls::get(QStringLiteral("Fenster6")));

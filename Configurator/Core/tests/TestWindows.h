@@ -89,4 +89,18 @@ inline void provideWindows() {
     WindowControls::provide(QStringLiteral("Fenster7"), []() -> rb::Window& { return rb::Implicit<ProtocolWindow>(); });
 }
 
+// A fixture whose tests reach these windows; they go when the test ends.
+template <class Base>
+class WindowsFixture : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        provideWindows();
+    }
+    void TearDown() override {
+        rb::Window::DestroyAll();
+        Base::TearDown();
+    }
+};
+
 }  // namespace coretest

@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "StartFixture.h"
 #include "Crypt.h"
 #include "ctrl_networkselect.h"
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using ctrl_networkselectTest = CoreFixture;
+using ctrl_networkselectTest = StartFixture;
 
 TEST_F(ctrl_networkselectTest, ValidityFollowsTheDistributorsPreferredOperators) {
     const struct {

@@ -100,6 +100,14 @@ TEST_F(LegacyEngineTest, GroupFiveSetsTheLongWatchdogAndAnIdleDispatchStopsIt) {
     EXPECT_EQ(App::mDeadlockTimer->Mode(), rb::Timer::ModeOff);
 }
 
+TEST_F(LegacyEngineTest, GroupWithoutARegisteredHandlerDispatchesNothing) {
+    // Probing registers group 1; this program has no probing.
+    startGroup(1);
+    EXPECT_EQ(modem.take(), "");
+    EXPECT_EQ(Communication::GetBefehl(), 1);
+    EXPECT_FALSE(G::Quitting());
+}
+
 TEST_F(LegacyEngineTest, QuittingMakesTheNextDispatchEndTheProgramAndTheReceptionIgnoreData) {
     startGroup(2);
     modem.take();

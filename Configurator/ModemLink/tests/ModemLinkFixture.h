@@ -1,7 +1,8 @@
 #pragma once
 // A configurator as the modem link sees it: the real texts, the hidden modem settings
 // window with its port and timers, a main window with the controls the modem link reaches
-// by name, a framework application, and every module state back to its start afterwards.
+// by name, the command groups its sequences run through, a framework application, and
+// every module state back to its start afterwards.
 #include "../../tests/TestApplication.h"
 #include "App.h"
 #include "Application.h"
@@ -16,14 +17,16 @@
 #include "Fenster6Operations.h"
 #include "FolderItem.h"
 #include "GlobalDBProperties.h"
+#include "Enter_Pin.h"
 #include "GlobalsAndUtils.h"
-#include "Open_Main_Window.h"
+#include "NetworkServiceCheck.h"
 #include "PopupMenu.h"
 #include "ProgressBar.h"
 #include "ScriptedResponder.h"
 #include "SerialPortList.h"
 #include "Signalstrength.h"
 #include "StaticText.h"
+#include "Startsettings.h"
 #include "TimerControl.h"
 #include "WindowControls.h"
 #include "klPhone.h"
@@ -79,6 +82,11 @@ class Fixture : public ::testing::Test {
 protected:
     void SetUp() override {
         configuratortest::app();
+        // The groups the engine's sequences run through, registered as at program start.
+        Enter_Pin::registerGroup();
+        DialupNetwork::registerGroup();
+        Signalstrength::registerGroups();
+        GSMNetworks::registerGroup();
         application = std::make_unique<rb::Application>();
         DialupNetwork::Make_Shortcuts();
         GlobalsAndUtils::Ordner_Resources =

@@ -1,44 +1,17 @@
 // The SIM PIN handling of command group 2 and its dialog, on a virtual clock over a real
 // pseudo-terminal.
-#include "EditField.h"
-#include "Eingabe.h"
 #include "Enter_Pin.h"
-#include "PtyFixture.h"
-#include "PushButton.h"
+#include "PinFixture.h"
 #include "appPreferences.h"
 
-#include <QFile>
 #include <QFontMetrics>
-#include <QTemporaryDir>
 
 namespace {
 
 using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
-class PinHandlingTest : public PtyFixture {
-protected:
-    void SetUp() override {
-        PtyFixture::SetUp();
-        G::CPIN = true;
-        G::CSQ = true;
-        G::Status = 3;
-        G::Timeout = 4000;
-        ASSERT_TRUE(specific.isValid());
-        G::Ordner_Specific = rb::ClassicPath::FromPOSIX(specific.path(), true);
-        QFile ini(specific.path() + QStringLiteral("/HSCSD Info.txt"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[HSCSD]\rStatus1=LEER\r");
-    }
-    void enterPin(const QString& pin) {
-        responder.OnModal([pin](rb::Window& w) {
-            auto& dialog = static_cast<Eingabe&>(w);
-            dialog.EditField1->Type(pin);
-            dialog.ButtonOK->Push();
-        });
-    }
-    QTemporaryDir specific;
-};
+using PinHandlingTest = PinFixture;
 
 TEST(PinStateTest, LastLineBeforeTheFinalOk) {
     struct Case {
@@ -155,23 +128,13 @@ TEST_F(PinHandlingTest, FailuresEndTheProgramWithTheirTexts) {
     }
 }
 
-TEST_F(PinHandlingTest, CancelledDialogEndsTheProgramAndAnErrorAfterAUsableSimProbesAgain) {
+TEST_F(PinHandlingTest, CancelledDialogEndsTheProgram) {
     responder.OnModal([](rb::Window& w) { static_cast<Eingabe&>(w).ButtonAbbruch->Push(); });
     startGroup(2);
     modem.take();
     reply("\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n");
     EXPECT_EQ(responder.Messages(), QStringList{QStringLiteral("The PIN entry was cancelled.")});
     EXPECT_TRUE(G::Quitting());
-
-    TearDown();
-    SetUp();
-    G::PIN_Count = -1;
-    G::Status = 3;
-    startGroup(2);
-    modem.take();
-    reply("\r\nERROR\r\n");
-    EXPECT_EQ(Communication::GetBefehl(), 1);
-    EXPECT_EQ(modem.take(), "AT+CFUN=1\r");
 }
 
 TEST_F(PinHandlingTest, PinPromptFitsItsLabelInEveryLanguage) {

@@ -1,11 +1,19 @@
+#include "Communication.h"
 #include "CoreFixture.h"
 #include "GSMNetworks.h"
+#include "NetworkServiceCheck.h"
 #include "klConnectionInfo.h"
 #include "mdl_networkselect.h"
 
 namespace {
 
-using GSMNetworksTest = CoreFixture;
+class GSMNetworksTest : public CoreFixture {
+protected:
+    void TearDown() override {
+        Communication::reset();
+        CoreFixture::TearDown();
+    }
+};
 
 TEST_F(GSMNetworksTest, CustomSettingsScrambler) {
     const QString record = mdl_networkselect::generateDefaultVPN();

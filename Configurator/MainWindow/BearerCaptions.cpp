@@ -1,7 +1,6 @@
-// GlobalsAndUtils bearer and speed captions: the main window's speed buttons follow the
-// identified device.
+#include "BearerCaptions.h"
+
 #include "App.h"
-#include "Communication.h"
 #include "GlobalsAndUtils.h"
 #include "RadioButton.h"
 #include "Text.h"
@@ -99,12 +98,6 @@ void Config_Uebertragungsart() {
     }
     if (auto* expert = WindowControls::control<rb::RadioButton>(kMainWindow, QStringLiteral("ButtonExpertenModus")))
         expert->SetValue(true);
-}
-
-void Config_RC_Band() {
-    SendeString = QStringLiteral("AT_OSBM=") + OSBM + AT_CR;
-    Communication::AntwortString = AOK;
-    Communication::Send_ToModem();
 }
 
 }  // namespace GlobalsAndUtils
