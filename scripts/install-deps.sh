@@ -10,7 +10,7 @@ packages=(
   ppp dbus dbus-x11 iproute2
   xvfb xdotool umockdev libumockdev-dev sqlite3
   mobile-broadband-provider-info hwdata iso-codes
-  fonts-dejavu-core python3
+  fonts-dejavu-core python3 acl
 )
 
 missing=()
