@@ -42,7 +42,7 @@ prepare_account() {
     local dir
     for dir in "$root" "$build"; do
         while [[ $dir != / ]]; do
-            [[ $(stat -c %A "$dir") == *x ]] || setfacl -m "u:$account:x" "$dir"
+            (( 0$(stat -c %a "$dir") & 1 )) || setfacl -m "u:$account:x" "$dir"
             dir=$(dirname "$dir")
         done
     done
