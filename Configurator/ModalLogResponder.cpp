@@ -1,5 +1,7 @@
 #include "ModalLogResponder.h"
 
+#include "EditField.h"
+#include "PushButton.h"
 #include "StaticText.h"
 #include "Window.h"
 #include "WindowControls.h"
@@ -39,5 +41,21 @@ rb::DialogButton ModalLogResponder::Dialog(const rb::MessageDialogSpec& spec) {
 void ModalLogResponder::RunModal(rb::Window& window) {
     appendStatusLine();
     append(QStringLiteral("window"), window.Name());
+    if (!mInput.isEmpty()) OnModal([this](rb::Window& shown) { answer(shown); });
     ScriptedResponder::RunModal(window);
+}
+
+void ModalLogResponder::answer(rb::Window& window) {
+    for (rb::Control* control : window.Controls())
+        if (auto* field = dynamic_cast<rb::EditField*>(control)) {
+            field->Type(mInput);
+            append(QStringLiteral("typed"), field->Password() ? QString(mInput.size(), QLatin1Char('*')) : mInput);
+            break;
+        }
+    for (rb::Control* control : window.Controls())
+        if (auto* button = dynamic_cast<rb::PushButton*>(control); button && button->Default()) {
+            append(QStringLiteral("pushed"), button->Caption());
+            button->Push();
+            return;
+        }
 }

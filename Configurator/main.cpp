@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("SKL Configurator"));
     std::unique_ptr<ModalLogResponder> responder;
     if (const QString log = qEnvironmentVariable("SKL_MODAL_LOG"); !log.isEmpty())
-        responder = std::make_unique<ModalLogResponder>(log);
+        responder = std::make_unique<ModalLogResponder>(log, qEnvironmentVariable("SKL_MODAL_INPUT"));
     // Ctrl stands for the Command key.
     rb::Keyboard::SetCommandKeyQuery(
         [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); });

@@ -1,7 +1,10 @@
-# skl_add_test(<name> LABEL <unit|gui|modem|root|e2e> SOURCES ... [LIBS ...] [ENV VAR=value ...])
-# One GoogleTest binary whose cases are registered with CTest one by one.
+# skl_add_test(<name> LABEL <unit|gui|modem|root|e2e> SOURCES ... [LIBS ...] [ENV VAR=value ...]
+#              [ROOT_CASES regex ...])
+# One GoogleTest binary whose cases are registered with CTest one by one. The cases whose
+# whole name matches a ROOT_CASES expression need root rights: they are labelled root too,
+# so that scripts/test.sh runs them as root and the others as an unprivileged account.
 function(skl_add_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV;ROOT_CASES" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -26,7 +29,16 @@ function(skl_add_test name)
           "SKL_ROOT=${PROJECT_BINARY_DIR}/no-system-root"
           ${T_ENV})
   set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-  file(WRITE ${env_script}
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\nendif()\n")
+  set(script "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n")
+  if(T_ROOT_CASES)
+    list(JOIN T_ROOT_CASES "|" root_cases)
+    string(APPEND script
+      "  foreach(case IN LISTS ${name}_TESTS)\n"
+      "    if(case MATCHES [==[^(${root_cases})$]==])\n"
+      "      set_tests_properties(\${case} PROPERTIES LABELS [==[${T_LABEL};root]==])\n"
+      "    endif()\n"
+      "  endforeach()\n")
+  endif()
+  file(WRITE ${env_script} "${script}endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()

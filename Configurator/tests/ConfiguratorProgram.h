@@ -40,10 +40,11 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // Runs the program to its end with these serial ports (SKL_EXTRA_SERIAL_PORTS) and
-    // further settings; as user nobody when asked (root only). The exit code, -1 when it
-    // did not end in time, -2 when it crashed.
-    int run(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false) {
+    QString executable() const { return bundle() + QStringLiteral("/Contents/MacOS/SKLConfigurator"); }
+
+    // The program's environment: its folders here, these serial ports
+    // (SKL_EXTRA_SERIAL_PORTS), offscreen with the log responder, then the further settings.
+    QProcessEnvironment environment(const QString& serialPorts, const QProcessEnvironment& extra = {}) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), dir.path() + QStringLiteral("/home"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), data());
@@ -53,9 +54,15 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("SKL_EXTRA_SERIAL_PORTS"), serialPorts);
         env.insert(extra);
+        return env;
+    }
+
+    // Runs the program to its end in that environment; as user nobody when asked (root
+    // only). The exit code, -1 when it did not end in time, -2 when it crashed.
+    int run(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false) {
         QProcess process;
-        process.setProcessEnvironment(env);
-        const QString program = bundle() + QStringLiteral("/Contents/MacOS/SKLConfigurator");
+        process.setProcessEnvironment(environment(serialPorts, extra));
+        const QString program = executable();
         if (asNobody)
             process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(kNobody),
                                                       QStringLiteral("--regid=%1").arg(kNobody),

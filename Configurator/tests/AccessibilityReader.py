@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""Reads and works a running program's windows through the accessibility bus, as a screen
+reader would.
+
+Arguments: --timeout SECONDS (for each wait), the program's application name, then steps
+that run in order:
+  wait TEXT    until a showing object of the program is named TEXT (a label's text, a
+               button's caption, a window's title)
+  texts        prints each showing object that has a name or a value, one per line:
+               window title, role, name, value (tab-separated; line ends in a name as \\n)
+  type TEXT    puts TEXT into the program's showing text field
+  press NAME   presses the showing button NAME
+  choose NAME  chooses the menu item NAME
+The exit code is 0 when every step worked, else 1 with the reason on standard error.
+"""
+import argparse
+import sys
+import time
+
+import pyatspi
+from gi.repository import Atspi
+
+
+class StepFailed(Exception):
+    pass
+
+
+def application(name, deadline):
+    desktop = pyatspi.Registry.getDesktop(0)
+    while True:
+        for app in desktop:
+            if app is not None and app.name == name:
+                # Every read asks the program: the texts change while we look.
+                app.set_cache_mask(Atspi.Cache.NONE)
+                return app
+        if time.monotonic() > deadline:
+            raise StepFailed(f"no application named {name!r} on the accessibility bus")
+        time.sleep(0.2)
+
+
+def showing(app):
+    """(window title, object) for each showing object of the program, windows first."""
+    for window in app:
+        if window is None or not window.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        pending = [window]
+        while pending:
+            obj = pending.pop(0)
+            try:
+                if not obj.getState().contains(pyatspi.STATE_SHOWING):
+                    continue
+                yield window.name, obj
+                pending.extend(child for child in obj if child is not None)
+            except Exception:  # gone while we looked
+                continue
+
+
+def value(obj):
+    try:
+        number = obj.queryValue().currentValue
+    except NotImplementedError:
+        return ""
+    return f"{number:g}"
+
+
+def find(app, role, name):
+    for _, obj in showing(app):
+        if obj.getRoleName() == role and (name is None or obj.name == name):
+            return obj
+    raise StepFailed(f"no showing {role} {name or ''}".rstrip())
+
+
+def wait(app, text, timeout):
+    deadline = time.monotonic() + timeout
+    while not any(obj.name == text for _, obj in showing(app)):
+        if time.monotonic() > deadline:
+            raise StepFailed(f"{text!r} did not show within {timeout:g} s")
+        time.sleep(0.2)
+
+
+def texts(app):
+    for title, obj in showing(app):
+        number = value(obj)
+        if obj.name or number:
+            fields = [title, obj.getRoleName(), obj.name, number]
+            print("\t".join(field.replace("\n", "\\n") for field in fields), flush=True)
+
+
+def type_text(app, text):
+    for role in ("password text", "text"):
+        try:
+            find(app, role, None).queryEditableText().setTextContents(text)
+            return
+        except StepFailed:
+            continue
+    raise StepFailed("no showing text field")
+
+
+def act(obj):
+    action = obj.queryAction()
+    if action.nActions == 0 or not action.doAction(0):
+        raise StepFailed(f"{obj.name!r} did not take its action")
+
+
+def choose(app, name):
+    pending = list(app)
+    while pending:
+        obj = pending.pop(0)
+        if obj is None:
+            continue
+        if obj.getRoleName() == "menu item" and obj.name == name:
+            act(obj)
+            return
+        pending.extend(obj)
+    raise StepFailed(f"no menu item {name!r}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--timeout", type=float, default=30)
+    parser.add_argument("application")
+    parser.add_argument("steps", nargs="*")
+    args = parser.parse_args()
+    try:
+        app = application(args.application, time.monotonic() + args.timeout)
+        steps = list(args.steps)
+        while steps:
+            step = steps.pop(0)
+            if step == "texts":
+                texts(app)
+                continue
+            if not steps:
+                raise StepFailed(f"step {step!r} needs an argument")
+            argument = steps.pop(0)
+            if step == "wait":
+                wait(app, argument, args.timeout)
+            elif step == "type":
+                type_text(app, argument)
+            elif step == "press":
+                act(find(app, "push button", argument))
+            elif step == "choose":
+                choose(app, argument)
+            else:
+                raise StepFailed(f"unknown step {step!r}")
+    except StepFailed as failure:
+        print(f"AccessibilityReader: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,163 @@
+// The real program over the modem simulator at real speed, on an X server of its own
+// (Xvfb) with a session bus of its own, read and worked through the accessibility bus as a
+// person with a screen reader would.
+#include "ConfiguratorProgram.h"
+#include "ModemSimulator.h"
+#include "Personality.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kStartWait = 10000;  // ms for Xvfb and the bus to be ready
+
+// A helper process that prints one line when it is ready (Xvfb's display number, the
+// bus's address); the line, empty when it did not start.
+QString startAndReadLine(QProcess& process, const QString& program, const QStringList& arguments) {
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(kStartWait)) return {};
+    while (!process.canReadLine())
+        if (!process.waitForReadyRead(kStartWait)) return {};
+    return QString::fromUtf8(process.readLine()).trimmed();
+}
+
+void stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+class ConfiguratorOnScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.prepare());
+        const QString display = startAndReadLine(
+            xserver, QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_FALSE(display.isEmpty()) << xserver.readAllStandardError().toStdString();
+        screen.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+        const QString bus = startAndReadLine(
+            sessionBus, QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        ASSERT_FALSE(bus.isEmpty()) << sessionBus.readAllStandardError().toStdString();
+        screen.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+
+        sim = std::make_unique<modemsim::ModemSimulator>(
+            modemsim::Personality::Load(modemsim::Personality::Find("huawei")));
+        sim->Start();
+        QProcessEnvironment settings = screen;
+        settings.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        settings.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        settings.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
+        QProcessEnvironment env = program.environment(
+            QString::fromStdString(sim->SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), settings);
+        // Every question waits for an answer on the screen.
+        env.remove(QStringLiteral("SKL_MODAL_LOG"));
+        configurator.setProcessEnvironment(env);
+        configurator.setProcessChannelMode(QProcess::ForwardedChannels);
+        configurator.start(program.executable(), {});
+        ASSERT_TRUE(configurator.waitForStarted(kStartWait));
+    }
+
+    void TearDown() override {
+        stop(configurator);
+        if (sim) sim->Stop();
+        stop(sessionBus);
+        stop(xserver);
+    }
+
+    // Runs the reader's steps on the program's windows (waits bounded by `timeout` s each);
+    // the lines it printed, or a failure with what it said.
+    ::testing::AssertionResult read(const QStringList& steps, int timeout = 30) {
+        QProcess reader;
+        reader.setProcessEnvironment([this] {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(screen);
+            return env;
+        }());
+        reader.start(QStringLiteral("/usr/bin/python3"),
+                     QStringList{QStringLiteral(SKL_SOURCE_DIR "/Configurator/tests/AccessibilityReader.py"),
+                                 QStringLiteral("--timeout"), QString::number(timeout),
+                                 QStringLiteral("SKL Configurator")} +
+                         steps);
+        if (!reader.waitForFinished((timeout * (steps.size() + 1) + 10) * 1000)) {
+            reader.kill();
+            reader.waitForFinished();
+            return ::testing::AssertionFailure() << "the reader did not end";
+        }
+        lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+            return ::testing::AssertionFailure() << reader.readAllStandardError().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // A showing object as the reader prints it: window, role, name, value.
+    bool shows(const QString& window, const QString& role, const QString& name, const QString& value = {}) const {
+        return lines.contains(QStringList{window, role, name, value}.join(QLatin1Char('\t')));
+    }
+    QStringList windows() const {
+        QStringList titles;
+        for (const QString& line : lines)
+            if (const QStringList fields = line.split(QLatin1Char('\t')); fields.value(1) == QStringLiteral("frame"))
+                titles << fields.value(0);
+        return titles;
+    }
+    std::string seen() const { return lines.join(QLatin1Char('\n')).toStdString(); }
+
+    configuratortest::ConfiguratorProgram program;
+    QProcess xserver;
+    QProcess sessionBus;
+    QProcessEnvironment screen;
+    std::unique_ptr<modemsim::ModemSimulator> sim;
+    QProcess configurator;
+    QStringList lines;
+};
+
+TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAndSeesTheSignal) {
+    const QString main = QStringLiteral("Tessaline");
+    const QString pinWindow = QStringLiteral("SIM PIN");
+    const QString prompt = QStringLiteral("Please enter the PIN of your SIM card:");
+
+    // Identification at real speed takes some 20 s.
+    ASSERT_TRUE(read({QStringLiteral("wait"), prompt, QStringLiteral("texts")}, 120));
+    EXPECT_EQ(windows(), (QStringList{main, pinWindow})) << seen();
+    EXPECT_TRUE(shows(main, QStringLiteral("label"), QStringLiteral("Device:"))) << seen();
+    EXPECT_TRUE(shows(main, QStringLiteral("label"), QStringLiteral("HUAWEI E220 HSDPA USB MODEM"))) << seen();
+    EXPECT_TRUE(shows(pinWindow, QStringLiteral("label"), prompt)) << seen();
+    EXPECT_TRUE(shows(pinWindow, QStringLiteral("push button"), QStringLiteral("OK"))) << seen();
+    EXPECT_TRUE(shows(pinWindow, QStringLiteral("push button"), QStringLiteral("Cancel"))) << seen();
+
+    // The simulated card's PIN; its signal reading 15 of 31 is half the bar, "good".
+    ASSERT_TRUE(read({QStringLiteral("type"), QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK"),
+                      QStringLiteral("wait"), QStringLiteral("good"), QStringLiteral("texts")}));
+    EXPECT_EQ(windows(), QStringList{main}) << seen();
+    EXPECT_TRUE(shows(main, QStringLiteral("label"), QStringLiteral("Signal quality"))) << seen();
+    EXPECT_TRUE(shows(main, QStringLiteral("progress bar"), QString(), QStringLiteral("50"))) << seen();
+
+    // The PIN went to the card once, after the query that found it asked for, and the
+    // signal was asked for after it.
+    const std::vector<std::string> received = sim->Received();
+    const std::string pin = "AT+CPIN=\"1234\"";
+    EXPECT_EQ(std::count(received.begin(), received.end(), pin), 1);
+    const auto sent = std::find(received.begin(), received.end(), pin);
+    ASSERT_NE(sent, received.end());
+    ASSERT_NE(sent, received.begin());
+    EXPECT_EQ(*std::prev(sent), "AT+CPIN?");
+    EXPECT_NE(std::find(sent, received.end(), "AT+CSQ"), received.end());
+
+    ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Quit")}));
+    ASSERT_TRUE(configurator.waitForFinished(5000));
+    EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(configurator.exitCode(), 0);
+}
+
+}  // namespace
