@@ -125,7 +125,7 @@ protected:
 TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAndSeesTheSignal) {
     const QString main = QStringLiteral("Tessaline");
     const QString pinWindow = QStringLiteral("SIM PIN");
-    const QString prompt = QStringLiteral("Please enter the PIN of your SIM card:");
+    const QString prompt = QStringLiteral("Please enter your SIM PIN:");
 
     // Identification at real speed takes some 20 s.
     ASSERT_TRUE(read({QStringLiteral("wait"), prompt, QStringLiteral("texts")}, 120));
