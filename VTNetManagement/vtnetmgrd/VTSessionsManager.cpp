@@ -4,6 +4,7 @@
 #include "VTNetSessionMgrEnv.h"
 
 void VTSessionsManager::start() {
+    recoverConnections();
     startListen();
 }
 
