@@ -1,5 +1,5 @@
 // Requests an ordinary user builds to make root's daemon do harm: a device that is no modem,
-// name servers that are no addresses.
+// name servers that are no addresses, a text that forges log lines.
 #include "DynamicStore.h"
 #include "LinkTestFixture.h"
 #include "NetworkConnection.h"
@@ -40,4 +40,13 @@ TEST_F(HostileRequest, OnlyAddressesAreTakenAsNameServers) {
 
     EXPECT_EQ(replyCodeAsUser(kNobody, startRequest(device_, {requestRecord(VTNetParamDNSAddresses, "10.9.9.1,10.9.9.2", 2)})),
               0);
+}
+
+TEST_F(HostileRequest, ALineBreakInARequestForgesNoLogLine) {
+    const QByteArray forged = "(Ver: 1.6.0) [ERROR] -> forged";
+    ASSERT_EQ(replyCodeAsUser(kNobody, startRequest(device_, {requestRecord(VTNetParamConnectScriptPath,
+                                                                          "/tmp/x\n" + forged + "\r\x1b[2J")})),
+              0);
+    EXPECT_TRUE(daemon_.printed("[ERROR] -> Connect script refused: /tmp/x\\n" + forged + "\\r\\x1b[2J\n"));
+    EXPECT_FALSE(daemon_.output().contains("\n" + forged));
 }
