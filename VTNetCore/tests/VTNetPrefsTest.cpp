@@ -72,6 +72,14 @@ TEST_F(NetPrefs, AModemWithoutServiceGetsANewFirstServiceInTheCurrentSet) {
     EXPECT_EQ(fileContent(file.path()), before);
 }
 
+TEST_F(NetPrefs, AFreshInstanceFindsTheDevicesStoredService) {
+    const std::string serviceId = *VTNetPrefs::getInstance()->addActiveServiceForDevice(device_, nullptr);
+    VTNetPrefs::releaseInstance();  // as a restarted daemon, that has read no service yet
+    EXPECT_EQ(*VTNetPrefs::getInstance()->addActiveServiceForDevice(device_, nullptr), serviceId);
+    sc::Preferences file("reader");
+    EXPECT_EQ(file.getValue(sc::kSCPrefNetworkServices)->dictValue().size(), 1u);
+}
+
 TEST_F(NetPrefs, AnInactiveServiceIsActivatedAndRestoredAgain) {
     VTNetPrefs* prefs = VTNetPrefs::getInstance();
     const std::string serviceId = *prefs->addActiveServiceForDevice(device_, nullptr);

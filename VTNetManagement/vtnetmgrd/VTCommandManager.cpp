@@ -324,36 +324,28 @@ void publishServices() {
 
 void VTCommandManager::recoverConnections() {
     publishServices();
-    try {
-        VTNetPrefs* prefs = VTNetPrefs::getInstance();
-        prefs->updateServices();
-        const auto links = sc::NetworkConnection::copyRunningLinks();
-        if (!links) {
-            logEx(LOG_INFO, kLogManager, "No running links known: %s", sc::SCErrorString(sc::SCError()));
-            return;
+    const auto links = sc::NetworkConnection::copyRunningLinks();
+    if (!links) {
+        logEx(LOG_INFO, kLogManager, "No running links known: %s", sc::SCErrorString(sc::SCError()));
+        return;
+    }
+    for (const sc::NetworkConnection::RunningLink& link : *links) {
+        if (findConnectionByServiceId(link.serviceId)) continue;
+        auto* connection = new VTNetConnection();
+        connection->serviceId = link.serviceId;
+        connection->deviceName = link.deviceName;
+        connection->owner = link.owner;
+        connection->userId = link.owner;
+        connection->userName = VTNetAccountName(link.owner);
+        connection->connection = VTNetMakeSystemConnection(link.serviceId, &VTCommandManager::connectionCallBack, this);
+        if (!connection->connection->scheduleWithRunLoop(fnd::RunLoop::current())) {
+            logEx(LOG_ERR, kLogError, "Error add new connection to the run loop: %s", sc::SCErrorString(sc::SCError()));
+            connection->releaseConnection();
+            continue;
         }
-        for (const sc::NetworkConnection::RunningLink& link : *links) {
-            if (findConnectionByServiceId(link.serviceId)) continue;
-            auto* connection = new VTNetConnection();
-            connection->serviceId = link.serviceId;
-            const VTNetService* service = (*prefs)[link.serviceId];
-            const fnd::PlistValue* device = service ? service->getDeviceName() : nullptr;
-            connection->deviceName = device ? device->stringValue() : link.deviceName;
-            connection->owner = link.owner;
-            connection->userId = link.owner;
-            connection->userName = VTNetAccountName(link.owner);
-            connection->connection = VTNetMakeSystemConnection(link.serviceId, &VTCommandManager::connectionCallBack, this);
-            if (!connection->connection->scheduleWithRunLoop(fnd::RunLoop::current())) {
-                logEx(LOG_ERR, kLogError, "Error add new connection to the run loop: %s", sc::SCErrorString(sc::SCError()));
-                connection->releaseConnection();
-                continue;
-            }
-            connections_[link.serviceId] = connection;
-            logEx(LOG_INFO, kLogManager, "Running connection of service '%s' on device '%s' taken over",
-                  link.serviceId.c_str(), connection->deviceName.c_str());
-        }
-    } catch (const char* text) {
-        logEx(LOG_ERR, kLogError, "Error take over running connections. %s", text);
+        connections_[link.serviceId] = connection;
+        logEx(LOG_INFO, kLogManager, "Running connection of service '%s' on device '%s' taken over",
+              link.serviceId.c_str(), connection->deviceName.c_str());
     }
 }
 

@@ -42,8 +42,8 @@ public:
     // Root and the user who started the connection.
     static bool mayUse(const VTNetClient* client, const VTNetConnection* connection);
 
-    // After a restart: the connections of the links that the PPP controller still runs, with
-    // the services the system has published.
+    // After a restart: the stored services published again, and the connections of the links
+    // that the PPP controller still runs.
     void recoverConnections();
 
     static void connectionCallBack(sc::NetworkConnection& connection, int status, void* info);

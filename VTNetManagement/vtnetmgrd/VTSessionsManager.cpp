@@ -4,8 +4,9 @@
 #include "VTNetSessionMgrEnv.h"
 
 void VTSessionsManager::start() {
-    recoverConnections();
     startListen();
+    // Requests that come in meanwhile wait for the recovered connections in the socket's backlog.
+    recoverConnections();
 }
 
 void VTSessionsManager::run() {
