@@ -347,6 +347,8 @@ void VTCommandManager::recoverConnections() {
         logEx(LOG_INFO, kLogManager, "Running connection of service '%s' on device '%s' taken over",
               link.serviceId.c_str(), connection->deviceName.c_str());
     }
+    // The services of the links taken over, with their interfaces, as after a link came up.
+    if (!connections_.empty()) VTNetPrefs::getInstance()->updateServices();
 }
 
 void VTCommandManager::connectionCallBack(sc::NetworkConnection& connection, int status, void* info) {

@@ -101,6 +101,7 @@ TEST_F(CrashRecovery, KilledDaemonAndControllerFindTheirLinkAgain) {
     EXPECT_EQ(replyCodeAsUser(kOther, stop), int(VTNetRetServerError));
     EXPECT_EQ(replyCodeAsUser(kOwner, stop), 0);
     EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> The network connection is disconnected"));
+    EXPECT_FALSE(daemon_.output().contains("Connection failed. Service not found")) << "its service is known";
     EXPECT_TRUE(waitFor([&] { return interfaceMtu(interface) < 0 && pppdsOn(modem_.node()).empty(); }));
     EXPECT_TRUE(waitFor([] { return runFiles().isEmpty(); })) << runFiles().join(' ').toStdString();
 
