@@ -128,7 +128,7 @@ TEST_F(CrashRecovery, ALinkThatEndedWithoutControllerLeavesNoOptionsFile) {
     EXPECT_EQ(runFiles(), filesOfLink(1)) << "left by the killed controller";
 
     ASSERT_NO_FATAL_FAILURE(startController());
-    EXPECT_TRUE(runFiles().isEmpty()) << runFiles().join(' ').toStdString();
+    EXPECT_TRUE(waitFor([] { return runFiles().isEmpty(); })) << runFiles().join(' ').toStdString();
     // The daemon learns that the link is gone: the device is free again.
     EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> The network connection is disconnected"));
     VTNetCommandHandle again = getConnectCommand();
