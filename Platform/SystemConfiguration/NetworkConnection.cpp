@@ -124,7 +124,8 @@ std::optional<std::vector<NetworkConnection::RunningLink>> NetworkConnection::co
         const fnd::PlistValue* owner = entry.find("Owner");
         const fnd::PlistValue* device = entry.find("DeviceName");
         if (!service || !service->isString() || !owner || !owner->isNumber()) continue;
-        links.push_back({service->stringValue(), uid_t(owner->intValue()), device ? device->stringValue() : std::string()});
+        links.push_back({service->stringValue(), uid_t(owner->intValue()),
+                         device ? device->stringValue() : std::string()});
     }
     return links;
 }

@@ -162,7 +162,8 @@ VTNetCommandHandle makeGetPropertyCommand(int id) {
                    [id] { return VTNetCommandHandle(new VTNetGeneralCommandClient(VTNetMsgGetProperty, id)); });
 }
 VTNetCommandHandle getSessionStatisticsCommand() {
-    return guarded(VTNetCommandHandle(nullptr), [] { return VTNetCommandHandle(new VTNetReadStatisticsCommandClient()); });
+    return guarded(VTNetCommandHandle(nullptr),
+                   [] { return VTNetCommandHandle(new VTNetReadStatisticsCommandClient()); });
 }
 
 void addNumberParam(VTNetCommandHandle cmd, int id, int number) {
@@ -277,8 +278,9 @@ void removeReachabilityListener(VTNetReachability* handle) {
 }
 
 uint32_t getReachabilityState(const char* host) {
-    return guarded(uint32_t(0),
-                   [host] { return VTNetReachability::create(host ? host : VTNetReachability::defaultHost)->getFlags(); });
+    return guarded(uint32_t(0), [host] {
+        return VTNetReachability::create(host ? host : VTNetReachability::defaultHost)->getFlags();
+    });
 }
 
 char* getStringBytes(float bytes) {

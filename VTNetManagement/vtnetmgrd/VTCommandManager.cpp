@@ -505,7 +505,8 @@ int VTCommandManager::stopConnection(VTNetClient* client) {
         logEx(LOG_ERR, kLogError, "Client request refused: it names another user than the caller");
         code = VTNetRetServerError;
     } else if (connection ? !mayUse(client, connection) : named && client->peerUid != 0) {
-        if (!connection) logEx(LOG_ERR, kLogError, "Client request refused: only root stops what the daemon did not start");
+        if (!connection)
+            logEx(LOG_ERR, kLogError, "Client request refused: only root stops a service the daemon did not start");
         code = VTNetRetServerError;
     } else {
         if (connection) command.setServiceId(connection->serviceId);

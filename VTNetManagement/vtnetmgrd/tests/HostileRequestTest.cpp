@@ -38,8 +38,8 @@ TEST_F(HostileRequest, OnlyAddressesAreTakenAsNameServers) {
     EXPECT_TRUE(store->copyKeyList("State:/Network/Service/*/DNS").empty());
     EXPECT_TRUE(store->copyKeyList("Setup:/Network/Service/*/DNS").empty());
 
-    EXPECT_EQ(replyCodeAsUser(kNobody, startRequest(device_, {requestRecord(VTNetParamDNSAddresses, "10.9.9.1,10.9.9.2", 2)})),
-              0);
+    const VTNetParam addresses = requestRecord(VTNetParamDNSAddresses, "10.9.9.1,10.9.9.2", 2);
+    EXPECT_EQ(replyCodeAsUser(kNobody, startRequest(device_, {addresses})), 0);
 }
 
 TEST_F(HostileRequest, ALineBreakInARequestForgesNoLogLine) {

@@ -80,7 +80,8 @@ int LinkTest::start(VTNetCommandHandle command, const char* device) {
 }
 
 QByteArray LinkTest::startRequest(const char* device, const QList<VTNetParam>& more) {
-    QList<VTNetParam> records = {requestRecord(VTNetParamDeviceName, device), requestRecord(VTNetParamDialNumber, "*99#")};
+    QList<VTNetParam> records = {requestRecord(VTNetParamDeviceName, device),
+                                 requestRecord(VTNetParamDialNumber, "*99#")};
     records += more;
     return requestMessage(VTNetMsgStartConnection, VTNetPropReplyWanted, records);
 }

@@ -136,7 +136,8 @@ TEST(PppdCommand, FilesGoOnlyNewIntoTheControllersOwnFolder) {
     ScTestRoot root;
     const PtyModemNode modem("sklmodem");
     std::string error;
-    auto command = sc::PppdCommand::fromService("S", 1, modemOptions(modem.name(), "*99#"), settings(root.path()), &error);
+    auto command =
+        sc::PppdCommand::fromService("S", 1, modemOptions(modem.name(), "*99#"), settings(root.path()), &error);
     ASSERT_TRUE(command) << error;
     const std::string folder = root.path() + "/run";
 
