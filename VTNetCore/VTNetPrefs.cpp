@@ -219,6 +219,8 @@ const std::string* VTNetPrefs::addActiveServiceForDevice(const std::string& devi
     return configureInSession([&]() -> const std::string* {
         auto* config = VTSystemConfiguration::getInstance();
         VTNetService* service = findServiceByDeviceName(deviceName);
+        // The services known here may be older than the system's: a restarted daemon knows none.
+        if (!service && updateServices()) service = findServiceByDeviceName(deviceName);
         if (!service) {
             std::unique_ptr<VTNetService> created(new VTNetService(defineServiceInterfaceTypeForDevice(deviceName)));
             created->setDeviceName(deviceName);

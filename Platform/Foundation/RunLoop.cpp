@@ -92,9 +92,10 @@ RunLoop::RunResult RunLoop::runInMode(double seconds, bool returnAfterSourceHand
     const auto end = Clock::now() + toDuration(seconds);
     d_->stopRequested = false;
     for (;;) {
-        if (d_->timers.empty() && d_->fds.empty()) return RunResult::Finished;
         if (d_->fireDueTimers(returnAfterSourceHandled) && returnAfterSourceHandled) return RunResult::HandledSource;
         if (d_->stopRequested) return RunResult::Stopped;
+        // Also when a timer has just removed the last source: nothing could end the wait then.
+        if (d_->timers.empty() && d_->fds.empty()) return RunResult::Finished;
 
         auto now = Clock::now();
         if (now >= end) return RunResult::TimedOut;

@@ -1,12 +1,18 @@
 #pragma once
-// Serial device names from outside: only a plain node name under /dev that is a character device.
+// Modem ports named from outside: the name resolves to a device node, and only a serial line is
+// taken as a modem: a tty that a serial, USB-serial or ACM driver provides (udev subsystem "tty"
+// with a parent device). Pseudo-terminals count only when SKL_ALLOW_PTY_MODEM=1 (tests).
 #include <optional>
 #include <string>
 
 namespace sc {
 
 bool isPlainNodeName(const std::string& name);  // no "/", no control characters, not "." or ".."
-// "/dev/<name>", else "/dev/cu.<name>", when that is a character device.
+// The node a plain port name stands for now: "/dev/<name>", else the "cu.<name>" link under
+// the system root, resolved; none when neither exists.
+std::optional<std::string> portNodePath(const std::string& name);
+bool isSerialLineNode(const std::string& path);
+// The node of a modem port name when it is a serial line.
 std::optional<std::string> serialDevicePath(const std::string& name);
 
 }  // namespace sc

@@ -88,11 +88,12 @@ std::optional<fnd::PlistValue> NetworkConnection::copyExtendedStatus() const {
     return value;
 }
 
-bool NetworkConnection::start(const fnd::PlistValue& userOptions, bool linger) {
+bool NetworkConnection::start(const fnd::PlistValue& userOptions, bool linger, std::optional<uid_t> forUser) {
     fnd::PlistValue request = fnd::PlistValue::dictionary();
     request.set("ServiceID", serviceId_);
     request.set("Options", userOptions);
     request.set("Linger", linger);
+    if (forUser) request.set("UserID", int64_t(*forUser));
     auto reply = ask(kPppConnect, kPppAnyLink, request.toBinary());
     if (!reply || reply->header.result != 0) {
         setSCError(kSCStatusFailed);
@@ -107,6 +108,26 @@ bool NetworkConnection::stop(bool forceDisconnect) {
     if (!link) return false;
     auto reply = ask(kPppDisconnect, *link, {});
     return reply && reply->header.result == 0;
+}
+
+std::optional<std::vector<NetworkConnection::RunningLink>> NetworkConnection::copyRunningLinks() {
+    auto reply = ask(kPppListLinks, kPppAnyLink, {});
+    std::optional<fnd::PlistValue> list = reply && reply->header.result == 0 ? fnd::PlistValue::fromData(reply->data)
+                                                                             : std::nullopt;
+    if (!list || !list->isArray()) {
+        setSCError(kSCStatusFailed);
+        return std::nullopt;
+    }
+    std::vector<RunningLink> links;
+    for (const fnd::PlistValue& entry : list->arrayValue()) {
+        const fnd::PlistValue* service = entry.find("ServiceID");
+        const fnd::PlistValue* owner = entry.find("Owner");
+        const fnd::PlistValue* device = entry.find("DeviceName");
+        if (!service || !service->isString() || !owner || !owner->isNumber()) continue;
+        links.push_back({service->stringValue(), uid_t(owner->intValue()),
+                         device ? device->stringValue() : std::string()});
+    }
+    return links;
 }
 
 bool NetworkConnection::scheduleWithRunLoop(fnd::RunLoop& loop) {

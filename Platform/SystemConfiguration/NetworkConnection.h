@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 namespace fnd { class RunLoop; }
 
@@ -28,13 +30,22 @@ public:
     const std::string& copyServiceID() const { return serviceId_; }
     int getStatus() const;                                  // -1 when the controller is unreachable
     std::optional<fnd::PlistValue> copyExtendedStatus() const;  // {"PPP": {"Status": n, "LastCause": c}}
-    bool start(const fnd::PlistValue& userOptions, bool linger);
+    // A caller that runs as root may name the user the link is for (its counters and control).
+    bool start(const fnd::PlistValue& userOptions, bool linger, std::optional<uid_t> forUser = std::nullopt);
     bool stop(bool forceDisconnect);
 
     bool scheduleWithRunLoop(fnd::RunLoop& loop);
     bool unscheduleFromRunLoop();
 
     static int statusForPhase(uint32_t pppStatus);
+
+    struct RunningLink {
+        std::string serviceId;
+        uid_t owner = 0;
+        std::string deviceName;
+    };
+    // The controller's running links; none when it cannot be asked.
+    static std::optional<std::vector<RunningLink>> copyRunningLinks();
 
 private:
     void onStoreChange();

@@ -1,6 +1,6 @@
 #pragma once
 // Messages of the PPP controller socket: a 20-byte header in host byte order, then the data.
-// Types 2, 13 and 14 are the status and link-id queries; the others start and stop links.
+// Types 2, 13 and 14 are the status and link-id queries; the others start, stop and list links.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,10 +11,11 @@ enum PppMessageType : uint16_t {
     kPppStatus = 2,             // link id -> ppp_status (36 bytes)
     kPppLinkByServiceId = 13,   // service id bytes -> link id (4 bytes)
     kPppLinkByIfName = 14,      // interface name bytes -> link id (4 bytes)
-    kPppConnect = 40,           // link id (or 0xFFFFFFFF) + binary property list {ServiceID, Options, Linger}
+    kPppConnect = 40,           // link id (or 0xFFFFFFFF) + binary property list {ServiceID, Options, Linger, UserID}
     kPppDisconnect = 41,        // link id
     kPppExtendedStatus = 42,    // link id -> binary property list {"PPP": {Status, LastCause, ...}}
     kPppHookEvent = 43,         // from pppd's ip-up and ip-down scripts: {Event, ServiceID, Interface, Local, Remote, DNS}
+    kPppListLinks = 44,         // -> binary property list: the running links [{Link, ServiceID, Owner, DeviceName}]
 };
 
 inline constexpr uint32_t kPppAnyLink = 0xFFFFFFFFu;

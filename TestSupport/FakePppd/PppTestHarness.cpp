@@ -30,6 +30,12 @@ ControllerProcess::ControllerProcess(std::vector<std::pair<std::string, std::str
         _exit(127);
     }
     for (int i = 0; pid_ > 0 && i < 500 && !ready_; ++i) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
         int fd = sc::connectToPppController();
         if (fd >= 0) {
             close(fd);
@@ -40,9 +46,16 @@ ControllerProcess::ControllerProcess(std::vector<std::pair<std::string, std::str
     }
 }
 
+void ControllerProcess::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 bool ControllerProcess::terminate(int milliseconds) {
     if (pid_ <= 0) return true;
-    kill(pid_, SIGTERM);
+    ::kill(pid_, SIGTERM);
     for (int waited = 0; waited <= milliseconds; waited += 10) {
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;
@@ -54,9 +67,7 @@ bool ControllerProcess::terminate(int milliseconds) {
 }
 
 ControllerProcess::~ControllerProcess() {
-    if (terminate(10000)) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    if (!terminate(10000)) kill();
 }
 
 InjectFifo::InjectFifo(std::string path) : path_(std::move(path)) { mkfifo(path_.c_str(), 0600); }

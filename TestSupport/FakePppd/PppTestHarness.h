@@ -1,6 +1,7 @@
 #pragma once
 // Test harness for PPP links on machines without kernel PPP: a private network namespace, the
 // PPP controller process running the fake pppd, and the fake's traffic FIFO.
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -24,11 +25,16 @@ public:
     ControllerProcess(const ControllerProcess&) = delete;
     ControllerProcess& operator=(const ControllerProcess&) = delete;
     bool ready() const { return ready_; }
+    // The exit code of a controller that ended before it was ready.
+    std::optional<int> exitCode() const { return exitCode_; }
     // SIGTERM, then up to `milliseconds` for the controller to end; true when it ended.
     bool terminate(int milliseconds);
+    // SIGKILL: the controller ends at once, without a step of its own.
+    void kill();
 private:
     pid_t pid_ = -1;
     bool ready_ = false;
+    std::optional<int> exitCode_;
 };
 
 // The FIFO a fake pppd reads "in N" lines from.

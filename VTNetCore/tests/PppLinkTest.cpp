@@ -3,13 +3,16 @@
 #include "NetworkConnection.h"
 #include "PppTestHarness.h"
 #include "Preferences.h"
+#include "PtyModemNode.h"
 #include "RunLoop.h"
 #include "SCSchemaDefinitions.h"
+#include "StandardFolders.h"
 #include "VTIfStat.h"
 #include "VTIfsNetContainer.h"
 #include "VTPPPIfNet.h"
 
 #include <memory>
+#include <sys/stat.h>
 
 using fnd::PlistValue;
 
@@ -20,6 +23,7 @@ protected:
     void SetUp() override {
         if (!ppptest::enterPrivateNetworkNamespace()) GTEST_SKIP() << "needs root for a private network namespace";
         NetCoreTest::SetUp();
+        ASSERT_TRUE(modem_.isReady());
     }
 
     // Runs the loop until the connection reports `wanted` (or 10 s pass).
@@ -42,6 +46,8 @@ protected:
     }
 
     std::vector<int> statuses;
+    PtyModemNode modem_{"sklmodem"};  // a pseudo-terminal stands for the modem
+    const std::string device_ = modem_.name();
 };
 
 }  // namespace
@@ -57,7 +63,7 @@ TEST_F(PppLink, ServiceFromTheTemplateConnectsCarriesTrafficAndStops) {
 
     VTNetPrefs* prefs = VTNetPrefs::getInstance();
     const std::string name = "Test modem";
-    const std::string* id = prefs->addActiveServiceForDevice("null", &name);
+    const std::string* id = prefs->addActiveServiceForDevice(device_, &name);
     ASSERT_NE(id, nullptr);
     const std::string serviceId = *id;
     {
@@ -70,7 +76,7 @@ TEST_F(PppLink, ServiceFromTheTemplateConnectsCarriesTrafficAndStops) {
 
     sc::NetworkConnection connection(serviceId, recorder());
     ASSERT_TRUE(connection.scheduleWithRunLoop(fnd::RunLoop::current()));
-    ASSERT_TRUE(connection.start(connectionOptions(prefs, "null"), true));
+    ASSERT_TRUE(connection.start(connectionOptions(prefs, device_), true));
     waitForStatus(sc::NetworkConnection::kConnected);
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.front(), sc::NetworkConnection::kConnecting);
@@ -94,7 +100,7 @@ TEST_F(PppLink, ServiceFromTheTemplateConnectsCarriesTrafficAndStops) {
     ASSERT_NE(ppp, nullptr);
     EXPECT_EQ(std::string(ppp->getIfName()).rfind("ppp", 0), 0u);
     EXPECT_EQ(std::string(ppp->getServiceID()), serviceId);
-    EXPECT_EQ(std::string(ppp->getPPPDeviceName()), "null");
+    EXPECT_EQ(std::string(ppp->getPPPDeviceName()), device_);
     EXPECT_TRUE(ppp->isActive());
     EXPECT_EQ(ppp->getIfStatus(), 8);
     EXPECT_EQ(*service->copyDNSAddrsFromDynamicStore(), PlistValue::stringArray({"10.64.0.53", "10.64.0.54"}));
@@ -151,7 +157,7 @@ TEST_F(PppLink, PppdExitCodesMapToTheConnectionStatus) {
         statuses.clear();
         sc::NetworkConnection connection(serviceId, recorder());
         ASSERT_TRUE(connection.scheduleWithRunLoop(fnd::RunLoop::current()));
-        ASSERT_TRUE(connection.start(connectionOptions(VTNetPrefs::getInstance(), "null"), true)) << c.value;
+        ASSERT_TRUE(connection.start(connectionOptions(VTNetPrefs::getInstance(), device_), true)) << c.value;
         if (c.stop) {
             waitForStatus(sc::NetworkConnection::kConnected);
             connection.stop(true);
@@ -174,7 +180,7 @@ TEST_F(PppLink, TheIpUpScriptAloneBringsTheLinkUp) {
     ASSERT_TRUE(controller.ready());
     sc::NetworkConnection connection("SERVICE-HOOK", recorder());
     ASSERT_TRUE(connection.scheduleWithRunLoop(fnd::RunLoop::current()));
-    ASSERT_TRUE(connection.start(connectionOptions(VTNetPrefs::getInstance(), "null"), true));
+    ASSERT_TRUE(connection.start(connectionOptions(VTNetPrefs::getInstance(), device_), true));
     waitForStatus(sc::NetworkConnection::kConnected);
     ASSERT_EQ(statuses.back(), sc::NetworkConnection::kConnected);
     VTNetService service("SERVICE-HOOK");
@@ -194,7 +200,7 @@ TEST_F(PppLink, ControllerThatIsToldToEndEndsItsRunningLinks) {
     ASSERT_TRUE(controller.ready());
     sc::NetworkConnection connection("SERVICE-END", recorder());
     ASSERT_TRUE(connection.scheduleWithRunLoop(fnd::RunLoop::current()));
-    ASSERT_TRUE(connection.start(connectionOptions(VTNetPrefs::getInstance(), "null"), true));
+    ASSERT_TRUE(connection.start(connectionOptions(VTNetPrefs::getInstance(), device_), true));
     waitForStatus(sc::NetworkConnection::kConnected);
     ASSERT_EQ(statuses.back(), sc::NetworkConnection::kConnected);
     // pppd runs its ip-down script on the way out; the controller must not wait on it in turn.
@@ -207,7 +213,7 @@ TEST_F(PppLink, ControllerThatIsToldToEndEndsItsRunningLinks) {
 TEST_F(PppLink, IdleLimitEndsTheLink) {
     ppptest::ControllerProcess controller;
     ASSERT_TRUE(controller.ready());
-    PlistValue options = connectionOptions(VTNetPrefs::getInstance(), "null");
+    PlistValue options = connectionOptions(VTNetPrefs::getInstance(), device_);
     options.find("PPP")->set("DisconnectOnIdle", 1);
     options.find("PPP")->set("DisconnectOnIdleTimer", 1);
     sc::NetworkConnection connection("SERVICE-IDLE", recorder());
@@ -222,10 +228,36 @@ TEST_F(PppLink, IdleLimitEndsTheLink) {
 TEST_F(PppLink, RefusedOptionsStartNothing) {
     ppptest::ControllerProcess controller;
     ASSERT_TRUE(controller.ready());
-    PlistValue options = connectionOptions(VTNetPrefs::getInstance(), "null");
+    PlistValue options = connectionOptions(VTNetPrefs::getInstance(), device_);
     options.find("Interface")->set("DeviceName", "../../etc/passwd");
     sc::NetworkConnection connection("SERVICE-BAD", recorder());
     EXPECT_FALSE(connection.start(options, true));
     EXPECT_EQ(connection.getStatus(), sc::NetworkConnection::kInvalid);
     EXPECT_FALSE(sc::NetworkConnection("SERVICE-NONE").stop(true));
+}
+
+TEST_F(PppLink, ADeviceCarriesOneLinkAtATime) {
+    ppptest::ControllerProcess controller;
+    ASSERT_TRUE(controller.ready());
+    const PlistValue options = connectionOptions(VTNetPrefs::getInstance(), device_);
+    sc::NetworkConnection first("SERVICE-FIRST", recorder());
+    ASSERT_TRUE(first.scheduleWithRunLoop(fnd::RunLoop::current()));
+    ASSERT_TRUE(first.start(options, true));
+    EXPECT_TRUE(first.start(options, true)) << "the same service again: its running link";
+    EXPECT_FALSE(sc::NetworkConnection("SERVICE-SECOND").start(options, true)) << "another service on the device";
+    const auto links = sc::NetworkConnection::copyRunningLinks();
+    ASSERT_TRUE(links);
+    ASSERT_EQ(links->size(), 1u);
+    EXPECT_EQ(links->front().serviceId, "SERVICE-FIRST");
+    EXPECT_EQ(links->front().deviceName, device_);
+    EXPECT_EQ(links->front().owner, 0u);
+}
+
+TEST_F(PppLink, ControllerRefusesARunFolderOthersCanEnter) {
+    const std::string folder = fnd::systemPath("/var/run/skerrylink/ppp");
+    ASSERT_TRUE(fnd::makeFolders(folder, 0700));
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    ppptest::ControllerProcess controller;
+    EXPECT_FALSE(controller.ready());
+    EXPECT_EQ(controller.exitCode(), 1);
 }

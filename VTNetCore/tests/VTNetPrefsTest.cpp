@@ -1,5 +1,6 @@
 #include "NetCoreTestRoot.h"
 #include "Preferences.h"
+#include "PtyModemNode.h"
 #include "SCSchemaDefinitions.h"
 #include "VTIfsNetContainer.h"
 
@@ -7,7 +8,16 @@ using fnd::PlistValue;
 
 namespace {
 
-using NetPrefs = NetCoreTest;
+// A pseudo-terminal stands for the modem.
+class NetPrefs : public NetCoreTest {
+protected:
+    void SetUp() override {
+        NetCoreTest::SetUp();
+        ASSERT_TRUE(modem_.isReady());
+    }
+    PtyModemNode modem_{"sklmodem"};
+    const std::string device_ = modem_.name();
+};
 
 class NamingProvider : public VTNetPrefs::VTSCServiceConfiguratorAbstract {
 public:
@@ -23,7 +33,6 @@ private:
 
 }  // namespace
 
-// "null" stands for a modem: /dev/null is a character device.
 TEST_F(NetPrefs, AModemWithoutServiceGetsANewFirstServiceInTheCurrentSet) {
     VTNetPrefs* prefs = VTNetPrefs::getInstance();
     auto* config = VTSystemConfiguration::getInstance();
@@ -33,7 +42,7 @@ TEST_F(NetPrefs, AModemWithoutServiceGetsANewFirstServiceInTheCurrentSet) {
     config->close();
 
     const std::string name = "My modem";
-    const std::string* id = prefs->addActiveServiceForDevice("null", &name);
+    const std::string* id = prefs->addActiveServiceForDevice(device_, &name);
     ASSERT_NE(id, nullptr);
     const std::string serviceId = *id;
     EXPECT_EQ(config->getOpenCount(), 0);
@@ -44,33 +53,41 @@ TEST_F(NetPrefs, AModemWithoutServiceGetsANewFirstServiceInTheCurrentSet) {
     EXPECT_EQ(*order, PlistValue::stringArray({serviceId, "OLD"}));
     const PlistValue* linked = file.pathGetValue(set + "/Network/Service/" + serviceId);
     ASSERT_NE(linked, nullptr);
-    EXPECT_EQ(linked->find("Interface")->find("DeviceName")->stringValue(), "null");
+    EXPECT_EQ(linked->find("Interface")->find("DeviceName")->stringValue(), device_);
     EXPECT_EQ(linked->find("UserDefinedName")->stringValue(), "My modem");
 
     ASSERT_TRUE(prefs->updateServices());
     VTNetService* service = (*prefs)[serviceId];
     ASSERT_NE(service, nullptr);
-    EXPECT_EQ((*prefs)("null"), service);
-    EXPECT_EQ(prefs->findServiceByDeviceNameAndUsrDefName("null", &name), service);
+    EXPECT_EQ((*prefs)(device_), service);
+    EXPECT_EQ(prefs->findServiceByDeviceNameAndUsrDefName(device_, &name), service);
     const std::string other = "Other";
-    EXPECT_EQ(prefs->findServiceByDeviceNameAndUsrDefName("null", &other), nullptr);
-    EXPECT_EQ(prefs->findServiceByDeviceNameAndUsrDefName("null", nullptr), nullptr);
+    EXPECT_EQ(prefs->findServiceByDeviceNameAndUsrDefName(device_, &other), nullptr);
+    EXPECT_EQ(prefs->findServiceByDeviceNameAndUsrDefName(device_, nullptr), nullptr);
     EXPECT_EQ(service->getNetInterface(), nullptr);  // the link is down
 
     // Found and active: nothing is written.
     const std::string before = fileContent(file.path());
-    EXPECT_EQ(*prefs->addActiveServiceForDevice("null", &name), serviceId);
+    EXPECT_EQ(*prefs->addActiveServiceForDevice(device_, &name), serviceId);
     EXPECT_EQ(fileContent(file.path()), before);
+}
+
+TEST_F(NetPrefs, AFreshInstanceFindsTheDevicesStoredService) {
+    const std::string serviceId = *VTNetPrefs::getInstance()->addActiveServiceForDevice(device_, nullptr);
+    VTNetPrefs::releaseInstance();  // as a restarted daemon, that has read no service yet
+    EXPECT_EQ(*VTNetPrefs::getInstance()->addActiveServiceForDevice(device_, nullptr), serviceId);
+    sc::Preferences file("reader");
+    EXPECT_EQ(file.getValue(sc::kSCPrefNetworkServices)->dictValue().size(), 1u);
 }
 
 TEST_F(NetPrefs, AnInactiveServiceIsActivatedAndRestoredAgain) {
     VTNetPrefs* prefs = VTNetPrefs::getInstance();
-    const std::string serviceId = *prefs->addActiveServiceForDevice("null", nullptr);
+    const std::string serviceId = *prefs->addActiveServiceForDevice(device_, nullptr);
     ASSERT_TRUE(prefs->updateServices());
     VTNetService* service = (*prefs)[serviceId];
     ASSERT_TRUE(service->deactivate());
     EXPECT_FALSE(service->isActive());
-    EXPECT_EQ(*prefs->addActiveServiceForDevice("null", nullptr), serviceId);
+    EXPECT_EQ(*prefs->addActiveServiceForDevice(device_, nullptr), serviceId);
     EXPECT_TRUE(service->isActive());
     EXPECT_TRUE(service->getChangeMarks() & VTNetService::kActivated);
     EXPECT_TRUE(service->restore());
@@ -80,8 +97,9 @@ TEST_F(NetPrefs, AnInactiveServiceIsActivatedAndRestoredAgain) {
 TEST_F(NetPrefs, UpdateServicesKeepsSurvivorsAndDropsVanishedServices) {
     VTNetPrefs* prefs = VTNetPrefs::getInstance();
     auto* config = VTSystemConfiguration::getInstance();
-    const std::string first = *prefs->addActiveServiceForDevice("null", nullptr);
-    const std::string second = *prefs->addActiveServiceForDeviceUsingConfProvider("zero", nullptr);
+    const PtyModemNode secondModem("sklmodem2");
+    const std::string first = *prefs->addActiveServiceForDevice(device_, nullptr);
+    const std::string second = *prefs->addActiveServiceForDeviceUsingConfProvider(secondModem.name(), nullptr);
     ASSERT_TRUE(prefs->updateServices());
     VTNetService* kept = (*prefs)[first];
     ASSERT_NE(kept, nullptr);
@@ -108,7 +126,7 @@ TEST_F(NetPrefs, ConfigurationProviderAndSignature) {
     VTNetPrefs* prefs = VTNetPrefs::getInstance();
     NamingProvider failing(false);
     testing::internal::CaptureStderr();
-    const std::string* id = prefs->addActiveServiceForDeviceUsingConfProvider("null", &failing);
+    const std::string* id = prefs->addActiveServiceForDeviceUsingConfProvider(device_, &failing);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Warning. Connfigure new service failed."), std::string::npos);
     ASSERT_NE(id, nullptr);
     const std::string serviceId = *id;
@@ -120,7 +138,7 @@ TEST_F(NetPrefs, ConfigurationProviderAndSignature) {
 
     // The same device again: the stored service takes the new values, no second service.
     NamingProvider provider(true);
-    EXPECT_EQ(*prefs->addActiveServiceForDeviceUsingConfProvider("null", &provider), serviceId);
+    EXPECT_EQ(*prefs->addActiveServiceForDeviceUsingConfProvider(device_, &provider), serviceId);
     ASSERT_TRUE(prefs->updateServices());
     EXPECT_EQ(prefs->findServiceBySignature()->getDialNumber()->stringValue(), "*99#");
 }
@@ -128,10 +146,10 @@ TEST_F(NetPrefs, ConfigurationProviderAndSignature) {
 TEST_F(NetPrefs, DeviceKinds) {
     VTNetPrefs* prefs = VTNetPrefs::getInstance();
     prefs->getInterfaces()->updateNetworkIfs();
-    EXPECT_TRUE(VTNetPrefs::isSerialDeviceExists("null"));
-    for (const char* refused : {"", "..", "pts/0", "../null", "sda"})  // sda: no character device
+    EXPECT_TRUE(VTNetPrefs::isSerialDeviceExists(device_));
+    for (const char* refused : {"", "..", "pts/0", "../null", "sda", "null", "tty"})  // no serial lines
         EXPECT_FALSE(VTNetPrefs::isSerialDeviceExists(refused)) << refused;
-    EXPECT_EQ(prefs->defineServiceInterfaceTypeForDevice("null"), VTNetServiceInterfaceTypeSerialModem);
+    EXPECT_EQ(prefs->defineServiceInterfaceTypeForDevice(device_), VTNetServiceInterfaceTypeSerialModem);
     EXPECT_EQ(prefs->defineServiceInterfaceTypeForDevice("en-no-such"), VTNetServiceInterfaceTypeUnknown);
 
     testing::internal::CaptureStdout();
@@ -139,8 +157,8 @@ TEST_F(NetPrefs, DeviceKinds) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Error create new service. Unsupported interface type"),
               std::string::npos);
     EXPECT_EQ(VTSystemConfiguration::getInstance()->getOpenCount(), 0);
-    VTNetService* detached = prefs->createServiceForDevice("null");
+    VTNetService* detached = prefs->createServiceForDevice(device_);
     EXPECT_EQ(detached->getInternalPresentation(), 1);
-    EXPECT_EQ(detached->getDeviceName()->stringValue(), "null");
+    EXPECT_EQ(detached->getDeviceName()->stringValue(), device_);
     delete detached;
 }

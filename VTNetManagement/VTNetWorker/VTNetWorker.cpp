@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <utility>
 
 const char* const VTNetParamsTitles[13] = {
     "PList File Name", "Provider Name", "Device Name", "Authentication Name", "Authentication Password",
@@ -68,6 +71,30 @@ QByteArray timeIntervalText(double seconds) {
     return text;
 }
 
+// Nothing thrown leaves the interface: what was thrown becomes the last error and the caller
+// gets the function's failure value.
+template <class Body>
+auto guarded(decltype(std::declval<Body>()()) failure, Body body) {
+    try {
+        return body();
+    } catch (const char* text) {
+        copyLastError(text);
+    } catch (const std::exception& e) {
+        copyLastError(e.what());
+    } catch (...) {
+        copyLastError("Unknown failure");
+    }
+    return failure;
+}
+
+template <class Body>
+void guarded(Body body) {
+    guarded(0, [&] {
+        body();
+        return 0;
+    });
+}
+
 void statusChanged(sc::NetworkConnection& connection, int status, VTNetBaseListener* listener) {
     listener->status = uint32_t(status);
     uint32_t pppStatus = 0;
@@ -97,40 +124,62 @@ void copyLastError(const char* text) {
 int getParamsCount() { return 12; }
 
 uint16_t* getParamTitleUnicode(int id, int* length) {
-    if (!hasTableEntry(id)) return nullptr;
-    const QString title = localized(VTNetParamsTitles[id]);
-    auto* block = static_cast<uint16_t*>(vtMalloc(sizeof(uint16_t) * size_t(title.size() + 1)));
-    if (!block) return nullptr;
-    std::memcpy(block, title.utf16(), sizeof(uint16_t) * size_t(title.size()));
-    *length = int(title.size());
-    return block;
+    return guarded(static_cast<uint16_t*>(nullptr), [&]() -> uint16_t* {
+        if (!hasTableEntry(id)) return nullptr;
+        const QString title = localized(VTNetParamsTitles[id]);
+        auto* block = static_cast<uint16_t*>(vtMalloc(sizeof(uint16_t) * size_t(title.size() + 1)));
+        if (!block) return nullptr;
+        std::memcpy(block, title.utf16(), sizeof(uint16_t) * size_t(title.size()));
+        *length = int(title.size());
+        return block;
+    });
 }
 
 char* getParamTitle(int id) {
-    if (!hasTableEntry(id)) return nullptr;
-    return copyToBlock(localized(VTNetParamsTitles[id]).toUtf8());
+    return guarded(static_cast<char*>(nullptr), [&]() -> char* {
+        return hasTableEntry(id) ? copyToBlock(localized(VTNetParamsTitles[id]).toUtf8()) : nullptr;
+    });
 }
 
 int getParamType(int id) { return hasTableEntry(id) ? VTNetParamsTypes[id] : 0; }
 
-VTNetCommandHandle getConnectCommand() { return new VTNetStartConnCommandClient(); }
-VTNetCommandHandle getDisconnectCommand() { return new VTNetStopConnCommandClient(); }
-VTNetCommandHandle getIsConnectedCommand() { return new VTNetGeneralCommandClient(VTNetMsgIsConnected); }
-VTNetCommandHandle makeSetPropertyCommand() { return new VTNetGeneralCommandClient(VTNetMsgSetProperties); }
-VTNetCommandHandle makeGetPropertyCommand(int id) { return new VTNetGeneralCommandClient(VTNetMsgGetProperty, id); }
-VTNetCommandHandle getSessionStatisticsCommand() { return new VTNetReadStatisticsCommandClient(); }
+VTNetCommandHandle getConnectCommand() {
+    return guarded(VTNetCommandHandle(nullptr), [] { return VTNetCommandHandle(new VTNetStartConnCommandClient()); });
+}
+VTNetCommandHandle getDisconnectCommand() {
+    return guarded(VTNetCommandHandle(nullptr), [] { return VTNetCommandHandle(new VTNetStopConnCommandClient()); });
+}
+VTNetCommandHandle getIsConnectedCommand() {
+    return guarded(VTNetCommandHandle(nullptr),
+                   [] { return VTNetCommandHandle(new VTNetGeneralCommandClient(VTNetMsgIsConnected)); });
+}
+VTNetCommandHandle makeSetPropertyCommand() {
+    return guarded(VTNetCommandHandle(nullptr),
+                   [] { return VTNetCommandHandle(new VTNetGeneralCommandClient(VTNetMsgSetProperties)); });
+}
+VTNetCommandHandle makeGetPropertyCommand(int id) {
+    return guarded(VTNetCommandHandle(nullptr),
+                   [id] { return VTNetCommandHandle(new VTNetGeneralCommandClient(VTNetMsgGetProperty, id)); });
+}
+VTNetCommandHandle getSessionStatisticsCommand() {
+    return guarded(VTNetCommandHandle(nullptr),
+                   [] { return VTNetCommandHandle(new VTNetReadStatisticsCommandClient()); });
+}
 
 void addNumberParam(VTNetCommandHandle cmd, int id, int number) {
-    cmd->addNumberParam(VTNetParams(id), unsigned(number));
+    guarded([&] { cmd->addNumberParam(VTNetParams(id), unsigned(number)); });
 }
 
 void addStringParam(VTNetCommandHandle cmd, int id, const char* text) {
-    const char* t = text ? text : "";
-    const auto separators = std::count_if(t, t + std::strlen(t), [](char c) { return c == ',' || c == ':' || c == ';'; });
-    if (separators == 0)
-        cmd->addStringParam(VTNetParams(id), t);
-    else
-        cmd->addStringArrayParam(VTNetParams(id), t, unsigned(separators + 1));
+    guarded([&] {
+        const char* t = text ? text : "";
+        const auto separators =
+            std::count_if(t, t + std::strlen(t), [](char c) { return c == ',' || c == ':' || c == ';'; });
+        if (separators == 0)
+            cmd->addStringParam(VTNetParams(id), t);
+        else
+            cmd->addStringArrayParam(VTNetParams(id), t, unsigned(separators + 1));
+    });
 }
 
 void setProperty(VTNetCommandHandle cmd, int bits, int flag) {
@@ -139,18 +188,14 @@ void setProperty(VTNetCommandHandle cmd, int bits, int flag) {
 }
 
 int execCommand(VTNetCommandHandle cmd) {
-    int status;
-    try {
-        status = cmd->exec();
-    } catch (const char* text) {
-        copyLastError(text);
-        return VTNetRetServerError;
-    }
-    if (status == 0)
-        copyLastError(nullptr);
-    else
-        copyLastError(sc::SCErrorString(cmd->getExtCode() ? int(cmd->getExtCode()) : sc::SCError()));
-    return status;
+    return guarded(int(VTNetRetServerError), [cmd] {
+        const int status = cmd->exec();
+        if (status == 0)
+            copyLastError(nullptr);
+        else
+            copyLastError(sc::SCErrorString(cmd->getExtCode() ? int(cmd->getExtCode()) : sc::SCError()));
+        return status;
+    });
 }
 
 int setProperties(VTNetCommandHandle cmd) { return execCommand(cmd); }
@@ -159,28 +204,34 @@ void releaseCommand(VTNetCommandHandle cmd) { delete cmd; }
 
 int vtStartConnection(const char* provider, const char* device, const char* authName, const char* authPassword,
                       const void*, const void*, int baudrate, const char* dialNumber) {
-    VTNetStartConnCommandClient command;
-    command.addStringParam(VTNetParamProviderName, provider);
-    command.addStringParam(VTNetParamDeviceName, device);
-    command.addStringParam(VTNetParamAuthName, authName);
-    command.addStringParam(VTNetParamAuthPassword, authPassword);
-    command.addNumberParam(VTNetParamBaudrate, unsigned(baudrate));
-    command.addStringParam(VTNetParamDialNumber, dialNumber);
-    return command.exec();
+    return guarded(int(VTNetRetServerError), [&] {
+        VTNetStartConnCommandClient command;
+        command.addStringParam(VTNetParamProviderName, provider);
+        command.addStringParam(VTNetParamDeviceName, device);
+        command.addStringParam(VTNetParamAuthName, authName);
+        command.addStringParam(VTNetParamAuthPassword, authPassword);
+        command.addNumberParam(VTNetParamBaudrate, unsigned(baudrate));
+        command.addStringParam(VTNetParamDialNumber, dialNumber);
+        return command.exec();
+    });
 }
 
 int vtStopConnection() { return 0; }
 
 void registerNetMgrClient(int pid) {
-    VTNetGeneralCommandClient command(VTNetMsgRegisterClient, pid);
-    command.exec();
+    guarded([pid] {
+        VTNetGeneralCommandClient command(VTNetMsgRegisterClient, pid);
+        command.exec();
+    });
 }
 
 unsigned long getExtRetcode(VTNetCommandHandle cmd) { return cmd->getExtCode(); }
 
 char* getReturnString(VTNetCommandHandle cmd) {
-    const std::optional<QByteArray> text = cmd->getReturnString();
-    return text ? copyToBlock(*text) : nullptr;
+    return guarded(static_cast<char*>(nullptr), [cmd]() -> char* {
+        const std::optional<QByteArray> text = cmd->getReturnString();
+        return text ? copyToBlock(*text) : nullptr;
+    });
 }
 
 uint32_t getReturnNumber(VTNetCommandHandle cmd) { return cmd->getReturnNumber(); }
@@ -191,48 +242,60 @@ int getReturnValueType(VTNetCommandHandle cmd) {
 }
 
 sc::NetworkConnection* addConnectionStatusListener(const char* serviceID, VTNetBaseListener* listener) {
-    if (!serviceID || !listener) return nullptr;
-    auto* connection = new sc::NetworkConnection(
-        serviceID, [listener](sc::NetworkConnection& c, int status) { statusChanged(c, status, listener); });
-    if (!connection->scheduleWithRunLoop(fnd::RunLoop::current())) {
-        delete connection;
-        return nullptr;
-    }
-    return connection;
+    return guarded(static_cast<sc::NetworkConnection*>(nullptr), [&]() -> sc::NetworkConnection* {
+        if (!serviceID || !listener) return nullptr;
+        auto connection = std::make_unique<sc::NetworkConnection>(
+            serviceID, [listener](sc::NetworkConnection& c, int status) { statusChanged(c, status, listener); });
+        if (!connection->scheduleWithRunLoop(fnd::RunLoop::current())) return nullptr;
+        return connection.release();
+    });
 }
 
 void removeConnectionStatusListener(sc::NetworkConnection* handle) {
-    if (!handle) return;
-    if (!handle->unscheduleFromRunLoop()) std::printf("SC Error: %s\n", sc::SCErrorString(sc::SCError()));
-    delete handle;
+    guarded([handle] {
+        std::unique_ptr<sc::NetworkConnection> connection(handle);
+        if (connection && !connection->unscheduleFromRunLoop())
+            std::printf("SC Error: %s\n", sc::SCErrorString(sc::SCError()));
+    });
 }
 
 VTNetReachability* addReachabilityListener(VTNetBaseListener* listener, const char* host) {
-    if (!listener) return nullptr;
-    std::unique_ptr<VTNetReachability> target = VTNetReachability::create(host ? host : VTNetReachability::defaultHost);
-    const bool installed = target->setCallback([listener](uint32_t flags) {
-        listener->status = flags;
-        if (listener->callback) listener->callback(listener);
+    return guarded(static_cast<VTNetReachability*>(nullptr), [&]() -> VTNetReachability* {
+        if (!listener) return nullptr;
+        std::unique_ptr<VTNetReachability> target =
+            VTNetReachability::create(host ? host : VTNetReachability::defaultHost);
+        const bool installed = target->setCallback([listener](uint32_t flags) {
+            listener->status = flags;
+            if (listener->callback) listener->callback(listener);
+        });
+        if (!installed || !target->scheduleWithRunLoop(fnd::RunLoop::current())) return nullptr;
+        return target.release();
     });
-    if (!installed || !target->scheduleWithRunLoop(fnd::RunLoop::current())) return nullptr;
-    return target.release();
 }
 
-void removeReachabilityListener(VTNetReachability* handle) { delete handle; }
+void removeReachabilityListener(VTNetReachability* handle) {
+    guarded([handle] { delete handle; });
+}
 
 uint32_t getReachabilityState(const char* host) {
-    return VTNetReachability::create(host ? host : VTNetReachability::defaultHost)->getFlags();
+    return guarded(uint32_t(0), [host] {
+        return VTNetReachability::create(host ? host : VTNetReachability::defaultHost)->getFlags();
+    });
 }
 
-char* getStringBytes(float bytes) { return vtScaledText(bytes, kVTByteSteps, kByteUnits); }
-char* getStringBPS(float bytes) { return vtScaledText(bytes, kVTByteSteps, kByteUnits); }
+char* getStringBytes(float bytes) {
+    return guarded(static_cast<char*>(nullptr), [bytes] { return vtScaledText(bytes, kVTByteSteps, kByteUnits); });
+}
+char* getStringBPS(float bytes) { return getStringBytes(bytes); }
 
 char* getStringTimeInterval(double seconds) {
-    char* block = static_cast<char*>(vtMalloc(15));
-    if (!block) return nullptr;
-    std::memset(block, 0, 15);
-    std::snprintf(block, 15, "%s", timeIntervalText(seconds).constData());
-    return block;
+    return guarded(static_cast<char*>(nullptr), [seconds]() -> char* {
+        char* block = static_cast<char*>(vtMalloc(15));
+        if (!block) return nullptr;
+        std::memset(block, 0, 15);
+        std::snprintf(block, 15, "%s", timeIntervalText(seconds).constData());
+        return block;
+    });
 }
 
 }  // extern "C"

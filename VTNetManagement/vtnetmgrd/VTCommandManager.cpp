@@ -3,8 +3,10 @@
 #include "Exceptions.h"
 #include "NetworkConnection.h"
 #include "PppMessages.h"
+#include "Preferences.h"
 #include "PropertyList.h"
 #include "RunLoop.h"
+#include "SCError.h"
 #include "VTNetAbstractReturnCommandSrv.h"
 #include "VTNetConnectCommandSrv.h"
 #include "VTNetConnection.h"
@@ -290,6 +292,65 @@ VTNetConnection* VTCommandManager::findConnectionByServiceId(const std::string& 
     return it == connections_.end() ? nullptr : it->second;
 }
 
+VTNetConnection* VTCommandManager::findConnection(const std::optional<std::string>& serviceId,
+                                                  const std::optional<std::string>& deviceName) {
+    if (serviceId) return findConnectionByServiceId(*serviceId);
+    return deviceName ? findConnectionByDeviceNameRef(*deviceName) : nullptr;
+}
+
+bool VTCommandManager::mayUse(const VTNetClient* client, const VTNetConnection* connection) {
+    if (!client->hasPeer) return false;
+    if (client->peerUid == 0 || client->peerUid == connection->owner) return true;
+    logEx(LOG_ERR, kLogError, "Client request refused: the connection is another user's");
+    return false;
+}
+
+namespace {
+
+// After a reboot the dynamic store is empty: the stored services are published again, so that
+// a device's service is found and not made anew.
+void publishServices() {
+    try {
+        auto* config = VTSystemConfiguration::getInstance();
+        const bool published = config->open()->apply();
+        config->close();
+        if (!published) VTNET_LOG_ERROR("Error publish the network services");
+    } catch (const char* text) {
+        logEx(LOG_ERR, kLogError, "Error publish the network services. %s", text);
+    }
+}
+
+}  // namespace
+
+void VTCommandManager::recoverConnections() {
+    publishServices();
+    const auto links = sc::NetworkConnection::copyRunningLinks();
+    if (!links) {
+        logEx(LOG_INFO, kLogManager, "No running links known: %s", sc::SCErrorString(sc::SCError()));
+        return;
+    }
+    for (const sc::NetworkConnection::RunningLink& link : *links) {
+        if (findConnectionByServiceId(link.serviceId)) continue;
+        auto* connection = new VTNetConnection();
+        connection->serviceId = link.serviceId;
+        connection->deviceName = link.deviceName;
+        connection->owner = link.owner;
+        connection->userId = link.owner;
+        connection->userName = VTNetAccountName(link.owner);
+        connection->connection = VTNetMakeSystemConnection(link.serviceId, &VTCommandManager::connectionCallBack, this);
+        if (!connection->connection->scheduleWithRunLoop(fnd::RunLoop::current())) {
+            logEx(LOG_ERR, kLogError, "Error add new connection to the run loop: %s", sc::SCErrorString(sc::SCError()));
+            connection->releaseConnection();
+            continue;
+        }
+        connections_[link.serviceId] = connection;
+        logEx(LOG_INFO, kLogManager, "Running connection of service '%s' on device '%s' taken over",
+              link.serviceId.c_str(), connection->deviceName.c_str());
+    }
+    // The services of the links taken over, with their interfaces, as after a link came up.
+    if (!connections_.empty()) VTNetPrefs::getInstance()->updateServices();
+}
+
 void VTCommandManager::connectionCallBack(sc::NetworkConnection& connection, int status, void* info) {
     logEx(LOG_INFO, kLogDebug, "Network connection changed...");
     try {
@@ -437,16 +498,21 @@ int VTCommandManager::startConnection(VTNetClient* client) {
 int VTCommandManager::stopConnection(VTNetClient* client) {
     VTNetDisconnectCommandSrv command(this, &VTCommandManager::connectionCallBack);
     command.addParam(client);
+    VTNetConnection* connection = findConnection(command.serviceId(), command.deviceName());
+    const bool named = command.serviceId() || command.deviceName();
     int code;
     if (!command.isRequestUserAllowed()) {
         logEx(LOG_ERR, kLogError, "Client request refused: it names another user than the caller");
         code = VTNetRetServerError;
+    } else if (connection ? !mayUse(client, connection) : named && client->peerUid != 0) {
+        if (!connection)
+            logEx(LOG_ERR, kLogError, "Client request refused: only root stops a service the daemon did not start");
+        code = VTNetRetServerError;
     } else {
+        if (connection) command.setServiceId(connection->serviceId);
         fireIfStatusChanged(nullptr);
         code = command.exec();
-        if (code == VTNetRetOK)
-            if (VTNetConnection* connection = findConnectionByServiceId(*command.serviceId()))
-                connection->waitingClient = client;
+        if (code == VTNetRetOK && connection) connection->waitingClient = client;
     }
     client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
     return code;
@@ -467,10 +533,13 @@ public:
 // Statistics come with the interface sessions; until they run there is no live session.
 int VTCommandManager::getSessionStatistics(VTNetClient* client) {
     RequestReader request(client);
+    const auto serviceId = request.getStringParam(VTNetParamServiceID);
+    const auto deviceName = request.getStringParam(VTNetParamDeviceName);
+    const VTNetConnection* connection = findConnection(serviceId, deviceName);
     int code = VTNetRetNoSessionData;
-    if (!request.isRequestUserAllowed())
+    if (!request.isRequestUserAllowed() || (connection && !mayUse(client, connection)))
         code = VTNetRetServerError;
-    else if (!request.getStringParam(VTNetParamServiceID) && !request.getStringParam(VTNetParamDeviceName))
+    else if (!serviceId && !deviceName)
         code = VTNetRetNoServiceOrDevice;
     client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
     return code;
@@ -478,11 +547,8 @@ int VTCommandManager::getSessionStatistics(VTNetClient* client) {
 
 int VTCommandManager::isConnected(VTNetClient* client) {
     RequestReader request(client);
-    VTNetConnection* connection = nullptr;
-    if (const auto serviceId = request.getStringParam(VTNetParamServiceID))
-        connection = findConnectionByServiceId(*serviceId);
-    else if (const auto device = request.getStringParam(VTNetParamDeviceName))
-        connection = findConnectionByDeviceNameRef(*device);
+    VTNetConnection* connection =
+        findConnection(request.getStringParam(VTNetParamServiceID), request.getStringParam(VTNetParamDeviceName));
     if (!connection) {
         client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply,
                                                                             VTNetRetConnectionNotFound, 0);
@@ -500,11 +566,11 @@ int VTCommandManager::setProperties(VTNetClient* client) {
     const auto bytesLimit = request.getNumberParam(VTNetParamBytesLimit);
     const auto idleTime = request.getNumberParam(VTNetParamIdleTime);
     const auto serviceId = request.getStringParam(VTNetParamServiceID);
+    VTNetConnection* connection = serviceId ? findConnectionByServiceId(*serviceId) : nullptr;
     int code = VTNetRetOK;
-    if (!request.isRequestUserAllowed()) {
+    if (!request.isRequestUserAllowed() || (connection && !mayUse(client, connection))) {
         code = VTNetRetServerError;
     } else if (timeLimit || bytesLimit || idleTime) {
-        VTNetConnection* connection = serviceId ? findConnectionByServiceId(*serviceId) : nullptr;
         code = !serviceId ? VTNetRetNoServiceID : !connection ? VTNetRetConnectionNotFound : VTNetRetOK;
         if (connection) {
             if (timeLimit) connection->timeLimit = double(uint32_t(*timeLimit));
@@ -521,9 +587,12 @@ int VTCommandManager::getProperty(VTNetClient* client) {
     RequestReader request(client);
     const uint32_t property = VTNetMsg::decode(client->request.constData()).value1;
     const auto serviceId = request.getStringParam(VTNetParamServiceID);
+    const VTNetConnection* connection = serviceId ? findConnectionByServiceId(*serviceId) : nullptr;
     int code = VTNetRetOK;
     uint32_t value1 = 0;
-    if (property == VTNetParamSessionGUID) {
+    if (connection && !mayUse(client, connection)) {
+        code = VTNetRetServerError;
+    } else if (property == VTNetParamSessionGUID) {
         if (!serviceId) {
             logEx(LOG_ERR, kLogError, "Error get session GUID. Invalid service id.");
             code = VTNetRetInvalidServiceID;
@@ -532,7 +601,6 @@ int VTCommandManager::getProperty(VTNetClient* client) {
             code = VTNetRetNoSessionData;
         }
     } else if (property == VTNetParamConnectionFlags) {
-        VTNetConnection* connection = serviceId ? findConnectionByServiceId(*serviceId) : nullptr;
         if (!serviceId) logEx(LOG_ERR, kLogError, "Error get connection flags. Invalid service id.");
         code = !serviceId ? VTNetRetInvalidServiceID : !connection ? VTNetRetConnectionNotFound : VTNetRetOK;
         if (connection) value1 = connection->flagsWord;

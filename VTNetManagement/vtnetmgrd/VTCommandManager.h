@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sc { class NetworkConnection; }
@@ -35,6 +36,15 @@ public:
 
     VTNetConnection* findConnectionByDeviceNameRef(const std::string& deviceName);
     VTNetConnection* findConnectionByServiceId(const std::string& serviceId);
+    // By the service id when there is one, else by the device name.
+    VTNetConnection* findConnection(const std::optional<std::string>& serviceId,
+                                    const std::optional<std::string>& deviceName);
+    // Root and the user who started the connection.
+    static bool mayUse(const VTNetClient* client, const VTNetConnection* connection);
+
+    // After a restart: the stored services published again, and the connections of the links
+    // that the PPP controller still runs.
+    void recoverConnections();
 
     static void connectionCallBack(sc::NetworkConnection& connection, int status, void* info);
     void connectionChanged(sc::NetworkConnection& connection, int status);

@@ -10,6 +10,7 @@
 #include "VTNetService.h"
 #include "VTNetSessionMgrEnv.h"
 
+#include <arpa/inet.h>
 #include <syslog.h>
 
 using vtnetmgr::logEx;
@@ -50,6 +51,13 @@ int VTNetConnectCommandSrv::addParam(void* client) {
 int VTNetConnectCommandSrv::configConnectionService() {
     const std::optional<std::string> device = getStringParam(VTNetParamDeviceName);
     if (!device) return VTNetRetNoDeviceName;
+    // Name servers go into the system's state: only addresses get there.
+    if (const auto servers = getStringArrayParam(VTNetParamDNSAddresses))
+        for (const std::string& server : *servers)
+            if (!isDNSAddress(server)) {
+                logEx(LOG_ERR, kLogError, "DNS address refused: %s", server.c_str());
+                return VTNetRetServerError;
+            }
     service_.reset(VTNetPrefs::getInstance()->createServiceForDevice(*device));
     for (const UpdaterEntry& entry : kUpdaters)
         if (params_.count(entry.id)) (this->*entry.updater)(entry.id);
@@ -68,10 +76,8 @@ int VTNetConnectCommandSrv::exec() {
     }
     connection_->serviceId = *serviceId;
     logEx(LOG_INFO, kLogManager, "Try to create connection for service: %s", serviceId->c_str());
-    void* info = manager_;
-    StatusCallback callback = callback_;
-    connection_->connection = std::make_unique<sc::NetworkConnection>(
-        *serviceId, [info, callback](sc::NetworkConnection& c, int status) { callback(c, status, info); });
+    connection_->connection = VTNetMakeSystemConnection(*serviceId, callback_, manager_);
+    connection_->owner = client_->peerUid;
     if (commandProps_ & VTNetPropWaitForStatus) connection_->waitingClient = client_;
     if (!connection_->connection->scheduleWithRunLoop(fnd::RunLoop::current())) {
         logEx(LOG_INFO, kLogManager, "Error add new connection to the run loop: %s", sc::SCErrorString(sc::SCError()));
@@ -79,7 +85,7 @@ int VTNetConnectCommandSrv::exec() {
         return VTNetRetScheduleFailed;
     }
     const fnd::PlistValue* options = service_->scGetPreferences();
-    if (!options || !connection_->connection->start(*options, true)) {
+    if (!options || !connection_->connection->start(*options, true, connection_->owner)) {
         connection_->connection->unscheduleFromRunLoop();
         connection_->waitingClient = nullptr;
         logEx(LOG_INFO, kLogManager, "Error start new connection");
@@ -136,6 +142,12 @@ void VTNetConnectCommandSrv::updateIdleTime(VTNetParams id) {
 
 bool VTNetConnectCommandSrv::isTrustedConnectScript(const std::string& path, const std::string& scriptsFolder) {
     return sc::approvedModemScript(path, scriptsFolder).has_value();
+}
+
+bool VTNetConnectCommandSrv::isDNSAddress(const std::string& text) {
+    in_addr v4;
+    in6_addr v6;
+    return ::inet_pton(AF_INET, text.c_str(), &v4) == 1 || ::inet_pton(AF_INET6, text.c_str(), &v6) == 1;
 }
 
 void VTNetConnectCommandSrv::updateConnectScriptPath(VTNetParams id) {

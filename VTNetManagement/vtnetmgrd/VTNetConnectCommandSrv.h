@@ -3,21 +3,20 @@
 // profile records, started as the system connection of the device's active stored service.
 #include "PropertyList.h"
 #include "VTNetAbstractCommandSrv.h"
+#include "VTNetConnection.h"
 
 #include <memory>
 
-namespace sc { class NetworkConnection; }
-class VTNetConnection;
 class VTNetService;
 
 class VTNetConnectCommandSrv : public VTNetAbstractCommandSrv {
 public:
-    using StatusCallback = void (*)(sc::NetworkConnection&, int status, void* info);
+    using StatusCallback = VTNetStatusCallback;
 
     VTNetConnectCommandSrv(void* manager, StatusCallback callback);
     ~VTNetConnectCommandSrv() override;
 
-    // 0, or 2 when the request has no device name.
+    // 0, 2 when the request has no device name, 12 when it names a DNS server that is no address.
     int addParam(void* client) override;
     int exec() override;
     // The new connection record; it passes to the caller.
@@ -27,6 +26,8 @@ public:
 
     // A connect script is taken only from the scripts folder, root's and written by root alone.
     static bool isTrustedConnectScript(const std::string& path, const std::string& scriptsFolder);
+    // Dotted-quad IPv4 or IPv6 text.
+    static bool isDNSAddress(const std::string& text);
 
 private:
     using Updater = void (VTNetConnectCommandSrv::*)(VTNetParams id);

@@ -4,6 +4,12 @@
 #include "RunLoop.h"
 #include "VTNetPostConfigCommandSrv.h"
 
+std::unique_ptr<sc::NetworkConnection> VTNetMakeSystemConnection(const std::string& serviceId,
+                                                                 VTNetStatusCallback callback, void* info) {
+    return std::make_unique<sc::NetworkConnection>(
+        serviceId, [callback, info](sc::NetworkConnection& c, int status) { callback(c, status, info); });
+}
+
 VTNetConnection::VTNetConnection() = default;
 
 VTNetConnection::~VTNetConnection() {

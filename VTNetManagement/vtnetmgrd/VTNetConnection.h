@@ -1,14 +1,20 @@
 #pragma once
 // A connection that the daemon started, reference-counted: its limits, the system connection,
-// the client waiting for its status, its device and service, its user and its tags.
+// the client waiting for its status, its device and service, its owner, its user and its tags.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace sc { class NetworkConnection; }
 struct VTNetClient;
 class VTNetPostConfigCommandSrv;
+
+using VTNetStatusCallback = void (*)(sc::NetworkConnection&, int status, void* info);
+// The system connection of a service; its status changes go to callback with info.
+std::unique_ptr<sc::NetworkConnection> VTNetMakeSystemConnection(const std::string& serviceId,
+                                                                 VTNetStatusCallback callback, void* info);
 
 class VTNetConnection {
 public:
@@ -31,6 +37,8 @@ public:
     std::unique_ptr<VTNetPostConfigCommandSrv> postConnectCommand;
     uint32_t loginSessionId = 0;
     uint32_t userId = 0;
+    // Who started it: with root the only user who may stop it, change it or read its counters.
+    uid_t owner = 0;
     std::optional<std::string> userName;
     std::optional<std::string> additionalInfo;
 

@@ -22,11 +22,7 @@ int VTNetDisconnectCommandSrv::exec() {
         if (!service) return VTNetRetNoServiceOrDevice;
         serviceId_ = service->getUUID();
     }
-    void* info = manager_;
-    StatusCallback callback = callback_;
-    sc::NetworkConnection connection(*serviceId_,
-                                     [info, callback](sc::NetworkConnection& c, int status) { callback(c, status, info); });
-    if (!connection.stop(true)) {
+    if (!VTNetMakeSystemConnection(*serviceId_, callback_, manager_)->stop(true)) {
         logEx(LOG_INFO, kLogManager, "Error close connection");
         return VTNetRetStopFailed;
     }

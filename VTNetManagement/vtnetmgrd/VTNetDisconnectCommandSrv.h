@@ -2,16 +2,15 @@
 // The stop request: the system connection of a service (given, or the device's) is stopped
 // for all of its clients.
 #include "VTNetAbstractCommandSrv.h"
+#include "VTNetConnection.h"
 
 #include <optional>
 #include <string>
 #include <utility>
 
-namespace sc { class NetworkConnection; }
-
 class VTNetDisconnectCommandSrv : public VTNetAbstractCommandSrv {
 public:
-    using StatusCallback = void (*)(sc::NetworkConnection&, int status, void* info);
+    using StatusCallback = VTNetStatusCallback;
     using Names = std::pair<std::optional<std::string>, std::optional<std::string>>;  // device name, service id
 
     VTNetDisconnectCommandSrv(void* manager, StatusCallback callback) : manager_(manager), callback_(callback) {}
@@ -20,6 +19,9 @@ public:
     // A new pair (device name, service id); the caller deletes it.
     void* getReturnValue() override { return new Names(deviceName_, serviceId_); }
     const std::optional<std::string>& serviceId() const { return serviceId_; }
+    const std::optional<std::string>& deviceName() const { return deviceName_; }
+    // The service to stop when the request names only the device: the one whose link runs.
+    void setServiceId(const std::string& serviceId) { serviceId_ = serviceId; }
 
 private:
     std::optional<std::string> deviceName_;

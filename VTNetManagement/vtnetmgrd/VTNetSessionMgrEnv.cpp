@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <syslog.h>
 
 VTNetSessionMgrEnv* pVTNetEnv = nullptr;
@@ -13,6 +14,30 @@ namespace {
 
 const char* const kTitles[8] = {"DEATH", "EXIT", "VTNETMGR", "IFSESSION", "DBACCESS", "DEBUG", "ERROR", "DAEMON"};
 bool logOpen = false;
+
+// Texts from clients end up in log lines: their control characters are written out, so that
+// none can end a line and make up the next one. Tabs stay (the daemon's own texts hold them);
+// line ends closing a text are dropped.
+std::string escapedLogText(const char* text) {
+    std::string line(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    std::string escaped;
+    escaped.reserve(line.size());
+    for (unsigned char c : line) {
+        if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\r') {
+            escaped += "\\r";
+        } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            escaped += code;
+        } else {
+            escaped += char(c);
+        }
+    }
+    return escaped;
+}
 
 }  // namespace
 
@@ -37,9 +62,10 @@ void log(int level, int category, const char* text) {
         logOpen = true;
     }
     if (!isLogOn(category)) return;
-    syslog(level, "(Ver: %s) [%s] -> %s", kVersion, kTitles[category], text);
+    const std::string line = escapedLogText(text);
+    syslog(level, "(Ver: %s) [%s] -> %s", kVersion, kTitles[category], line.c_str());
     if (pVTNetEnv->optionBits & kOptForeground) {
-        std::printf("(Ver: %s) [%s] -> %s\n", kVersion, kTitles[category], text);
+        std::printf("(Ver: %s) [%s] -> %s\n", kVersion, kTitles[category], line.c_str());
         std::fflush(stdout);
     }
 }

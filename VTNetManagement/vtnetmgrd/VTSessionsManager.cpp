@@ -5,6 +5,8 @@
 
 void VTSessionsManager::start() {
     startListen();
+    // Requests that come in meanwhile wait for the recovered connections in the socket's backlog.
+    recoverConnections();
 }
 
 void VTSessionsManager::run() {

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <set>
 #include <string>
 #include <thread>
@@ -47,16 +49,33 @@ TEST(RunLoop, FdSourceRunsWhenReadableAndCanReturnAfterOneSource) {
     close(fds[1]);
 }
 
+TEST(RunLoop, RunEndsAtOnceWhenATimerRemovesTheLastSource) {
+    RunLoop loop;
+    const RunLoop::SourceId keeper = loop.addTimer(100, 100, [] {});
+    loop.addTimer(0.01, 0, [&] { loop.remove(keeper); });
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(loop.runInMode(20, false), RunLoop::RunResult::Finished);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+}
+
 TEST(RunLoop, StopFromAnotherThreadEndsRun) {
     RunLoop loop;
-    loop.addTimer(100, 0, [] {});
+    const RunLoop::SourceId keeper = loop.addTimer(100, 100, [] {});  // the loop never runs dry
+    bool guardFired = false;
+    // Ends a run that the stop did not end, so that the test itself ends.
+    loop.addTimer(10, 0, [&] {
+        guardFired = true;
+        loop.remove(keeper);
+    });
+    std::promise<void> running;
+    loop.addTimer(0, 0, [&] { running.set_value(); });
     std::thread stopper([&] {
-        usleep(20000);
+        running.get_future().wait();
         loop.stop();
     });
     loop.run();
     stopper.join();
-    SUCCEED();
+    EXPECT_FALSE(guardFired) << "the stop from the other thread did not end the run";
 }
 
 TEST(RunLoop, AbsoluteTimeCountsFrom2001) {

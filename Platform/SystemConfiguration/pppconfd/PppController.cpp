@@ -3,6 +3,7 @@
 #include "DynamicStore.h"
 #include "InterfaceList.h"
 #include "PppdExitCodes.h"
+#include "RunFolder.h"
 #include "SCSchemaDefinitions.h"
 #include "StandardFolders.h"
 
@@ -12,6 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +66,7 @@ bool PppController::listen(std::string* error) {
         *error = "cannot prepare " + path;
         return false;
     }
+    if (!prepareRunFolder(settings_.runFolder, error)) return false;
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
@@ -73,6 +76,7 @@ bool PppController::listen(std::string* error) {
         *error = path + ": " + std::strerror(errno);
         return false;
     }
+    recoverLinks();  // their scripts' reports wait in the backlog
     listenSource_ = loop_.addFdSource(listenFd_, [this] { acceptClient(); });
     return true;
 }
@@ -109,11 +113,15 @@ void PppController::serveClient(int fd) {
     if (!writeAll(fd, message.data(), message.size())) dropClient(fd);
 }
 
-bool PppController::mayControl(int fd) {
+std::optional<uid_t> PppController::peerOf(int fd) {
     ucred peer{};
     socklen_t length = sizeof peer;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return false;
-    return peer.uid == 0 || peer.uid == ::getuid();
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return std::nullopt;
+    return peer.uid;
+}
+
+bool PppController::mayControl(std::optional<uid_t> peer, const PppLink* link) {
+    return peer && (*peer == 0 || *peer == ::getuid() || (link && *peer == link->owner()));
 }
 
 PppLink* PppController::linkFor(uint32_t id) {
@@ -136,14 +144,15 @@ PppController::Reply PppController::handle(const PppMessageHeader& request, cons
     }
     case kPppStatus: {
         const PppLink* link = linkFor(request.link);
-        return link ? statusOf(*link) : Reply{ENOENT, {}};
+        if (!link) return {ENOENT, {}};
+        return mayControl(peerOf(fd), link) ? statusOf(*link) : Reply{EPERM, {}};
     }
     case kPppExtendedStatus: {
         const PppLink* link = linkFor(request.link);
         return link ? extendedStatusOf(*link) : Reply{ENOENT, {}};
     }
     case kPppHookEvent: {
-        if (!mayControl(fd)) return {EPERM, {}};
+        if (!mayControl(peerOf(fd))) return {EPERM, {}};
         auto event = fnd::PlistValue::fromData(data);
         const fnd::PlistValue* service = event ? event->find("ServiceID") : nullptr;
         auto current = service ? currentLink_.find(service->stringValue()) : currentLink_.end();
@@ -152,21 +161,26 @@ PppController::Reply PppController::handle(const PppMessageHeader& request, cons
         if (link->applyHook(*event)) publish(*link);
         return {0, {}};
     }
-    case kPppConnect:
-        if (!mayControl(fd)) return {EPERM, {}};
-        return connectLink(data);
+    case kPppConnect: {
+        const std::optional<uid_t> peer = peerOf(fd);
+        if (!mayControl(peer)) return {EPERM, {}};
+        return connectLink(data, *peer);
+    }
     case kPppDisconnect: {
-        if (!mayControl(fd)) return {EPERM, {}};
         PppLink* link = linkFor(request.link);
         if (!link) return {ENOENT, {}};
+        if (!mayControl(peerOf(fd), link)) return {EPERM, {}};
         if (link->isRunning() && link->stop()) publish(*link);
         return {0, {}};
     }
+    case kPppListLinks:
+        if (!mayControl(peerOf(fd))) return {EPERM, {}};
+        return listLinks();
     default: return {EOPNOTSUPP, {}};
     }
 }
 
-PppController::Reply PppController::connectLink(const std::string& data) {
+PppController::Reply PppController::connectLink(const std::string& data, uid_t peer) {
     auto request = fnd::PlistValue::fromData(data);
     const fnd::PlistValue* serviceId = request ? request->find("ServiceID") : nullptr;
     const fnd::PlistValue* options = request ? request->find("Options") : nullptr;
@@ -176,6 +190,9 @@ PppController::Reply PppController::connectLink(const std::string& data) {
         PppLink* link = linkFor(current->second);
         if (link && link->isRunning()) return {0, linkIdBytes(link->id())};  // already up or on its way
     }
+    // Root asks for the user the link is for; anybody else only for himself.
+    const fnd::PlistValue* user = request->find("UserID");
+    const uid_t owner = peer == 0 && user && user->isNumber() ? uid_t(user->intValue()) : peer;
     const uint32_t id = nextLink_++;
     std::string error;
     auto command = PppdCommand::fromService(service, id, *options, settings_, &error);
@@ -183,7 +200,13 @@ PppController::Reply PppController::connectLink(const std::string& data) {
         std::fprintf(stderr, "pppconfd: link of service %s refused: %s\n", service.c_str(), error.c_str());
         return {EINVAL, {}};
     }
-    auto link = std::make_unique<PppLink>(id, service, std::move(*command));
+    for (const auto& [otherId, other] : links_)
+        if (other->isRunning() && other->command().device == command->device) {
+            std::fprintf(stderr, "pppconfd: link of service %s refused: %s is in use\n", service.c_str(),
+                         command->device.c_str());
+            return {EBUSY, {}};
+        }
+    auto link = std::make_unique<PppLink>(id, service, std::move(*command), owner);
     if (!link->start(&error)) {
         std::fprintf(stderr, "pppconfd: link of service %s not started: %s\n", service.c_str(), error.c_str());
         return {EIO, {}};
@@ -191,12 +214,56 @@ PppController::Reply PppController::connectLink(const std::string& data) {
     // The service's previous, ended link gives way to the new one.
     if (auto old = currentLink_.find(service); old != currentLink_.end()) links_.erase(old->second);
     currentLink_[service] = id;
-    linkSources_[id] = {loop_.addFdSource(link->outputFd(), [this, id] { onOutput(id); }),
-                        link->processFd() >= 0 ? loop_.addFdSource(link->processFd(), [this, id] { onExit(id); }) : 0};
     PppLink& started = *link;
     links_[id] = std::move(link);
+    watch(started);
     publish(started);
     return {0, linkIdBytes(id)};
+}
+
+void PppController::watch(PppLink& link) {
+    const uint32_t id = link.id();
+    linkSources_[id] = {link.outputFd() >= 0 ? loop_.addFdSource(link.outputFd(), [this, id] { onOutput(id); }) : 0,
+                        link.processFd() >= 0 ? loop_.addFdSource(link.processFd(), [this, id] { onExit(id); }) : 0};
+}
+
+void PppController::recoverLinks() {
+    std::vector<std::unique_ptr<PppLink>> ended;
+    for (uint32_t id : linkNumbersIn(settings_.runFolder)) {
+        nextLink_ = std::max(nextLink_, id + 1);  // a new link's files never meet an old link's
+        std::unique_ptr<PppLink> link = PppLink::takeOver(id, settings_);
+        if (!link) {
+            PppdCommand::filesOf(id, settings_).removeFiles();
+            continue;
+        }
+        if (!link->isRunning()) {
+            ended.push_back(std::move(link));
+            continue;
+        }
+        std::fprintf(stderr, "pppconfd: link %u of service %s taken over\n", id, link->serviceId().c_str());
+        currentLink_[link->serviceId()] = id;
+        PppLink& running = *link;
+        links_[id] = std::move(link);
+        watch(running);
+        publish(running);
+    }
+    // A link that ended while no controller ran is published as down, unless its service runs again.
+    for (const auto& link : ended)
+        if (!currentLink_.count(link->serviceId())) publish(*link);
+}
+
+PppController::Reply PppController::listLinks() const {
+    fnd::PlistValue list = fnd::PlistValue::array();
+    for (const auto& [id, link] : links_) {
+        if (!link->isRunning()) continue;
+        fnd::PlistValue entry = fnd::PlistValue::dictionary();
+        entry.set("Link", int64_t(id));
+        entry.set("ServiceID", link->serviceId());
+        entry.set("Owner", int64_t(link->owner()));
+        entry.set("DeviceName", link->command().deviceName);
+        list.arrayRef().push_back(std::move(entry));
+    }
+    return {0, list.toBinary()};
 }
 
 PppController::Reply PppController::statusOf(const PppLink& link) const {
@@ -242,7 +309,7 @@ void PppController::onOutput(uint32_t id) {
 
 void PppController::onExit(uint32_t id) {
     PppLink* link = linkFor(id);
-    if (!link || !link->reap()) return;
+    if (!link || !link->isRunning() || !link->reap()) return;
     auto sources = linkSources_.find(id);
     if (sources != linkSources_.end()) {
         loop_.remove(sources->second.first);
@@ -250,7 +317,7 @@ void PppController::onExit(uint32_t id) {
         linkSources_.erase(sources);
     }
     std::fprintf(stderr, "pppconfd: link of service %s ended: %s\n", link->serviceId().c_str(),
-                 pppdExitText(*link->exitCode()));
+                 link->exitCode() ? pppdExitText(*link->exitCode()) : "pppd has gone");
     publish(*link);
 }
 

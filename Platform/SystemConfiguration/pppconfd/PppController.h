@@ -1,13 +1,17 @@
 #pragma once
-// The PPP controller: answers the controller socket's messages, starts one pppd per service,
-// follows its phases and publishes them as "State:/Network/Service/<id>/..." keys.
+// The PPP controller: answers the controller socket's messages, starts one pppd per service
+// (and device), follows its phases and publishes them as "State:/Network/Service/<id>/..."
+// keys. Counters and control of a link are for root and the user it runs for; at start the
+// controller takes over the links that an earlier one left running.
 #include "PppLink.h"
 #include "PppMessages.h"
 #include "RunLoop.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace sc {
 
@@ -20,7 +24,8 @@ public:
     PppController(const PppController&) = delete;
     PppController& operator=(const PppController&) = delete;
 
-    bool listen(std::string* error);  // at pppControllerPath()
+    // Takes over what the run folder holds, then listens at pppControllerPath().
+    bool listen(std::string* error);
 
 private:
     struct Reply {
@@ -31,14 +36,19 @@ private:
     void serveClient(int fd);
     void dropClient(int fd);
     Reply handle(const PppMessageHeader& request, const std::string& data, int fd);
-    Reply connectLink(const std::string& data);
+    Reply connectLink(const std::string& data, uid_t peer);
+    Reply listLinks() const;
+    void recoverLinks();
+    void watch(PppLink& link);
     Reply statusOf(const PppLink& link) const;
     Reply extendedStatusOf(const PppLink& link) const;
     PppLink* linkFor(uint32_t id);
     void onOutput(uint32_t id);
     void onExit(uint32_t id);
     void publish(const PppLink& link);
-    static bool mayControl(int fd);
+    static std::optional<uid_t> peerOf(int fd);
+    // Root and the controller's own user may do anything; the user a link runs for, its own link.
+    static bool mayControl(std::optional<uid_t> peer, const PppLink* link = nullptr);
 
     fnd::RunLoop& loop_;
     PppdSettings settings_;

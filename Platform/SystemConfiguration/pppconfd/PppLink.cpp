@@ -1,9 +1,11 @@
 #include "PppLink.h"
 
+#include "AtomicWrite.h"
 #include "PppMessages.h"
 #include "RunLoop.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -12,20 +14,86 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace sc {
 
-PppLink::PppLink(uint32_t id, std::string serviceId, PppdCommand command)
-    : id_(id), serviceId_(std::move(serviceId)), command_(std::move(command)) {}
+namespace {
+
+// The start time (clock ticks after boot) of a process that runs; none when it is gone or has
+// ended and waits for its parent. With the pid it names the process for good.
+std::optional<uint64_t> processStartTime(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(nameEnd + 1));
+    std::string state;
+    fields >> state;
+    if (state == "Z" || state == "X") return std::nullopt;
+    std::string skipped;
+    for (int i = 0; i < 18; ++i) fields >> skipped;  // the fields from the parent's pid to the nice value
+    uint64_t start = 0;
+    if (!(fields >> start)) return std::nullopt;
+    return start;
+}
+
+std::string textOf(const fnd::PlistValue& record, const char* key) {
+    const fnd::PlistValue* value = record.find(key);
+    return value ? value->stringValue() : std::string();
+}
+
+int64_t numberOf(const fnd::PlistValue& record, const char* key) {
+    const fnd::PlistValue* value = record.find(key);
+    return value ? value->intValue() : 0;
+}
+
+}  // namespace
+
+PppLink::PppLink(uint32_t id, std::string serviceId, PppdCommand command, uid_t owner)
+    : id_(id), serviceId_(std::move(serviceId)), command_(std::move(command)), owner_(owner) {}
 
 PppLink::~PppLink() {
     if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
+        signal(SIGTERM);
+        if (child_) ::waitpid(pid_, nullptr, 0);
     }
     if (outputFd_ >= 0) ::close(outputFd_);
     if (pidFd_ >= 0) ::close(pidFd_);
     command_.removeFiles();
+}
+
+std::unique_ptr<PppLink> PppLink::takeOver(uint32_t id, const PppdSettings& settings) {
+    PppdCommand files = PppdCommand::filesOf(id, settings);
+    const std::optional<fnd::PlistValue> record = fnd::PlistValue::readFile(files.recordPath);
+    if (!record || !record->isDictionary() || textOf(*record, "ServiceID").empty()) return nullptr;
+    files.deviceName = textOf(*record, "DeviceName");
+    files.device = textOf(*record, "Device");
+    files.maxConnect = unsigned(numberOf(*record, "MaxConnect"));
+    auto link = std::make_unique<PppLink>(id, textOf(*record, "ServiceID"), std::move(files),
+                                          uid_t(numberOf(*record, "Owner")));
+    link->outputEnded_ = true;
+    link->child_ = false;
+    link->state_.phase = PPP_IDLE;
+    const auto pid = pid_t(numberOf(*record, "PID"));
+    const auto startTime = uint64_t(numberOf(*record, "StartTime"));
+    if (pid > 0 && processStartTime(pid) == startTime) {
+        const int pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
+        if (pidFd >= 0 && processStartTime(pid) == startTime) {
+            link->pid_ = pid;
+            link->pidFd_ = pidFd;
+            link->startTime_ = startTime;
+            link->restoreState(*record);
+            return link;
+        }
+        // Running, but it cannot be followed: it is ended rather than left without a controller.
+        if (pidFd >= 0) ::close(pidFd);
+        ::kill(pid, SIGTERM);
+    }
+    link->command_.removeFiles();  // the password of a link that is gone stays nowhere
+    return link;
 }
 
 bool PppLink::start(std::string* error) {
@@ -64,20 +132,29 @@ bool PppLink::start(std::string* error) {
     outputFd_ = pipeFds[0];
     ::fcntl(outputFd_, F_SETFL, O_NONBLOCK);
     pidFd_ = int(::syscall(SYS_pidfd_open, pid, 0));
+    startTime_ = processStartTime(pid).value_or(0);
     state_.phase = PPP_CONNECTLINK;
+    saveRecord();
     return true;
+}
+
+bool PppLink::signal(int number) const {
+    // Through the pidfd the signal cannot reach another process that got the number later.
+    if (pidFd_ >= 0) return ::syscall(SYS_pidfd_send_signal, pidFd_, number, nullptr, 0) == 0;
+    return ::kill(pid_, number) == 0;
 }
 
 bool PppLink::stop() {
     if (pid_ <= 0) return false;
     state_.phase = PPP_TERMINATE;
-    return ::kill(pid_, SIGTERM) == 0;
+    saveRecord();
+    return signal(SIGTERM);
 }
 
 bool PppLink::readOutput() {
     bool changed = false;
     char buffer[4096];
-    for (;;) {
+    while (outputFd_ >= 0) {
         ssize_t n = ::read(outputFd_, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) outputEnded_ = true;
@@ -99,6 +176,7 @@ bool PppLink::track(Change change) {
     const uint32_t before = state_.phase;
     const bool changed = change();
     if (state_.phase == PPP_RUNNING && before != PPP_RUNNING) upSince_ = fnd::absoluteTimeGetCurrent();
+    if (changed && pid_ > 0) saveRecord();
     return changed;
 }
 
@@ -107,19 +185,54 @@ bool PppLink::applyHook(const fnd::PlistValue& event) {
     return track([&] { return applyHookEvent(event, state_); });
 }
 
-std::optional<int> PppLink::reap() {
-    if (pid_ <= 0) return exitCode_;
-    int status = 0;
-    pid_t done = ::waitpid(pid_, &status, WNOHANG);
-    if (done != pid_) return std::nullopt;
+bool PppLink::reap() {
+    if (pid_ <= 0) return true;
+    if (child_) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 5;
+    } else {
+        // Its parent is no longer this process: only the pidfd tells that it has ended.
+        pollfd ended{pidFd_, POLLIN, 0};
+        if (::poll(&ended, 1, 0) != 1) return false;
+    }
     pid_ = -1;
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 5;
     readOutput();
     state_ = PppLinkState{};
     state_.phase = PPP_IDLE;
     upSince_ = 0;
     command_.removeFiles();
-    return exitCode_;
+    return true;
+}
+
+void PppLink::saveRecord() const {
+    fnd::PlistValue record = fnd::PlistValue::dictionary();
+    record.set("ServiceID", serviceId_);
+    record.set("Owner", int64_t(owner_));
+    record.set("PID", int64_t(pid_));
+    record.set("StartTime", int64_t(startTime_));
+    record.set("DeviceName", command_.deviceName);
+    record.set("Device", command_.device);
+    record.set("MaxConnect", int64_t(command_.maxConnect));
+    record.set("Phase", int64_t(state_.phase));
+    record.set("Interface", state_.interfaceName);
+    record.set("Local", state_.localAddress);
+    record.set("Remote", state_.remoteAddress);
+    record.set("DNS", fnd::PlistValue::stringArray(state_.dns));
+    record.set("UpSince", upSince_);
+    if (!fnd::writeFileAtomically(command_.recordPath, record.toBinary(), 0600))
+        std::fprintf(stderr, "pppconfd: cannot keep the record of link %u: %s\n", id_, std::strerror(errno));
+}
+
+void PppLink::restoreState(const fnd::PlistValue& record) {
+    state_.phase = uint32_t(numberOf(record, "Phase"));
+    state_.interfaceName = textOf(record, "Interface");
+    state_.localAddress = textOf(record, "Local");
+    state_.remoteAddress = textOf(record, "Remote");
+    if (const fnd::PlistValue* dns = record.find("DNS"))
+        for (const fnd::PlistValue& server : dns->arrayValue()) state_.dns.push_back(server.stringValue());
+    const fnd::PlistValue* upSince = record.find("UpSince");
+    upSince_ = upSince ? upSince->realValue() : 0;
 }
 
 }  // namespace sc

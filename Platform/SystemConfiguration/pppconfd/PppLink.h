@@ -1,9 +1,11 @@
 #pragma once
 // One pppd run: the process (own session, argument vector, no shell), its output pipe and
-// pidfd, and the state its output reports.
+// pidfd, the state its output reports, and the user it runs for. The link's record in the run
+// folder follows the state, so that a restarted controller can take the link over.
 #include "PppdCommand.h"
 #include "PppdOutput.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -12,7 +14,11 @@ namespace sc {
 
 class PppLink {
 public:
-    PppLink(uint32_t id, std::string serviceId, PppdCommand command);
+    PppLink(uint32_t id, std::string serviceId, PppdCommand command, uid_t owner);
+    // The link of a record that an earlier controller left: running when its pppd still runs
+    // (no output then: the ip-up and ip-down scripts and the pidfd tell the rest), else ended.
+    // None without a readable record.
+    static std::unique_ptr<PppLink> takeOver(uint32_t id, const PppdSettings& settings);
     ~PppLink();
     PppLink(const PppLink&) = delete;
     PppLink& operator=(const PppLink&) = delete;
@@ -22,10 +28,14 @@ public:
     bool readOutput();            // true when the state changed
     bool outputEnded() const { return outputEnded_; }
     bool applyHook(const fnd::PlistValue& event);  // true when the state changed
-    std::optional<int> reap();    // the exit code once pppd has ended (also after a signal: 5)
+    // True once pppd has ended; its exit code then (5 after a signal), unknown for a pppd that
+    // an earlier controller started.
+    bool reap();
 
     uint32_t id() const { return id_; }
     const std::string& serviceId() const { return serviceId_; }
+    uid_t owner() const { return owner_; }
+    const PppdCommand& command() const { return command_; }
     bool isRunning() const { return pid_ > 0; }
     int outputFd() const { return outputFd_; }
     int processFd() const { return pidFd_; }
@@ -38,11 +48,17 @@ public:
 
 private:
     template <class Change>
-    bool track(Change change);  // runs a state change and notes when the link came up
+    bool track(Change change);  // runs a state change, notes when the link came up, keeps the record
+    void saveRecord() const;
+    void restoreState(const fnd::PlistValue& record);
+    bool signal(int number) const;
     uint32_t id_;
     std::string serviceId_;
     PppdCommand command_;
+    uid_t owner_;
     pid_t pid_ = -1;
+    uint64_t startTime_ = 0;  // of the process, to know it again
+    bool child_ = true;       // false for a pppd that an earlier controller started
     int outputFd_ = -1;
     int pidFd_ = -1;
     std::string pending_;

@@ -3,6 +3,7 @@
 #include "DeviceNodes.h"
 #include "ModemScripts.h"
 #include "PppMessages.h"
+#include "RunFolder.h"
 #include "SCSchemaDefinitions.h"
 #include "StandardFolders.h"
 
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <utility>
 
 namespace sc {
 
@@ -41,7 +44,7 @@ bool isIdentifier(const std::string& id) {
 std::string shellQuoted(const std::string& word) { return "'" + word + "'"; }
 
 bool writeFile(const std::string& path, const std::string& content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, content.data(), content.size()) == ssize_t(content.size());
     return (::close(fd) == 0) && ok;
@@ -89,15 +92,17 @@ std::optional<PppdCommand> PppdCommand::fromService(const std::string& serviceId
         return std::nullopt;
     };
     if (!isIdentifier(serviceId)) return refuse("invalid service id");
-    const auto device = serialDevicePath(text(options, kSCEntNetInterface, kSCPropNetInterfaceDeviceName));
+    const std::string deviceName = text(options, kSCEntNetInterface, kSCPropNetInterfaceDeviceName);
+    const auto device = serialDevicePath(deviceName);
     if (!device) return refuse("the device is no serial device node");
     int64_t speed = number(options, kSCEntNetModem, kSCPropNetModemSpeed);
     if (speed <= 0) speed = 115200;
     if (speed < 300 || speed > 4000000) return refuse("invalid speed");
 
-    PppdCommand command;
-    const std::string base = settings.runFolder + "/link-" + std::to_string(link);
-    command.optionsPath = base + ".options";
+    PppdCommand command = filesOf(link, settings);
+    const std::string chatPath = std::exchange(command.chatPath, {});  // only when one is made
+    command.deviceName = deviceName;
+    command.device = *device;
     command.argv = {settings.pppd, *device, std::to_string(speed), "nodetach", "file", command.optionsPath};
     if (number(options, kSCEntNetModem, "HardwareFlowControl")) command.argv.push_back("crtscts");
 
@@ -118,7 +123,7 @@ std::optional<PppdCommand> PppdCommand::fromService(const std::string& serviceId
         chatFile = *approved;
     } else if (!dial.empty()) {
         if (!isDialNumber(dial)) return refuse("invalid dial number");
-        command.chatPath = base + ".chat";
+        command.chatPath = chatPath;
         command.chatText = "ABORT \"BUSY\"\nABORT \"NO CARRIER\"\nABORT \"NO DIALTONE\"\nABORT \"ERROR\"\n"
                            "TIMEOUT 60\n\"\" \"AT\"\nOK \"ATD" + dial + "\"\nCONNECT \"\"\n";
         chatFile = command.chatPath;
@@ -152,14 +157,27 @@ std::optional<PppdCommand> PppdCommand::fromService(const std::string& serviceId
     return command;
 }
 
+PppdCommand PppdCommand::filesOf(uint32_t link, const PppdSettings& settings) {
+    PppdCommand command;
+    command.optionsPath = linkFilePath(settings.runFolder, link, "options");
+    command.chatPath = linkFilePath(settings.runFolder, link, "chat");
+    command.recordPath = linkFilePath(settings.runFolder, link, "link");
+    return command;
+}
+
 bool PppdCommand::writeFiles() const {
-    if (!fnd::makeFolders(optionsPath.substr(0, optionsPath.rfind('/')), 0700)) return false;
+    std::string error;
+    if (!prepareRunFolder(optionsPath.substr(0, optionsPath.rfind('/')), &error)) {
+        std::fprintf(stderr, "pppconfd: %s\n", error.c_str());
+        return false;
+    }
     if (!writeFile(optionsPath, optionsText)) return false;
     return chatPath.empty() || writeFile(chatPath, chatText);
 }
 
 void PppdCommand::removeFiles() const {
     ::unlink(optionsPath.c_str());
+    if (!recordPath.empty()) ::unlink(recordPath.c_str());
     if (!chatPath.empty()) ::unlink(chatPath.c_str());
 }
 

@@ -23,15 +23,22 @@ struct PppdSettings {
 
 struct PppdCommand {
     std::vector<std::string> argv;
+    std::string deviceName;   // the port name the service gives
+    std::string device;       // its node, as pppd gets it
     std::string optionsPath;
     std::string optionsText;  // holds the password: written 0600, removed with the link
     std::string chatPath;     // empty when no chat script is generated
     std::string chatText;
+    std::string recordPath;   // what a restarted controller needs to take the link over
     unsigned maxConnect = 0;  // seconds, 0 for no limit
 
     static std::optional<PppdCommand> fromService(const std::string& serviceId, uint32_t link,
                                                   const fnd::PlistValue& options, const PppdSettings& settings,
                                                   std::string* error);
+    // Only the paths of a link's files.
+    static PppdCommand filesOf(uint32_t link, const PppdSettings& settings);
+    // Writes the options and the chat script as new files in the checked run folder; a file
+    // that is there already is never written to.
     bool writeFiles() const;
     void removeFiles() const;
 };

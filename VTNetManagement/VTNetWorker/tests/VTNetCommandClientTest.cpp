@@ -371,11 +371,17 @@ TEST_F(CommandClient, StartConnectionAndRegistrationShortcuts) {
         EXPECT_EQ(sent.value1, 4321u);
     }
     EXPECT_EQ(vtStopConnection(), 0);
-    bool thrown = false;
-    try {
-        registerNetMgrClient(1);
-    } catch (const char*) {
-        thrown = true;
-    }
-    EXPECT_TRUE(thrown) << "with no daemon the failure reaches the caller";
+}
+
+TEST_F(CommandClient, NothingThrownLeavesTheExportedFunctions) {
+    // No daemon listens: the command's thrown text becomes the last error.
+    const char* const noDaemon = "Unable to establish socket for vtnetmgrd. Abort.";
+    copyLastError(nullptr);
+    EXPECT_NO_THROW(registerNetMgrClient(1));
+    EXPECT_STREQ(getLastError(), noDaemon);
+    copyLastError(nullptr);
+    int code = 0;
+    EXPECT_NO_THROW(code = vtStartConnection("Provider", "ttyUSB0", "web", "pass", nullptr, nullptr, 460800, "*99#"));
+    EXPECT_EQ(code, int(VTNetRetServerError));
+    EXPECT_STREQ(getLastError(), noDaemon);
 }

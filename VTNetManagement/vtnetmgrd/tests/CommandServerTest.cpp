@@ -177,27 +177,6 @@ TEST_F(CommandServer, ClientsThatHangUpCostNothing) {
     EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> Connection closed..."));
 }
 
-namespace {
-
-// The reply code a request gets when an unprivileged user sends it; -1 when none came.
-int replyCodeAsUser(uid_t uid, const QByteArray& request) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) ::_exit(200);
-        RawClient client;
-        if (!client.isConnected() || !client.send(request)) ::_exit(201);
-        const QByteArray reply = client.receive(20);
-        ::_exit(reply.size() == 20 ? int(VTNetMsg::decode(reply.constData()).returnCode) : 202);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-const uid_t kNobody = 65534;
-
-}  // namespace
-
 TEST_F(CommandServer, RequestsNamingAnotherUserAreRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     ASSERT_EQ(::chmod(daemon_.root().toUtf8().constData(), 0755), 0);

@@ -1,92 +1,15 @@
 // Start and stop through the client library, against the daemon, the PPP controller and the
 // fake pppd, inside a private network namespace.
-#include "DaemonFixture.h"
-#include "PppTestHarness.h"
-#include "VTNetAbstractCommandClient.h"
-#include "VTNetWorker.h"
+#include "LinkTestFixture.h"
 #include "VTRegistrationCore.h"
 
-#include "DynamicStore.h"
-
 #include <QFile>
-#include <QThread>
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <net/if.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-// Everything of this binary runs in one namespace of its own, with no way out.
-bool privateNamespace() {
-    static const bool entered = ppptest::enterPrivateNetworkNamespace();
-    return entered;
-}
-
-std::optional<fnd::PlistValue> storeValue(const std::string& key) {
-    auto store = sc::DynamicStore::create("connect-test");
-    return store ? store->copyValue(key) : std::nullopt;
-}
-
-bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
-    for (int waited = 0; waited < milliseconds && !done(); waited += 50) QThread::msleep(50);
-    return done();
-}
-
-// Asked of the kernel in this network namespace (sysfs shows the namespace it was mounted in).
-int interfaceMtu(const std::string& name) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ifreq request{};
-    std::strncpy(request.ifr_name, name.c_str(), IFNAMSIZ - 1);
-    const int result = ::ioctl(fd, SIOCGIFMTU, &request);
-    ::close(fd);
-    return result == 0 ? request.ifr_mtu : -1;
-}
-
-class ConnectDisconnect : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (::geteuid() != 0 || !privateNamespace()) GTEST_SKIP() << "needs root for a private network namespace";
-        controller_ = std::make_unique<ppptest::ControllerProcess>(
-            std::vector<std::pair<std::string, std::string>>{{"SKL_FAKE_PPPD_DNS", ""}});
-        ASSERT_TRUE(controller_->ready());
-        daemon_.start({"-f", "-M", "-d"});
-        ASSERT_TRUE(daemon_.waitForSocket()) << daemon_.output().toStdString();
-        VTNetAbstractCommandClient::setReadTimeouts(10, 30);
-    }
-    void TearDown() override {
-        if (daemon_.process().state() == QProcess::Running) {
-            EXPECT_EQ(daemon_.terminate(), 0);
-        }
-        controller_.reset();
-    }
-
-    // A start through the exported interface as the connection side sends it, waiting for the status.
-    int start(VTNetCommandHandle command, const char* device) {
-        addStringParam(command, VTNetParamDeviceName, device);
-        addStringParam(command, VTNetParamDialNumber, "*99#");
-        addStringParam(command, VTNetParamAuthName, "web");
-        addStringParam(command, VTNetParamAuthPassword, "s3cret;word");
-        addStringParam(command, VTNetParamDNSAddresses, "10.9.9.1,10.9.9.2");
-        addNumberParam(command, VTNetParamMTU, 1400);
-        addNumberParam(command, VTNetParamTimeLimit, 3600);
-        setProperty(command, VTNetPropReplyWanted | VTNetPropWaitForStatus, 1);
-        return execCommand(command);
-    }
-
-    DaemonFixture daemon_;
-    std::unique_ptr<ppptest::ControllerProcess> controller_;
-};
-
-}  // namespace
+using ConnectDisconnect = LinkTest;
 
 TEST_F(ConnectDisconnect, StartTuneAndStop) {
     VTNetCommandHandle command = getConnectCommand();
-    ASSERT_EQ(start(command, "null"), 0) << (getLastError() ? getLastError() : "") << daemon_.output().toStdString();
+    ASSERT_EQ(start(command, device_), 0) << (getLastError() ? getLastError() : "") << daemon_.output().toStdString();
     char* serviceIdText = getReturnString(command);
     ASSERT_NE(serviceIdText, nullptr);
     const std::string serviceId = serviceIdText;
@@ -95,13 +18,8 @@ TEST_F(ConnectDisconnect, StartTuneAndStop) {
     releaseCommand(command);
 
     // The interface the link came up on, its MTU and the DNS servers published for it.
-    std::string interface;
-    ASSERT_TRUE(waitFor([&] {
-        auto ppp = storeValue("State:/Network/Service/" + serviceId + "/PPP");
-        const fnd::PlistValue* name = ppp ? ppp->find("InterfaceName") : nullptr;
-        if (name) interface = name->stringValue();
-        return !interface.empty();
-    }));
+    const std::string interface = interfaceOf(serviceId);
+    ASSERT_FALSE(interface.empty());
     EXPECT_TRUE(waitFor([&] { return interfaceMtu(interface) == 1400; }))
         << daemon_.output().toStdString();
     EXPECT_TRUE(waitFor([&] {
@@ -115,7 +33,7 @@ TEST_F(ConnectDisconnect, StartTuneAndStop) {
 
     // A second start for the same device finds it running.
     VTNetCommandHandle again = getConnectCommand();
-    EXPECT_EQ(start(again, "null"), int(VTNetRetAlreadyConnected));
+    EXPECT_EQ(start(again, device_), int(VTNetRetAlreadyConnected));
     releaseCommand(again);
 
     // Property 24 gives back the props of the start request.
@@ -146,7 +64,7 @@ TEST_F(ConnectDisconnect, StartTuneAndStop) {
 
 TEST_F(ConnectDisconnect, AnEndedLinkFreesItsDeviceEvenWhenTheServiceCannotBeRestored) {
     VTNetCommandHandle command = getConnectCommand();
-    ASSERT_EQ(start(command, "null"), 0) << (getLastError() ? getLastError() : "") << daemon_.output().toStdString();
+    ASSERT_EQ(start(command, device_), 0) << (getLastError() ? getLastError() : "") << daemon_.output().toStdString();
     char* serviceId = getReturnString(command);
     ASSERT_NE(serviceId, nullptr);
     releaseCommand(command);
@@ -167,7 +85,7 @@ TEST_F(ConnectDisconnect, AnEndedLinkFreesItsDeviceEvenWhenTheServiceCannotBeRes
 
     // The device is free again: the next start gets as far as the broken preferences.
     VTNetCommandHandle again = getConnectCommand();
-    EXPECT_EQ(start(again, "null"), int(VTNetRetServiceFailed)) << daemon_.output().toStdString();
+    EXPECT_EQ(start(again, device_), int(VTNetRetServiceFailed)) << daemon_.output().toStdString();
     releaseCommand(again);
 }
 
@@ -185,7 +103,7 @@ TEST_F(ConnectDisconnect, WaitingClientThatLeavesIsNotWrittenTo) {
         RawClient impatient;
         ASSERT_TRUE(impatient.send(requestMessage(
             VTNetMsgStartConnection, VTNetPropReplyWanted | VTNetPropWaitForStatus,
-            {requestRecord(VTNetParamDeviceName, "null"), requestRecord(VTNetParamDialNumber, "*99#")})));
+            {requestRecord(VTNetParamDeviceName, device_), requestRecord(VTNetParamDialNumber, "*99#")})));
         const QByteArray reply = impatient.receive(20);
         ASSERT_GE(reply.size(), 20);
         EXPECT_EQ(VTNetMsg::decode(reply.constData()).returnCode, 0u);
@@ -193,14 +111,14 @@ TEST_F(ConnectDisconnect, WaitingClientThatLeavesIsNotWrittenTo) {
     // Without bit 1 the reply comes alone; the running link answers 7 and no status follows.
     RawClient plain;
     ASSERT_TRUE(plain.send(requestMessage(VTNetMsgStartConnection, VTNetPropReplyWanted,
-                                          {requestRecord(VTNetParamDeviceName, "null")})));
+                                          {requestRecord(VTNetParamDeviceName, device_)})));
     const QByteArray reply = plain.receive(20);
     ASSERT_EQ(reply.size(), 20);
     EXPECT_EQ(VTNetMsg::decode(reply.constData()).returnCode, uint32_t(VTNetRetAlreadyConnected));
     EXPECT_TRUE(plain.silent(1000));
 
     VTNetCommandHandle stop = getDisconnectCommand();
-    addStringParam(stop, VTNetParamDeviceName, "null");
+    addStringParam(stop, VTNetParamDeviceName, device_);
     setProperty(stop, VTNetPropReplyWanted | VTNetPropWaitForStatus, 1);
     EXPECT_EQ(execCommand(stop), 0) << (getLastError() ? getLastError() : "");
     EXPECT_EQ(getLastError(), nullptr);

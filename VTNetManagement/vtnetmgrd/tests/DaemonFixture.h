@@ -5,8 +5,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 class DaemonFixture {
 public:
@@ -49,6 +51,15 @@ public:
 private:
     int fd_ = -1;
 };
+
+inline constexpr uid_t kNobody = 65534;
+
+// Runs `body` in a child process under the user id (and the same group id): its exit code,
+// 200 when the ids could not be taken, -1 when it did not exit.
+int runAsUser(uid_t uid, const std::function<int()>& body);
+// The reply code a request gets when the user sends it; 201 when it could not be sent, 202
+// when no reply came.
+int replyCodeAsUser(uid_t uid, const QByteArray& request);
 
 QByteArray requestMessage(uint16_t type, uint16_t props, const QList<VTNetParam>& records = {}, uint32_t value1 = 0);
 VTNetParam requestRecord(uint32_t id, const QByteArray& data, uint32_t number = 0);
