@@ -1,6 +1,6 @@
 #include "PppLink.h"
 
-#include "AtomicWrite.h"
+#include "AtomicReplacement.h"
 #include "PppMessages.h"
 #include "RunLoop.h"
 
@@ -220,7 +220,7 @@ void PppLink::saveRecord() const {
     record.set("Remote", state_.remoteAddress);
     record.set("DNS", fnd::PlistValue::stringArray(state_.dns));
     record.set("UpSince", upSince_);
-    if (!fnd::writeFileAtomically(command_.recordPath, record.toBinary(), 0600))
+    if (!posixfile::replaceFile(command_.recordPath, record.toBinary(), 0600))
         std::fprintf(stderr, "pppconfd: cannot keep the record of link %u: %s\n", id_, std::strerror(errno));
 }
 
