@@ -1,5 +1,6 @@
 #include "DeviceNodes.h"
 
+#include "SerialClock/SerialPortResolver.h"
 #include "StandardFolders.h"
 
 #include <libudev.h>
@@ -46,10 +47,13 @@ bool isPlainNodeName(const std::string& name) {
 
 std::optional<std::string> portNodePath(const std::string& name) {
     if (!isPlainNodeName(name)) return std::nullopt;
-    for (const std::string& path : {"/dev/" + name, fnd::systemPath("/dev/cu." + name)}) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved)) return std::string(resolved);
-    }
+    // A port is named as the naming table names it, since its node changes on replug; a
+    // kernel node name is taken as it stands.
+    std::string path = "/dev/" + name;
+    if (const auto port = serialclock::SerialPortResolver::Resolve(QString::fromStdString(name)))
+        path = port->Path.toStdString();
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) return std::string(resolved);
     return std::nullopt;
 }
 

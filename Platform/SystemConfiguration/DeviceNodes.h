@@ -8,8 +8,9 @@
 namespace sc {
 
 bool isPlainNodeName(const std::string& name);  // no "/", no control characters, not "." or ".."
-// The node a plain port name stands for now: "/dev/<name>", else the "cu.<name>" link under
-// the system root, resolved; none when neither exists.
+// The node a plain port name stands for now: the port of that name (its "cu.<name>" link
+// under the system root, else the port list), else "/dev/<name>", resolved; none when
+// neither exists.
 std::optional<std::string> portNodePath(const std::string& name);
 bool isSerialLineNode(const std::string& path);
 // The node of a modem port name when it is a serial line.
