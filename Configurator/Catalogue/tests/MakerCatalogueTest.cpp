@@ -320,6 +320,13 @@ TEST_F(MakerCatalogueTest, Ostran3GHsdpaModemTakesItsDeviceModelsNameAndId) {
     const auto entry = snapshot();
     EXPECT_EQ(ProbeModem::GetOstranModemGRP3(), R);
     expectWhole(entry, ostran3G("Roamcrest Express 7.2", "5057", kHsdpa, "7200"), "PhoneOstran3G");
+
+    // A device model that found no name or id in the identity answer leaves both.
+    startProbe(std::make_shared<PhoneOstran3G>());
+    identity("", "Roamcrest HSDPA Modem");
+    const auto before = snapshot();
+    EXPECT_EQ(ProbeModem::GetOstranModemGRP3(), R);
+    expectWhole(before, ostran3G(kNot, kNot, kHsdpa, "7200"), "PhoneOstran3G without a name");
 }
 
 }  // namespace

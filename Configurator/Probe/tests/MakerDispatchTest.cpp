@@ -129,6 +129,8 @@ TEST_F(MakerDispatchTest, DispatchRowsOfSamsungPhonesAndTheWebbox) {
                                  "0.0.0.0", "0", n)},
         {"x SGH-P300 y", dispatchRow("Samsung SGH-P300", init, "8", "false", "false", "true", "0", "true", n, "5",
                                      "*99***5#", q, "0", "5153")},
+        {"SGH-S300", dispatchRow("Samsung SGH-S300", init, "8", "false", "false", "true", "0", "true", n, "5",
+                                 "*99***5#", q, "0", "5153")},
         {"SGH-S300 SGH-P300", dispatchRow("Samsung SGH-S300", init, "8", "false", "false", "true", "0", "true", n,
                                           "5", "*99***5#", q, "0", "5153")},
         {"SGH-D500", dispatchRow("Samsung SGH-D500", init, "8", "true", "true", "false", "0", "true", n, "1",
