@@ -8,14 +8,13 @@ namespace {
 
 using F = Field;
 
-// CPIN and COPS are written false and then true again: the later writes count.
 const Procedure kZTE{
     QStringLiteral("ZTE"),
     {},
     {{"MF332", Has("MF332"),
       {DeviceKey("DEVICE_ZTE_WIRELESS_DATA_CARD_MF330"), {F::ModemInitString, "E0V1"}, {F::ModemTyp, 30},
        {F::MGF, "0"}, {F::XOn, true}, {F::CTS, true}, {F::DTR, false}, {F::Modem_Baud, "460800"},
-       {F::CPIN, false}, {F::COPS, false}, {F::CBST7, false}, {F::Modem_found, 1}, {F::GDCONT_CID, "1"},
+       {F::CBST7, false}, {F::Modem_found, 1}, {F::GDCONT_CID, "1"},
        Compute(F::GDIAL, Derived::DialFromCid), {F::GDCONT_PDP_Type, "IP"},
        Compute(F::GDCONT_PDP_ADDR, Derived::TwoCommas), {F::GDCONT_D_COMP, "0"}, {F::GDCONT_H_COMP, "0"},
        Qos(F::GQMIN, {2, 4, 3, 5, 1}), Qos(F::GQREQ, {2, 4, 3, 5, 10}), {F::mModemID, 2904},

@@ -3,7 +3,6 @@
 #include "RuntimeExceptions.h"
 
 #include <QHash>
-#include <iterator>
 
 namespace {
 
@@ -327,4 +326,4 @@ int32_t SKLDev::Value(const QString& key) const {
     return it.value();
 }
 
-int SKLDev::Count() { return int(std::size(kEntries)); }
+std::span<const SKLDev::Entry> SKLDev::Entries() { return kEntries; }

@@ -2,6 +2,7 @@
 // The device identifier table: "DEVICE_..." model keys to the configurator's device numbers.
 #include <QString>
 #include <cstdint>
+#include <span>
 
 class SKLDev {
 public:
@@ -16,8 +17,8 @@ public:
     // raises rb::KeyNotFoundException, as a dictionary lookup of a missing key does.
     int32_t Value(const QString& key) const;
 
-    // Number of keys in the table.
-    static int Count();
+    // Every key with its identifier, by maker.
+    static std::span<const Entry> Entries();
 
     // The model the owning device object stands for; 0 until the owner sets it.
     int32_t DeviceId = 0;

@@ -9,17 +9,14 @@
 #include "Application.h"
 #include "ConfiguratorSettings.h"
 #include "GlobalsAndUtils.h"
-#include "ModemParameterSet.h"
+#include "ParameterSnapshot.h"
 #include "ScriptedResponder.h"
 #include "klPhone.h"
 #include "klResourceManager.h"
 
-#include <map>
-#include <optional>
-
 class CatalogueFixture : public ResourcesFixture {
 public:
-    using Expected = std::vector<std::pair<const char*, const char*>>;
+    using Expected = cataloguetest::Expected;
 
 protected:
     void SetUp() override {
@@ -61,35 +58,6 @@ protected:
         GlobalsAndUtils::MODEL = QString::fromUtf8(model);
         GlobalsAndUtils::FIRMWARE = QString::fromUtf8(firmware);
         GlobalsAndUtils::Port_Name = QString::fromUtf8(port);
-    }
-
-    // The set as probing sees it now, member by member as text.
-    static std::map<QString, QString> snapshot() {
-        const ModemParameterSet s = ModemParameterSet::Capture();
-        auto b = [](bool v) { return QString::fromLatin1(v ? "true" : "false"); };
-        auto n = [](int32_t v) { return QString::number(v); };
-        auto q = [](const ModemParameterSet::QosClasses& c) {
-            return QStringLiteral("%1,%2,%3,%4,%5").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]).arg(c[4]);
-        };
-        return {{"Modem_Name", s.Modem_Name}, {"ModemInitString", s.ModemInitString}, {"ModemTyp", n(s.ModemTyp)},
-                {"Modem_Baud", s.Modem_Baud}, {"XOn", b(s.XOn)}, {"CTS", b(s.CTS)}, {"DTR", b(s.DTR)},
-                {"GSM_Typ", s.GSM_Typ}, {"COPS", b(s.COPS)}, {"CPIN", b(s.CPIN)}, {"CSQ", b(s.CSQ)},
-                {"Roaming", b(s.Roaming)}, {"Force_OPS_Num", b(s.Force_OPS_Num)},
-                {"OPS_Manually", b(s.OPS_Manually)}, {"CBST7", b(s.CBST7)}, {"OPS_Count_max", n(s.OPS_Count_max)},
-                {"MGF", s.MGF}, {"index_list", s.index_list}, {"Modem_found", n(s.Modem_found)},
-                {"GDCONT_CID", s.GDCONT_CID}, {"GDIAL", s.GDIAL}, {"GDCONT_PDP_Type", s.GDCONT_PDP_Type},
-                {"GDCONT_PDP_ADDR", s.GDCONT_PDP_ADDR}, {"GDCONT_D_COMP", s.GDCONT_D_COMP},
-                {"GDCONT_H_COMP", s.GDCONT_H_COMP}, {"GQMIN", q(s.GQMIN)}, {"GQREQ", q(s.GQREQ)},
-                {"DeviceId", n(s.DeviceId)}, {"mModemID", n(s.mModemID)},
-                {"mModemMaxHSDPASpeed", n(s.mModemMaxHSDPASpeed)}, {"mResetSequence", s.mResetSequence},
-                {"mGSM_Type", s.mGSM_Type}, {"mModemName", s.mModemName}, {"mModemBaud", n(s.mModemBaud)},
-                {"mCpin", b(s.mCpin)}, {"mCOPS", b(s.mCOPS)}, {"mStrCimiValue", s.mStrCimiValue}};
-    }
-
-    static void expectSet(const Expected& expected, const std::string& what) {
-        const auto now = snapshot();
-        for (const auto& [member, value] : expected)
-            EXPECT_EQ(now.at(QString::fromLatin1(member)), QString::fromUtf8(value)) << what << ": " << member;
     }
 
     rb::ScriptedResponder responder;

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace cataloguetest;
+
 using namespace Catalogue;
 using F = Field;
 namespace G = GlobalsAndUtils;

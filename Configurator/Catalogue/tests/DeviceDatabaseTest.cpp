@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace cataloguetest;
+
 using Outcome = ProbeModem::CatalogueOutcome;
 namespace G = GlobalsAndUtils;
 
@@ -45,6 +47,31 @@ protected:
     }
 };
 
+// What both makers write before the lookup.
+const Expected kPacketData{
+    {"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "8"},          {"MGF", "0"},
+    {"Modem_found", "1"},              {"GDCONT_CID", "3"},        {"GDIAL", "*99***3#"},
+    {"GDCONT_PDP_Type", "IP"},         {"GDCONT_PDP_ADDR", "\"\""}, {"GDCONT_D_COMP", "0"},
+    {"GDCONT_H_COMP", "0"},            {"GQMIN", "3,4,5,9,19"},    {"GQREQ", "3,4,5,9,19"},
+    {"CSQ", "true"},                   {"XOn", "true"},            {"CTS", "true"},
+    {"DTR", "true"},                   {"Force_OPS_Num", "true"}};
+const Expected kBandLuxeDefaults = join(
+    kPacketData, Expected{{"index_list", "0;4;10;17;18;19;20;"}, {"Roaming", "true"},
+                                            {"mModemID", "1503"}});
+const Expected kAlcatelDefaults =
+    join(kPacketData, Expected{{"index_list", "0;10;17"}});
+
+// The values a row of the database gives the set and the device model. A null speed or
+// line speed: the row gives none, and the set keeps its own.
+Expected fromRow(const char* name, const char* baud, const char* cpin, const char* cimi,
+                                   const char* cops, const char* deviceId, const char* speed) {
+    return join(Expected{
+        {"Modem_Name", name}, {"mModemName", name}, {"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"},
+        {"mGSM_Type", "GPRS&EDGE&UMTS&HSDPA"}, {"Modem_Baud", baud}, {"mModemBaud", baud}, {"CPIN", cpin},
+        {"mCpin", cpin}, {"mStrCimiValue", cimi}, {"COPS", cops}, {"mCOPS", cops}, {"DeviceId", deviceId},
+        {"mModemMaxHSDPASpeed", speed}});
+}
+
 TEST_F(DeviceDatabaseTest, BandLuxeRows) {
     createDatabase({
         row("ALCATEL", "C170", "Alcatel with C170", 57600, true, "1", true, 5081, 0),
@@ -62,27 +89,21 @@ TEST_F(DeviceDatabaseTest, BandLuxeRows) {
         // The first stored row that fits wins; case is ignored; other brands and empty
         // recognition texts are never taken.
         {"BANDLUXE C170 HSDPA", Outcome::Recognised,
-         {{"Modem_Name", "BandLuxe C170"}, {"mModemName", "BandLuxe C170"}, {"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"},
-          {"mGSM_Type", "GPRS&EDGE&UMTS&HSDPA"}, {"Modem_Baud", "460800"}, {"mModemBaud", "460800"},
-          {"CPIN", "false"}, {"mCpin", "false"}, {"mStrCimiValue", "7"}, {"COPS", "true"}, {"DeviceId", "5019"},
-          {"mModemMaxHSDPASpeed", "7200"}, {"mModemID", "1503"}, {"ModemInitString", "E1V1&C1&D2"},
-          {"ModemTyp", "8"}, {"MGF", "0"}, {"index_list", "0;4;10;17;18;19;20;"}, {"Force_OPS_Num", "true"},
-          {"Roaming", "true"}, {"GDCONT_CID", "3"}, {"GDIAL", "*99***3#"}, {"GDCONT_PDP_ADDR", "\"\""},
-          {"GQMIN", "3,4,5,9,19"}, {"GQREQ", "3,4,5,9,19"}, {"Modem_found", "1"}}},
+         join(kBandLuxeDefaults, fromRow("BandLuxe C170", "460800", "false", "7", "true", "5019", "7200"))},
         // No speed in the row: the line speed and the HSDPA speed stay.
         {"C120", Outcome::Recognised,
-         {{"Modem_Name", "BandLuxe C120"}, {"Modem_Baud", "115200"}, {"mModemMaxHSDPASpeed", "99"}, {"COPS", "false"}}},
+         join(kBandLuxeDefaults, fromRow("BandLuxe C120", nullptr, "true", "0", "false", "5019", nullptr))},
         {"C330", Outcome::Recognised,
-         {{"Modem_Name", "BandLuxeC330"}, {"Modem_Baud", "115200"}, {"mModemMaxHSDPASpeed", "99"}, {"mStrCimiValue", ""}}},
-        {"E220", Outcome::Unsupported,
-         {{"Modem_found", "0"}, {"ModemTyp", "0"}, {"DeviceId", "5000"}, {"mModemID", "77"}, {"Modem_Name", "(before)"}}},
+         join(kBandLuxeDefaults, fromRow("BandLuxeC330", nullptr, "true", "", "true", "5019", nullptr))},
+        {"E220", Outcome::Unsupported, {}},
     };
     for (const Case& c : cases) {
         rb::ScriptedResponder messages;
         startProbe(std::make_shared<klPhone>());
         identity("", c.model, "", "01-BandLuxe");
+        const auto entry = snapshot();
         EXPECT_EQ(ProbeModem::GetBandLuxeModem(), c.outcome) << c.model;
-        expectSet(c.expected, c.model);
+        expectWhole(entry, c.expected, c.model);
         EXPECT_EQ(messages.Messages().size(), c.outcome == Outcome::Unsupported ? 1 : 0) << c.model;
     }
 }
@@ -98,21 +119,21 @@ TEST_F(DeviceDatabaseTest, AlcatelRowsAndOperatorSelection) {
         Outcome outcome;
         Expected expected;
     } cases[] = {
+        // A device without operator selection is switched to manual selection.
         {"One Touch c825", Outcome::Recognised,
-         {{"Modem_Name", "Alcatel OT-C825"}, {"COPS", "false"}, {"Force_OPS_Num", "false"}, {"OPS_Manually", "true"},
-          {"DeviceId", "5080"}, {"mModemID", "77"}, {"Roaming", "false"}, {"index_list", "0;10;17"},
-          {"ModemTyp", "8"}, {"CSQ", "true"}, {"GDIAL", "*99***3#"}, {"Modem_Baud", "115200"}}},
+         join(kAlcatelDefaults, fromRow("Alcatel OT-C825", "115200", "true", "1", "false", "5080", nullptr),
+              Expected{{"Force_OPS_Num", "false"}, {"OPS_Manually", "true"}})},
         {"S853", Outcome::Recognised,
-         {{"Modem_Name", "Alcatel OT-S853"}, {"COPS", "true"}, {"Force_OPS_Num", "true"}, {"OPS_Manually", "false"},
-          {"CPIN", "false"}, {"Modem_Baud", "57600"}, {"DeviceId", "5082"}}},
-        {"X1", Outcome::Unsupported, {{"Modem_found", "0"}, {"OPS_Manually", "false"}, {"ModemTyp", "0"}}},
+         join(kAlcatelDefaults, fromRow("Alcatel OT-S853", "57600", "false", "0", "true", "5082", nullptr))},
+        {"X1", Outcome::Unsupported, {}},
     };
     for (const Case& c : cases) {
         rb::ScriptedResponder messages;
         startProbe(std::make_shared<klPhone>());
         identity("ALCATEL", c.model);
+        const auto entry = snapshot();
         EXPECT_EQ(ProbeModem::GetAlcatelModem(), c.outcome) << c.model;
-        expectSet(c.expected, c.model);
+        expectWhole(entry, c.expected, c.model);
         EXPECT_EQ(messages.Messages().size(), c.outcome == Outcome::Unsupported ? 1 : 0) << c.model;
     }
 }

@@ -1,240 +1,313 @@
-// The data-card makers' tables, run through their procedures on the identity texts of
-// the cases that matter, checked member by member.
+// The data-card makers' tables, one table of cases per procedure with a line per row of
+// the device list: each case runs the procedure on a device's identity texts and checks
+// the whole parameter set, every member the row does not write keeping its entry value.
 #include "CatalogueFixture.h"
 #include "PhoneOstran3G.h"
 #include "ProbeModemCatalogue.h"
 
 namespace {
 
+using namespace cataloguetest;
+
 using Outcome = ProbeModem::CatalogueOutcome;
 constexpr auto R = Outcome::Recognised;
 constexpr auto N = Outcome::NotRecognised;
 constexpr auto U = Outcome::Unsupported;
 
+constexpr const char* kHsdpa = "GPRS&EDGE&UMTS&HSDPA";
+constexpr const char* k17to20 = "17;18;19;20;";
+constexpr const char* kNot = nullptr;  // the row does not write the member
+
 struct Case {
-    Outcome (*procedure)();
-    const char* brand;
     const char* model;
     const char* firmware;
     const char* port;
     const char* modelAdd;
     Outcome outcome;
-    CatalogueFixture::Expected expected;
+    Expected expected;  // what the procedure writes; nothing when it does not recognise the device
+    const char* brand = nullptr;  // the table's brand when null
 };
 
 class MakerCatalogueTest : public CatalogueFixture {
 protected:
-    void runCases(const std::vector<Case>& cases) {
+    void runCases(Outcome (*procedure)(), const char* brand, const std::vector<Case>& cases) {
         for (const Case& c : cases) {
             startProbe(std::make_shared<klPhone>());
-            identity(c.brand, c.model, c.firmware, c.port);
+            identity(c.brand ? c.brand : brand, c.model, c.firmware, c.port);
             GlobalsAndUtils::MODEL_ADD = QString::fromUtf8(c.modelAdd);
             const std::string what = std::string(c.model) + " / " + c.firmware + " / " + c.port + " / " + c.modelAdd;
-            EXPECT_EQ(c.procedure(), c.outcome) << what;
-            expectSet(c.expected, what);
+            const auto entry = snapshot();
+            EXPECT_EQ(procedure(), c.outcome) << what;
+            expectWhole(entry, c.outcome == R ? c.expected : Expected{}, what);
         }
     }
 };
 
-// What a refused or unrecognised device leaves: the set as the reset made it.
-const CatalogueFixture::Expected kUntouched{
-    {"Modem_found", "0"}, {"ModemTyp", "0"}, {"Modem_Name", "(before)"}, {"DeviceId", "5000"},
-    {"mModemID", "77"},   {"MGF", "1"},      {"COPS", "true"},           {"GQMIN", "0,0,0,0,0"}};
+// Huawei: the family defaults, then the row's name, finer id, speed, modes, bearers and flags.
+const Expected kHuaweiDefaults{
+    {"DeviceId", "5009"},     {"ModemInitString", "E1"},   {"ModemTyp", "29"},          {"MGF", "0"},
+    {"index_list", "17;18;"}, {"XOn", "true"},             {"CTS", "true"},             {"DTR", "false"},
+    {"GSM_Typ", "GPRS&UMTS"}, {"Modem_Baud", "460800"},    {"CPIN", "false"},           {"COPS", "false"},
+    {"CBST7", "false"},       {"Modem_found", "1"},        {"GDCONT_CID", "1"},         {"GDIAL", "*99***1#"},
+    {"GDCONT_PDP_Type", "IP"}, {"GDCONT_PDP_ADDR", ",,"},  {"GDCONT_D_COMP", "0"},      {"GDCONT_H_COMP", "0"},
+    {"GQMIN", "2,4,3,5,1"},   {"GQREQ", "2,4,3,5,10"},     {"mModemID", "2903"},        {"OPS_Count_max", "120"}};
+const Expected kHuaweiAllFlags{{"Roaming", "true"}, {"CPIN", "true"}, {"COPS", "true"}, {"Force_OPS_Num", "true"}};
+const Expected kHuaweiE610Flags{{"Roaming", "true"}, {"CPIN", "true"}, {"Force_OPS_Num", "true"}};
+
+Expected huawei(const char* name, const char* modemId, const char* speed, const char* modes, const char* bearers,
+                const Expected& flags, const Expected& further = {}) {
+    return join(kHuaweiDefaults,
+                                  Expected{{"Modem_Name", name}, {"mModemID", modemId}, {"mModemMaxHSDPASpeed", speed},
+                                           {"index_list", modes}, {"GSM_Typ", bearers}},
+                                  flags, further);
+}
 
 TEST_F(MakerCatalogueTest, Huawei) {
-    const auto G = &ProbeModem::GetHuaweiModem;
-    const Expected defaults{{"Modem_found", "1"}, {"DeviceId", "5009"}, {"ModemInitString", "E1"}, {"ModemTyp", "29"},
-                            {"MGF", "0"}, {"XOn", "true"}, {"CTS", "true"}, {"DTR", "false"},
-                            {"Modem_Baud", "460800"}, {"CBST7", "false"}, {"GDCONT_CID", "1"}, {"GDIAL", "*99***1#"},
-                            {"GDCONT_PDP_Type", "IP"}, {"GDCONT_PDP_ADDR", ",,"}, {"GDCONT_D_COMP", "0"},
-                            {"GDCONT_H_COMP", "0"}, {"GQMIN", "2,4,3,5,1"}, {"GQREQ", "2,4,3,5,10"},
-                            {"OPS_Count_max", "120"}, {"CSQ", "true"}};
-    runCases({
-        {G, "huawei", "E220", "11.117.09.04.00", "", "", R, defaults},
-        {G, "huawei", "E220", "", "", "", R,
-         {{"Modem_Name", "HUAWEI E220 HSDPA USB MODEM"}, {"mModemID", "2905"}, {"mModemMaxHSDPASpeed", "3600"},
-          {"index_list", "17;18;19;20;"}, {"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"}, {"Roaming", "true"},
-          {"CPIN", "true"}, {"COPS", "true"}, {"Force_OPS_Num", "true"}}},
-        {G, "HUAWEI", "X1759", "11.07.01", "", "", R,
-         {{"Modem_Name", "HUAWEI E600 Data Card"}, {"mModemID", "2901"}, {"index_list", "17;18;"},
-          {"GSM_Typ", "GPRS&UMTS"}, {"mModemMaxHSDPASpeed", "99"}, {"Roaming", "true"}, {"CPIN", "true"},
-          {"COPS", "true"}, {"Force_OPS_Num", "true"}}},
-        // Newer firmware is current too: the first field that differs decides.
-        {G, "HUAWEI", "E600", "12.01.01", "", "", R, {{"Roaming", "true"}, {"CPIN", "true"}, {"COPS", "true"}}},
-        {G, "HUAWEI", "E600", "11.06.05", "", "", R,
-         {{"Roaming", "false"}, {"CPIN", "false"}, {"COPS", "false"}, {"Force_OPS_Num", "false"}}},
-        {G, "HUAWEI", "E600", "11.07", "", "", R, {{"CPIN", "false"}, {"COPS", "false"}, {"Roaming", "false"}}},
-        {G, "HUAWEI", "E600", "no digits", "", "", R, {{"CPIN", "false"}, {"COPS", "false"}}},
-        {G, "HUAWEI", "E618", "m6250c-x", "", "", R,
-         {{"Modem_Name", "HUAWEI E618 Data Card"}, {"COPS", "false"}, {"CPIN", "true"}, {"Roaming", "true"},
-          {"Force_OPS_Num", "true"}, {"index_list", "17;18;19;20;"}, {"GSM_Typ", "GPRS&UMTS"}}},
-        {G, "HUAWEI", "E612", "11.0", "", "", R, {{"Modem_Name", "HUAWEI E612 Data Card"}, {"COPS", "true"}}},
-        {G, "HUAWEI", "E618 E620", "", "", "", R, {{"Modem_Name", "HUAWEI E618 Data Card"}, {"GSM_Typ", "GPRS&UMTS"}}},
-        {G, "HUAWEI", "E220 E270", "", "", "", R,
-         {{"Modem_Name", "HUAWEI E220 HSDPA USB MODEM"}, {"mModemMaxHSDPASpeed", "3600"}}},
-        {G, "HUAWEI", "e17x", "", "", "", R, {{"Modem_Name", "HUAWEI USB Stick E170 "}, {"mModemID", "2908"}}},
-        {G, "HUAWEI", "E660a", "", "", "", R, {{"Modem_Name", "HUAWEI E660A Data Card"}, {"mModemMaxHSDPASpeed", "7200"}}},
-        {G, "HUAWEI", "E272", "", "", "", R, {{"Modem_Name", "Marvessa E272 USB MODEM"}, {"mModemID", "2909"}}},
-        {G, "HUAWEI", "E660", "", "", "", R,
-         {{"Modem_found", "1"}, {"Modem_Name", "(before)"}, {"mModemID", "2903"}, {"index_list", "17;18;"},
-          {"CPIN", "false"}, {"COPS", "false"}, {"mModemMaxHSDPASpeed", "99"}}},
-        {G, "HUAWEI", "E630", "", "", "", R,
-         {{"index_list", "0;17;18;20;"}, {"GSM_Typ", "GSM&GPRS&EDGE&UMTS&HSDPA"}, {"mModemID", "2904"},
-          {"mModemMaxHSDPASpeed", "3600"}}},
-        {G, "HUAWEI", "E180", "", "", "", R, {{"Modem_Name", "Huawei E180"}, {"mModemID", "2911"}}},
-        {G, "HUAWEI", "E1550", "", "", "", U, kUntouched},
+    const Expected copsOn{{"COPS", "true"}}, copsOff{{"COPS", "false"}};
+    runCases(&ProbeModem::GetHuaweiModem, "HUAWEI", {
+        {"X1759", "11.07.01", "", "", R, huawei("HUAWEI E600 Data Card", "2901", kNot, kNot, kNot, kHuaweiAllFlags)},
+        // Newer firmware is current too; older or incomparable firmware leaves the flags alone.
+        {"E600", "12.01.01", "", "", R, huawei("HUAWEI E600 Data Card", "2901", kNot, kNot, kNot, kHuaweiAllFlags)},
+        {"E600", "11.06.05", "", "", R, huawei("HUAWEI E600 Data Card", "2901", kNot, kNot, kNot, {})},
+        {"E600", "11.07", "", "", R, huawei("HUAWEI E600 Data Card", "2901", kNot, kNot, kNot, {})},
+        {"E600", "no digits", "", "", R, huawei("HUAWEI E600 Data Card", "2901", kNot, kNot, kNot, {})},
+        {"E618", "m6250c-x", "", "", R,
+         huawei("HUAWEI E618 Data Card", "2903", kNot, k17to20, "GPRS&UMTS", kHuaweiE610Flags, copsOff)},
+        {"E618", "11.0", "", "", R,
+         huawei("HUAWEI E618 Data Card", "2903", kNot, k17to20, "GPRS&UMTS", kHuaweiE610Flags, copsOn)},
+        {"183", "", "", "", R,
+         huawei("HUAWEI E612 Data Card", "2903", kNot, k17to20, "GPRS&UMTS", kHuaweiE610Flags, copsOn)},
+        {"E612", "M6250C", "", "", R,
+         huawei("HUAWEI E612 Data Card", "2903", kNot, k17to20, "GPRS&UMTS", kHuaweiE610Flags, copsOff)},
+        {"226", "", "", "", R, huawei("HUAWEI E620 Data Card", "2903", kNot, k17to20, kHsdpa, kHuaweiAllFlags)},
+        {"E620", "", "", "", R, huawei("HUAWEI E620 Data Card", "2903", kNot, k17to20, kHsdpa, kHuaweiAllFlags)},
+        {"E660a", "", "", "", R, huawei("HUAWEI E660A Data Card", "2903", "7200", k17to20, kHsdpa, kHuaweiAllFlags)},
+        {"E800", "", "", "", R, huawei("HUAWEI E800 Data Card", "2907", "7200", k17to20, kHsdpa, kHuaweiAllFlags)},
+        {"E870", "", "", "", R,
+         huawei("HUAWEI E870 HSUPA Data Card", "2908", "7200", k17to20, kHsdpa, kHuaweiAllFlags)},
+        {"e17x", "", "", "", R, huawei("HUAWEI USB Stick E170 ", "2908", "7200", k17to20, kHsdpa, kHuaweiAllFlags)},
+        {"209", "", "", "", R,
+         huawei("HUAWEI E220 HSDPA USB MODEM", "2905", "3600", k17to20, kHsdpa, kHuaweiAllFlags)},
+        {"E220", "11.117.09.04.00", "", "", R,
+         huawei("HUAWEI E220 HSDPA USB MODEM", "2905", "3600", k17to20, kHsdpa, kHuaweiAllFlags)},
+        {"E270", "", "", "", R,
+         huawei("HUAWEI E270 HSDPA USB MODEM", "2906", "7200", k17to20, kHsdpa, kHuaweiAllFlags)},
+        {"E272", "", "", "", R, huawei("Marvessa E272 USB MODEM", "2909", "7200", k17to20, kHsdpa, kHuaweiAllFlags)},
+        {"E630", "", "", "", R,
+         huawei("HUAWEI E630 Data Card", "2904", "3600", "0;17;18;20;", "GSM&GPRS&EDGE&UMTS&HSDPA", kHuaweiAllFlags,
+                {{"OPS_Count_max", "120"}})},
+        {"E169", "", "", "", R, huawei("Huawei E169", "2911", "7200", k17to20, kHsdpa, kHuaweiAllFlags)},
+        {"E180", "", "", "", R, huawei("Huawei E180", "2911", "7200", k17to20, kHsdpa, kHuaweiAllFlags)},
+        // The first row that holds wins.
+        {"E618 E620", "", "", "", R,
+         huawei("HUAWEI E618 Data Card", "2903", kNot, k17to20, "GPRS&UMTS", kHuaweiE610Flags, copsOn)},
+        {"E220 E270", "", "", "", R,
+         huawei("HUAWEI E220 HSDPA USB MODEM", "2905", "3600", k17to20, kHsdpa, kHuaweiAllFlags)},
+        // Through the gate by "E660" alone: the defaults, and the name the device had.
+        {"E660", "", "", "", R, kHuaweiDefaults},
+        {"E1550", "", "", "", U, {}},
     });
 }
 
 TEST_F(MakerCatalogueTest, ZTE) {
-    const auto G = &ProbeModem::GetZTEModem;
-    runCases({
-        {G, "ZTE INCORPORATED", "mf332-xyz", "", "", "", R,
-         {{"Modem_Name", "Zoruded Turbo Data Card"}, {"DeviceId", "5046"}, {"mModemID", "2904"}, {"ModemTyp", "30"},
-          {"ModemInitString", "E0V1"}, {"Modem_Baud", "460800"}, {"XOn", "true"}, {"CTS", "true"}, {"DTR", "false"},
-          {"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"}, {"CPIN", "true"}, {"COPS", "true"}, {"Roaming", "true"},
-          {"Force_OPS_Num", "true"}, {"CBST7", "false"}, {"MGF", "0"}, {"CSQ", "true"},
-          {"index_list", "17;18;19;20;"}, {"mModemMaxHSDPASpeed", "3600"}, {"GDCONT_CID", "1"},
-          {"GDIAL", "*99***1#"}, {"GDCONT_PDP_ADDR", ",,"}, {"GQMIN", "2,4,3,5,1"}, {"GQREQ", "2,4,3,5,10"},
-          {"OPS_Count_max", "120"}, {"Modem_found", "1"}}},
-        {G, "ZTE INCORPORATED", "MF330", "", "", "", U, kUntouched},
+    const Expected mf332{
+        {"DeviceId", "5046"},       {"ModemInitString", "E0V1"},    {"ModemTyp", "30"},
+        {"MGF", "0"},               {"XOn", "true"},                {"CTS", "true"},
+        {"DTR", "false"},           {"Modem_Baud", "460800"},       {"CBST7", "false"},
+        {"Modem_found", "1"},       {"GDCONT_CID", "1"},            {"GDIAL", "*99***1#"},
+        {"GDCONT_PDP_Type", "IP"},  {"GDCONT_PDP_ADDR", ",,"},      {"GDCONT_D_COMP", "0"},
+        {"GDCONT_H_COMP", "0"},     {"GQMIN", "2,4,3,5,1"},         {"GQREQ", "2,4,3,5,10"},
+        {"mModemID", "2904"},       {"OPS_Count_max", "120"},       {"Modem_Name", "Zoruded Turbo Data Card"},
+        {"index_list", k17to20},    {"Roaming", "true"},            {"CPIN", "true"},
+        {"COPS", "true"},           {"Force_OPS_Num", "true"},      {"GSM_Typ", kHsdpa},
+        {"mModemMaxHSDPASpeed", "3600"}};
+    runCases(&ProbeModem::GetZTEModem, "ZTE INCORPORATED", {
+        {"mf332-xyz", "", "", "", R, mf332},
+        {"MF330", "", "", "", U, {}},
     });
+}
+
+// Sierra Wireless: no defaults; every row writes the common values and its own columns.
+const Expected kSierraCommon{
+    {"ModemInitString", "V1"}, {"Modem_Baud", "115200"},     {"XOn", "true"},        {"CTS", "true"},
+    {"DTR", "true"},           {"COPS", "true"},             {"Force_OPS_Num", "true"}, {"MGF", "1"},
+    {"GDCONT_CID", "1"},       {"GDIAL", "*99***1#"},        {"GDCONT_PDP_Type", "IP"}, {"GDCONT_PDP_ADDR", "0.0.0.0"},
+    {"GDCONT_D_COMP", "0"},    {"GDCONT_H_COMP", "0"},       {"GQMIN", "3,4,5,9,19"}, {"GQREQ", "3,4,5,9,19"},
+    {"Modem_found", "1"}};
+
+Expected sierra(const char* name, const char* deviceId, const char* family, const char* bearers, const char* csq,
+                const char* roaming, const char* modes, const char* speed, const Expected& further = {}) {
+    return join(kSierraCommon,
+                                  Expected{{"Modem_Name", name}, {"DeviceId", deviceId}, {"ModemTyp", family},
+                                           {"GSM_Typ", bearers}, {"CSQ", csq}, {"Roaming", roaming},
+                                           {"index_list", modes}, {"mModemMaxHSDPASpeed", speed}},
+                                  further);
 }
 
 TEST_F(MakerCatalogueTest, SierraWireless) {
-    const auto G = &ProbeModem::GetSierraModem;
-    const Expected common{{"ModemInitString", "V1"}, {"Modem_Baud", "115200"}, {"XOn", "true"}, {"CTS", "true"},
-                          {"DTR", "true"}, {"COPS", "true"}, {"Force_OPS_Num", "true"}, {"MGF", "1"},
-                          {"GDIAL", "*99***1#"}, {"GDCONT_PDP_ADDR", "0.0.0.0"}, {"GDCONT_D_COMP", "0"},
-                          {"GQMIN", "3,4,5,9,19"}, {"GQREQ", "3,4,5,9,19"}, {"Modem_found", "1"}};
-    runCases({
-        {G, "Sierra Wireless", "AC750", "", "", "", R, common},
-        {G, "Sierra Wireless", "AC750", "", "", "", R,
-         {{"Modem_Name", "Sierra Wireless AC750"}, {"DeviceId", "1120"}, {"ModemTyp", "14"}, {"GSM_Typ", "GPRS"},
-          {"index_list", "0;10;17"}, {"Roaming", "false"}, {"mModemMaxHSDPASpeed", "99"}, {"CPIN", "true"}}},
-        {G, "Sierra Wireless", "AC775 AC750", "", "", "", R, {{"Modem_Name", "Sierra Wireless AC750"}}},
-        {G, "Sierra Wireless", "AC775", "", "", "", R,
-         {{"Modem_Name", "Sierra Wireless AC775"}, {"GSM_Typ", "GPRS&EDGE"}, {"Roaming", "true"}}},
-        {G, "sierra wireless", "ac860", "", "", "", R,
-         {{"Modem_Name", "Sierra Wireless AC860"}, {"DeviceId", "5002"}, {"ModemTyp", "17"},
-          {"index_list", "17;18;19;20;"}}},
-        {G, "Sierra Wireless", "AC860 850", "", "", "", R, {{"Modem_Name", "Sierra Wireless AC850"}, {"DeviceId", "5001"}}},
-        {G, "Sierra Wireless", "AC875", "", "", "", R,
-         {{"Modem_Name", "Sierra Wireless AC875"}, {"OPS_Count_max", "120"}, {"DeviceId", "5059"},
-          {"mModemMaxHSDPASpeed", "3600"}}},
-        {G, "Acme", "AC875", "", "", "", N, kUntouched},
-        {G, "Sierra Wireless", "MC8755", "", "", "", R,
-         {{"Modem_Name", "Sierra Wireless Aircard USB-Modem (8755)"}, {"mModemMaxHSDPASpeed", "1800"}}},
-        {G, "Sierra Wireless", "MC8775 AC881", "", "", "", R,
-         {{"Modem_Name", "Sierra Wireless AirCard 875U"}, {"CSQ", "true"}, {"OPS_Count_max", "6"}}},
-        {G, "Sierra Wireless", "MC8781", "", "", "", R,
-         {{"Modem_Name", "Sierra Wireless AirCard 881U"}, {"CSQ", "false"}, {"DeviceId", "5059"}}},
-        {G, "Sierra Wireless", "AC881E", "", "", "", R, {{"Modem_Name", "Sierra Wireless AirCard 881E"}}},
-        {G, "Sierra Wireless", "AC880E", "", "", "", R, {{"Modem_Name", "Sierra Wireless AirCard 880E"}}},
-        {G, "Sierra Wireless", "AC881", "", "", "", R, {{"Modem_Name", "Sierra Wireless AirCard 881"}}},
-        {G, "Sierra Wireless", "AC880U", "", "", "", R, {{"Modem_Name", "Sierra Wireless AirCard 880"}}},
-        {G, "Sierra Wireless", "MC7700", "", "", "", N, kUntouched},
+    const Expected ac750 = sierra("Sierra Wireless AC750", "1120", "14", "GPRS", "true", kNot, "0;10;17", kNot);
+    const Expected ac850 = sierra("Sierra Wireless AC850", "5001", "17", kHsdpa, "true", "true", k17to20, kNot);
+    const Expected ac860 = sierra("Sierra Wireless AC860", "5002", "17", kHsdpa, "true", "true", k17to20, kNot);
+    const Expected ac875u = sierra("Sierra Wireless AirCard 875U", "5059", "17", kHsdpa, "true", "true", k17to20, "3600");
+    runCases(&ProbeModem::GetSierraModem, "Sierra Wireless", {
+        {"AC750", "", "", "", R, ac750},
+        {"AC775 AC750", "", "", "", R, ac750},
+        {"AC775", "", "", "", R,
+         sierra("Sierra Wireless AC775", "1121", "14", "GPRS&EDGE", "true", "true", "0;10;17", kNot)},
+        {"AC850", "", "", "", R, ac850},
+        {"AC860", "", "", "", R, ac860},
+        {"ac860", "", "", "", R, ac860, "sierra wireless"},
+        // Inside the first gate the digit groups alone are looked at.
+        {"AC860 850", "", "", "", R, ac850},
+        {"AC875", "", "", "", R,
+         sierra("Sierra Wireless AC875", "5059", "17", kHsdpa, "true", "true", k17to20, "3600",
+                {{"OPS_Count_max", "120"}})},
+        {"AC875", "", "", "", N, {}, "Acme"},
+        {"MC8755", "", "", "", R,
+         sierra("Sierra Wireless Aircard USB-Modem (8755)", "5059", "17", kHsdpa, "true", "true", k17to20, "1800")},
+        {"MC8775", "", "", "", R, ac875u},
+        {"MC8775 AC881", "", "", "", R, ac875u},
+        {"MC8781", "", "", "", R,
+         sierra("Sierra Wireless AirCard 881U", "5059", "17", kHsdpa, "false", "true", k17to20, "3600")},
+        {"AC881E", "", "", "", R,
+         sierra("Sierra Wireless AirCard 881E", "5059", "17", kHsdpa, "true", "true", k17to20, "3600")},
+        {"AC880E", "", "", "", R,
+         sierra("Sierra Wireless AirCard 880E", "5059", "17", kHsdpa, "true", "true", k17to20, "3600")},
+        {"AC881", "", "", "", R,
+         sierra("Sierra Wireless AirCard 881", "5059", "17", kHsdpa, "true", "true", k17to20, "3600")},
+        {"AC880U", "", "", "", R,
+         sierra("Sierra Wireless AirCard 880", "5059", "17", kHsdpa, "true", "true", k17to20, "3600")},
+        {"MC7700", "", "", "", N, {}},
     });
+}
+
+// Novatel: the family defaults, then the row's columns.
+const Expected kNovatelDefaults{
+    {"ModemInitString", "E0V1"}, {"ModemTyp", "15"},        {"MGF", "0"},            {"index_list", "0;10;17"},
+    {"XOn", "true"},             {"CTS", "true"},           {"DTR", "false"},        {"GSM_Typ", "GPRS&UMTS"},
+    {"Modem_Baud", "460800"},    {"CBST7", "false"},        {"Modem_found", "1"},    {"GDCONT_CID", "1"},
+    {"GDIAL", "*99***1#"},       {"GDCONT_PDP_Type", "IP"}, {"GDCONT_PDP_ADDR", ",,"}, {"GDCONT_D_COMP", "0"},
+    {"GDCONT_H_COMP", "0"},      {"GQMIN", "2,4,3,5,1"},    {"GQREQ", "2,4,3,5,10"}};
+
+Expected novatel(const char* name, const char* deviceId, const char* modemId, const char* speed, const char* modes,
+                 const char* bearers, const char* cops, const char* cpin, const char* roaming, const char* forceOps,
+                 const char* opsCount, const Expected& further = {}) {
+    return join(kNovatelDefaults,
+                                  Expected{{"Modem_Name", name}, {"DeviceId", deviceId}, {"mModemID", modemId},
+                                           {"mModemMaxHSDPASpeed", speed}, {"index_list", modes}, {"GSM_Typ", bearers},
+                                           {"COPS", cops}, {"CPIN", cpin}, {"Roaming", roaming},
+                                           {"Force_OPS_Num", forceOps}, {"OPS_Count_max", opsCount}},
+                                  further);
 }
 
 TEST_F(MakerCatalogueTest, Novatel) {
-    const auto G = &ProbeModem::GetNovatelModem;
-    const Expected defaults{{"ModemInitString", "E0V1"}, {"ModemTyp", "15"}, {"MGF", "0"}, {"XOn", "true"},
-                            {"CTS", "true"}, {"DTR", "false"}, {"Modem_Baud", "460800"}, {"CBST7", "false"},
-                            {"Modem_found", "1"}, {"GDIAL", "*99***1#"}, {"GDCONT_PDP_ADDR", ",,"},
-                            {"GQMIN", "2,4,3,5,1"}, {"GQREQ", "2,4,3,5,10"}};
-    runCases({
-        {G, "Novatel Wireless", "Merlin XU870", "", "", "", R, defaults},
-        {G, "Novatel Wireless", "TU510", "", "", "", R,
-         {{"Modem_Name", "Novatel Merlin TU510"}, {"DeviceId", "1117"}, {"CPIN", "false"}, {"COPS", "false"},
-          {"mResetSequence", ""}, {"index_list", "0;10;17"}, {"GSM_Typ", "GPRS&UMTS"}, {"Force_OPS_Num", "false"},
-          {"mModemID", "77"}}},
-        {G, "Novatel Wireless", "TU510 U530", "", "", "", R, {{"Modem_Name", "Novatel Merlin TU510"}}},
-        {G, "Novatel Wireless", "U530", "", "", "", R,
-         {{"mModemID", "15"}, {"index_list", "10;17;18;"}, {"OPS_Count_max", "30"}, {"Roaming", "false"},
-          {"mResetSequence", ""}, {"DeviceId", "198"}}},
-        {G, "Novatel Wireless", "U630", "", "", "", R,
-         {{"index_list", "17;18;"}, {"GSM_Typ", "GPRS&UMTS"}, {"mGSM_Type", "GPRS&UMTS"}, {"mModemID", "1503"},
-          {"mResetSequence", "&F"}, {"DeviceId", "197"}}},
-        {G, "Novatel Wireless", "U730", "", "", "", R,
-         {{"Modem_Name", "Novatel Merlin U730"}, {"DeviceId", "5004"}, {"index_list", "0;17;18;"},
-          {"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"}, {"Roaming", "true"}, {"OPS_Count_max", "120"}}},
-        {G, "Novatel Wireless", "merlin xu870", "", "", "", R,
-         {{"Modem_Name", "Novatel Merlin XU870"}, {"mModemMaxHSDPASpeed", "3600"}, {"DeviceId", "5022"}}},
-        {G, "Novatel Wireless", "MC950D", "", "", "", R,
-         {{"Modem_Name", "Novatel Merlin MC950D USB Modem"}, {"mModemMaxHSDPASpeed", "7200"}}},
-        {G, "Novatel Wireless", "X950D", "", "", "", R, {{"Modem_Name", "Novatel Merlin X950D ExpressCard"}}},
-        {G, "Novatel Wireless", "S870", "", "", "", R,
-         {{"Modem_Name", "(before)"}, {"Modem_found", "1"}, {"mModemID", "77"}, {"COPS", "true"},
-          {"OPS_Count_max", "6"}, {"index_list", "0;10;17"}}},
-        {G, "Novatel Wireless", "", "", "", "", U, kUntouched},
+    const Expected tu510 = novatel("Novatel Merlin TU510", "1117", kNot, kNot, kNot, kNot, "false", "false", kNot, kNot,
+                                   kNot, {{"mResetSequence", ""}});
+    const char* t = "true";
+    runCases(&ProbeModem::GetNovatelModem, "Novatel Wireless", {
+        {"TU510", "", "", "", R, tu510},
+        {"TU510 U530", "", "", "", R, tu510},
+        {"U530", "", "", "", R,
+         novatel("Novatel Merlin U530", "198", "15", kNot, "10;17;18;", kNot, t, t, kNot, t, "30",
+                 {{"mResetSequence", ""}})},
+        {"U630", "", "", "", R,
+         novatel("Novatel Merlin U630", "197", "1503", kNot, "17;18;", "GPRS&UMTS", t, t, t, t, "120",
+                 {{"mGSM_Type", "GPRS&UMTS"}})},
+        {"U740", "", "", "", R, novatel("Novatel Merlin U740", "5004", "1503", kNot, "0;17;18;", kHsdpa, t, t, t, t, "120")},
+        {"U730", "", "", "", R, novatel("Novatel Merlin U730", "5004", "1503", kNot, "0;17;18;", kHsdpa, t, t, t, t, "120")},
+        {"merlin xu870", "", "", "", R,
+         novatel("Novatel Merlin XU870", "5022", "1503", "3600", "0;17;18;", kHsdpa, t, t, t, t, "120")},
+        {"X950D", "", "", "", R,
+         novatel("Novatel Merlin X950D ExpressCard", "5022", "1503", "7200", "0;17;18;", kHsdpa, t, t, t, t, "120")},
+        {"MC950D", "", "", "", R,
+         novatel("Novatel Merlin MC950D USB Modem", "5022", "1503", "7200", "0;17;18;", kHsdpa, t, t, t, t, "120")},
+        // Through the gate without a row: the family defaults alone.
+        {"S870", "", "", "", R, kNovatelDefaults},
+        {"", "", "", "", U, {}},
     });
+}
+
+// The early Ostran cards: maker defaults, the Marvessa and EDGE tests, and the common tail.
+const Expected kOstranGrp1{
+    {"Modem_Name", "OSTRAN Roamcrest"}, {"DeviceId", "608"},           {"index_list", "0;10;17;"},
+    {"OPS_Count_max", "15"},           {"ModemInitString", "V1"},      {"ModemTyp", "10"},
+    {"GSM_Typ", "GPRS"},               {"Modem_Baud", "115200"},       {"Force_OPS_Num", "true"},
+    {"XOn", "true"},                   {"CTS", "true"},                {"DTR", "true"},
+    {"COPS", "true"},                  {"CSQ", "true"},                {"Roaming", "true"},
+    {"MGF", "1"},                      {"Modem_found", "1"},           {"GDCONT_CID", "9"},
+    {"GDIAL", "*99***9#"},             {"GDCONT_PDP_Type", "IP"},      {"GDCONT_PDP_ADDR", "\"\""},
+    {"GDCONT_D_COMP", ""},             {"GDCONT_H_COMP", ""},          {"GQMIN", "3,4,5,9,19"},
+    {"GQREQ", "3,4,5,9,19"}};
+
+Expected ostranGrp1(const char* name, const char* deviceId, const char* family, const char* bearers,
+                    const char* modemId) {
+    return join(kOstranGrp1, Expected{{"Modem_Name", name}, {"DeviceId", deviceId},
+                                                        {"ModemTyp", family}, {"GSM_Typ", bearers},
+                                                        {"mModemID", modemId}, {"mGSM_Type", modemId ? bearers : kNot}});
 }
 
 TEST_F(MakerCatalogueTest, OstranEarlyCards) {
-    const auto G1 = &ProbeModem::GetOstranModemGRP1;
-    const auto G2 = &ProbeModem::GetOstranModemGRP2;
-    const Expected grp1{{"ModemInitString", "V1"}, {"Modem_Baud", "115200"}, {"OPS_Count_max", "15"},
-                        {"index_list", "0;10;17;"}, {"GDCONT_CID", "9"}, {"GDIAL", "*99***9#"},
-                        {"GDCONT_PDP_ADDR", "\"\""}, {"GDCONT_D_COMP", ""}, {"GDCONT_H_COMP", ""},
-                        {"GQMIN", "3,4,5,9,19"}, {"GQREQ", "3,4,5,9,19"}, {"Roaming", "true"}, {"XOn", "true"},
-                        {"CPIN", "true"}, {"MGF", "1"}, {"Modem_found", "1"}};
-    runCases({
-        {G1, "Ostran", "Roamcrest GPRS", "", "", "", R, grp1},
-        {G1, "Ostran", "Roamcrest GPRS", "", "", "", R,
-         {{"Modem_Name", "OSTRAN Roamcrest"}, {"DeviceId", "608"}, {"ModemTyp", "10"}, {"GSM_Typ", "GPRS"},
-          {"mModemID", "77"}, {"mGSM_Type", ""}}},
-        {G1, "", "marvessa card", "", "", "", R, {{"Modem_Name", "Marvessa Tidelink Card"}, {"DeviceId", "612"}}},
-        {G1, "", "MARVESSA EDGE", "", "", "", R,
-         {{"Modem_Name", "Ostran Roamcrest EDGE"}, {"DeviceId", "1100"}, {"ModemTyp", "14"}, {"mModemID", "1901"},
-          {"GSM_Typ", "GPRS&EDGE"}, {"mGSM_Type", "GPRS&EDGE"}}},
-        {G1, "", "Roamcrest EDGE COMBO", "", "RC EDGE MODEM 1", "", R,
-         {{"Modem_Name", "Ostran Roamcrest COMBO EDGE"}, {"DeviceId", "1101"}}},
-        {G1, "", "Roamcrest EDGE COMBO", "", "modem", "", R, {{"Modem_Name", "Ostran Roamcrest EDGE"}}},
-        {G1, "", "Roamcrest EDGE", "", "RC EDGE MODEM", "", R, {{"Modem_Name", "Ostran Roamcrest EDGE"}}},
-        {G2, "OSTRAN", "129", "", "", "", R,
-         {{"Modem_Name", "Marvessa Tidelink Card 3G"}, {"DeviceId", "1123"}, {"ModemTyp", "20"}, {"mModemID", "1003"},
-          {"OPS_Count_max", "20"}, {"GSM_Typ", "GPRS&UMTS"}, {"Modem_Baud", "460800"},
-          {"index_list", "0;4;10;17;18;"}, {"GDIAL", "*99***1#"}, {"GDCONT_PDP_ADDR", ",,"}, {"GDCONT_D_COMP", "0"},
-          {"GQMIN", "3,4,5,9,19"}, {"CPIN", "true"}, {"Modem_found", "1"}}},
+    const Expected edge = ostranGrp1("Ostran Roamcrest EDGE", "1100", "14", "GPRS&EDGE", "1901");
+    runCases(&ProbeModem::GetOstranModemGRP1, "Ostran", {
+        {"Roamcrest GPRS", "", "", "", R, kOstranGrp1},
+        {"marvessa card", "", "", "", R, ostranGrp1("Marvessa Tidelink Card", "612", kNot, kNot, kNot)},
+        {"MARVESSA EDGE", "", "", "", R, edge},
+        {"Roamcrest EDGE COMBO", "", "RC EDGE MODEM 1", "", R,
+         ostranGrp1("Ostran Roamcrest COMBO EDGE", "1101", "14", "GPRS&EDGE", "1901")},
+        {"Roamcrest EDGE COMBO", "", "modem", "", R, edge},
+        {"Roamcrest EDGE", "", "RC EDGE MODEM", "", R, edge},
+    });
+    runCases(&ProbeModem::GetOstranModemGRP2, "OSTRAN", {
+        {"129", "", "", "", R,
+         {{"Modem_Name", "Marvessa Tidelink Card 3G"}, {"DeviceId", "1123"}, {"ModemInitString", "V1"},
+          {"OPS_Count_max", "20"}, {"ModemTyp", "20"}, {"mModemID", "1003"}, {"GSM_Typ", "GPRS&UMTS"},
+          {"Modem_Baud", "460800"}, {"Force_OPS_Num", "true"}, {"XOn", "true"}, {"CTS", "true"}, {"DTR", "true"},
+          {"COPS", "true"}, {"CSQ", "true"}, {"Roaming", "true"}, {"MGF", "1"}, {"index_list", "0;4;10;17;18;"},
+          {"Modem_found", "1"}, {"GDCONT_CID", "1"}, {"GDIAL", "*99***1#"}, {"GDCONT_PDP_Type", "IP"},
+          {"GDCONT_PDP_ADDR", ",,"}, {"GDCONT_D_COMP", "0"}, {"GDCONT_H_COMP", "0"}, {"GQMIN", "3,4,5,9,19"},
+          {"GQREQ", "3,4,5,9,19"}}},
     });
 }
 
+// The Ostran 3G devices: family defaults and the common block around the row's columns.
+const Expected kOstran3G{
+    {"GSM_Typ", "GPRS&UMTS"}, {"mModemID", "1004"},     {"index_list", "0;4;10;17;18;19;20;"},
+    {"ModemInitString", "V1"}, {"OPS_Count_max", "24"}, {"ModemTyp", "20"},
+    {"Modem_Baud", "460800"}, {"Force_OPS_Num", "true"}, {"XOn", "true"},
+    {"CTS", "true"},          {"DTR", "true"},          {"COPS", "true"},
+    {"CPIN", "true"},         {"CSQ", "true"},          {"Roaming", "true"},
+    {"MGF", "1"},             {"Modem_found", "1"},     {"GDCONT_CID", "1"},
+    {"GDIAL", "*99***1#"},    {"GDCONT_PDP_Type", "IP"}, {"GDCONT_PDP_ADDR", ",,"},
+    {"GDCONT_D_COMP", "0"},   {"GDCONT_H_COMP", "0"},   {"GQMIN", "3,4,5,9,19"},
+    {"GQREQ", "3,4,5,9,19"}};
+
+Expected ostran3G(const char* name, const char* deviceId, const char* bearers, const char* speed) {
+    return join(kOstran3G, Expected{{"Modem_Name", name}, {"DeviceId", deviceId},
+                                                      {"GSM_Typ", bearers}, {"mModemMaxHSDPASpeed", speed}});
+}
+
 TEST_F(MakerCatalogueTest, Ostran3G) {
-    const auto G = &ProbeModem::GetOstranModemGRP3;
-    const Expected common{{"ModemInitString", "V1"}, {"OPS_Count_max", "24"}, {"ModemTyp", "20"},
-                          {"Modem_Baud", "460800"}, {"Force_OPS_Num", "true"}, {"DTR", "true"}, {"Roaming", "true"},
-                          {"Modem_found", "1"}, {"mModemID", "1004"}, {"GDIAL", "*99***1#"},
-                          {"GDCONT_PDP_ADDR", ",,"}, {"GQMIN", "3,4,5,9,19"}, {"GQREQ", "3,4,5,9,19"}};
-    runCases({
-        {G, "OSTRAN", "Roamcrest Braiden Lite", "", "", "", R, common},
-        {G, "OSTRAN", "Roamcrest Braiden Lite", "", "", "", R,
-         {{"Modem_Name", "OSTRAN Roamcrest BRAIDEN LITE"}, {"DeviceId", "1103"}, {"GSM_Typ", "GPRS&UMTS"},
-          {"index_list", "0;4;10;17;18;19;20;"}}},
-        {G, "OSTRAN", "Braiden Quad Lite", "", "", "", R, {{"Modem_Name", "Ostran Roamcrest 3G QUAD"}, {"DeviceId", "1109"}}},
-        {G, "OSTRAN", "roamcrest braiden", "", "", " QUAD", R, {{"Modem_Name", "OSTRAN Roamcrest BRAIDEN QUAD"}}},
-        {G, "OSTRAN", "ROAMCREST BRAIDEN", "", "", "", R, {{"Modem_Name", "OSTRAN Roamcrest BRAIDEN"}}},
-        {G, "OSTRAN", "Roamcrest 3G+", "", "", "", R,
-         {{"Modem_Name", "OSTRAN Roamcrest 3G+"}, {"DeviceId", "5056"}, {"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"},
-          {"mModemMaxHSDPASpeed", "99"}}},
-        {G, "OSTRAN", "Roamcrest 3G+", "", "", "%RC MAX", R, {{"Modem_Name", "OSTRAN Roamcrest RC MAX"}}},
-        {G, "OSTRAN", "Roamcrest 3G+", "", "", "Max 7.2", R, {{"Modem_Name", "OSTRAN Roamcrest Max 7.2"}}},
-        {G, "OSTRAN", "veska RCM378 Roamcrest HSDPA Modem", "", "", "x", R,
-         {{"Modem_Name", "OSTRAN Vantrel VESKA"}, {"DeviceId", "5111"}}},
-        {G, "OSTRAN", "RCM351E", "", "", "", R, {{"Modem_Name", "Ostran RCM351E"}, {"mModemMaxHSDPASpeed", "99"}}},
-        {G, "OSTRAN", "RCM351", "", "", "", R, {{"Modem_Name", "Ostran RCM351W"}}},
-        {G, "", "RCMxxx", "", "", "Module", R,
-         {{"Modem_Name", "Module"}, {"DeviceId", "5111"}, {"mModemMaxHSDPASpeed", "7200"}}},
-        {G, "", "Roamcrest HSUPA Modem", "", "", "", R, {{"Modem_Name", ""}, {"DeviceId", "5057"}}},
-        // Line breaks in the device's text do not reach the name.
-        {G, "", "RCM380", "", "", "Card\r\n", R, {{"Modem_Name", "Card"}, {"DeviceId", "5111"}}},
+    runCases(&ProbeModem::GetOstranModemGRP3, "OSTRAN", {
+        {"Braiden Quad Lite", "", "", "", R, ostran3G("Ostran Roamcrest 3G QUAD", "1109", kNot, kNot)},
+        {"Roamcrest Braiden Lite", "", "", "", R, ostran3G("OSTRAN Roamcrest BRAIDEN LITE", "1103", kNot, kNot)},
+        {"roamcrest braiden", "", "", " QUAD", R, ostran3G("OSTRAN Roamcrest BRAIDEN QUAD", "1103", kNot, kNot)},
+        {"ROAMCREST BRAIDEN", "", "", "", R, ostran3G("OSTRAN Roamcrest BRAIDEN", "1103", kNot, kNot)},
+        {"Roamcrest 3G+", "", "", "", R, ostran3G("OSTRAN Roamcrest 3G+", "5056", kHsdpa, kNot)},
+        {"Roamcrest 3G+", "", "", "%RC MAX", R, ostran3G("OSTRAN Roamcrest RC MAX", "5056", kHsdpa, kNot)},
+        {"Roamcrest 3G+", "", "", "Max 7.2", R, ostran3G("OSTRAN Roamcrest Max 7.2", "5056", kHsdpa, kNot)},
+        {"veska RCM378 Roamcrest HSDPA Modem", "", "", "x", R, ostran3G("OSTRAN Vantrel VESKA", "5111", kHsdpa, kNot)},
         // A plain device model knows no HSDPA modem name or id: both stay.
-        {G, "", "Roamcrest HSDPA Modem", "", "", "", R,
-         {{"Modem_Name", "(before)"}, {"DeviceId", "5000"}, {"mModemMaxHSDPASpeed", "7200"},
-          {"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"}}},
-        {G, "", "Roamcrest HSDPA", "", "", "", R,
-         {{"Modem_Name", "(before)"}, {"DeviceId", "5000"}, {"mModemMaxHSDPASpeed", "99"}, {"GSM_Typ", "GPRS&UMTS"},
-          {"ModemTyp", "20"}, {"Modem_found", "1"}}},
+        {"Roamcrest HSDPA Modem", "", "", "", R, ostran3G(kNot, kNot, kHsdpa, "7200")},
+        {"Roamcrest HSUPA Modem", "", "", "Express HSUPA", R, ostran3G("Express HSUPA", "5057", kHsdpa, "7200")},
+        {"Roamcrest HSUPA Modem", "", "", "", R, ostran3G("", "5057", kHsdpa, "7200")},
+        {"RCM378", "", "", "Veska 7.2", R, ostran3G("Veska 7.2", "5111", kHsdpa, "7200")},
+        {"RCMxxx", "", "", "Module", R, ostran3G("Module", "5111", kHsdpa, "7200")},
+        {"RCM351E", "", "", "", R, ostran3G("Ostran RCM351E", "5111", kHsdpa, kNot)},
+        {"RCM351", "", "", "", R, ostran3G("Ostran RCM351W", "5111", kHsdpa, kNot)},
+        // Line breaks in the device's text do not reach the name.
+        {"RCM380", "", "", "Card\r\n", R, ostran3G("Card", "5111", kHsdpa, "7200")},
+        // No row: the family defaults and the common block alone.
+        {"Roamcrest HSDPA", "", "", "", R, kOstran3G},
     });
 }
 
@@ -244,9 +317,16 @@ TEST_F(MakerCatalogueTest, Ostran3GHsdpaModemTakesItsDeviceModelsNameAndId) {
     phone->mDeviceID_gsmCore = 5057;
     startProbe(phone);
     identity("", "Roamcrest HSDPA Modem");
+    const auto entry = snapshot();
     EXPECT_EQ(ProbeModem::GetOstranModemGRP3(), R);
-    expectSet({{"Modem_Name", "Roamcrest Express 7.2"}, {"DeviceId", "5057"}, {"mModemMaxHSDPASpeed", "7200"}},
-              "PhoneOstran3G");
+    expectWhole(entry, ostran3G("Roamcrest Express 7.2", "5057", kHsdpa, "7200"), "PhoneOstran3G");
+
+    // A device model that found no name or id in the identity answer leaves both.
+    startProbe(std::make_shared<PhoneOstran3G>());
+    identity("", "Roamcrest HSDPA Modem");
+    const auto before = snapshot();
+    EXPECT_EQ(ProbeModem::GetOstranModemGRP3(), R);
+    expectWhole(before, ostran3G(kNot, kNot, kHsdpa, "7200"), "PhoneOstran3G without a name");
 }
 
 }  // namespace

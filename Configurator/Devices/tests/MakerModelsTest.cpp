@@ -63,9 +63,11 @@ TEST_F(MakerModelsTest, OstranBearerCommands) {
 }
 
 TEST_F(MakerModelsTest, NovatelBandLuxeAndZteBearerCommands) {
+    // A mode the command has no values for sends nothing: a bare "$nwrat=" would make the
+    // card reject the whole init line.
     const Commands nwrat = {{0, "$nwrat=1,0"}, {17, "$nwrat=0,2"}, {18, "$nwrat=2,2"}};
-    expectCommands([](int32_t i) { return PhoneNovatel().getBearerCommand(i); }, nwrat, QStringLiteral("$nwrat="));
-    expectCommands([](int32_t i) { return PhoneBandLuxe().getBearerCommand(i); }, nwrat, QStringLiteral("$nwrat="));
+    expectCommands([](int32_t i) { return PhoneNovatel().getBearerCommand(i); }, nwrat);
+    expectCommands([](int32_t i) { return PhoneBandLuxe().getBearerCommand(i); }, nwrat);
     expectCommands([](int32_t i) { return PhoneZTE().getBearerCommand(i); },
                    {{17, "+ZSNT=0,0,2"}, {18, "+ZSNT=2,0,0"}, {19, "+ZSNT=1,0,0"}});
 }

@@ -155,40 +155,76 @@ TEST_F(Fenster6Test, CaptionPassGivesTextsAndFonts) {
     control<rb::StaticText>("Label_ConnectionSettings").SetVisible(false);
     G::Make_Caption_TextFont();
     Fenster6& window = Fenster6::Get();
-    EXPECT_EQ(window.Title(), G::texte(1));
+    EXPECT_EQ(window.Title(), QStringLiteral("Tessaline"));
     auto& tabs = control<rb::TabPanel>("TabPanel1");
     EXPECT_EQ((QStringList{tabs.Caption(0), tabs.Caption(1), tabs.Caption(2), tabs.Caption(3)}),
-              (QStringList{G::texte(151), G::texte(153), G::texte(154), G::texte(155)}));
+              (QStringList{"Speed", "Preferences", "Support", "About"}));
+    // The shipped English texts; the labels take this system's font, except the roaming label.
     const struct {
         const char* label;
-        QString text;
+        const char* text;
+        const char* font;
     } labels[] = {
-        {"Label_Geraet", G::texte(2)},
-        {"Label_ConnectionSettings", G::texte(385)},
-        {"StaticTextOperatorSelect", G::texte(129)},
-        {"Label_Port", G::texte(142)},
-        {"Label_GPRS", QStringLiteral("GPRS (") + G::texte(144) + QStringLiteral(" General Packet Radio System)")},
-        {"Label_GSM", QStringLiteral("GSM (") + G::texte(146) + QStringLiteral(" Global System for Mobile communication)")},
-        {"StaticTextAboutTabAdress1Field3", G::texte(159)},
-        {"StaticTextModemstatus", G::texte(30)},
+        {"Label_Geraet", "Device:", "Geneva"},
+        {"Label_Protokoll", "Protocol:", "Geneva"},
+        {"Label_Signalqualitaet", "Signal quality", "Geneva"},
+        {"Label_ConnectionSettings", "Connection settings", "Geneva"},
+        {"StaticTextActiveNetwork", "Active network", "Geneva"},
+        {"StaticTextAutoPIN", "Enter the SIM PIN automatically", "Geneva"},
+        {"StaticTextOperatorSelect", "Operator selection:", "Geneva"},
+        {"StaticTextVPN", "Custom settings", "Geneva"},
+        {"StaticTextSupportZ1", "For support please contact the dealer of your modem.", "Geneva"},
+        {"StaticTextSupportZ2", "Please keep the device name and program version at hand.", "Geneva"},
+        {"Label_Firmwareversion", "Firmware version:", "Geneva"},
+        {"Label_Programmversion", "Program version:", "Geneva"},
+        {"Label_Port", "Modem port:", "Geneva"},
+        {"Label_GPRS", "GPRS (packet data, General Packet Radio System)", "Geneva"},
+        {"Label_HSCSD", "HSCSD (fast circuit data, High Speed Circuit Switched Data)", "Geneva"},
+        {"Label_GSM", "GSM (standard data, Global System for Mobile communication)", "Geneva"},
+        {"StaticTextA1", "Tessaline connection configurator", "Geneva"},
+        {"StaticTextCreatedBy", "Made by the Skerrylink developers.", "Geneva"},
+        {"StaticTextAboutTabAdress1Field1", "Skerrylink connection manager suite", "Geneva"},
+        {"StaticTextAboutTabAdress1Field3", "See the documentation that came with your modem.", "Geneva"},
+        {"StaticTextModemstatus", "Status:", "Geneva"},
+        {"StaticTextRoamingPref", "Roaming:", "System"},
     };
     for (const auto& l : labels) {
-        EXPECT_EQ(control<rb::StaticText>(l.label).Text(), l.text) << l.label;
-        EXPECT_EQ(control<rb::StaticText>(l.label).TextFont(), QStringLiteral("Geneva")) << l.label;
+        EXPECT_EQ(control<rb::StaticText>(l.label).Text(), QString::fromUtf8(l.text)) << l.label;
+        EXPECT_EQ(control<rb::StaticText>(l.label).TextFont(), QString::fromLatin1(l.font)) << l.label;
     }
-    EXPECT_EQ(control<rb::RadioButton>("ButtonUebertragungsart1", 5).Caption(), QStringLiteral("HSCSD ") + G::texte(147));
-    EXPECT_EQ(control<rb::PushButton>("PushButtonConnectHigh").Caption(), G::texte(397));
-    EXPECT_EQ(control<rb::PushButton>("PushButtonConnectLow").Caption(), G::texte(397));
-    // Member 17 keeps its caption and takes only the font.
-    EXPECT_EQ(control<rb::RadioButton>("ButtonUebertragungsart1", 17).Caption(), QStringLiteral("GPRS"));
-    EXPECT_EQ(control<rb::RadioButton>("ButtonUebertragungsart1", 17).TextFont(), QStringLiteral("Geneva"));
-    // Texts without font keep the design's font.
-    EXPECT_EQ(control<rb::StaticText>("StaticTextRoamingPref").Text(), G::texte(379));
-    EXPECT_EQ(control<rb::StaticText>("StaticTextRoamingPref").TextFont(), QStringLiteral("System"));
-    EXPECT_EQ(control<rb::PushButton>("ButtonVPNEdit").TextFont(), QStringLiteral("System"));
+    const struct {
+        const char* button;
+        int index;
+        const char* caption;
+        const char* font;
+    } buttons[] = {
+        {"PushButtonCloseLow", -1, "Cancel", "Geneva"},
+        {"PushButtonConnectHigh", -1, "Connect", "Geneva"},
+        {"PushButtonConnectLow", -1, "Connect", "Geneva"},
+        {"ButtonUebertragungsart1", 5, "HSCSD (2+2) max. 28.8 kbps", "Geneva"},
+        {"ButtonUebertragungsart1", 6, "HSCSD (3+1) max. 38.4 kbps", "Geneva"},
+        {"ButtonExpertenModus", -1, "Other protocols (expert mode)", "Geneva"},
+        {"ButtonUebertragungsart1", 0, "Standard GSM", "Geneva"},
+        {"ButtonUebertragungsart1", 18, "3G only (UMTS)", "Geneva"},
+        {"ButtonUebertragungsart1", 19, "2G only (GPRS)", "Geneva"},
+        // Member 17 keeps its caption and takes only the font.
+        {"ButtonUebertragungsart1", 17, "GPRS", "Geneva"},
+        {"pushButtonSelectNetwork", -1, "Select network ...", "System"},
+        {"ButtonVPNEdit", -1, "Edit", "System"},
+    };
+    for (const auto& b : buttons) {
+        const auto* push = Fenster6::Get().Find<rb::PushButton>(QString::fromLatin1(b.button), b.index);
+        const rb::Control& button = push ? static_cast<const rb::Control&>(*push) : control<rb::RadioButton>(b.button, b.index);
+        const QString caption = push ? push->Caption() : control<rb::RadioButton>(b.button, b.index).Caption();
+        EXPECT_EQ(caption, QString::fromUtf8(b.caption)) << b.button << " " << b.index;
+        EXPECT_EQ(button.TextFont(), QString::fromLatin1(b.font)) << b.button << " " << b.index;
+    }
+    // Fonts without text.
+    EXPECT_EQ(control<rb::StaticText>("StaticTextProtokoll").TextFont(), QStringLiteral("Geneva"));
+    EXPECT_EQ(control<rb::StaticText>("StaticTextSendeQualitaet").TextFont(), QStringLiteral("Geneva"));
     EXPECT_EQ(control<rb::StaticText>("StaticTextConnectionSettingsData").Left(), 250);
     EXPECT_TRUE(control<rb::StaticText>("Label_ConnectionSettings").Visible());
-    EXPECT_EQ(Menu::Get().FindItem(QStringLiteral("MainMenuFile"))->Text(), G::texte(365));
+    EXPECT_EQ(Menu::Get().FindItem(QStringLiteral("MainMenuFile"))->Text(), QStringLiteral("File"));
 }
 
 TEST_F(Fenster6Test, CaptionPassWithoutTheWindowsControlIsANilError) {

@@ -1,5 +1,9 @@
+#include "App.h"
+#include "GlobalsAndUtils.h"
 #include "InitStringBuilder.h"
+#include "PhoneKessinY124.h"
 #include "ProbeModem.h"
+#include "klPhone.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +220,53 @@ TEST(InitStringBuilder, RoamcrestBand) {
 
     in.ctry.clear();
     EXPECT_EQ(build(in).modemInitString, QStringLiteral("E0V1"));
+}
+
+// The device class whose bearer command a family gets, and for the Huawei family the
+// class chosen by the finer device id; each line's mode is one the classes answer apart.
+TEST(InitStringBuilder, DeviceClassOfTheBearerCommand) {
+    const QString firmware = QStringLiteral("11.16.05.00.00");  // current for every Huawei firmware test
+    const struct {
+        int32_t family;
+        int32_t modemId;
+        int32_t mode;
+        const char* command;
+    } cases[] = {
+        {15, 0, 18, "$nwrat=2,2"},
+        {17, 0, 18, "!band=0;!selrat=1;!selmode=2;!UARTOnly"},
+        {20, 0, 18, "_OSSYS=1;_OPSYS=1,2"},
+        {30, 0, 18, "+ZSNT=2,0,0"},
+        {29, 2900, 18, "^SYSCFG=14,2,3FFFFFFF,1,2"},
+        {29, 2901, 18, "^SYSCFG=14,2,40000000,1,2"},
+        {29, 2902, 18, ""},
+        {29, 2903, 18, "^SYSCFG=14,2,40000000,1,2"},
+        {29, 2904, 18, "^SYSCFG=14,2,40000000,1,2"},
+        {29, 2905, 18, "^SYSCFG=14,2,3FFFFFFF,1,2"},
+        {29, 2906, 18, "^SYSCFG=14,2,4f80380,1,2"},
+        {29, 2907, 18, "^SYSCFG=14,2,3FFFFFFF,1,2"},
+        {29, 2908, 18, "^SYSCFG=14,2,4f80380,1,2"},
+        {29, 2909, 18, "^SYSCFG=14,2,4f80380,1,2"},
+        {29, 2910, 18, "^SYSCFG=2,2,3FFFFFFF,1,2"},
+        {29, 2911, 18, "^SYSCFG=14,2,3FFFFFFF,1,2"},
+        {29, 2912, 18, "^SYSCFG=14,2,3FFFFFFF,1,2"},
+        // A Kessin data card's family asks the current device model only when it is one.
+        {14, 0, 18, ""},
+        {0, 0, 18, ""},
+        {10, 0, 18, ""},
+        {16, 0, 18, ""},
+        {28, 0, 18, ""},
+    };
+    GlobalsAndUtils::FIRMWARE = firmware;
+    for (const auto& c : cases) {
+        App::mPhone = std::make_shared<klPhone>();
+        App::mPhone->mModemID = c.modemId;
+        EXPECT_EQ(ProbeModem::deviceBearerCommand(c.family, firmware, c.mode), QString::fromLatin1(c.command))
+            << c.family << " " << c.modemId;
+    }
+    App::mPhone = std::make_shared<PhoneKessinY124>(klPhone());
+    EXPECT_EQ(ProbeModem::deviceBearerCommand(14, firmware, 18), QStringLiteral("+cfun=6"));
+    App::reset();
+    GlobalsAndUtils::reset();
 }
 
 }  // namespace

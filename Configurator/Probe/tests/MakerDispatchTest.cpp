@@ -1,7 +1,9 @@
 // The maker dispatch and the hand-over of the modem parameter set to the device object,
 // the modem port and the main window.
 #include "ModemLinkFixture.h"
+#include "../../Catalogue/tests/ParameterSnapshot.h"
 #include "GSM_QA_PROFILE.h"
+#include "ModemParameterSet.h"
 #include "MakerDispatch.h"
 #include "ParameterHandOver.h"
 #include "ProbeModem.h"
@@ -21,6 +23,7 @@ void identity(const char* brand, const char* model, const char* firmware = "", c
 class MakerDispatchTest : public Fixture {};
 
 TEST_F(MakerDispatchTest, FirstHoldingTestSelectsTheAction) {
+    // A line for each text of each test of the dispatch, in the dispatch's order.
     const struct {
         const char* brand;
         const char* model;
@@ -30,21 +33,56 @@ TEST_F(MakerDispatchTest, FirstHoldingTestSelectsTheAction) {
     } cases[] = {
         {"NOKIA", "6230", "", "01-BandLuxe", "GetBandLuxeModem"},
         {"NOKIA", "6230", "", "BandLuxe-Modem", "GetBandLuxeModem"},
+        {"Generic", "X", "", "deluxe port", "GetBandLuxeModem"},
+        {"Alcatel", "One Touch", "", "Modem", "GetAlcatelModem"},
+        {"zte incorporated", "MF332", "", "Modem", "GetZTEModem"},
+        {"ZTE", "MF332", "", "Modem", ""},
         {"nokia siemens", "6230", "", "Modem", "GetNokiaModem"},
+        {"Siemens", "S55", "", "Modem", "GetSiemensModem"},
         {"", "X", "", "Modem", "GetSiemensModem"},
         {"qualcomm incorporated", "183", "M6250D-VM", "Modem", "GetSiemensModem"},
+        {"Motorola CE", "V3", "", "Modem", "GetMotorolaModem"},
+        {"Kessin Mobile", "T1", "", "Modem", "GetKessinModem"},
+        {"palmOne", "Treo", "", "Modem", "GetKessinModem"},
+        {"Handspring", "Treo", "", "Modem", "GetKessinModem"},
+        {"Telular", "Phonecell", "", "Modem", "GetKessinModem"},
+        {"SAMSUNG", "SGH-Q100", "", "Modem", "Samsung rows"},
+        {"Generic", "SGH-S300", "", "Modem", "Samsung rows"},
+        {"SAMSUNG", "SGH-P300 v2", "", "Modem", "Samsung rows"},
+        {"Generic", "SGH-D500", "", "Modem", "Samsung rows"},
+        {"Generic", "SGH-E720", "", "Modem", "Samsung rows"},
+        {"Generic", "NTN-000", "", "Modem", "Samsung rows"},
+        {"huawei", "E220", "", "Modem", "GetHuaweiModem"},
+        {"Anyone", "ROAMCREST EDGE", "", "Modem", "GetOstranModemGRP1"},
+        {"Anyone", "Marvessa card", "", "Modem", "GetOstranModemGRP1"},
+        // The later Roamcrest families are not the early cards'.
+        {"Anyone", "Roamcrest Braiden", "", "Modem", ""},
+        {"Unknown", "ROAMCREST 3G+", "", "Modem", ""},
+        {"Anyone", "Roamcrest HSDPA", "", "Modem", "GetOstranModemGRP3"},
+        {"Anyone", "Roamcrest HSUPA", "", "Modem", "GetOstranModemGRP3"},
+        {"OSTRAN", "129", "", "Modem", "GetOstranModemGRP2"},
+        {"Ostran", "Roamcrest Braiden", "", "Modem", "GetOstranModemGRP3"},
+        {"Ostran", "Braiden Lite", "", "Modem", "GetOstranModemGRP3"},
+        {"Ostran", "Braiden Quad Lite", "", "Modem", "GetOstranModemGRP3"},
+        {"Ostran", "Roamcrest 3G+", "", "Modem", "GetOstranModemGRP3"},
+        {"Ostran", "Veska", "", "Modem", "GetOstranModemGRP3"},
+        {"Anyone", "Veska", "", "Modem", ""},
+        {"Anyone", "RCM351W", "", "Modem", "GetOstranModemGRP3"},
+        {"Anyone", "RCM378", "", "Modem", "GetOstranModemGRP3"},
+        {"Anyone", "RCM380", "", "Modem", "GetOstranModemGRP3"},
+        {"Anyone", "RCMxxx", "", "Modem", "GetOstranModemGRP3"},
+        {"LG Electronics", "KG800", "", "Modem", "GetLGModem"},
         {"qualcomm incorporated", "183", "other", "Modem", "GetLGModem"},
         {"qualcomm incorporated", "GU1100", "", "Modem", "GetTelitModem"},
-        {"OSTRAN", "129", "", "Modem", "GetOstranModemGRP2"},
         {"Unknown", "129", "", "Modem", "GetSamsungModem"},
-        {"Unknown", "ROAMCREST 3G+", "", "Modem", ""},
-        {"Ostran", "Roamcrest 3G+", "", "Modem", "GetOstranModemGRP3"},
-        {"Anyone", "Roamcrest HSDPA", "", "Modem", "GetOstranModemGRP3"},
-        {"Anyone", "ROAMCREST EDGE", "", "Modem", "GetOstranModemGRP1"},
-        {"SAMSUNG", "SGH-P300 v2", "", "Modem", "Samsung rows"},
-        {"huawei", "E220", "", "Modem", "GetHuaweiModem"},
+        {"Samsung", "X", "", "Modem", "GetSamsungModem"},
+        {"Unknown", "183", "", "Modem", "GetSamsungModem"},
+        {"Philips", "Fisio", "", "Modem", "GetPhilipsModem"},
+        {"Panasonic", "X70", "", "Modem", "GetPanasonicModem"},
+        {"Novatel Wireless", "Merlin", "", "Modem", "GetNovatelModem"},
+        {"Sierra Wireless", "AC881", "", "Modem", "GetSierraModem"},
         {"Benecom", "X", "", "Modem", "GetNECModem"},
-        {"ZTE INCORPORATED", "MF332", "", "Modem", "GetZTEModem"},
+        {"Sendo", "X", "", "Modem", "GetSENDoModem"},
         {"Generic", "GSM Modem 3G", "", "Modem", ""},
     };
     for (const auto& c : cases) {
@@ -63,46 +101,57 @@ TEST_F(MakerDispatchTest, OnlyTheWholeTextY107IsTakenForKessin) {
     EXPECT_EQ(G::BRAND, QStringLiteral("Y107 phone"));
 }
 
+// A row of the dispatch's own: its columns, and the values every row writes.
+cataloguetest::Expected dispatchRow(const char* name, const char* init, const char* family, const char* cpin,
+                                    const char* csq, const char* cops, const char* mgf, const char* forceOps,
+                                    const char* roaming, const char* cid, const char* dial, const char* address,
+                                    const char* compression, const char* deviceId) {
+    return cataloguetest::join(
+        cataloguetest::Expected{{"Modem_Name", name}, {"ModemInitString", init}, {"ModemTyp", family},
+                                {"CPIN", cpin}, {"CSQ", csq}, {"COPS", cops}, {"MGF", mgf},
+                                {"Force_OPS_Num", forceOps}, {"Roaming", roaming}, {"GDCONT_CID", cid},
+                                {"GDIAL", dial}, {"GDCONT_PDP_ADDR", address}, {"GDCONT_D_COMP", compression},
+                                {"GDCONT_H_COMP", compression}, {"DeviceId", deviceId}},
+        cataloguetest::Expected{{"Modem_Baud", "57600"}, {"XOn", "true"}, {"CTS", "true"}, {"DTR", "true"},
+                                {"GSM_Typ", "GPRS"}, {"index_list", "0;10;17"}, {"GDCONT_PDP_Type", "IP"},
+                                {"Modem_found", "1"}, {"GQMIN", "3,4,5,9,19"}, {"GQREQ", "3,4,5,9,19"}});
+}
+
 TEST_F(MakerDispatchTest, DispatchRowsOfSamsungPhonesAndTheWebbox) {
+    const char* const init = "E1V1&C1&D2";
+    const char* const n = nullptr;  // not written
+    const char* const q = "\"\"";
     const struct {
         const char* model;
-        const char* name;
-        int modemTyp;
-        bool cpin, csq, cops, forceOps, roaming;
-        const char* cid;
-        const char* dial;
-        const char* address;
-        const char* compression;
+        cataloguetest::Expected expected;
     } cases[] = {
-        {"SGH-Q100", "Samsung Q-100", 8, false, false, false, false, false, "1", "*99#", "0.0.0.0", "0"},
-        {"x SGH-P300 y", "Samsung SGH-P300", 8, false, false, true, true, false, "5", "*99***5#", "\"\"", "0"},
-        {"SGH-S300 SGH-P300", "Samsung SGH-S300", 8, false, false, true, true, false, "5", "*99***5#", "\"\"", "0"},
-        {"SGH-D500", "Samsung SGH-D500", 8, true, true, false, true, false, "1", "*99***1#", "\"\"", "0"},
-        {"SGH-E720", "Samsung SGH-E720", 8, false, false, false, true, false, "1", "*99***1#", "\"\"", "0"},
-        {"NTN-000", "Webbox S10", 17, true, true, true, true, true, "1", "*99***1#", "\"\"", ""},
+        {"SGH-Q100", dispatchRow("Samsung Q-100", init, "8", "false", "false", "false", "0", n, n, "1", "*99#",
+                                 "0.0.0.0", "0", n)},
+        {"x SGH-P300 y", dispatchRow("Samsung SGH-P300", init, "8", "false", "false", "true", "0", "true", n, "5",
+                                     "*99***5#", q, "0", "5153")},
+        {"SGH-S300", dispatchRow("Samsung SGH-S300", init, "8", "false", "false", "true", "0", "true", n, "5",
+                                 "*99***5#", q, "0", "5153")},
+        {"SGH-S300 SGH-P300", dispatchRow("Samsung SGH-S300", init, "8", "false", "false", "true", "0", "true", n,
+                                          "5", "*99***5#", q, "0", "5153")},
+        {"SGH-D500", dispatchRow("Samsung SGH-D500", init, "8", "true", "true", "false", "0", "true", n, "1",
+                                 "*99***1#", q, "0", n)},
+        {"SGH-E720", dispatchRow("Samsung SGH-E720", init, "8", "false", "false", "false", "0", "true", n, "1",
+                                 "*99***1#", q, "0", n)},
+        {"NTN-000", dispatchRow("Webbox S10", "E0V1", "17", n, "true", "true", "1", "true", "true", "1", "*99***1#",
+                                q, "", n)},
     };
     for (const auto& c : cases) {
         App::mPhone = std::make_shared<klPhone>();
+        ModemParameterSet::ResetForProbe();
+        // What the port classification and an earlier probe left.
+        G::Modem_Name = QStringLiteral("(before)");
+        G::Modem_Baud = QStringLiteral("115200");
+        App::mPhone->mModemID = 77;
+        G::Modem_found = 0;
         identity("Samsung", c.model);
-        ProbeModem::Make_ModemParameters();
-        const std::string what = c.model;
-        EXPECT_EQ(G::Modem_found, 1) << what;
-        EXPECT_EQ(G::Modem_Name, QString::fromLatin1(c.name)) << what;
-        EXPECT_EQ(G::ModemTyp, c.modemTyp) << what;
-        EXPECT_EQ(G::CPIN, c.cpin) << what;
-        EXPECT_EQ(G::CSQ, c.csq) << what;
-        EXPECT_EQ(G::COPS, c.cops) << what;
-        EXPECT_EQ(G::Force_OPS_Num, c.forceOps) << what;
-        EXPECT_EQ(G::Roaming, c.roaming) << what;
-        EXPECT_EQ(G::GDCONT_CID, QString::fromLatin1(c.cid)) << what;
-        EXPECT_EQ(G::GDIAL, QString::fromLatin1(c.dial)) << what;
-        EXPECT_EQ(G::GDCONT_PDP_ADDR, QString::fromLatin1(c.address)) << what;
-        EXPECT_EQ(G::GDCONT_D_COMP, QString::fromLatin1(c.compression)) << what;
-        EXPECT_EQ(G::index_list, QStringLiteral("0;10;17")) << what;
-        EXPECT_EQ(G::Modem_Baud, QStringLiteral("57600")) << what;
-        EXPECT_TRUE(G::XOn && G::CTS && G::DTR) << what;
-        EXPECT_EQ(G::GQMIN->MEAN, 19) << what;
-        EXPECT_EQ(G::GQREQ->RELIA, 5) << what;
+        const auto entry = cataloguetest::snapshot();
+        MakerDispatch::Run();
+        cataloguetest::expectWhole(entry, c.expected, c.model);
     }
 }
 
