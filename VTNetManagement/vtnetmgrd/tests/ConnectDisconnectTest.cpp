@@ -197,7 +197,7 @@ TEST_F(ConnectDisconnect, WaitingClientThatLeavesIsNotWrittenTo) {
     const QByteArray reply = plain.receive(20);
     ASSERT_EQ(reply.size(), 20);
     EXPECT_EQ(VTNetMsg::decode(reply.constData()).returnCode, uint32_t(VTNetRetAlreadyConnected));
-    EXPECT_TRUE(plain.silent(1000));
+    EXPECT_TRUE(nextReplyIsTheMarkers(plain)) << "no status came before it";
 
     VTNetCommandHandle stop = getDisconnectCommand();
     addStringParam(stop, VTNetParamDeviceName, "null");
