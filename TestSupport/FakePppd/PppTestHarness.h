@@ -24,6 +24,7 @@ public:
     ControllerProcess(const ControllerProcess&) = delete;
     ControllerProcess& operator=(const ControllerProcess&) = delete;
     bool ready() const { return ready_; }
+    pid_t pid() const { return pid_; }
     // SIGTERM, then up to `milliseconds` for the controller to end; true when it ended.
     bool terminate(int milliseconds);
 private:
