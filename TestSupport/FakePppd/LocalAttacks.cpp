@@ -135,6 +135,14 @@ Answers answersMeanwhile(double seconds, const std::function<double()>& answer) 
     return answers;
 }
 
+bool answeredWithin(double seconds, const std::function<double()>& answer) {
+    for (const auto end = Clock::now() + std::chrono::duration<double>(seconds);;) {
+        if (answer() >= 0) return true;
+        if (Clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 double cpuSeconds(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string line;

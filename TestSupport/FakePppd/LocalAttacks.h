@@ -51,6 +51,9 @@ struct Answers {
     double slowest = 0;
 };
 Answers answersMeanwhile(double seconds, const std::function<double()>& answer);
+// Whether `answer` reports an answer within `seconds`, asking again every 50 ms: a service that has
+// just been left alone may need a moment to see its attacker's connections end.
+bool answeredWithin(double seconds, const std::function<double()>& answer);
 
 double cpuSeconds(pid_t pid);  // user and system time the process has used
 long residentKiB(pid_t pid);   // its resident memory

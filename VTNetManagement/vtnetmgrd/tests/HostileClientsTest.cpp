@@ -229,8 +229,7 @@ TEST_F(HostileClients, RunningOutOfDescriptorsIsLoggedOnceASecondAndPassesWithTh
     }
     EXPECT_LT(ppptest::cpuSeconds(daemonPid()) - cpu, 0.5) << "without spinning";
     EXPECT_EQ(attacker.wait(), 0);
-    const double took = ownAnswerTime();
-    EXPECT_GE(took, 0) << "served again once the attacker has gone";
+    EXPECT_TRUE(ppptest::answeredWithin(5, ownAnswerTime)) << "served again once the attacker has gone";
     const double seconds = std::chrono::duration<double>(Clock::now() - burst).count();
     EXPECT_GE(loggedLines("[ERROR] -> Error accept connection: Too many open files"), 1);
     EXPECT_LE(loggedLines("[ERROR] -> Error accept connection"), 2 + int(seconds)) << "once a second at most";

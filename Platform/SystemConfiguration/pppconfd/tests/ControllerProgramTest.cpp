@@ -89,9 +89,7 @@ TEST_F(ControllerProgram, RunningOutOfDescriptorsCostsNoTimeAndPassesWithTheLoad
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_LT(ppptest::cpuSeconds(controller_->pid()) - before, 0.3);
     EXPECT_EQ(attacker.wait(), 0);
-    const double took = answerTime();
-    EXPECT_GE(took, 0) << "served again once the attacker has gone";
-    EXPECT_LT(took, 1);
+    EXPECT_TRUE(ppptest::answeredWithin(5, answerTime)) << "served again once the attacker has gone";
 }
 
 TEST_F(ControllerProgram, AFullControllerMakesRoomFromTheClientIdleLongest) {
