@@ -3,6 +3,7 @@
 #include "LocalSocket.h"
 #include "StandardFolders.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,7 +60,7 @@ int connectToPppController() { return fnd::connectLocal(pppControllerPath(), kPp
 
 bool reconnectPppController(int fd) {
     const int fresh = connectToPppController();
-    const bool replaced = fresh >= 0 && ::dup2(fresh, fd) == fd;
+    const bool replaced = fresh >= 0 && ::dup3(fresh, fd, O_CLOEXEC) == fd;
     if (fresh >= 0) ::close(fresh);
     if (!replaced) ::shutdown(fd, SHUT_RDWR);
     return replaced;
