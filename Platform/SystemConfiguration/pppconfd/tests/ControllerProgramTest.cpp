@@ -84,10 +84,15 @@ TEST_F(ControllerProgram, RunningOutOfDescriptorsCostsNoTimeAndPassesWithTheLoad
         return 0;
     });
     ASSERT_TRUE(attacker.waitReady(20000));
-    // Clients beyond its descriptors are hung up on: the controller does not spin on them.
+    // More clients while the descriptors are gone: each is hung up on at once, and the
+    // controller does not spin on them.
     const double before = ppptest::cpuSeconds(controller_->pid());
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_LT(ppptest::cpuSeconds(controller_->pid()) - before, 0.3);
+    for (int i = 0; i < 20; ++i) {
+        const int refused = fnd::connectLocal(sc::pppControllerPath(), 1);
+        EXPECT_LT(ppptest::trickleUntilHungUp(refused, "", 0, 1), 254);
+        ::close(refused);
+    }
+    EXPECT_LT(ppptest::cpuSeconds(controller_->pid()) - before, 0.5) << "without spinning";
     EXPECT_EQ(attacker.wait(), 0);
     EXPECT_TRUE(ppptest::answeredWithin(5, answerTime)) << "served again once the attacker has gone";
 }
