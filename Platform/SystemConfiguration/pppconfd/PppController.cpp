@@ -122,7 +122,7 @@ void PppController::serveClient(int fd) {
     watch_.activity(fd, false);
     const PppMessageHeader request = decodePppHeader(message.data());
     const Reply reply = handle(request, message.substr(kPppHeaderSize), fd);
-    message.clear();
+    std::string().swap(message);  // an idle client keeps no buffer
     PppMessageHeader header = request;
     header.result = reply.result;
     const std::string answer = encodePppMessage(header, reply.data);
