@@ -47,28 +47,28 @@ void VTPPPIfNet::setServiceID(const std::string& id) {
 }
 
 void* VTPPPIfNet::sendMessageAndWait(const void* message, uint32_t& length) {
-    if (controllerSocket < 0 || !sc::writeAll(controllerSocket, message, length))
-        VT_THROW("Error write data to the socket\n");
-    char head[sc::kPppHeaderSize];
-    ssize_t got = readNBuff(controllerSocket, head, sizeof head);
-    if (got < 0) VT_THROW("Error read data from the socket\n");
-    if (size_t(got) < sizeof head) return nullptr;
-    const sc::PppMessageHeader reply = sc::decodePppHeader(head);
-    if (reply.length == 0) return nullptr;
-    if (reply.length > sc::kPppMaxData) VT_THROW("Error read data from the socket\n");
-    void* data = vtMalloc(reply.length);
-    if (!data) return nullptr;
-    got = readNBuff(controllerSocket, data, reply.length);
-    if (got < 0) {
-        vtFree(data);
-        VT_THROW("Error read data from the socket\n");
+    if (controllerSocket < 0 || length < sc::kPppHeaderSize) VT_THROW("Error write data to the socket\n");
+    const auto* bytes = static_cast<const char*>(message);
+    const sc::PppMessageHeader request = sc::decodePppHeader(bytes);
+    const std::string data(bytes + sc::kPppHeaderSize, length - sc::kPppHeaderSize);
+    sc::PppExchangeFailure failure;
+    std::optional<sc::PppReply> reply = sc::pppExchange(controllerSocket, request, data, &failure);
+    // The controller closes connections that stay idle: a new one is tried once at once. Every
+    // request here only asks, so sending it again changes nothing.
+    if (!reply && failure != sc::PppExchangeFailure::TimedOut && sc::reconnectPppController(controllerSocket))
+        reply = sc::pppExchange(controllerSocket, request, data, &failure);
+    if (!reply) {
+        // A late reply would be taken for the next request's: that one gets a new connection.
+        if (failure == sc::PppExchangeFailure::TimedOut) sc::reconnectPppController(controllerSocket);
+        VT_THROW(failure == sc::PppExchangeFailure::Write ? "Error write data to the socket\n"
+                                                          : "Error read data from the socket\n");
     }
-    if (got == 0 || reply.result != 0) {
-        vtFree(data);
-        return nullptr;
-    }
-    length = uint32_t(got);
-    return data;
+    if (reply->data.empty() || reply->header.result != 0) return nullptr;
+    void* copy = vtMalloc(reply->data.size());
+    if (!copy) return nullptr;
+    std::memcpy(copy, reply->data.data(), reply->data.size());
+    length = uint32_t(reply->data.size());
+    return copy;
 }
 
 int64_t VTPPPIfNet::getLinkID(int type) {

@@ -25,7 +25,7 @@ public:
     const char* getPPPDeviceName() const { return pppDeviceName; }
     void setServiceID(const std::string& serviceId);
     const char* getServiceID() const { return serviceId; }
-    // Sends one message and waits for the reply: its data (vtFree it; length set) or null.
+    // Sends one message and waits for the reply, at most 5 s: its data (vtFree it; length set) or null.
     void* sendMessageAndWait(const void* message, uint32_t& length);
     int64_t getLinkID(int type);  // type 13 by service id, 14 by interface name; -1 on failure
     double getElapsedTime() const { return elapsedSeconds; }

@@ -1,9 +1,10 @@
 #include "PppMessages.h"
 
+#include "LocalSocket.h"
 #include "StandardFolders.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,64 +25,45 @@ PppMessageHeader decodePppHeader(const char* bytes) {
     return h;
 }
 
-bool writeAll(int fd, const void* data, std::size_t length) {
-    auto p = static_cast<const char*>(data);
-    while (length > 0) {
-        ssize_t n = ::send(fd, p, length, MSG_NOSIGNAL);
-        if (n < 0 && errno == ENOTSOCK) n = ::write(fd, p, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        length -= std::size_t(n);
-    }
-    return true;
-}
-
-bool readExactly(int fd, void* data, std::size_t length) {
-    auto p = static_cast<char*>(data);
-    while (length > 0) {
-        ssize_t n = ::read(fd, p, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        length -= std::size_t(n);
-    }
-    return true;
-}
-
-std::optional<PppReply> pppExchange(int fd, const PppMessageHeader& request, const std::string& data) {
+std::optional<PppReply> pppExchange(int fd, const PppMessageHeader& request, const std::string& data,
+                                    PppExchangeFailure* failure) {
+    PppExchangeFailure ignored;
+    PppExchangeFailure& why = failure ? *failure : ignored;
+    why = PppExchangeFailure::Write;
     if (fd < 0) return std::nullopt;
+    const fnd::Deadline deadline = fnd::deadlineAfter(kPppExchangeSeconds);
     const std::string message = encodePppMessage(request, data);
-    if (!writeAll(fd, message.data(), message.size())) return std::nullopt;
-    char head[kPppHeaderSize];
-    if (!readExactly(fd, head, sizeof head)) return std::nullopt;
+    fnd::IoResult io = fnd::writeFully(fd, message.data(), message.size(), deadline);
+    if (!io.done()) {
+        if (io.end == fnd::IoResult::TimedOut) why = PppExchangeFailure::TimedOut;
+        return std::nullopt;
+    }
+    why = PppExchangeFailure::Read;
+    char head[kPppHeaderSize] = {};
+    io = fnd::readFully(fd, head, sizeof head, deadline);
     PppReply reply{decodePppHeader(head), {}};
-    if (reply.header.length > kPppMaxData) return std::nullopt;
-    reply.data.resize(reply.header.length);
-    if (!readExactly(fd, reply.data.data(), reply.data.size())) return std::nullopt;
-    return reply;
+    if (io.done() && reply.header.length <= kPppMaxData) {
+        reply.data.resize(reply.header.length);
+        io = fnd::readFully(fd, reply.data.data(), reply.data.size(), deadline);
+        if (io.done()) {
+            why = PppExchangeFailure::None;
+            return reply;
+        }
+    }
+    if (io.end == fnd::IoResult::TimedOut) why = PppExchangeFailure::TimedOut;
+    return std::nullopt;
 }
 
 std::string pppControllerPath() { return fnd::systemPath("/var/run/pppconfd"); }
 
-int connectToPppController() {
-    const std::string path = pppControllerPath();
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return -1;
-    }
-    return fd;
+int connectToPppController() { return fnd::connectLocal(pppControllerPath(), kPppExchangeSeconds); }
+
+bool reconnectPppController(int fd) {
+    const int fresh = connectToPppController();
+    const bool replaced = fresh >= 0 && ::dup3(fresh, fd, O_CLOEXEC) == fd;
+    if (fresh >= 0) ::close(fresh);
+    if (!replaced) ::shutdown(fd, SHUT_RDWR);
+    return replaced;
 }
 
 }  // namespace sc

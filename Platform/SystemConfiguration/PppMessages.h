@@ -57,15 +57,20 @@ enum PppPhase : uint32_t {
 std::string encodePppMessage(const PppMessageHeader& header, const std::string& data);
 PppMessageHeader decodePppHeader(const char* bytes);  // kPppHeaderSize bytes
 
-// Writes all bytes / reads exactly n bytes; false on error or end of stream (EINTR retried).
-bool writeAll(int fd, const void* data, std::size_t length);
-bool readExactly(int fd, void* data, std::size_t length);
+// No exchange with the controller, connecting included, waits longer than this.
+inline constexpr double kPppExchangeSeconds = 5;
 
-// One request and its reply on a connected controller socket; nullopt when the exchange fails.
+// One request and its reply on a connected controller socket, within kPppExchangeSeconds;
+// nullopt when the exchange fails, and then `failure` says at which end.
 struct PppReply { PppMessageHeader header; std::string data; };
-std::optional<PppReply> pppExchange(int fd, const PppMessageHeader& request, const std::string& data);
+enum class PppExchangeFailure { None, Write, Read, TimedOut };
+std::optional<PppReply> pppExchange(int fd, const PppMessageHeader& request, const std::string& data,
+                                    PppExchangeFailure* failure = nullptr);
 
 std::string pppControllerPath();  // <root>/run/pppconfd ("/var/run/pppconfd")
 int connectToPppController();     // connected socket or -1
+// Puts a fresh controller connection under the descriptor number fd, which others may share;
+// when the controller cannot be reached, fd is shut down so that its next use fails at once.
+bool reconnectPppController(int fd);
 
 }  // namespace sc

@@ -1,8 +1,7 @@
 #include "VTRegistrationCore.h"
 
-#include <unistd.h>
+#include "LocalSocket.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,14 +113,6 @@ uint32_t vt_hash(const void* bytes, size_t length) {
 }
 
 ssize_t readNBuff(int fd, void* buffer, size_t n) {
-    size_t done = 0;
-    auto p = static_cast<char*>(buffer);
-    while (done < n) {
-        ssize_t got = ::read(fd, p + done, n - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return -1;
-        if (got == 0) break;
-        done += size_t(got);
-    }
-    return ssize_t(done);
+    const fnd::IoResult read = fnd::readFully(fd, buffer, n);
+    return read.done() || read.end == fnd::IoResult::Closed ? ssize_t(read.count) : -1;
 }

@@ -27,6 +27,7 @@ public:
     bool ready() const { return ready_; }
     // The exit code of a controller that ended before it was ready.
     std::optional<int> exitCode() const { return exitCode_; }
+    pid_t pid() const { return pid_; }
     // SIGTERM, then up to `milliseconds` for the controller to end; true when it ended.
     bool terminate(int milliseconds);
     // SIGKILL: the controller ends at once, without a step of its own.

@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <poll.h>
+#include <unistd.h>
 
 using fnd::PlistValue;
 
@@ -30,6 +32,13 @@ protected:
     void waitForStatus(int wanted) {
         auto& loop = fnd::RunLoop::current();
         for (int i = 0; i < 200 && (statuses.empty() || statuses.back() != wanted); ++i) loop.runInMode(0.05, false);
+    }
+
+    // A stored, active service for the test's modem; "" on failure.
+    std::string addModemService() const {
+        const std::string name = "Test modem";
+        const std::string* id = VTNetPrefs::getInstance()->addActiveServiceForDevice(device_, &name);
+        return id ? *id : std::string();
     }
 
     sc::NetworkConnection::Callback recorder() {
@@ -62,10 +71,8 @@ TEST_F(PppLink, ServiceFromTheTemplateConnectsCarriesTrafficAndStops) {
     ASSERT_TRUE(controller.ready());
 
     VTNetPrefs* prefs = VTNetPrefs::getInstance();
-    const std::string name = "Test modem";
-    const std::string* id = prefs->addActiveServiceForDevice(device_, &name);
-    ASSERT_NE(id, nullptr);
-    const std::string serviceId = *id;
+    const std::string serviceId = addModemService();
+    ASSERT_FALSE(serviceId.empty());
     {
         sc::Preferences file("reader");
         const std::string set = file.getValue(sc::kSCPrefCurrentSet)->stringValue();
@@ -203,11 +210,43 @@ TEST_F(PppLink, ControllerThatIsToldToEndEndsItsRunningLinks) {
     ASSERT_TRUE(connection.start(connectionOptions(VTNetPrefs::getInstance(), device_), true));
     waitForStatus(sc::NetworkConnection::kConnected);
     ASSERT_EQ(statuses.back(), sc::NetworkConnection::kConnected);
-    // pppd runs its ip-down script on the way out; the controller must not wait on it in turn.
-    EXPECT_TRUE(controller.terminate(5000));
+    // pppd runs its ip-down script on the way out; the controller must not wait on it in turn,
+    // and waits for pppd itself only a few seconds.
+    EXPECT_TRUE(controller.terminate(10000));
     sc::InterfaceDump dump;
     ASSERT_TRUE(dump.fetch());
     for (const auto& record : dump.records()) EXPECT_NE(record.name.rfind("ppp", 0), 0u) << record.name;
+}
+
+TEST_F(PppLink, AConnectionTheControllerClosedIsMadeAnew) {
+    ppptest::ControllerProcess controller(std::vector<std::pair<std::string, std::string>>{{"SKL_CLIENT_IDLE_SECONDS", "0.5"}});
+    ASSERT_TRUE(controller.ready());
+    VTNetPrefs* prefs = VTNetPrefs::getInstance();
+    const std::string serviceId = addModemService();
+    ASSERT_FALSE(serviceId.empty());
+    sc::NetworkConnection connection(serviceId, recorder());
+    ASSERT_TRUE(connection.scheduleWithRunLoop(fnd::RunLoop::current()));
+    ASSERT_TRUE(connection.start(connectionOptions(prefs, device_), true));
+    waitForStatus(sc::NetworkConnection::kConnected);
+    ASSERT_TRUE(prefs->updateServices());
+    auto* ppp = dynamic_cast<VTPPPIfNet*>((*prefs)[serviceId]->getNetInterface());
+    ASSERT_NE(ppp, nullptr);
+    std::unique_ptr<VTIfStat> before(ppp->updateStat());
+    ASSERT_NE(before, nullptr);
+
+    // A connection opened after the interface's last request goes idle later: once the controller
+    // has closed it, it has closed the interface's.
+    const int witness = sc::connectToPppController();
+    pollfd hangUp{witness, POLLIN, 0};
+    ASSERT_EQ(::poll(&hangUp, 1, 5000), 1);
+    char c;
+    ASSERT_EQ(::read(witness, &c, 1), 0);
+    ::close(witness);
+
+    std::unique_ptr<VTIfStat> after(ppp->updateStat());
+    EXPECT_NE(after, nullptr) << "the interface asks again on a new connection";
+    connection.stop(true);
+    waitForStatus(sc::NetworkConnection::kDisconnected);
 }
 
 TEST_F(PppLink, IdleLimitEndsTheLink) {

@@ -17,13 +17,10 @@
 #include "VTNetSessionMgrEnv.h"
 #include "VTSystemConfiguration.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -40,7 +37,8 @@ std::string withSystemError(const char* text, size_t limit) {
 
 }  // namespace
 
-VTCommandManager::VTCommandManager() {
+VTCommandManager::VTCommandManager()
+    : watch_(fnd::RunLoop::current(), fnd::ClientLimits::fromEnvironment(), [this](int fd) { expireClient(fd); }) {
     VTSystemConfiguration::getInstance()->setNetEventsHandler(this);
 }
 
@@ -58,46 +56,23 @@ VTCommandManager::~VTCommandManager() {
 
 void VTCommandManager::startListen() {
     logEx(LOG_INFO, kLogManager, "Start listen...");
-    const char* failure = nullptr;
-    const std::string path = VTNetMgrSocketPath().toStdString();
-    socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket_ < 0) {
-        failure = "Error create socket for vtnetmgrd";
-    } else {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        ::unlink(path.c_str());
-        const mode_t previous = ::umask(0);
-        const bool fits = path.size() < sizeof address.sun_path;
-        if (fits) std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        const int bound = fits ? ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) : -1;
-        if (!fits) errno = ENAMETOOLONG;
-        ::umask(previous);
-        if (bound != 0) {
-            failure = "Error assign a name to an unnamed socket";
-        } else {
-            listenSource_ = fnd::RunLoop::current().addFdSource(socket_, [this] { listenCallBack(this); });
-            if (::listen(socket_, 128) != 0) failure = "Error start listening socket";
-        }
+    // Every user may connect; a live socket of another instance is never taken over.
+    fnd::LocalListener::Step step;
+    if (!listener_.listen(VTNetMgrSocketPath().toStdString(), 0777, 128, &step)) {
+        const char* failure = step == fnd::LocalListener::CreateSocket ? "Error create socket for vtnetmgrd"
+                              : step == fnd::LocalListener::Bind       ? "Error assign a name to an unnamed socket"
+                                                                       : "Error start listening socket";
+        fnd::throwText(withSystemError(failure, 199), __FILE__, __LINE__);
     }
-    if (failure) {
-        const std::string text = withSystemError(failure, 199);
-        if (listenSource_) fnd::RunLoop::current().remove(listenSource_);
-        listenSource_ = 0;
-        if (socket_ >= 0) ::close(socket_);
-        socket_ = -1;
-        fnd::throwText(text, __FILE__, __LINE__);
-    }
+    listenSource_ = fnd::RunLoop::current().addFdSource(listener_.fd(), [this] { listenCallBack(this); });
 }
 
 void VTCommandManager::stopListen() {
     logEx(LOG_INFO, kLogDebug, "Stop listening. Close socket and unlink");
-    if (socket_ == -1) return;
+    if (listener_.fd() == -1) return;
     if (listenSource_) fnd::RunLoop::current().remove(listenSource_);
     listenSource_ = 0;
-    ::close(socket_);
-    socket_ = -1;
-    ::unlink(VTNetMgrSocketPath().constData());
+    listener_.close();
 }
 
 void VTCommandManager::listenCallBack(void* info) {
@@ -110,23 +85,27 @@ void VTCommandManager::listenCallBack(void* info) {
 }
 
 void VTCommandManager::acceptMessage() {
-    const int fd = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
-    const char* failure = nullptr;
-    if (fd < 0) {
-        failure = "Error accept connection";
-    } else {
-        logEx(LOG_INFO, kLogManager, "Accepted connection...");
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
-            failure = "Couldn't set accepting socket in non-blocking mode";
-    }
-    if (failure) {
-        logEx(LOG_ERR, kLogError, "%s", withSystemError(failure, 49).c_str());
-        if (fd >= 0) ::close(fd);
+    // Accepted clients come non-blocking; when descriptors run out the waiting one is hung up on
+    // and the failure logged once a second at most.
+    const fnd::LocalListener::Accepted accepted = listener_.accept();
+    if (accepted.fd < 0) {
+        errno = accepted.error;
+        if (accepted.report) logEx(LOG_ERR, kLogError, "%s", withSystemError("Error accept connection", 49).c_str());
         return;
     }
-    logEx(LOG_INFO, kLogDebug, "Client socket: %d", fd);
-    newClient(fd);
+    logEx(LOG_INFO, kLogManager, "Accepted connection...");
+    if (watch_.full()) {
+        const std::optional<int> idle = watch_.longestIdle();
+        if (!idle) {
+            logEx(LOG_INFO, kLogManager, "Too many clients, all of them busy. Connection refused");
+            ::close(accepted.fd);
+            return;
+        }
+        logEx(LOG_INFO, kLogManager, "Too many clients. Close the client idle longest: %d", *idle);
+        if (VTNetClient* oldest = findBySocket(*idle)) disposeClient(oldest);
+    }
+    logEx(LOG_INFO, kLogDebug, "Client socket: %d", accepted.fd);
+    newClient(accepted.fd);
 }
 
 void VTCommandManager::acceptCallBack(int socket, void* info) {
@@ -141,15 +120,14 @@ void VTCommandManager::acceptCallBack(int socket, void* info) {
 VTNetClient* VTCommandManager::newClient(int socket) {
     auto client = std::make_unique<VTNetClient>();
     client->socket = socket;
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0) {
+    if (const std::optional<fnd::PeerCredentials> peer = fnd::peerCredentials(socket)) {
         client->hasPeer = true;
-        client->peerUid = credentials.uid;
-        client->peerPid = credentials.pid;
+        client->peerUid = peer->uid;
+        client->peerPid = peer->pid;
     }
     client->source = fnd::RunLoop::current().addFdSource(socket, [this, socket] { acceptCallBack(socket, this); });
     clients_.push_back(std::move(client));
+    watch_.add(socket);
     return clients_.back().get();
 }
 
@@ -157,8 +135,20 @@ void VTCommandManager::disposeClient(VTNetClient* client) {
     for (auto& [serviceId, connection] : connections_)
         if (connection->waitingClient == client) connection->waitingClient = nullptr;
     fnd::RunLoop::current().remove(client->source);
+    watch_.remove(client->socket);
     ::close(client->socket);
     clients_.remove_if([client](const std::unique_ptr<VTNetClient>& c) { return c.get() == client; });
+}
+
+void VTCommandManager::expireClient(int socket) {
+    logEx(LOG_INFO, kLogManager, "Client idle too long or its request too slow. Close client socket: %d", socket);
+    if (VTNetClient* client = findBySocket(socket)) disposeClient(client);
+}
+
+bool VTCommandManager::waitsForStatus(const VTNetClient* client) const {
+    for (const auto& [serviceId, connection] : connections_)
+        if (connection->waitingClient == client) return true;
+    return false;
 }
 
 VTNetClient* VTCommandManager::findBySocket(int socket) {
@@ -197,25 +187,29 @@ void VTCommandManager::processMsg(int socket) {
                 return closed();
             }
             client->totalLength = int64_t(VTNetMsg::HeaderSize) + header.payloadLength;
-            client->request = QByteArray(qsizetype(client->totalLength), '\0');
-            std::memcpy(client->request.data(), client->header, VTNetMsg::HeaderSize);
+            // The payload is kept as its bytes arrive: an announced length alone costs nothing.
+            client->request = QByteArray(client->header, VTNetMsg::HeaderSize);
         }
     }
-    if (client->bytesRead < VTNetMsg::HeaderSize) {
+    while (client->bytesRead >= VTNetMsg::HeaderSize && client->bytesRead < client->totalLength) {
+        char chunk[16384];
+        const int wanted = int(std::min<int64_t>(sizeof chunk, client->totalLength - client->bytesRead));
+        const int n = readN(socket, chunk, wanted);
+        if (n < 0) return closed();
+        client->request.append(chunk, n);
+        client->bytesRead += uint32_t(n);
+        if (n < wanted) break;
+    }
+    if (client->bytesRead < VTNetMsg::HeaderSize || client->bytesRead < client->totalLength) {
+        // The request's deadline runs from its first byte.
+        watch_.activity(socket, client->bytesRead > 0);
         logEx(LOG_INFO, kLogManager, "Do nothing. Message not received.");
         return;
     }
-    if (client->bytesRead < client->totalLength) {
-        const int n = readN(socket, client->request.data() + client->bytesRead,
-                            int(client->totalLength - client->bytesRead));
-        if (n < 0) return closed();
-        client->bytesRead += uint32_t(n);
-    }
-    if (client->bytesRead == client->totalLength) {
-        processRequest(client);
-    } else {
-        logEx(LOG_INFO, kLogManager, "Do nothing. Message not received.");
-    }
+    watch_.activity(socket, false);
+    processRequest(client);
+    // A client waiting for a connection's status has no idle time-out until the status is out.
+    watch_.setExempt(socket, waitsForStatus(client));
 }
 
 void VTCommandManager::processRequest(VTNetClient* client) {
@@ -429,6 +423,7 @@ void VTCommandManager::connectionChanged(sc::NetworkConnection& systemConnection
         message.value1 = pppStatus;
         const QByteArray bytes = message.encode();
         writeN(connection->waitingClient->socket, bytes.constData(), int(bytes.size()));
+        watch_.setExempt(connection->waitingClient->socket, false);
         connection->waitingClient = nullptr;
     }
 
@@ -621,23 +616,10 @@ int VTCommandManager::registerClient(VTNetClient* client) {
 }
 
 int VTCommandManager::readN(int fd, void* buffer, int count) {
-    char* p = static_cast<char*>(buffer);
-    int done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(fd, p + done, size_t(count - done));
-        if (n > 0) {
-            done += int(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            return done;
-        } else {
-            return -1;
-        }
-    }
-    return done;
+    const fnd::IoResult read = fnd::readFully(fd, buffer, size_t(count));
+    return read.done() || read.end == fnd::IoResult::WouldBlock ? int(read.count) : -1;
 }
 
 int VTCommandManager::writeN(int fd, const void* data, int count) {
-    return sc::writeAll(fd, data, size_t(count)) ? count : -1;
+    return fnd::writeFully(fd, data, size_t(count)).done() ? count : -1;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The daemon's command server: the listening socket, its clients and their requests, the
 // dispatch to the command handlers, and the connections the daemon started with their status.
+#include "ClientWatch.h"
+#include "LocalSocket.h"
 #include "VTNetCfgHandler.h"
 #include "VTNetClient.h"
 
@@ -62,10 +64,13 @@ public:
     static int readN(int fd, void* buffer, int count);
     static int writeN(int fd, const void* data, int count);
 
-
 private:
-    int socket_ = -1;
+    void expireClient(int socket);
+    bool waitsForStatus(const VTNetClient* client) const;
+
+    fnd::LocalListener listener_;
     fnd::RunLoop::SourceId listenSource_ = 0;
     std::list<std::unique_ptr<VTNetClient>> clients_;
     std::map<std::string, VTNetConnection*> connections_;
+    fnd::ClientWatch watch_;
 };

@@ -98,7 +98,8 @@ void acquireDaemonLock(int) {
             const std::string text =
                 fnd::format("can't lock %s, otherpid may be %d: %s", path.c_str(), otherPid, std::strerror(lockError));
             vtnetmgr::log(LOG_ERR, kLogDeath, text.c_str());
-            vtnetmgr::fatalExit(-3, "%s", text.c_str());
+            // A foreground instance fails like any start-up that cannot take the socket.
+            vtnetmgr::fatalExit(pVTNetEnv->optionBits & kOptForeground ? -8 : -3, "%s", text.c_str());
         }
         ::fcntl(pidFile, F_SETFD, FD_CLOEXEC);
     }
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
         setupSignals();
         acquireDaemonLock(0);
     } else {
+        // The lock comes first: a second instance must leave the running one's socket alone.
+        acquireDaemonLock(0);
         // Also in the foreground a terminate signal ends the daemon through its closing steps.
         setupSignals();
     }

@@ -184,7 +184,7 @@ TEST_F(Fenster6Test, CaptionPassGivesTextsAndFonts) {
         {"StaticTextA1", "Tessaline connection configurator", "Geneva"},
         {"StaticTextCreatedBy", "Made by the Skerrylink developers.", "Geneva"},
         {"StaticTextAboutTabAdress1Field1", "Skerrylink connection manager suite", "Geneva"},
-        {"StaticTextAboutTabAdress1Field3", "See the documentation that came with your modem.", "Geneva"},
+        {"StaticTextAboutTabAdress1Field3", "See your modem's documentation.", "Geneva"},
         {"StaticTextModemstatus", "Status:", "Geneva"},
         {"StaticTextRoamingPref", "Roaming:", "System"},
     };

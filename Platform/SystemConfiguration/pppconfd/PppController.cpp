@@ -7,10 +7,6 @@
 #include "SCSchemaDefinitions.h"
 #include "StandardFolders.h"
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,18 +34,17 @@ fnd::PlistValue pppEntity(const PppLink& link) {
 }  // namespace
 
 PppController::PppController(fnd::RunLoop& loop, PppdSettings settings)
-    : loop_(loop), settings_(std::move(settings)), store_(DynamicStore::create("pppconfd")) {}
+    : loop_(loop), settings_(std::move(settings)),
+      watch_(loop, fnd::ClientLimits::fromEnvironment(), [this](int fd) { dropClient(fd); }),
+      store_(DynamicStore::create("pppconfd")) {}
 
 PppController::~PppController() {
     // The socket goes first: an ending pppd runs its ip-down script, which must find no
     // controller to wait for while this one waits for pppd.
-    if (listenFd_ >= 0) {
-        loop_.remove(listenSource_);
-        ::close(listenFd_);
-        ::unlink(pppControllerPath().c_str());
-    }
-    for (auto& [fd, source] : clients_) {
-        loop_.remove(source);
+    if (listenSource_) loop_.remove(listenSource_);
+    listener_.close();
+    for (auto& [fd, client] : clients_) {
+        loop_.remove(client.source);
         ::close(fd);
     }
     for (auto& [id, sources] : linkSources_) {
@@ -61,63 +56,87 @@ PppController::~PppController() {
 
 bool PppController::listen(std::string* error) {
     const std::string path = pppControllerPath();
-    sockaddr_un address{};
-    if (!store_ || path.size() >= sizeof address.sun_path || !fnd::makeFolders(folderOf(path), 0755)) {
+    if (!store_ || !fnd::makeFolders(folderOf(path), 0755)) {
         *error = "cannot prepare " + path;
         return false;
     }
     if (!prepareRunFolder(settings_.runFolder, error)) return false;
-    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    ::unlink(path.c_str());
-    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(path.c_str(), 0666) != 0 || ::listen(listenFd_, 16) != 0) {
+    fnd::LocalListener::Step step;
+    if (!listener_.listen(path, 0666, 16, &step)) {
         *error = path + ": " + std::strerror(errno);
         return false;
     }
     recoverLinks();  // their scripts' reports wait in the backlog
-    listenSource_ = loop_.addFdSource(listenFd_, [this] { acceptClient(); });
+    listenSource_ = loop_.addFdSource(listener_.fd(), [this] { acceptClient(); });
     return true;
 }
 
 void PppController::acceptClient() {
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    // A client that stops in the middle of a message must not hold the controller up.
-    timeval limit{2, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    clients_[fd] = loop_.addFdSource(fd, [this, fd] { serveClient(fd); });
+    const fnd::LocalListener::Accepted accepted = listener_.accept();
+    if (accepted.fd < 0) {
+        if (accepted.report) std::fprintf(stderr, "pppconfd: cannot accept a client: %s\n", std::strerror(accepted.error));
+        return;
+    }
+    if (watch_.full()) {
+        const std::optional<int> idle = watch_.longestIdle();
+        if (!idle) {
+            ::close(accepted.fd);  // every client is in the middle of a request: the newcomer waits its turn
+            return;
+        }
+        dropClient(*idle);
+    }
+    const int fd = accepted.fd;
+    clients_[fd].source = loop_.addFdSource(fd, [this, fd] { serveClient(fd); });
+    watch_.add(fd);
 }
 
 void PppController::dropClient(int fd) {
     auto it = clients_.find(fd);
     if (it == clients_.end()) return;
-    loop_.remove(it->second);
+    loop_.remove(it->second.source);
     clients_.erase(it);
+    watch_.remove(fd);
     ::close(fd);
 }
 
 void PppController::serveClient(int fd) {
-    char head[kPppHeaderSize];
-    if (!readExactly(fd, head, sizeof head)) return dropClient(fd);
-    const PppMessageHeader request = decodePppHeader(head);
-    if (request.length > kPppMaxData) return dropClient(fd);
-    std::string data(request.length, '\0');
-    if (!readExactly(fd, data.data(), data.size())) return dropClient(fd);
-    const Reply reply = handle(request, data, fd);
+    auto it = clients_.find(fd);
+    if (it == clients_.end()) return;
+    std::string& message = it->second.message;
+    // The header first, then the data as far as it has come: memory follows the bytes, not the
+    // length a header announces.
+    for (;;) {
+        std::size_t whole = kPppHeaderSize;
+        if (message.size() >= kPppHeaderSize) {
+            const uint32_t length = decodePppHeader(message.data()).length;
+            if (length > kPppMaxData) return dropClient(fd);
+            whole += length;
+        }
+        if (message.size() == whole) break;
+        char chunk[4096];
+        const fnd::IoResult read = fnd::readFully(fd, chunk, std::min(sizeof chunk, whole - message.size()));
+        message.append(chunk, read.count);
+        if (read.end == fnd::IoResult::Closed || read.end == fnd::IoResult::Failed) return dropClient(fd);
+        if (read.end == fnd::IoResult::WouldBlock) {
+            watch_.activity(fd, !message.empty());
+            return;
+        }
+    }
+    watch_.activity(fd, false);
+    const PppMessageHeader request = decodePppHeader(message.data());
+    const Reply reply = handle(request, message.substr(kPppHeaderSize), fd);
+    std::string().swap(message);  // an idle client keeps no buffer
     PppMessageHeader header = request;
     header.result = reply.result;
-    const std::string message = encodePppMessage(header, reply.data);
-    if (!writeAll(fd, message.data(), message.size())) dropClient(fd);
+    const std::string answer = encodePppMessage(header, reply.data);
+    // A client that does not take its reply is not waited for.
+    if (!fnd::writeFully(fd, answer.data(), answer.size()).done()) dropClient(fd);
 }
 
 std::optional<uid_t> PppController::peerOf(int fd) {
-    ucred peer{};
-    socklen_t length = sizeof peer;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return std::nullopt;
-    return peer.uid;
+    const std::optional<fnd::PeerCredentials> peer = fnd::peerCredentials(fd);
+    if (!peer) return std::nullopt;
+    return peer->uid;
 }
 
 bool PppController::mayControl(std::optional<uid_t> peer, const PppLink* link) {

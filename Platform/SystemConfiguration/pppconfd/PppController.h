@@ -3,6 +3,8 @@
 // (and device), follows its phases and publishes them as "State:/Network/Service/<id>/..."
 // keys. Counters and control of a link are for root and the user it runs for; at start the
 // controller takes over the links that an earlier one left running.
+#include "ClientWatch.h"
+#include "LocalSocket.h"
 #include "PppLink.h"
 #include "PppMessages.h"
 #include "RunLoop.h"
@@ -32,6 +34,10 @@ private:
         uint32_t result = 0;
         std::string data;
     };
+    struct Client {
+        fnd::RunLoop::SourceId source = 0;
+        std::string message;  // header and data of the request being read, as far as they came
+    };
     void acceptClient();
     void serveClient(int fd);
     void dropClient(int fd);
@@ -52,9 +58,10 @@ private:
 
     fnd::RunLoop& loop_;
     PppdSettings settings_;
-    int listenFd_ = -1;
+    fnd::LocalListener listener_;
     fnd::RunLoop::SourceId listenSource_ = 0;
-    std::map<int, fnd::RunLoop::SourceId> clients_;
+    std::map<int, Client> clients_;
+    fnd::ClientWatch watch_;
     std::map<uint32_t, std::unique_ptr<PppLink>> links_;
     std::map<uint32_t, std::pair<fnd::RunLoop::SourceId, fnd::RunLoop::SourceId>> linkSources_;
     std::map<std::string, uint32_t> currentLink_;  // service id -> its latest link

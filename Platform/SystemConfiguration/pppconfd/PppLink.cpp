@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -55,10 +57,32 @@ int64_t numberOf(const fnd::PlistValue& record, const char* key) {
 PppLink::PppLink(uint32_t id, std::string serviceId, PppdCommand command, uid_t owner)
     : id_(id), serviceId_(std::move(serviceId)), command_(std::move(command)), owner_(owner) {}
 
+namespace {
+
+// How long an ending pppd may take to hang up before it and its helpers are killed.
+constexpr auto kEndLimit = std::chrono::seconds(5);
+
+// Reaps pid once it has ended, waiting until `deadline`: true when it ended.
+bool reapBefore(pid_t pid, int pidFd, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd end{pidFd, POLLIN, 0};
+        ::poll(&end, pidFd >= 0 ? 1 : 0, int(std::min<long long>(left.count(), 20)));
+    }
+}
+
+}  // namespace
+
 PppLink::~PppLink() {
     if (pid_ > 0) {
         signal(SIGTERM);
-        if (child_) ::waitpid(pid_, nullptr, 0);
+        // Only a pppd of our own can be reaped; one taken over from an earlier controller ends by itself.
+        if (child_ && !reapBefore(pid_, pidFd_, std::chrono::steady_clock::now() + kEndLimit)) {
+            ::kill(-pid_, SIGKILL);  // pppd leads its own process group, with its chat and scripts
+            ::waitpid(pid_, nullptr, 0);
+        }
     }
     if (outputFd_ >= 0) ::close(outputFd_);
     if (pidFd_ >= 0) ::close(pidFd_);

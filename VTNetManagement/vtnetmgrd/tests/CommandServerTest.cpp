@@ -2,6 +2,7 @@
 // socket, replies, and the end by signal.
 #include "DaemonFixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -45,8 +46,8 @@ TEST_F(CommandServer, HeaderSplitOverTwoWrites) {
     const QByteArray request = requestMessage(VTNetMsgGetProperty, 0, {}, 99);
     ASSERT_TRUE(client.send(request.left(9)));
     // The second part goes only after the daemon has seen the first one on its own.
-    EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> Do nothing. Message not received."));
-    EXPECT_TRUE(client.silent());
+    ASSERT_TRUE(daemon_.printed("[VTNETMGR] -> Do nothing. Message not received."));
+    EXPECT_TRUE(client.nothingArrived()) << "nothing was written for the part";
     ASSERT_TRUE(client.send(request.mid(9)));
     const QByteArray reply = client.receive(20);
     ASSERT_EQ(reply.size(), 20);
@@ -59,7 +60,8 @@ TEST_F(CommandServer, PayloadAfterTheHeaderIsWaitedFor) {
     const QByteArray request =
         requestMessage(VTNetMsgGetProperty, 0, {requestRecord(VTNetParamServiceID, "UNKNOWN-SERVICE")}, 24);
     ASSERT_TRUE(client.send(request.left(30)));
-    EXPECT_TRUE(client.silent());
+    ASSERT_TRUE(daemon_.printed("[VTNETMGR] -> Do nothing. Message not received."));
+    EXPECT_TRUE(client.nothingArrived()) << "nothing was written for the part";
     ASSERT_TRUE(client.send(request.mid(30)));
     const QByteArray reply = client.receive(20);
     ASSERT_EQ(reply.size(), 20);
@@ -75,7 +77,7 @@ TEST_F(CommandServer, TwoRequestsOnOneConnectionGetTwoReplies) {
     ASSERT_EQ(replies.size(), 40);
     EXPECT_EQ(replyHeader(replies).returnCode, uint32_t(VTNetRetInvalidServiceID));
     EXPECT_EQ(replyHeader(replies.mid(20)).returnCode, uint32_t(VTNetRetConnectionNotFound));
-    EXPECT_TRUE(client.silent());
+    EXPECT_TRUE(nextReplyIsTheMarkers(client)) << "no third reply";
 }
 
 TEST_F(CommandServer, UnknownTypesGetNoReplyAndTheConnectionStaysUsable) {
@@ -83,7 +85,7 @@ TEST_F(CommandServer, UnknownTypesGetNoReplyAndTheConnectionStaysUsable) {
     for (uint16_t type : {0, 3, 4, 5, 12, 200}) {
         SCOPED_TRACE(type);
         ASSERT_TRUE(client.send(requestMessage(type, 1)));
-        EXPECT_TRUE(client.silent());
+        EXPECT_TRUE(nextReplyIsTheMarkers(client));
     }
     ASSERT_TRUE(client.send(requestMessage(VTNetMsgRegisterClient, 1, {}, uint32_t(::getpid()))));
     const QByteArray reply = client.receive(20);
@@ -95,7 +97,7 @@ TEST_F(CommandServer, UnknownTypesGetNoReplyAndTheConnectionStaysUsable) {
 TEST_F(CommandServer, ClearStatisticsIsAnsweredNotSupportedWhenAReplyIsWanted) {
     RawClient client;
     ASSERT_TRUE(client.send(requestMessage(VTNetMsgClearStatistics, 0)));
-    EXPECT_TRUE(client.silent());
+    EXPECT_TRUE(nextReplyIsTheMarkers(client));
     ASSERT_TRUE(client.send(requestMessage(VTNetMsgClearStatistics, 1)));
     const QByteArray reply = client.receive(20);
     ASSERT_EQ(reply.size(), 20);
@@ -123,7 +125,7 @@ TEST_F(CommandServer, RepliesOnlyWhenBitZeroAsksForOne) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " props " << c.props);
         ASSERT_TRUE(client.send(requestMessage(c.type, c.props)));
         if (!c.answered) {
-            EXPECT_TRUE(client.silent());
+            EXPECT_TRUE(nextReplyIsTheMarkers(client));
             continue;
         }
         const QByteArray reply = client.receive(20);
@@ -170,12 +172,30 @@ TEST_F(CommandServer, ClientsThatHangUpCostNothing) {
         RawClient gone;
         ASSERT_TRUE(gone.send(requestMessage(VTNetMsgGetProperty, 0, {}, 24)));
     }
-    QThread::msleep(200);
+    EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> Connection closed...", 10000, 3));
     RawClient client;
     ASSERT_TRUE(client.send(requestMessage(VTNetMsgGetProperty, 0, {}, 24)));
     EXPECT_EQ(client.receive(20).size(), 20);
-    EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> Connection closed..."));
 }
+
+namespace {
+
+// Whether the process has taken the signal, so that it is no longer pending (within 10 s).
+bool signalTaken(pid_t pid, int signal) {
+    const unsigned long long bit = 1ull << (signal - 1);
+    for (int i = 0; i < 500; ++i) {
+        QFile status(QString("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly)) return false;
+        unsigned long long pending = 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) pending |= line.mid(7).trimmed().toULongLong(nullptr, 16);
+        if (!(pending & bit)) return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+}  // namespace
 
 TEST_F(CommandServer, RequestsNamingAnotherUserAreRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
@@ -229,8 +249,9 @@ TEST_F(CommandServer, AFailingHandlerIsAnsweredWith12EvenWithoutBitZero) {
 }
 
 TEST_F(CommandServer, HangUpSignalKeepsTheDaemonRunning) {
-    ASSERT_EQ(::kill(pid_t(daemon_.process().processId()), SIGHUP), 0);
-    QThread::msleep(300);
+    const pid_t daemon = pid_t(daemon_.process().processId());
+    ASSERT_EQ(::kill(daemon, SIGHUP), 0);
+    EXPECT_TRUE(signalTaken(daemon, SIGHUP));
     RawClient client;
     ASSERT_TRUE(client.send(requestMessage(VTNetMsgGetProperty, 0, {}, 24)));
     EXPECT_EQ(client.receive(20).size(), 20);
@@ -242,7 +263,7 @@ TEST_F(CommandServer, LongLogTextsAreCutToTheLogBuffer) {
     ASSERT_TRUE(client.send(requestMessage(VTNetMsgStartConnection, 1,
                                            {requestRecord(VTNetParamDeviceName, "null"),
                                             requestRecord(VTNetParamDNSAddresses, addresses, 1)})));
-    ASSERT_EQ(client.receive(20).size(), 20);
+    ASSERT_EQ(client.receive(20, 30000).size(), 20);
     const QByteArray marker = "[DEBUG] -> ";
     ASSERT_TRUE(daemon_.printed(marker + "Param array data: "));
     const QByteArray out = daemon_.output();

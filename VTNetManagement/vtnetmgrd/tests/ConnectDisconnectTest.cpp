@@ -115,12 +115,56 @@ TEST_F(ConnectDisconnect, WaitingClientThatLeavesIsNotWrittenTo) {
     const QByteArray reply = plain.receive(20);
     ASSERT_EQ(reply.size(), 20);
     EXPECT_EQ(VTNetMsg::decode(reply.constData()).returnCode, uint32_t(VTNetRetAlreadyConnected));
-    EXPECT_TRUE(plain.silent(1000));
+    EXPECT_TRUE(nextReplyIsTheMarkers(plain)) << "no status came before it";
 
     VTNetCommandHandle stop = getDisconnectCommand();
     addStringParam(stop, VTNetParamDeviceName, device_);
     setProperty(stop, VTNetPropReplyWanted | VTNetPropWaitForStatus, 1);
     EXPECT_EQ(execCommand(stop), 0) << (getLastError() ? getLastError() : "");
     EXPECT_EQ(getLastError(), nullptr);
+    releaseCommand(stop);
+}
+
+namespace {
+
+// Clients that wait for nothing are closed after half a second; the link takes longer to come up.
+class ConnectDisconnectWithShortIdleTime : public ConnectDisconnect {
+protected:
+    void SetUp() override {
+        ::setenv("SKL_CLIENT_IDLE_SECONDS", "0.5", 1);
+        ::setenv("SKL_FAKE_PPPD_STEP_MS", "400", 1);
+        ConnectDisconnect::SetUp();
+    }
+    void TearDown() override {
+        ConnectDisconnect::TearDown();
+        ::unsetenv("SKL_CLIENT_IDLE_SECONDS");
+        ::unsetenv("SKL_FAKE_PPPD_STEP_MS");
+    }
+};
+
+}  // namespace
+
+TEST_F(ConnectDisconnectWithShortIdleTime, AClientWaitingForTheStatusIsNotIdle) {
+    RawClient waiting;
+    ASSERT_TRUE(waiting.send(requestMessage(VTNetMsgStartConnection, VTNetPropReplyWanted | VTNetPropWaitForStatus,
+                                            {requestRecord(VTNetParamDeviceName, "null"),
+                                             requestRecord(VTNetParamDialNumber, "*99#")})));
+    const QByteArray reply = waiting.receive(20);
+    ASSERT_EQ(reply.size(), 20);
+    ASSERT_EQ(VTNetMsg::decode(reply.constData()).returnCode, 0u) << daemon_.output().toStdString();
+    const uint32_t serviceRecord = VTNetMsg::decode(reply.constData()).payloadLength;
+    ASSERT_EQ(waiting.receive(int(serviceRecord)).size(), qsizetype(serviceRecord));
+    RawClient idle;
+    EXPECT_TRUE(idle.closedByPeer(5000)) << "an idle client goes meanwhile";
+    const QByteArray status = waiting.receive(20, 30000);
+    ASSERT_EQ(status.size(), 20) << "the waiting client stays for its status";
+    EXPECT_EQ(VTNetMsg::decode(status.constData()).messageType, VTNetMsgConnectionStatus);
+    EXPECT_EQ(VTNetMsg::decode(status.constData()).returnCode, 2u);
+    EXPECT_TRUE(waiting.closedByPeer(5000)) << "and is idle once it has it";
+
+    VTNetCommandHandle stop = getDisconnectCommand();
+    addStringParam(stop, VTNetParamDeviceName, "null");
+    setProperty(stop, VTNetPropReplyWanted | VTNetPropWaitForStatus, 1);
+    EXPECT_EQ(execCommand(stop), 0) << (getLastError() ? getLastError() : "");
     releaseCommand(stop);
 }

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,9 @@ void DaemonFixture::start(const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("SKL_ROOT", rootPath_);
     process_.setProcessEnvironment(env);
+    // A file takes what the daemon prints as fast as it comes: a full pipe would hold the daemon
+    // up whenever the test is not reading.
+    process_.setStandardOutputFile(rootPath_ + "/daemon-output");
     process_.start(VTNETMGRD_PATH, arguments);
     ASSERT_TRUE(process_.waitForStarted(5000));
 }
@@ -51,28 +55,22 @@ bool DaemonFixture::waitForSocket(int milliseconds) const {
 std::optional<int> DaemonFixture::terminate() {
     ::kill(pid_t(process_.processId()), SIGTERM);
     if (!process_.waitForFinished(10000)) return std::nullopt;
-    output();
     return process_.exitCode();
 }
 
 QByteArray DaemonFixture::output() {
-    do {
-        output_ += process_.readAllStandardOutput();
-    } while (process_.state() == QProcess::Running && process_.waitForReadyRead(200));
-    output_ += process_.readAllStandardOutput();
-    return output_;
+    QFile file(rootPath_ + "/daemon-output");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool DaemonFixture::printed(const QByteArray& text, int milliseconds) {
+bool DaemonFixture::printed(const QByteArray& text, int milliseconds, int times) {
     QDeadlineTimer deadline(milliseconds);
-    output_ += process_.readAllStandardOutput();
-    while (!output_.contains(text) && !deadline.hasExpired()) {
-        if (!process_.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200))) &&
-            process_.state() != QProcess::Running)
-            break;
-        output_ += process_.readAllStandardOutput();
+    for (;;) {
+        const bool running = process_.state() == QProcess::Running;
+        if (output().count(text) >= times) return true;
+        if (!running || deadline.hasExpired()) return false;
+        QThread::msleep(20);
     }
-    return output_.contains(text);
 }
 
 RawClient::RawClient() {
@@ -108,9 +106,9 @@ QByteArray RawClient::receive(int n, int milliseconds) {
     return out;
 }
 
-bool RawClient::silent(int milliseconds) {
+bool RawClient::nothingArrived() const {
     pollfd p{fd_, POLLIN, 0};
-    return ::poll(&p, 1, milliseconds) == 0;
+    return ::poll(&p, 1, 0) == 0;
 }
 
 bool RawClient::closedByPeer(int milliseconds) {
@@ -155,4 +153,10 @@ QByteArray requestMessage(uint16_t type, uint16_t props, const QList<VTNetParam>
     h.messageType = type;
     h.value1 = value1;
     return h.withPayload(payload);
+}
+
+bool nextReplyIsTheMarkers(RawClient& client) {
+    if (!client.send(requestMessage(VTNetMsgGetProperty, 0, {}, 99))) return false;
+    const QByteArray reply = client.receive(20, 30000);
+    return reply.size() == 20 && VTNetMsg::decode(reply.constData()).returnCode == uint32_t(VTNetRetPropertyNotSupported);
 }

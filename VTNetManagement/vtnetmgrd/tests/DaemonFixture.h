@@ -22,15 +22,14 @@ public:
     // Ends the daemon with SIGTERM; the exit code, or nullopt when it did not end in time.
     std::optional<int> terminate();
     QByteArray output();  // what the daemon wrote to standard output so far
-    // Whether the daemon writes `text` within the time (a busy machine may log late).
-    bool printed(const QByteArray& text, int milliseconds = 10000);
+    // Whether the daemon has written `text` (`times` times) within the time (a busy machine may log late).
+    bool printed(const QByteArray& text, int milliseconds = 10000, int times = 1);
     QProcess& process() { return process_; }
 
 private:
     QTemporaryDir dir_;
     QString rootPath_;
     QProcess process_;
-    QByteArray output_;
 };
 
 // One connection to the daemon's socket.
@@ -42,8 +41,8 @@ public:
     bool send(const QByteArray& bytes);
     // Exactly n bytes, or what arrived before the time-out / the end of the stream.
     QByteArray receive(int n, int milliseconds = 5000);
-    // True when nothing arrives within the time.
-    bool silent(int milliseconds = 300);
+    // True when nothing has arrived so far.
+    bool nothingArrived() const;
     // True when the daemon closed the connection.
     bool closedByPeer(int milliseconds = 3000);
     int fd() const { return fd_; }
@@ -62,4 +61,7 @@ int runAsUser(uid_t uid, const std::function<int()>& body);
 int replyCodeAsUser(uid_t uid, const QByteArray& request);
 
 QByteArray requestMessage(uint16_t type, uint16_t props, const QList<VTNetParam>& records = {}, uint32_t value1 = 0);
+// Sends a request that is answered in any case (code 18) and whether its reply comes next: so
+// the requests sent before it were answered already or get no answer at all.
+bool nextReplyIsTheMarkers(RawClient& client);
 VTNetParam requestRecord(uint32_t id, const QByteArray& data, uint32_t number = 0);

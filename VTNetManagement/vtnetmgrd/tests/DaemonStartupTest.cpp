@@ -1,5 +1,6 @@
 // Options, the pid file and the exit codes of the daemon program.
 #include "DaemonFixture.h"
+#include "LocalSocket.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,6 @@ TEST(DaemonStartup, ForegroundCopiesOnlyEnabledCategoriesToStandardOutput) {
     EXPECT_FALSE(out.contains("[VTNETMGR]"));
     EXPECT_FALSE(out.contains("[DEBUG]"));
     EXPECT_TRUE(out.contains("(Ver: 1.6.0) [EXIT] -> Daemon finished with code = 0\n"));
-    EXPECT_FALSE(QFile::exists(daemon.root() + "/run/vtnetmgr.pid")) << "no pid file in the foreground";
 }
 
 TEST(DaemonStartup, SocketThatCannotBeBoundEndsStartUpWithMinusEight) {
@@ -108,6 +108,39 @@ TEST(DaemonStartup, SecondInstanceFindsThePidFileLocked) {
 
     ASSERT_EQ(::kill(running, SIGTERM), 0);
     EXPECT_TRUE(waitUntilGone(running));
+}
+
+TEST(DaemonStartup, ASecondForegroundInstanceLeavesTheRunningOnesSocket) {
+    DaemonFixture first;
+    first.start({"-f"});
+    ASSERT_TRUE(first.waitForSocket());
+    EXPECT_EQ(pidInFile(first.root() + "/run/vtnetmgr.pid"), pid_t(first.process().processId()));
+
+    QProcess second;
+    second.setProcessEnvironment(first.process().processEnvironment());
+    second.start(VTNETMGRD_PATH, {"-f"});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 256 - 8);
+    EXPECT_TRUE(second.readAllStandardError().contains("can't lock " + first.root().toUtf8() + "/run/vtnetmgr.pid"));
+
+    RawClient client;
+    ASSERT_TRUE(client.send(requestMessage(VTNetMsgGetProperty, 0, {}, 99)));
+    EXPECT_EQ(client.receive(20).size(), 20) << "the first instance keeps its socket";
+    EXPECT_EQ(first.terminate(), 0);
+}
+
+TEST(DaemonStartup, ALiveSocketOfAnotherServiceIsNotTakenOver) {
+    DaemonFixture daemon;
+    const std::string path = VTNetMgrSocketPath().toStdString();
+    fnd::LocalListener other;
+    fnd::LocalListener::Step step;
+    ASSERT_TRUE(other.listen(path, 0777, 4, &step));
+    daemon.start({"-f"});
+    ASSERT_TRUE(daemon.process().waitForFinished(10000));
+    EXPECT_EQ(daemon.process().exitCode(), 256 - 8);
+    EXPECT_TRUE(daemon.printed("Fatal system error. Error assign a name to an unnamed socket: Address already in use"));
+    RawClient client;
+    EXPECT_TRUE(client.isConnected()) << "the other service still answers at the path";
 }
 
 TEST(DaemonStartup, MissingWorkFolderEndsWithMinusSeven) {

@@ -1,0 +1,123 @@
+// The load tool of scripts/bench-daemon.sh: a bare echo service on a local socket, clients that
+// time request round trips, and idle clients that only hold their connections.
+//   bench-daemon echo <socket>                       replies 20 bytes to every 20-byte request
+//   bench-daemon time <socket> new|kept <requests>   median and 99th percentile round trip, microseconds
+//   bench-daemon idle <socket> <connections>         holds them until standard input ends
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+sockaddr_un addressOf(const char* path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+    return address;
+}
+
+int connectTo(const char* path) {
+    const sockaddr_un address = addressOf(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        std::perror(path);
+        std::exit(1);
+    }
+    return fd;
+}
+
+bool readAll(int fd, char* buffer, size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::read(fd, buffer, length);
+        if (n <= 0) return false;
+        buffer += n;
+        length -= size_t(n);
+    }
+    return true;
+}
+
+// A single-threaded service as the daemon is one: poll over every client, one reply per request.
+int echo(const char* path) {
+    ::unlink(path);
+    const sockaddr_un address = addressOf(path);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 128) != 0) {
+        std::perror(path);
+        return 1;
+    }
+    std::vector<pollfd> fds{{listener, POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+        for (size_t i = fds.size(); i-- > 1;) {
+            if (!fds[i].revents) continue;
+            char request[20];
+            if (!readAll(fds[i].fd, request, sizeof request)) {
+                ::close(fds[i].fd);
+                fds.erase(fds.begin() + long(i));
+                continue;
+            }
+            char reply[20] = {};
+            reply[2] = 4;
+            if (::send(fds[i].fd, reply, sizeof reply, MSG_NOSIGNAL) != sizeof reply) {}
+        }
+        if (fds[0].revents)
+            if (const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); client >= 0)
+                fds.push_back({client, POLLIN, 0});
+    }
+}
+
+int timeRoundTrips(const char* path, bool fresh, int requests) {
+    // An is-connected request that names nothing: answered by the daemon alone, without a log line.
+    char request[20] = {};
+    request[0] = 1;
+    request[2] = 7;
+    std::vector<double> micros;
+    micros.reserve(size_t(requests));
+    int kept = fresh ? -1 : connectTo(path);
+    for (int i = 0; i < requests; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const int fd = fresh ? connectTo(path) : kept;
+        char reply[20];
+        if (::send(fd, request, sizeof request, MSG_NOSIGNAL) != sizeof request || !readAll(fd, reply, sizeof reply)) {
+            std::fprintf(stderr, "request %d not answered\n", i);
+            return 1;
+        }
+        if (fresh) ::close(fd);
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (kept >= 0) ::close(kept);
+    std::sort(micros.begin(), micros.end());
+    std::printf("%.1f %.1f\n", micros[micros.size() / 2], micros[micros.size() * 99 / 100]);
+    return 0;
+}
+
+int holdIdle(const char* path, int connections) {
+    std::vector<int> held;
+    for (int i = 0; i < connections; ++i) held.push_back(connectTo(path));
+    std::printf("holding %d\n", connections);
+    std::fflush(stdout);
+    char c;
+    while (::read(STDIN_FILENO, &c, 1) > 0) {}
+    for (int fd : held) ::close(fd);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 2 ? argv[1] : "";
+    if (mode == "echo") return echo(argv[2]);
+    if (mode == "time" && argc == 5) return timeRoundTrips(argv[2], std::string(argv[3]) == "new", std::atoi(argv[4]));
+    if (mode == "idle" && argc == 4) return holdIdle(argv[2], std::atoi(argv[3]));
+    std::fprintf(stderr, "usage: %s echo <socket> | time <socket> new|kept <requests> | idle <socket> <connections>\n", argv[0]);
+    return 2;
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Benchmark of the network-manager daemon's socket (not part of the tests): request round trips
+# against a bare echo service on a local socket, with a new connection per request and on one kept
+# connection, alone and with 1,000 idle clients connected; and the daemon's resident memory idle
+# and after 100,000 requests (half on new connections, half on one). Runs the daemon of BUILD_DIR
+# (default build-rel, made by BUILD_TYPE=RelWithDebInfo BUILD_DIR=build-rel scripts/build.sh) in a
+# temporary system root.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build-rel}
+daemon=$build/VTNetManagement/vtnetmgrd/vtnetmgrd
+requests=${REQUESTS:-20000}
+[ -x "$daemon" ] || { echo "no daemon at $daemon: build it first" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/skl-bench-XXXXXX)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+tool=$work/bench-daemon
+c++ -std=c++20 -O2 -o "$tool" "$root/scripts/bench-daemon.cpp"
+mkdir -p "$work/run" "$work/var/vtnetmgr" "$work/etc/skerrylink/modem-scripts"
+ulimit -n 8192
+
+# Room for the idle clients of the second round; they are not closed while it runs.
+SKL_ROOT=$work SKL_MAX_CLIENTS=2048 SKL_CLIENT_IDLE_SECONDS=3600 "$daemon" -f > "$work/daemon.log" 2>&1 &
+daemon_pid=$!
+pids+=("$daemon_pid")
+"$tool" echo "$work/echo" &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$work/run/vtnetmgr" ] && [ -S "$work/echo" ] && break; sleep 0.05; done
+
+rss() { awk '/^VmRSS/ { print $2 }' "/proc/$daemon_pid/status"; }
+
+round() {
+    local label=$1
+    for kind in new kept; do
+        local count=$requests
+        [ "$kind" = new ] && count=$((requests / 4))
+        local d dp e ep
+        read -r d dp <<<"$("$tool" time "$work/run/vtnetmgr" "$kind" "$count")"
+        read -r e ep <<<"$("$tool" time "$work/echo" "$kind" "$count")"
+        printf '%-16s %-4s connection: daemon %7s us (p99 %7s), echo %7s us (p99 %7s), ratio of medians %s\n' \
+            "$label" "$kind" "$d" "$dp" "$e" "$ep" "$(awk -v d="$d" -v e="$e" 'BEGIN { printf "%.2f", d / e }')"
+    done
+}
+
+sleep 0.5
+idle_rss=$(rss)
+"$tool" time "$work/run/vtnetmgr" new 50000 > /dev/null
+"$tool" time "$work/run/vtnetmgr" kept 50000 > /dev/null
+echo "daemon resident memory: idle ${idle_rss} KiB, after 100,000 requests $(rss) KiB"
+
+echo "request round trips: $requests on one kept connection, $((requests / 4)) with a new connection each"
+round "alone"
+
+exec 3> >("$tool" idle "$work/run/vtnetmgr" 1000 > "$work/idle-daemon.log")
+exec 4> >("$tool" idle "$work/echo" 1000 > "$work/idle-echo.log")
+for _ in $(seq 200); do
+    grep -q holding "$work/idle-daemon.log" 2>/dev/null && grep -q holding "$work/idle-echo.log" 2>/dev/null && break
+    sleep 0.05
+done
+round "with 1,000 idle"
+exec 3>&- 4>&-
