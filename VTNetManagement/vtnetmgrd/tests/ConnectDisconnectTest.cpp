@@ -8,6 +8,7 @@
 
 #include "DynamicStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -151,12 +152,11 @@ TEST_F(ConnectDisconnect, AnEndedLinkFreesItsDeviceEvenWhenTheServiceCannotBeRes
     ASSERT_NE(serviceId, nullptr);
     releaseCommand(command);
 
-    // The preferences become unreadable while the link runs: the service cannot be put back.
-    QFile preferences(daemon_.root() + "/var/lib/vtnetcore/preferences.plist");
-    ASSERT_TRUE(preferences.exists());
-    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    preferences.write("not a property list");
-    preferences.close();
+    // The preferences become unreadable while the link runs (a folder where the file was; a
+    // damaged file would be set aside): the service cannot be put back.
+    const QString preferences = daemon_.root() + "/var/lib/vtnetcore/preferences.plist";
+    ASSERT_TRUE(QFile::remove(preferences));
+    ASSERT_TRUE(QDir().mkpath(preferences));
 
     VTNetCommandHandle stop = getDisconnectCommand();
     addStringParam(stop, VTNetParamServiceID, serviceId);
