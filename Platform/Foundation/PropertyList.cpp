@@ -1,11 +1,17 @@
 #include "PropertyList.h"
 
+#include "PropertyListCheck.h"
+
 #include <plist/plist.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <memory>
-#include <sstream>
 #include <utility>
 
 namespace fnd {
@@ -45,9 +51,24 @@ bool PlistValue::boolValue() const {
     return false;
 }
 
+namespace {
+
+// The double's value cut to a whole number and held within [low, high]; NaN gives 0.
+template <typename Int>
+Int saturated(double value) {
+    constexpr Int low = std::numeric_limits<Int>::min();
+    constexpr Int high = std::numeric_limits<Int>::max();
+    if (std::isnan(value)) return 0;
+    if (value <= double(low)) return low;
+    if (value >= double(high)) return high;  // double(high) may round up to a power of two
+    return Int(value);
+}
+
+}  // namespace
+
 int64_t PlistValue::intValue() const {
     if (auto i = std::get_if<int64_t>(&v_)) return *i;
-    if (auto d = std::get_if<double>(&v_)) return std::isfinite(*d) ? int64_t(*d) : 0;
+    if (auto d = std::get_if<double>(&v_)) return saturated<int64_t>(*d);
     if (auto b = std::get_if<bool>(&v_)) return *b ? 1 : 0;
     return 0;
 }
@@ -128,11 +149,14 @@ plist_t toNode(const PlistValue& value) {
     case PlistValue::Type::Boolean: return plist_new_bool(value.boolValue());
     case PlistValue::Type::Integer: return plist_new_uint(uint64_t(value.intValue()));
     case PlistValue::Type::Real: return plist_new_real(value.realValue());
-    case PlistValue::Type::String: return plist_new_string(value.stringValue().c_str());
+    case PlistValue::Type::String: return plist_new_string(value.stringValue().c_str());  // checked: no NUL
     case PlistValue::Type::Data: return plist_new_data(value.stringValue().data(), value.stringValue().size());
     case PlistValue::Type::Date: {
-        double seconds = std::floor(value.dateValue());
-        return plist_new_date(int32_t(seconds), int32_t((value.dateValue() - seconds) * 1e6));
+        // libplist holds whole seconds in 32 bits: later and earlier dates become its last and first.
+        const int32_t seconds = saturated<int32_t>(std::floor(value.dateValue()));
+        const double fraction = value.dateValue() - seconds;
+        const int32_t micros = fraction > 0 && fraction < 1 ? int32_t(std::lround(fraction * 1e6)) : 0;
+        return plist_new_date(seconds, std::min(micros, 999999));
     }
     case PlistValue::Type::Array: {
         plist_t node = plist_new_array();
@@ -178,7 +202,9 @@ PlistValue fromNode(plist_t node) {
     case PLIST_DATE: {
         int32_t sec = 0, usec = 0;
         plist_get_date_val(node, &sec, &usec);
-        return PlistValue::date(sec + usec / 1e6);
+        // libplist 2.2 gives a date before 2001 as its seconds toward zero and the fraction's
+        // size (so a date less than a second before 2001 reads as after it).
+        return PlistValue::date(sec < 0 ? sec - usec / 1e6 : sec + usec / 1e6);
     }
     case PLIST_ARRAY: {
         PlistValue::Array items;
@@ -211,7 +237,12 @@ PlistValue fromNode(plist_t node) {
 }  // namespace
 
 namespace {
-std::string serialize(const PlistValue& value, void (*write)(plist_t, char**, uint32_t*), void (*release)(char*)) {
+std::string serialize(const PlistValue& value, void (*write)(plist_t, char**, uint32_t*), void (*release)(char*),
+                      std::string* error) {
+    if (std::string fault = plistcheck::valueFault(value); !fault.empty()) {
+        if (error) *error = fault;
+        return {};
+    }
     PlistPtr node(toNode(value));
     char* out = nullptr;
     uint32_t length = 0;
@@ -222,37 +253,64 @@ std::string serialize(const PlistValue& value, void (*write)(plist_t, char**, ui
 }
 }  // namespace
 
-std::string PlistValue::toXml() const { return serialize(*this, plist_to_xml, plist_to_xml_free); }
+std::string PlistValue::toXml(std::string* error) const {
+    return serialize(*this, plist_to_xml, plist_to_xml_free, error);
+}
 
-std::string PlistValue::toBinary() const { return serialize(*this, plist_to_bin, plist_to_bin_free); }
+std::string PlistValue::toBinary(std::string* error) const {
+    return serialize(*this, plist_to_bin, plist_to_bin_free, error);
+}
 
 std::optional<PlistValue> PlistValue::fromData(std::string_view bytes, std::string* error) {
-    if (bytes.empty() || bytes.size() > UINT32_MAX) {
-        if (error) *error = "empty or oversized property list";
+    auto refuse = [error](std::string why) {
+        if (error) *error = std::move(why);
         return std::nullopt;
-    }
+    };
+    if (bytes.empty() || bytes.size() > UINT32_MAX) return refuse("empty or oversized property list");
+    // libplist gets only what it reads safely.
+    const bool binary = bytes.starts_with("bplist00");
+    if (std::string fault = binary ? plistcheck::binaryFault(bytes) : plistcheck::xmlFault(bytes); !fault.empty())
+        return refuse("malformed property list: " + fault);
     plist_t node = nullptr;
-    if (plist_is_binary(bytes.data(), uint32_t(bytes.size())))
+    if (binary)
         plist_from_bin(bytes.data(), uint32_t(bytes.size()), &node);
     else
         plist_from_xml(bytes.data(), uint32_t(bytes.size()), &node);
-    if (!node) {
-        if (error) *error = "malformed property list";
-        return std::nullopt;
-    }
+    if (!node) return refuse("malformed property list");
     PlistPtr owner(node);
-    return fromNode(node);
+    PlistValue value = fromNode(node);
+    if (std::string fault = plistcheck::valueFault(value); !fault.empty())
+        return refuse("malformed property list: " + fault);
+    return value;
 }
 
 std::optional<PlistValue> PlistValue::readFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int cause = errno;
         if (error) *error = "cannot open " + path;
+        errno = cause;
         return std::nullopt;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return fromData(content.str(), error);
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int cause = errno;
+            ::close(fd);
+            if (error) *error = "cannot read " + path;
+            errno = cause;
+            return std::nullopt;
+        }
+        content.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    auto value = fromData(content, error);
+    if (!value) errno = 0;  // read, but no property list
+    return value;
 }
 
 }  // namespace fnd

@@ -1,6 +1,7 @@
 #pragma once
 // Property-list values (what the connection side keeps in CF types), read and written as XML or
-// binary property lists through libplist. Values copy deeply: a copy never shares containers.
+// binary property lists through libplist, which sees only checked data (PropertyListCheck.h).
+// Values copy deeply: a copy never shares containers.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -39,7 +40,8 @@ public:
     bool isArray() const { return type() == Type::Array; }
     bool isDictionary() const { return type() == Type::Dictionary; }
 
-    // Readers answer a neutral value (false, 0, empty) for a value of another type.
+    // Readers answer a neutral value (false, 0, empty) for a value of another type; intValue of a
+    // real beyond the 64-bit range answers the nearest limit, of NaN 0.
     bool boolValue() const;
     int64_t intValue() const;
     double realValue() const;
@@ -59,10 +61,15 @@ public:
 
     bool operator==(const PlistValue& other) const;  // deep; 1 and 1.0 are equal like CF numbers
 
-    std::string toXml() const;
-    std::string toBinary() const;
-    // Parses XML or binary (chosen by the data); the parser's complaint goes to *error.
+    // The property list's bytes, or "" (never a property list) with the reason in *error when a
+    // string or key is not valid UTF-8 or holds NUL, or the value nests too deep. Dates beyond
+    // what libplist holds (32-bit seconds since 2001: 1932-12-13 to 2069-01-19) become the nearest.
+    std::string toXml(std::string* error = nullptr) const;
+    std::string toBinary(std::string* error = nullptr) const;
+    // Parses XML or binary (chosen by the data); damaged data, strings that are not NUL-free
+    // UTF-8 and too deep nesting are refused with the reason in *error.
     static std::optional<PlistValue> fromData(std::string_view bytes, std::string* error = nullptr);
+    // When the file cannot be read, errno tells why; when it was read but is refused, errno is 0.
     static std::optional<PlistValue> readFile(const std::string& path, std::string* error = nullptr);
 
 private:

@@ -137,8 +137,13 @@ bool DynamicStore::setValue(const std::string& key, const fnd::PlistValue& value
     }
     // An unchanged value is not written again, so watchers hear only of changes.
     if (auto old = copyValue(key); old && *old == value) return true;
+    const std::string bytes = value.toBinary();
+    if (bytes.empty()) {  // a string that is not NUL-free UTF-8
+        setSCError(kSCStatusInvalidArgument);
+        return false;
+    }
     // The temporary file is hidden: watchers take only its rename for the change.
-    if (!posixfile::replaceFile(storeFolder() + "/" + fileNameForKey(key), value.toBinary(), 0644)) {
+    if (!posixfile::replaceFile(storeFolder() + "/" + fileNameForKey(key), bytes, 0644)) {
         setSCError(kSCStatusAccessError);
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include "AtomicReplacement.h"
 #include "DynamicStore.h"
+#include "Exceptions.h"
+#include "PropertyListCheck.h"
 #include "SCError.h"
 #include "SCSchemaDefinitions.h"
 #include "StandardFolders.h"
@@ -9,10 +11,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
+#include <syslog.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <set>
 #include <vector>
 
@@ -70,20 +74,42 @@ Preferences::~Preferences() { unlock(); }
 std::string Preferences::defaultPath() { return fnd::systemPath("/var/lib/vtnetcore/preferences.plist"); }
 
 bool Preferences::load() {
-    struct stat st{};
-    if (::stat(path_.c_str(), &st) != 0) {
-        const bool missing = errno == ENOENT;
+    std::string fault;
+    auto value = fnd::PlistValue::readFile(path_, &fault);
+    const int cause = value ? 0 : errno;  // 0: read, but damaged
+    if (value && value->isDictionary()) {
+        root_ = std::move(*value);
+        return true;
+    }
+    if (cause == ENOENT) {
         root_ = freshPreferences();
-        return missing;
+        return true;
     }
-    auto value = fnd::PlistValue::readFile(path_);
-    if (!value || !value->isDictionary()) {
-        setSCError(kSCStatusFailed);
-        root_ = fnd::PlistValue::dictionary();
-        return false;
+    // A damaged file reads as a fresh system; the first session that holds the lock sets it aside,
+    // so that no writer's commit is moved away instead.
+    if (cause == 0 && (lockFd_ < 0 || setAside(value ? "no dictionary at the top" : fault))) {
+        root_ = freshPreferences();
+        return true;
     }
-    root_ = std::move(*value);
-    return true;
+    setSCError(kSCStatusFailed);
+    root_ = fnd::PlistValue::dictionary();
+    return false;
+}
+
+bool Preferences::setAside(const std::string& fault) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", gmtime_r(&now, &utc));
+    const std::string aside = path_ + ".damaged-" + stamp;
+    const bool moved = ::rename(path_.c_str(), aside.c_str()) == 0;
+    const std::string text =
+        moved ? fnd::format("Damaged preferences file %s (%s) set aside as %s", path_.c_str(), fault.c_str(), aside.c_str())
+              : fnd::format("Damaged preferences file %s (%s) cannot be set aside: %s", path_.c_str(), fault.c_str(),
+                            std::strerror(errno));
+    syslog(LOG_ERR, "%s", text.c_str());
+    VT_ERROR(text.c_str());
+    return moved;
 }
 
 bool Preferences::lock(bool wait) {
@@ -161,7 +187,9 @@ const fnd::PlistValue* Preferences::pathGetValue(const std::string& path) const 
 
 bool Preferences::pathSetValue(const std::string& path, const fnd::PlistValue& value) {
     auto parts = components(path);
-    if (parts.empty() || !value.isDictionary()) {
+    // What the file cannot hold is refused here, not when a later commit would fail.
+    if (parts.empty() || !value.isDictionary() || !fnd::plistcheck::isText(path) ||
+        !fnd::plistcheck::valueFault(value).empty()) {
         setSCError(kSCStatusInvalidArgument);
         return false;
     }
@@ -200,7 +228,12 @@ bool Preferences::commit() {
         setSCError(kSCStatusNeedLock);
         return false;
     }
-    if (!posixfile::replaceFile(path_, root_.toXml(), 0600)) {
+    const std::string bytes = root_.toXml();
+    if (bytes.empty()) {  // never an empty file in place of the settings
+        setSCError(kSCStatusInvalidArgument);
+        return false;
+    }
+    if (!posixfile::replaceFile(path_, bytes, 0600)) {
         setSCError(kSCStatusAccessError);
         return false;
     }

@@ -20,7 +20,10 @@ public:
 
     static std::string defaultPath();  // <root>/var/lib/vtnetcore/preferences.plist
     const std::string& path() const { return path_; }
-    bool isValid() const { return valid_; }  // false when the file exists but cannot be read
+    // False when the file exists but cannot be read. A damaged file (no property list, or none
+    // with a dictionary at the top) reads as a fresh system, and once the lock is held it is
+    // renamed to "<path>.damaged-<UTC time>" with a log line, so it never fails a session again.
+    bool isValid() const { return valid_; }
 
     bool lock(bool wait);  // also re-reads the file so that other writers' changes are seen
     bool unlock();
@@ -40,6 +43,7 @@ public:
 
 private:
     bool load();
+    bool setAside(const std::string& fault);
     fnd::PlistValue* resolve(const std::string& path, bool create);
     fnd::PlistValue* resolve(const std::string& path, bool create, std::set<std::string>& followed);
     std::string name_;

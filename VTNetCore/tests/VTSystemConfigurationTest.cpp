@@ -8,7 +8,6 @@
 #include <poll.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,9 +152,8 @@ TEST_F(SystemConfiguration, ResourcesAndRefusedCopies) {
 }
 
 TEST_F(SystemConfiguration, UnreadablePreferencesRefuseTheSession) {
-    const std::string path = sc::Preferences::defaultPath();
-    std::filesystem::create_directories(path.substr(0, path.rfind('/')));
-    std::ofstream(path) << "<plist><dict><key>broken";
+    // A folder where the file belongs: it cannot be read (a damaged file would be set aside).
+    std::filesystem::create_directories(sc::Preferences::defaultPath());
     try {
         VTSystemConfiguration::getInstance()->open();
         FAIL();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,4 +82,94 @@ TEST(PropertyList, XmlIsReadableByTheSystemConverter) {
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, sample());
     std::filesystem::remove_all(folder);
+}
+
+TEST(PropertyList, StringsThatAreNoTextAreRefusedOnWrite) {
+    const struct {
+        const char* name;
+        PlistValue value;
+    } cases[] = {
+        {"NUL in a string", PlistValue(std::string("user\0name", 9))},
+        {"NUL in a key", [] {
+             PlistValue d = PlistValue::dictionary();
+             d.set(std::string("a\0b", 3), 1);
+             return d;
+         }()},
+        {"Latin-1 in a string", PlistValue::stringArray({"ok", "caf\xe9"})},
+        {"surrogate in a key", [] {
+             PlistValue d = PlistValue::dictionary();
+             d.set("\xed\xa0\x80", 1);
+             return d;
+         }()},
+        {"nested too deep", [] {
+             PlistValue v = PlistValue::array();
+             for (int i = 0; i < 100; ++i) v = PlistValue(PlistValue::Array{v});
+             return v;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(c.value.toXml(&error), "");
+        EXPECT_FALSE(error.empty());
+        error.clear();
+        EXPECT_EQ(c.value.toBinary(&error), "");
+        EXPECT_FALSE(error.empty());
+    }
+    // Data may hold any bytes, and text any character.
+    PlistValue fine = PlistValue::dictionary();
+    fine.set("Secret", PlistValue::data(std::string("\0\xff", 2)));
+    fine.set("Name", "\xc3\xbc \xe2\x9c\x93 \xf0\x9d\x84\x9e");
+    for (const std::string& bytes : {fine.toXml(), fine.toBinary()}) {
+        auto back = PlistValue::fromData(bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, fine);
+    }
+}
+
+TEST(PropertyList, RealsBeyondTheIntegersReadAsTheNearestLimit) {
+    const struct {
+        double real;
+        int64_t integer;
+    } cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {std::ldexp(1.0, 63) - 1024, INT64_MAX - 1023},  // the last double below 2^63
+        {std::ldexp(1.0, 63), INT64_MAX},
+        {1e300, INT64_MAX},
+        {HUGE_VAL, INT64_MAX},
+        {-std::ldexp(1.0, 63), INT64_MIN},
+        {-1e300, INT64_MIN},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlistValue(c.real).intValue(), c.integer) << c.real;
+        auto back = PlistValue::fromData(PlistValue(c.real).toBinary());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->intValue(), c.integer) << c.real;
+    }
+}
+
+TEST(PropertyList, DatesBeyondWhatLibplistHoldsAreWrittenAsTheNearest) {
+    const struct {
+        double seconds;
+        double binary;  // as read back
+        double xml;
+    } cases[] = {
+        {1e12, 2147483647, 2147483647},
+        {2147483647.5, 2147483647.5, 2147483647},
+        {-1e12, -2147483648, -2147483648},
+        {-1e300, -2147483648, -2147483648},
+        {std::nan(""), 0, 0},
+        {-150000000.25, -150000000.25, -150000000},  // before 2001
+        {86400.75, 86400.75, 86400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        auto binary = PlistValue::fromData(PlistValue::date(c.seconds).toBinary());
+        auto xml = PlistValue::fromData(PlistValue::date(c.seconds).toXml());
+        ASSERT_TRUE(binary && xml);
+        EXPECT_NEAR(binary->dateValue(), c.binary, 1e-6);
+        EXPECT_EQ(xml->dateValue(), c.xml);
+    }
 }

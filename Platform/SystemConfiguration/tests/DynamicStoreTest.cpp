@@ -1,5 +1,6 @@
 #include "DynamicStore.h"
 #include "RunLoop.h"
+#include "SCError.h"
 #include "ScTestRoot.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,17 @@ TEST(DynamicStore, ValuesAreSetCopiedListedAndRemoved) {
     EXPECT_TRUE(store->removeValue("State:/Network/Service/S1/PPP"));
     EXPECT_FALSE(store->copyValue("State:/Network/Service/S1/PPP"));
     EXPECT_FALSE(store->removeValue("State:/Network/Service/S1/PPP"));
+}
+
+TEST(DynamicStore, ValuesThatAreNoPropertyListAreRefused) {
+    ScTestRoot root;
+    auto store = sc::DynamicStore::create("test");
+    ASSERT_TRUE(store);
+    sc::setSCError(sc::kSCStatusOK);
+    EXPECT_FALSE(store->setValue("State:/Network/Service/S1/DNS", PlistValue::stringArray({"10.0.0.1", "\xff"})));
+    EXPECT_EQ(sc::SCError(), sc::kSCStatusInvalidArgument);
+    EXPECT_TRUE(store->copyKeyList("State:/Network/Service/*").empty() &&
+                store->copyKeyList("State:/Network/Service/*/*").empty());
 }
 
 TEST(DynamicStore, ChangesOfWatchedKeysArriveAsOneBatch) {

@@ -3,6 +3,9 @@
 #include "LinkTestFixture.h"
 #include "VTRegistrationCore.h"
 
+#include "DynamicStore.h"
+
+#include <QDir>
 #include <QFile>
 
 using ConnectDisconnect = LinkTest;
@@ -69,12 +72,11 @@ TEST_F(ConnectDisconnect, AnEndedLinkFreesItsDeviceEvenWhenTheServiceCannotBeRes
     ASSERT_NE(serviceId, nullptr);
     releaseCommand(command);
 
-    // The preferences become unreadable while the link runs: the service cannot be put back.
-    QFile preferences(daemon_.root() + "/var/lib/vtnetcore/preferences.plist");
-    ASSERT_TRUE(preferences.exists());
-    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    preferences.write("not a property list");
-    preferences.close();
+    // The preferences become unreadable while the link runs (a folder where the file was; a
+    // damaged file would be set aside): the service cannot be put back.
+    const QString preferences = daemon_.root() + "/var/lib/vtnetcore/preferences.plist";
+    ASSERT_TRUE(QFile::remove(preferences));
+    ASSERT_TRUE(QDir().mkpath(preferences));
 
     VTNetCommandHandle stop = getDisconnectCommand();
     addStringParam(stop, VTNetParamServiceID, serviceId);
