@@ -149,7 +149,7 @@ protected:
 TEST_F(ConnectDisconnectWithShortIdleTime, AClientWaitingForTheStatusIsNotIdle) {
     RawClient waiting;
     ASSERT_TRUE(waiting.send(requestMessage(VTNetMsgStartConnection, VTNetPropReplyWanted | VTNetPropWaitForStatus,
-                                            {requestRecord(VTNetParamDeviceName, "null"),
+                                            {requestRecord(VTNetParamDeviceName, device_),
                                              requestRecord(VTNetParamDialNumber, "*99#")})));
     const QByteArray reply = waiting.receive(20);
     ASSERT_EQ(reply.size(), 20);
@@ -165,7 +165,7 @@ TEST_F(ConnectDisconnectWithShortIdleTime, AClientWaitingForTheStatusIsNotIdle) 
     EXPECT_TRUE(waiting.closedByPeer(5000)) << "and is idle once it has it";
 
     VTNetCommandHandle stop = getDisconnectCommand();
-    addStringParam(stop, VTNetParamDeviceName, "null");
+    addStringParam(stop, VTNetParamDeviceName, device_);
     setProperty(stop, VTNetPropReplyWanted | VTNetPropWaitForStatus, 1);
     EXPECT_EQ(execCommand(stop), 0) << (getLastError() ? getLastError() : "");
     releaseCommand(stop);

@@ -6,6 +6,7 @@
 #include "PppMessages.h"
 #include "PppTestHarness.h"
 #include "PropertyList.h"
+#include "PtyModemNode.h"
 #include "ScTestRoot.h"
 
 #include <gtest/gtest.h>
@@ -165,10 +166,12 @@ TEST_F(ControllerProgram, AnEndingControllerKillsAPppdThatIgnoresTheEnd) {
         out << "#!/bin/sh\necho $$ > " << pidFile << "\ntrap '' TERM\nwhile :; do sleep 0.1; done\n";
     }
     ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
-    start({{"SKL_PPPD", script}});
+    start({{"SKL_PPPD", script}, {"SKL_ALLOW_PTY_MODEM", "1"}});
+    const PtyModemNode modem("sklmodem");
+    ASSERT_TRUE(modem.isReady());
 
     fnd::PlistValue interface = fnd::PlistValue::dictionary();
-    interface.set("DeviceName", "null");
+    interface.set("DeviceName", modem.name());
     fnd::PlistValue options = fnd::PlistValue::dictionary();
     options.set("Interface", interface);
     fnd::PlistValue request = fnd::PlistValue::dictionary();
