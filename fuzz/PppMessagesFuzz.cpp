@@ -1,6 +1,7 @@
 // A reply of the PPP controller as its clients read it: the 20-byte header, then as many data
 // bytes as it announces, read from a real socket. Any bytes give a reply or a refusal, never a
 // read past what arrived or more data than the limit; a reply encodes back to the bytes read.
+#include "LocalSocket.h"
 #include "PppMessages.h"
 
 #include <cstddef>
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The input waits on the controller's end of a socket pair, which then closes.
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return 0;
-    const bool sent = sc::writeAll(ends[1], input.data(), input.size());
+    const bool sent = fnd::writeFully(ends[1], input.data(), input.size()).done();
     ::shutdown(ends[1], SHUT_WR);
     const sc::PppMessageHeader request{0, sc::kPppStatus, 0, 0, 1, 0};
     const auto reply = sent ? sc::pppExchange(ends[0], request, std::string(4, '\0')) : std::nullopt;
