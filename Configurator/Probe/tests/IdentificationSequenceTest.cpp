@@ -86,6 +86,19 @@ TEST_F(IdentificationSequenceTest, LineThatComesWhileAStepWaitsIsReadAfterTheSte
     EXPECT_TRUE(responder.Messages().isEmpty());
 }
 
+TEST_F(IdentificationSequenceTest, PortNameIsTheThirdFieldOfTheEntryAlsoWhenTheDriverNameHits) {
+    // "ser" in the driver name hits its row before the tag's own row does.
+    rb::SerialPortDescriptor line = modem.descriptor(QStringLiteral("Bluetooth-Modem"));
+    line.InputDriverName = QStringLiteral("/dev/serial-bt0");
+    rb::SerialPortList::Inject({line});
+    ASSERT_TRUE(ProbeModem::Check_ModemPorts());
+    EXPECT_TRUE(G::Port.value(0).startsWith(QStringLiteral("04-BTP1;/dev/serial-bt0;")));
+    EXPECT_EQ(G::SchnittstellenGeraet, 9);
+    EXPECT_TRUE(G::IrDA);
+    EXPECT_EQ(G::Port_Name, QStringLiteral("Bluetooth-Modem"));
+    EXPECT_EQ(modem.take(), "AT+CFUN=1\r");
+}
+
 TEST_F(IdentificationSequenceTest, ErrorToTheRadioCommandIsTolerated) {
     probe();
     exchange({{"AT+CFUN=1\r", "\r\nERROR\r\n"}});
