@@ -5,9 +5,11 @@
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 namespace WaitInputGate {
 
@@ -33,9 +35,19 @@ bool isUserAction(QEvent::Type type) {
     }
 }
 
-bool inMenuBar(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (qobject_cast<const QMenuBar*>(w)) return true;
+// The top-level widget shown in a window of the window system.
+QWidget* shownIn(const QWindow* window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+bool onMenuBar(QWidget& top, const QEvent& event) {
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(&event);
+    if (!mouse) return false;
+    for (const QMenuBar* bar : top.findChildren<QMenuBar*>())
+        if (bar->isVisible() && QRect(bar->mapTo(&top, QPoint(0, 0)), bar->size()).contains(mouse->position().toPoint()))
+            return true;
     return false;
 }
 
@@ -51,13 +63,16 @@ protected:
         if (!isUserAction(event->type())) return false;
         // A dialog opened meanwhile runs its own loop: its input is the user's answer.
         if (QThread::currentThread()->loopLevel() > mLoopLevel) return false;
-        // Window-level events reach their widget through this filter again.
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget) return false;
-        if (inMenuBar(widget)) return false;
+        // Input is judged where it comes in, at its window, before any widget sees part of
+        // it: a click dropped half-way at a widget leaves the window's click tracking
+        // behind, and a later choice in a menu would do nothing.
+        const auto* window = qobject_cast<QWindow*>(watched);
+        if (!window) return false;
+        QWidget* top = shownIn(window);
+        if (!top) return false;
         for (const QPointer<QWidget>& menu : mOpenMenus)
-            if (menu && menu == widget->window()) return false;
-        return true;
+            if (menu == top) return false;
+        return !onMenuBar(*top, *event);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -41,17 +42,20 @@ protected:
         Communication::F_wait(1);
         for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
     }
+    // Input as the window system hands it to the window that shows the widget.
     static void click(QWidget& widget, const QPoint& at) {
-        const QPointF global = widget.mapToGlobal(QPointF(at));
+        QWidget* top = widget.window();
+        const QPointF inWindow = QPointF(widget.mapTo(top, at));
         for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(&widget, new QMouseEvent(type, QPointF(at), global, Qt::LeftButton,
-                                                                 type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                                                  : Qt::NoButton,
-                                                                 Qt::NoModifier));
+            QCoreApplication::postEvent(top->windowHandle(),
+                                        new QMouseEvent(type, inWindow, top->mapToGlobal(inWindow), Qt::LeftButton,
+                                                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                        Qt::NoModifier));
     }
-    static void type(QWidget& widget, Qt::Key key, const QString& text) {
+    static void type(QWidget& focused, Qt::Key key, const QString& text) {
+        focused.setFocus();
         for (auto kind : {QEvent::KeyPress, QEvent::KeyRelease})
-            QCoreApplication::postEvent(&widget, new QKeyEvent(kind, key, Qt::NoModifier, text));
+            QCoreApplication::postEvent(focused.window()->windowHandle(), new QKeyEvent(kind, key, Qt::NoModifier, text));
     }
 
     rb::VirtualClock clock;
@@ -66,14 +70,15 @@ TEST_F(WaitInputGateTest, ClicksAndKeysMadeDuringAWaitAreDroppedAndACloseRequest
     auto* field = new rb::EditField(*window, {QStringLiteral("Field"), {10, 40, 100, 20}});
     bool otherClosed = false;
     auto* other = new NoticedWindow(otherClosed);
-    window->Show();
-    other->Show();
+    other->Open();
+    window->Open();
+    ASSERT_NE(window->windowHandle(), nullptr);
     QLineEdit* line = field->findChild<QLineEdit*>();
     ASSERT_NE(line, nullptr);
 
     duringAWait([&] {
-        click(*button, QPoint(50, 10));
         type(*line, Qt::Key_X, QStringLiteral("x"));
+        click(*button, QPoint(50, 10));
         QCoreApplication::postEvent(other, new QCloseEvent());
     });
     EXPECT_EQ(pushed, 0);
@@ -81,8 +86,8 @@ TEST_F(WaitInputGateTest, ClicksAndKeysMadeDuringAWaitAreDroppedAndACloseRequest
     EXPECT_TRUE(otherClosed);
 
     // Outside a wait the same input arrives as usual.
-    click(*button, QPoint(50, 10));
     type(*line, Qt::Key_X, QStringLiteral("x"));
+    click(*button, QPoint(50, 10));
     for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
     EXPECT_EQ(pushed, 1);
     EXPECT_EQ(field->Text(), QStringLiteral("x"));

@@ -143,17 +143,33 @@ protected:
         program.start(port(), env);
         ASSERT_TRUE(receivedAsCommand(2, "ATI3+CGSN")) << trace();
     }
-    // The program's visible window, found as xdotool finds it.
-    QString window() const {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                  QStringLiteral("--pid"), QString::number(program.pid())});
-        search.waitForFinished(10000);
-        return QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).value(0);
+    static QString xdotoolOutput(const QStringList& arguments) {
+        QProcess tool;
+        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.waitForFinished(10000);
+        return QString::fromLatin1(tool.readAllStandardOutput());
+    }
+    // The program's visible windows (a menu that is open is one), as xdotool finds them.
+    QStringList windows() const {
+        return xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                              QString::number(program.pid())})
+            .split('\n', Qt::SkipEmptyParts);
+    }
+    QString window() const { return windows().value(0); }
+    // A window's place and size on the screen: x, y, width, height.
+    static QList<int> geometry(const QString& window) {
+        QList<int> values;
+        const QStringList lines = xdotoolOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                                      .split('\n', Qt::SkipEmptyParts);
+        for (const char* key : {"X=", "Y=", "WIDTH=", "HEIGHT="})
+            for (const QString& line : lines)
+                if (line.startsWith(QLatin1String(key))) values << line.mid(int(qstrlen(key))).toInt();
+        return values;
     }
     static bool xdotool(const QStringList& arguments) {
         return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
     }
+    static QString number(int value) { return QString::number(value); }
     // The program ends within 2 s of the request and sends nothing more.
     void endsAtOnce(const QElapsedTimer& asked, size_t commandsBefore) {
         EXPECT_EQ(program.finish(60000), 0) << trace();
@@ -184,6 +200,34 @@ TEST_F(ProbingOnADisplay, QuitShortcutDuringIdentificationEndsTheProgramWithinTw
     QElapsedTimer asked;
     asked.start();
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
+    endsAtOnce(asked, before);
+}
+
+TEST_F(ProbingOnADisplay, ClickMadeBeforeTheMenuShowedChoosesNothingAndItsQuitItemEnds) {
+    startIdentifying();
+    const QString main = window();
+    const QList<int> at = geometry(main);
+    ASSERT_EQ(at.size(), 4) << trace();
+    // The application menu's title, and at once a click where its items will be: the menu
+    // opens when the engine's wait lets it, and the second click, made on no menu, is dropped.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), number(at[0] + 20), number(at[1] + 10), QStringLiteral("click"),
+                         QStringLiteral("1"), QStringLiteral("mousemove"), number(at[0] + 40), number(at[1] + 50),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    QString menu;
+    QElapsedTimer open;
+    open.start();
+    while (menu.isEmpty() && open.elapsed() < 5000)
+        for (const QString& w : windows())
+            if (w != main) menu = w;
+    ASSERT_FALSE(menu.isEmpty()) << trace();
+    // Its last item is Quit.
+    const QList<int> items = geometry(menu);
+    ASSERT_EQ(items.size(), 4) << trace();
+    const size_t before = sim->Received().size();
+    QElapsedTimer asked;
+    asked.start();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), number(items[0] + 30), number(items[1] + items[3] - 10),
+                         QStringLiteral("click"), QStringLiteral("1")}));
     endsAtOnce(asked, before);
 }
 
