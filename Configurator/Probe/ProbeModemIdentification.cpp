@@ -242,8 +242,8 @@ void perform() {
     case 6: handOver(); break;
     case 0: rb::MsgBox(G::texte(34) + QStringLiteral("->") + G::ErrorCode); break;
     case -1: noAnswer(); break;
-    // Nothing would start the engine again: the user learns now what the watchdog would
-    // say later.
+    // Nothing would start the engine again: the user is told now that the modem does not
+    // answer.
     case -3: Communication::NoAnswer(); break;
     default:
         // A device whose answers keep failing is not asked again for ever.
