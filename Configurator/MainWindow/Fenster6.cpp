@@ -245,8 +245,7 @@ bool Fenster6::Event_CancelClose(bool appQuitting) {
         // The quit has closed this window already, unless another window kept it going.
         return Closed();
     }
-    App::quit_immediately = -100;
-    Communication::SetBefehl(0, QStringLiteral("Fenster6.CancelClose"));
+    Communication::RequestQuit();
     return false;
 }
 

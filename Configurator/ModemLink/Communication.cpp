@@ -8,12 +8,19 @@
 #include "Fenster1.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
+#include "MsgBox.h"
 #include "Preferences.h"
 #include "Text.h"
 #include "Timer.h"
+#include "WaitInputGate.h"
+#include "WindowControls.h"
 #include "klStatedSerial.h"
 
+#include <QCoreApplication>
 #include <QtDebug>
+#include <algorithm>
+#include <cmath>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -26,8 +33,45 @@ namespace {
 int32_t group = 0;
 int32_t step = 0;
 int32_t timeouts = 0;
+int32_t restarts = 0;
+// Step handlers running now (a handler may dispatch again from inside).
+int32_t running = 0;
+// Events that came while the engine was busy, oldest first, each kind at most once.
+std::deque<Event> pending;
+bool resumePosted = false;
 
 constexpr int32_t kDefaultTimeoutLimit = 5;
+// The part of a wait after which the user's requests are taken.
+constexpr qint64 kWaitSliceMs = 250;
+
+// F_Quit has run or the framework is quitting: nothing is dispatched any more.
+bool ended() {
+    const rb::Application* app = rb::Application::Instance();
+    return G::Quitting() || (app && app->Quitting());
+}
+
+bool stopping() { return App::quit_immediately < 0 || ended(); }
+
+klStatedSerial* modemPort() { return Fenster1::Serial1(G::SER); }
+
+bool busy() {
+    const klStatedSerial* port = modemPort();
+    return running > 0 || (port && port->bLock);
+}
+
+// The blocking delay in parts, taking the user's requests after each; a quit asked
+// meanwhile ends it.
+void blockingWait(double seconds) {
+    const bool wasStopping = stopping();
+    const double scaled = GlobalDBProperties::acceleratorEnabled ? seconds / 2 : seconds;
+    for (qint64 left = std::llround(scaled * 1000); left > 0;) {
+        const qint64 part = std::min(left, kWaitSliceMs);
+        mbs::DelayMBS(static_cast<double>(part) / 1000);
+        left -= part;
+        WaitInputGate::letRequestsThrough();
+        if (!wasStopping && stopping()) return;
+    }
+}
 
 // The watchdog measures a busy group only: an idle engine has nothing to wait for.
 void watchdogOff() {
@@ -50,12 +94,51 @@ std::map<int32_t, std::function<void()>>& handlers() {
     return table;
 }
 
+void handle(Event event);
+void resumeLater();
+
+// The oldest held event, once the engine is free; one per turn of the event loop.
+void resume() {
+    resumePosted = false;
+    if (!busy() && !pending.empty()) {
+        const Event event = pending.front();
+        pending.pop_front();
+        handle(event);
+    }
+    resumeLater();
+}
+
+void resumeLater() {
+    if (pending.empty() || resumePosted || busy()) return;
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        resumePosted = true;
+        QMetaObject::invokeMethod(app, &resume, Qt::QueuedConnection);
+    }
+}
+
 void runHandler() {
     const auto found = handlers().find(group);
     if (found != handlers().end() && found->second) found->second();
 }
 
-klStatedSerial* modemPort() { return Fenster1::Serial1(G::SER); }
+void handle(Event event) {
+    switch (event) {
+    case Event::Reply:
+        // The bytes may have gone with a reception that ran meanwhile.
+        if (klStatedSerial* port = modemPort(); port && port->BytesAvailable() > 0) port->exDataAvaible();
+        break;
+    case Event::Timeout:
+        G::Response = QStringLiteral("TIMEOUT");
+        Message_Handler();
+        break;
+    case Event::PortGone:
+        if (!ended()) NoAnswer();
+        break;
+    case Event::Dispatch:
+        Message_Handler();
+        break;
+    }
+}
 }  // namespace
 
 void registerGroup(int32_t number, std::function<void()> handler) { handlers()[number] = std::move(handler); }
@@ -64,7 +147,10 @@ int32_t GetBefehl() { return group; }
 
 void SetBefehl(int32_t newGroup, const QString& caller) {
     (void)caller;
-    if (newGroup != group) timeouts = 0;
+    if (newGroup != group) {
+        timeouts = 0;
+        restarts = 0;
+    }
     group = newGroup;
     if (group == 0) watchdogOff();
 }
@@ -83,12 +169,50 @@ bool TimeoutLimitReached() {
         const QString text = App::Preferences->getValue(QStringLiteral("StepTimeoutLimit"));
         if (!text.isEmpty() && rb::ValInt(text) > 0) limit = rb::ValInt(text);
     }
-    return timeouts >= limit;
+    return timeouts >= limit || restarts >= limit;
+}
+
+void CountRestart() { ++restarts; }
+
+void Deliver(Event event) {
+    // An idle engine has no group for the loss to end.
+    if (event == Event::PortGone && group == 0) return;
+    // A dispatch for a quit always waits for the event loop: it is asked from inside a
+    // window's close handling.
+    if (event == Event::Dispatch || busy()) {
+        if (std::find(pending.begin(), pending.end(), event) == pending.end()) pending.push_back(event);
+        resumeLater();
+        return;
+    }
+    handle(event);
+}
+
+bool StepRunning() { return running > 0; }
+
+void ResumeHeldEvents() { resumeLater(); }
+
+void RequestQuit() {
+    App::quit_immediately = -100;
+    SetBefehl(0, QStringLiteral("Fenster6.CancelClose"));
+    Deliver(Event::Dispatch);
+}
+
+void NoAnswer() {
+    G::changeMouseCursor(2);
+    for (int i = 0; i <= 3; ++i)
+        if (auto* arrows = WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"),
+                                                                     QStringLiteral("ChasingArrows1"), i))
+            arrows->SetVisible(false);
+    SetBefehl(0, QStringLiteral("Modul1.Check_SignalQualityAgain()"));
+    if (auto* timer1 = Fenster1::Timer1()) timer1->SetMode(rb::Timer::ModeOff);
+    rb::MsgBox(G::texte(11));
+    G::F_Quit();
 }
 
 void Message_Handler() {
+    if (ended()) return;
     if (App::quit_immediately < 0) {
-        F_wait(1);
+        blockingWait(1);
         G::F_Quit();
         return;
     }
@@ -99,6 +223,12 @@ void Message_Handler() {
     restartWatchdog();
     const int32_t dispatchedGroup = group;
     const int32_t dispatchedStep = step;
+    struct Running {
+        Running() { ++running; }
+        ~Running() {
+            if (--running == 0) resumeLater();
+        }
+    } inStep;
     try {
         runHandler();
     } catch (const rb::ProgramEnd&) {
@@ -121,12 +251,16 @@ void Send_ToModem() {
     G::RealSendeString = rb::Replace(G::SendeString, QStringLiteral("+cgatt=0"), QString());
     EmpfString.clear();
     G::Response.clear();
+    // A time-out still held belongs to the command before this one.
+    pending.erase(std::remove(pending.begin(), pending.end(), Event::Timeout), pending.end());
     if (auto* timer1 = Fenster1::Timer1()) {
         timer1->SetPeriod(G::Timeout);
         timer1->Reset();
         timer1->SetMode(rb::Timer::ModeSingle);
     }
     F_wait(1);
+    // The program is ending (perhaps asked during the wait): nothing more goes out.
+    if (stopping()) return;
     if (klStatedSerial* port = modemPort(); port && port->IsOpen()) {
         port->write(G::RealSendeString);
         port->XmitWait();
@@ -164,7 +298,9 @@ void F_Tries() {
 }
 
 void F_wait(double seconds) {
-    mbs::DelayMBS(GlobalDBProperties::acceleratorEnabled ? seconds / 2 : seconds);
+    // The program is ending: nothing is left to wait for.
+    if (stopping()) return;
+    blockingWait(seconds);
 }
 
 void F_Config_SerialPort(const QString& baud) {
@@ -187,6 +323,9 @@ void reset() {
     group = 0;
     step = 0;
     timeouts = 0;
+    restarts = 0;
+    running = 0;
+    pending.clear();
     AntwortString.clear();
     EmpfString.clear();
     ERR = QStringLiteral("ERROR");

@@ -1,6 +1,5 @@
 #include "F_Quit.h"
 
-#include "App.h"
 #include "Application.h"
 
 namespace GlobalsAndUtils {
@@ -10,9 +9,9 @@ bool quitting = false;
 }
 
 void F_Quit() {
+    // The engines and the port take nothing from now on; the program ends once.
+    if (quitting) return;
     quitting = true;
-    // Negative: the engines and the port ignore everything from now on.
-    if (App::quit_immediately >= 0) App::quit_immediately = -10;
     if (rb::Application* app = rb::Application::Instance()) app->Quit(0);
 }
 

@@ -2,7 +2,6 @@
 
 #include "App.h"
 #include "Application.h"
-#include "ChasingArrows.h"
 #include "CheckBox.h"
 #include "Communication.h"
 #include "F_Quit.h"
@@ -162,21 +161,10 @@ void Fenster1::Event_EnableMenuItems() {
 
 void Fenster1::Timer1_Action() {
     mTimer1->SetMode(rb::Timer::ModeOff);
-    G::Response = QStringLiteral("TIMEOUT");
-    Communication::Message_Handler();
+    Communication::Deliver(Communication::Event::Timeout);
 }
 
-void Fenster1::TimerWrapMessageHandler_Action() {
-    G::changeMouseCursor(2);
-    for (int i = 0; i <= 3; ++i)
-        if (auto* arrows = WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"),
-                                                                     QStringLiteral("ChasingArrows1"), i))
-            arrows->SetVisible(false);
-    Communication::SetBefehl(0, QStringLiteral("Modul1.Check_SignalQualityAgain()"));
-    mWatchdog->SetMode(rb::Timer::ModeOff);
-    rb::MsgBox(G::texte(11));
-    G::F_Quit();
-}
+void Fenster1::TimerWrapMessageHandler_Action() { Communication::NoAnswer(); }
 
 void Fenster1::Label_Netzdienst_Action() {
     if (G::OPS_Manually || (!G::COPS && G::OPS_ID_Info.size() == 10)) {

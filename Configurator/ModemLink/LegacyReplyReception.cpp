@@ -151,6 +151,9 @@ void run(klStatedSerial& port) {
     }
 
     showInBlindlabel();
+    // The port went away while the reply was read: its loss ends the group, not this
+    // reply, which may be cut short.
+    if (!port.IsOpen()) return;
     Communication::Message_Handler();
 }
 

@@ -1,11 +1,14 @@
 #include "klStatedSerial.h"
 
 #include "App.h"
+#include "Communication.h"
+#include "F_Quit.h"
 #include "Fenster6Operations.h"
 #include "LegacyReplyReception.h"
 
 klStatedSerial::klStatedSerial(QObject* parent) : rb::Serial(parent) {
     connect(this, &rb::Serial::DataAvailable, this, &klStatedSerial::Event_DataAvailable);
+    connect(this, &rb::Serial::Lost, this, [] { Communication::Deliver(Communication::Event::PortGone); });
     klStatedSerialInit();
 }
 
@@ -33,15 +36,23 @@ void klStatedSerial::stopNow() {
 void klStatedSerial::action() {}
 
 void klStatedSerial::Event_DataAvailable() {
-    if (!bLock) exDataAvaible();
+    // A reply that comes while a step runs is read once the step has sent its command;
+    // one that comes while the reception reads is read by that reception.
+    if (Communication::StepRunning())
+        Communication::Deliver(Communication::Event::Reply);
+    else if (!bLock)
+        exDataAvaible();
 }
 
 void klStatedSerial::exDataAvaible() {
-    if (App::quit_immediately < 0) return;
+    if (App::quit_immediately < 0 || GlobalsAndUtils::Quitting()) return;
     bLock = true;
     struct Unlock {
         bool& flag;
-        ~Unlock() { flag = false; }
+        ~Unlock() {
+            flag = false;
+            Communication::ResumeHeldEvents();
+        }
     } unlock{bLock};
     if (mControlerActive)
         action();

@@ -98,6 +98,8 @@ void judge() {
 }
 
 void radioOn() {
+    // The goal of this step stands before anything can be judged against it.
+    Communication::AntwortString = G::AOK;
     // The captions belong to the configurator's own main window.
     if (dynamic_cast<Fenster6*>(WindowControls::get(kMain))) G::Make_Caption_TextFont();
     if (G::FirstRun == 1) showArrows(0, true);
@@ -242,8 +244,16 @@ void perform() {
         rb::MsgBox(G::texteWithCode(34, G::ErrorCode.isEmpty() ? QString() : QStringLiteral("->") + G::ErrorCode));
         break;
     case -1: noAnswer(); break;
-    case -3: Communication::SetBefehl(0, kCaller); break;
+    // Nothing would start the engine again: the user is told now that the modem does not
+    // answer.
+    case -3: Communication::NoAnswer(); break;
     default:
+        // A device whose answers keep failing is not asked again for ever.
+        Communication::CountRestart();
+        if (Communication::TimeoutLimitReached()) {
+            Communication::NoAnswer();
+            break;
+        }
         Communication::SetBefehl(1, kCaller);
         Communication::SetBefehlStep(1, kCaller);
         G::Response.clear();

@@ -37,6 +37,9 @@ bool classifyChosenPort() {
     const QString entry = G::Port.value(0);
     const auto kind = PortClassification::Classify(entry);
     if (!kind) return false;
+    // The port's name is the entry's third field wherever the row's text stands: counted
+    // from a hit in the driver or port name, the third field would be the port number or
+    // nothing.
     G::Port_Name = field(entry, 3);
     bindModemPort(getPortAbs(entry));
     G::SchnittstellenGeraet = kind->interfaceKind;

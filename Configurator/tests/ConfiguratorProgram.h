@@ -19,7 +19,8 @@ public:
 
     // False when the temporary folder or the bundle copy could not be made.
     bool prepare() {
-        if (!dir.isValid() || !copyFolder(qEnvironmentVariable("SKL_CONFIGURATOR_BUNDLE"), bundle())) return false;
+        const QString built = qEnvironmentVariable("SKL_CONFIGURATOR_BUNDLE");
+        if (built.isEmpty() || !dir.isValid() || !copyFolder(built, bundle())) return false;
         for (const char* sub : {"home", "data", "config", "root"})
             if (!QDir(dir.path()).mkpath(QString::fromLatin1(sub))) return false;
         return true;
@@ -60,7 +61,12 @@ public:
     // Runs the program to its end in that environment; as user nobody when asked (root
     // only). The exit code, -1 when it did not end in time, -2 when it crashed.
     int run(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false) {
-        QProcess process;
+        start(serialPorts, extra, asNobody);
+        return finish(120000);
+    }
+
+    // Starts the program as run() does and returns at once.
+    void start(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false) {
         process.setProcessEnvironment(environment(serialPorts, extra));
         const QString program = executable();
         if (asNobody)
@@ -69,9 +75,16 @@ public:
                                                       QStringLiteral("--clear-groups"), program});
         else
             process.start(program, {});
-        if (!process.waitForFinished(120000)) {
+        process.waitForStarted();
+    }
+    // The running program's process id (0 when none runs).
+    qint64 pid() const { return process.processId(); }
+    // Waits for the started program to end, at most timeoutMs; the exit code as run() gives it.
+    int finish(int timeoutMs) {
+        if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished();
+            output_ = process.readAllStandardError();
             return -1;
         }
         output_ = process.readAllStandardError();
@@ -89,6 +102,7 @@ private:
     }
 
     QTemporaryDir dir;
+    QProcess process;
     QByteArray output_;
 };
 

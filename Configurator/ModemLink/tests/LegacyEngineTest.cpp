@@ -3,6 +3,8 @@
 #include "Enter_Pin.h"
 #include "PtyFixture.h"
 
+#include <QCloseEvent>
+
 namespace {
 
 using namespace modemlinktest;
@@ -68,11 +70,94 @@ TEST_F(LegacyEngineTest, ReplyStopsTheTimeOutAndReachesTheStepHandler) {
     startGroup(2);
     EXPECT_EQ(modem.take(), "AT+CPIN?\r");
     modem.answer("AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n");
-    PtyModem::deliver();
+    modem.deliver();
     EXPECT_EQ(G::PIN_String, QStringLiteral("READY"));
     EXPECT_EQ(G::PIN_Count, -1);
     EXPECT_EQ(Fenster1::Timer1()->Mode(), rb::Timer::ModeOff);
     EXPECT_EQ(mainWindow().blind->Text(), QStringLiteral("AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n"));
+}
+
+TEST_F(LegacyEngineTest, LineThatComesWhileACommandWaitsToGoOutIsReadWithItsReply) {
+    // An unsolicited report in the 1-s wait before the PIN query is written.
+    answerAfter(500, "\r\n^RSSI:15\r\n");
+    startGroup(2);
+    EXPECT_EQ(modem.take(), "AT+CPIN?\r");
+    EXPECT_EQ(Communication::GetBefehlStep(), 1);
+    reply("AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n");
+    EXPECT_EQ(G::PIN_String, QStringLiteral("READY"));
+    EXPECT_EQ(G::PIN_Count, -1);
+    EXPECT_EQ(modem.take(), "");
+    EXPECT_TRUE(responder.Messages().isEmpty());
+}
+
+// A group waiting for the reply to its command when the modem goes away.
+struct VanishingCase {
+    const char* name;
+    int group;
+    std::vector<std::pair<const char*, const char*>> answered;  // before the last command
+    const char* last;
+};
+
+class VanishedModemTest : public LegacyEngineTest, public ::testing::WithParamInterface<VanishingCase> {};
+
+TEST_P(VanishedModemTest, EndsTheRunningGroupAtOnceWithTheNoAnswerMessage) {
+    G::CSQ = true;
+    startGroup(GetParam().group);
+    for (const auto& [sent, answer] : GetParam().answered) {
+        ASSERT_EQ(modem.take(), sent);
+        reply(answer);
+    }
+    ASSERT_EQ(modem.take(), GetParam().last);
+    const qint64 before = clock.Now();
+    modem.hangUp();
+    EXPECT_TRUE(PtyModem::runUntil([this] { return !responder.Messages().isEmpty(); }));
+    EXPECT_EQ(responder.Messages(), QStringList{text(11)});
+    EXPECT_TRUE(G::Quitting());
+    EXPECT_EQ(Communication::GetBefehl(), 0);
+    // No reply time-out was needed.
+    EXPECT_EQ(clock.Now(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, VanishedModemTest,
+                         ::testing::Values(VanishingCase{"Identification", 1, {{"AT+CFUN=1\r", "\r\nOK\r\n"}}, "ATI3+CGSN\r"},
+                                           VanishingCase{"SimPin", 2, {}, "AT+CPIN?\r"},
+                                           VanishingCase{"SignalQuality", 4, {}, "AT+CSQ\r"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A window whose close box asks to quit while a group runs, as the main window's does.
+class ClosingWindow : public rb::Window {
+public:
+    ClosingWindow() : rb::Window(QStringLiteral("Closing")) {}
+
+protected:
+    bool Event_CancelClose(bool) override {
+        if (Communication::GetBefehl() != 0) Communication::RequestQuit();
+        return false;
+    }
+};
+
+TEST_F(LegacyEngineTest, CloseAskedWhileAStepWaitsEndsTheProgramWhenThatWaitEnds) {
+    auto* window = new ClosingWindow();
+    window->Show();
+    // The close box is clicked half a second into the 2-s wait before the radio command.
+    auto& click = *later.emplace_back(std::make_unique<rb::Timer>());
+    click.SetAction([window] { QCoreApplication::postEvent(window, new QCloseEvent()); });
+    click.SetPeriod(500);
+    click.SetMode(rb::Timer::ModeSingle);
+    const qint64 start = clock.Now();
+    startGroup(1);
+    // The wait ended with its part in which the close came.
+    EXPECT_EQ(clock.Now() - start, 500);
+    EXPECT_TRUE(window->Closed());
+    EXPECT_EQ(App::quit_immediately, -100);
+    EXPECT_EQ(modem.take(), "");
+    // The dispatch that ends the program follows at once, not with a reply time-out, and
+    // quits after its one second.
+    EXPECT_TRUE(PtyModem::runUntil([] { return G::Quitting(); }));
+    EXPECT_EQ(clock.Now() - start, 1500);
+    EXPECT_TRUE(application->Quitting());
+    EXPECT_TRUE(responder.Messages().isEmpty());
+    EXPECT_EQ(modem.take(), "");
 }
 
 TEST_F(LegacyEngineTest, WatchdogEndsAStalledDialogue) {
@@ -113,7 +198,7 @@ TEST_F(LegacyEngineTest, QuittingMakesTheNextDispatchEndTheProgramAndTheReceptio
     modem.take();
     App::quit_immediately = -100;
     modem.answer("\r\nOK\r\n");
-    PtyModem::deliver();
+    modem.deliver();
     EXPECT_TRUE(Communication::EmpfString.isEmpty());
     EXPECT_FALSE(G::Quitting());
     clock.Advance(2999);

@@ -96,37 +96,38 @@ TEST_F(PinHandlingTest, EchoingFamilySetsThePinEchoAside) {
     EXPECT_EQ(Communication::GetBefehl(), 4);
 }
 
-TEST_F(PinHandlingTest, FailuresEndTheProgramWithTheirTexts) {
-    struct Case {
-        const char* name;
-        const char* stateReply;
-        const char* pinReply;  // after a PIN was entered, or none
-        QList<int> texts;
-        const char* pinNr;
-    } cases[] = {
-        {"blocked SIM", "\r\n+CPIN: SIM PUK\r\n\r\nOK\r\n", nullptr, {55, 35}, ""},
-        {"faulty SIM", "\r\n+CPIN: SIM FAULT\r\n\r\nOK\r\n", nullptr, {57, 35}, ""},
-        {"no SIM on the first query", "\r\n+CME ERROR: 10\r\n", nullptr, {64, 35}, "LEER"},
-        {"PIN rejected", "\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n", "\r\n+CME ERROR: 16\r\n", {64, 35}, "LEER"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        // The quit of the case before closed every window: start afresh.
-        TearDown();
-        SetUp();
-        const qsizetype before = responder.Messages().size();
-        if (c.pinReply) enterPin(QStringLiteral("1111"));
-        startGroup(2);
-        modem.take();
-        reply(c.stateReply);
-        if (c.pinReply) reply(c.pinReply);
-        QStringList expected;
-        for (int n : c.texts) expected << text(n);
-        EXPECT_EQ(responder.Messages().mid(before), expected);
-        EXPECT_TRUE(G::Quitting());
-        EXPECT_EQ(G::PinNr, QString::fromLatin1(c.pinNr));
-    }
+struct PinFailure {
+    const char* name;
+    const char* stateReply;
+    const char* pinReply;  // after a PIN was entered, or none
+    QList<int> texts;
+    const char* pinNr;
+};
+
+class PinFailureTest : public PinHandlingTest, public ::testing::WithParamInterface<PinFailure> {};
+
+TEST_P(PinFailureTest, EndsTheProgramWithItsTexts) {
+    const PinFailure& c = GetParam();
+    if (c.pinReply) enterPin(QStringLiteral("1111"));
+    startGroup(2);
+    modem.take();
+    reply(c.stateReply);
+    if (c.pinReply) reply(c.pinReply);
+    QStringList expected;
+    for (int n : c.texts) expected << text(n);
+    EXPECT_EQ(responder.Messages(), expected);
+    EXPECT_TRUE(G::Quitting());
+    EXPECT_EQ(G::PinNr, QString::fromLatin1(c.pinNr));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PinFailureTest,
+    ::testing::Values(PinFailure{"BlockedSim", "\r\n+CPIN: SIM PUK\r\n\r\nOK\r\n", nullptr, {55, 35}, ""},
+                      PinFailure{"FaultySim", "\r\n+CPIN: SIM FAULT\r\n\r\nOK\r\n", nullptr, {57, 35}, ""},
+                      PinFailure{"NoSimOnTheFirstQuery", "\r\n+CME ERROR: 10\r\n", nullptr, {64, 35}, "LEER"},
+                      PinFailure{"PinRejected", "\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n", "\r\n+CME ERROR: 16\r\n",
+                                 {64, 35}, "LEER"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PinHandlingTest, CancelledDialogEndsTheProgram) {
     responder.OnModal([](rb::Window& w) { static_cast<Eingabe&>(w).ButtonAbbruch->Push(); });

@@ -4,9 +4,13 @@
 #include "SerialPortDescriptor.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QString>
+#include <QTimer>
+#include <functional>
 #include <pty.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <fcntl.h>
@@ -48,16 +52,32 @@ public:
     }
     // The modem's reply; the port sees it on the next pass of the event loop.
     void answer(const std::string& text) { (void)!::write(mMaster, text.data(), text.size()); }
-    // Lets the port's data-available event run.
-    static void deliver() {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            ::usleep(2000);
-        }
-        QCoreApplication::processEvents();
+    // Lets the port take what the modem wrote: the event loop runs until the line holds
+    // no unread byte, then handles what that started (the guard is 5 s).
+    void deliver() const {
+        runUntil([this] { return unread() == 0; });
+        for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+    }
+    // The modem goes away: the port's next read fails.
+    void hangUp() {
+        if (mMaster >= 0) ::close(mMaster);
+        mMaster = -1;
+    }
+    // Runs the event loop until done() holds or the guard time has passed.
+    static bool runUntil(const std::function<bool()>& done, int guardMs = 5000) {
+        const QDeadlineTimer deadline(guardMs);
+        QTimer wake;
+        wake.start(5);
+        while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return done();
     }
 
 private:
+    int unread() const {
+        int n = 0;
+        return ::ioctl(mSlave, FIONREAD, &n) == 0 ? n : 0;
+    }
+
     int mMaster = -1;
     int mSlave = -1;
     QString mPath;

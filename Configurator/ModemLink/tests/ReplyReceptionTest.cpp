@@ -108,12 +108,12 @@ TEST_F(ReplyReceptionTest, EchoOfThePinCommandIsSetAsideAndThePinNeverShown) {
     G::SendeString = QStringLiteral("AT+CPIN=\"1234\"\r");
     Communication::AntwortString = G::SendeString;
     modem.answer("AT+CPIN=\"1234\"\r");
-    PtyModem::deliver();
+    modem.deliver();
     EXPECT_EQ(G::Response, QStringLiteral("SERIALDATAEMPTY"));
     EXPECT_EQ(Communication::AntwortString, G::AOK);
     EXPECT_FALSE(mainWindow().blind->Text().contains(QStringLiteral("1234")));
     modem.answer("\r\nOK\r\n");
-    PtyModem::deliver();
+    modem.deliver();
     EXPECT_EQ(G::Response, QStringLiteral("SERIALDATA"));
 }
 
@@ -128,7 +128,7 @@ TEST_F(ReplyReceptionTest, DataWhileStateMachineOwnsThePortStaysBuffered) {
     mainWindow().Show();
     port().klStatedSerialInit();
     modem.answer("\r\nOK\r\n");
-    PtyModem::deliver();
+    modem.deliver();
     EXPECT_EQ(G::Response, QString());
     EXPECT_EQ(port().ReadAll(), QStringLiteral("\r\nOK\r\n"));
 }

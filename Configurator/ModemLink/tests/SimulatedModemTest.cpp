@@ -80,101 +80,108 @@ protected:
     std::unique_ptr<modemsim::ModemSimulator> sim;
 };
 
-TEST_F(SimulatedModemTest, PinSequences) {
-    struct Case {
-        const char* name;
-        std::string personality;
-        bool autoPin;
-        const char* stored;     // plain PIN kept in the settings file, or LEER
-        const char* typed;      // entered in the PIN dialog, or none
-        const char* pinSent;    // the PIN command the modem receives, or none
-        QList<int> messages;    // texts shown
-        bool quits;
-        bool status1Leer;       // the settings file afterwards
-    } cases[] = {
-        {"ready SIM", "sim = READY\n", false, "LEER", nullptr, nullptr, {}, false, true},
-        {"stored PIN sent without asking", "sim = SIM PIN\npin = 1234\n", true, "1234", nullptr, "AT+CPIN=\"1234\"", {}, false, false},
-        {"entered PIN, kept only in memory", "sim = SIM PIN\npin = 4711\n", false, "LEER", "4711", "AT+CPIN=\"4711\"", {}, false, true},
-        {"wrong stored PIN", "sim = SIM PIN\npin = 1234\n", true, "9999", nullptr, "AT+CPIN=\"9999\"", {64, 35}, true, true},
-        {"blocked SIM", "sim = SIM PUK\n", false, "LEER", nullptr, nullptr, {55, 35}, true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        const qsizetype shown = responder.Messages().size();
-        const qsizetype modal = responder.ModalWindows().size();
-        start(c.personality);
-        settingsFile(c.autoPin, QString::fromLatin1(c.stored) == QStringLiteral("LEER")
-                                    ? QStringLiteral("LEER")
-                                    : CryptUtils::F_CryptString(QString::fromLatin1(c.stored)));
-        G::CPIN = true;
-        G::CSQ = true;
-        G::FirstRun = 1;
-        G::Status = 3;
-        G::Timeout = 15000;
-        if (c.typed) {
-            const QString pin = QString::fromLatin1(c.typed);
-            responder.OnModal([pin](rb::Window& w) {
-                auto& dialog = static_cast<Eingabe&>(w);
-                dialog.EditField1->Type(pin);
-                dialog.ButtonOK->Push();
-            });
-        }
-        startGroup(2);
-        ASSERT_TRUE(runUntil([this] { return ended(); }));
-        EXPECT_TRUE(sent("AT+CPIN?"));
-        if (c.pinSent) {
-            EXPECT_TRUE(sent(c.pinSent));
-        }
-        QStringList expected;
-        for (int n : c.messages) expected << text(n);
-        EXPECT_EQ(responder.Messages().mid(shown), expected);
-        EXPECT_EQ(G::Quitting(), c.quits);
-        const QString status1 = storedStatus1();
-        EXPECT_FALSE(status1.isEmpty());
-        EXPECT_EQ(status1 == QStringLiteral("LEER"), c.status1Leer) << status1.toStdString();
-        EXPECT_EQ(responder.ModalWindows().size() - modal, c.typed ? 1 : 0);
-        if (!c.quits) {
-            // The chain went on: signal measured, network service check reached.
-            EXPECT_EQ(G::Status, 5);
-            EXPECT_TRUE(sent("AT+CSQ"));
-            EXPECT_EQ(G::SignalQuality, QStringLiteral("59%"));
-        }
-        EXPECT_FALSE(mainWindow().blind->Text().contains(QStringLiteral("1234")));
-        EXPECT_FALSE(mainWindow().blind->Text().contains(QStringLiteral("4711")));
+struct PinSequence {
+    const char* name;
+    std::string personality;
+    bool autoPin;
+    const char* stored;     // plain PIN kept in the settings file, or LEER
+    const char* typed;      // entered in the PIN dialog, or none
+    const char* pinSent;    // the PIN command the modem receives, or none
+    QList<int> messages;    // texts shown
+    bool quits;
+    bool status1Leer;       // the settings file afterwards
+};
+
+class PinSequenceTest : public SimulatedModemTest, public ::testing::WithParamInterface<PinSequence> {};
+
+TEST_P(PinSequenceTest, RunsToItsEnd) {
+    const PinSequence& c = GetParam();
+    start(c.personality);
+    settingsFile(c.autoPin, QString::fromLatin1(c.stored) == QStringLiteral("LEER")
+                                ? QStringLiteral("LEER")
+                                : CryptUtils::F_CryptString(QString::fromLatin1(c.stored)));
+    G::CPIN = true;
+    G::CSQ = true;
+    G::FirstRun = 1;
+    G::Status = 3;
+    G::Timeout = 15000;
+    if (c.typed) {
+        const QString pin = QString::fromLatin1(c.typed);
+        responder.OnModal([pin](rb::Window& w) {
+            auto& dialog = static_cast<Eingabe&>(w);
+            dialog.EditField1->Type(pin);
+            dialog.ButtonOK->Push();
+        });
     }
+    startGroup(2);
+    ASSERT_TRUE(runUntil([this] { return ended(); }));
+    EXPECT_TRUE(sent("AT+CPIN?"));
+    if (c.pinSent) {
+        EXPECT_TRUE(sent(c.pinSent));
+    }
+    QStringList expected;
+    for (int n : c.messages) expected << text(n);
+    EXPECT_EQ(responder.Messages(), expected);
+    EXPECT_EQ(G::Quitting(), c.quits);
+    const QString status1 = storedStatus1();
+    EXPECT_FALSE(status1.isEmpty());
+    EXPECT_EQ(status1 == QStringLiteral("LEER"), c.status1Leer) << status1.toStdString();
+    EXPECT_EQ(responder.ModalWindows().size(), c.typed ? 1 : 0);
+    if (!c.quits) {
+        // The chain went on: signal measured, network service check reached.
+        EXPECT_EQ(G::Status, 5);
+        EXPECT_TRUE(sent("AT+CSQ"));
+        EXPECT_EQ(G::SignalQuality, QStringLiteral("59%"));
+    }
+    EXPECT_FALSE(mainWindow().blind->Text().contains(QStringLiteral("1234")));
+    EXPECT_FALSE(mainWindow().blind->Text().contains(QStringLiteral("4711")));
 }
 
-TEST_F(SimulatedModemTest, SignalFromCsqAndFromTheIndicatorList) {
-    struct Case {
-        const char* name;
-        std::string personality;
-        bool kessin;
-        const char* command;
-        const char* quality;
-        int classText;
-    } cases[] = {
-        {"signal query", "csq = 15,99\n", false, "AT+CSQ", "50%", 432},
-        {"indicator list of a Kessin phone", "cind = 0,3,1,0,3,0,0,0\nreply = +CSQ -> ERROR\n", true, "AT+CIND?", "59%", 432},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        start(c.personality);
-        if (c.kessin) App::mPhone = std::make_shared<PhoneKessinCIND_Device>(klPhone());
-        G::CSQ = true;
-        G::Status = 4;
-        startGroup(4);
-        ASSERT_TRUE(runUntil([] { return G::Status == 5; }));
-        EXPECT_TRUE(sent(c.command));
-        EXPECT_EQ(G::SignalQuality, QString::fromLatin1(c.quality));
-        EXPECT_EQ(mainWindow().quality->Text(), text(c.classText));
-        EXPECT_EQ(mainWindow().bar->Value(), rb::ValInt(QString::fromLatin1(c.quality)));
-        EXPECT_TRUE(mainWindow().bar->Visible());
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PinSequenceTest,
+    ::testing::Values(
+        PinSequence{"ReadySim", "sim = READY\n", false, "LEER", nullptr, nullptr, {}, false, true},
+        PinSequence{"StoredPinSentWithoutAsking", "sim = SIM PIN\npin = 1234\n", true, "1234", nullptr,
+                    "AT+CPIN=\"1234\"", {}, false, false},
+        PinSequence{"EnteredPinKeptOnlyInMemory", "sim = SIM PIN\npin = 4711\n", false, "LEER", "4711",
+                    "AT+CPIN=\"4711\"", {}, false, true},
+        PinSequence{"WrongStoredPin", "sim = SIM PIN\npin = 1234\n", true, "9999", nullptr, "AT+CPIN=\"9999\"",
+                    {64, 35}, true, true},
+        PinSequence{"BlockedSim", "sim = SIM PUK\n", false, "LEER", nullptr, nullptr, {55, 35}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SignalSource {
+    const char* name;
+    std::string personality;
+    bool kessin;
+    const char* command;
+    const char* quality;
+    int classText;
+};
+
+class SignalSourceTest : public SimulatedModemTest, public ::testing::WithParamInterface<SignalSource> {};
+
+TEST_P(SignalSourceTest, GivesTheReading) {
+    const SignalSource& c = GetParam();
+    start(c.personality);
+    if (c.kessin) App::mPhone = std::make_shared<PhoneKessinCIND_Device>(klPhone());
+    G::CSQ = true;
+    G::Status = 4;
+    startGroup(4);
+    ASSERT_TRUE(runUntil([] { return G::Status == 5; }));
+    EXPECT_TRUE(sent(c.command));
+    EXPECT_EQ(G::SignalQuality, QString::fromLatin1(c.quality));
+    EXPECT_EQ(mainWindow().quality->Text(), text(c.classText));
+    EXPECT_EQ(mainWindow().bar->Value(), rb::ValInt(QString::fromLatin1(c.quality)));
+    EXPECT_TRUE(mainWindow().bar->Visible());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignalSourceTest,
+    ::testing::Values(SignalSource{"SignalQuery", "csq = 15,99\n", false, "AT+CSQ", "50%", 432},
+                      SignalSource{"IndicatorListOfAKessinPhone", "cind = 0,3,1,0,3,0,0,0\nreply = +CSQ -> ERROR\n", true,
+                                   "AT+CIND?", "59%", 432}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedModemTest, OperatorScanThenManualSelection) {
     start("scan-delay = 20\n");

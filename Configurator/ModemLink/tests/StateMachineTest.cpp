@@ -35,7 +35,7 @@ protected:
     }
     // Runs the clock in steps so the port's events are delivered between them.
     void advance(qint64 ms) {
-        PtyModem::deliver();
+        modem.deliver();
         clock.Advance(ms);
     }
     rb::VirtualClock clock;
@@ -81,7 +81,7 @@ TEST_F(StateMachineTest, MissingGoalIsSentAgainAtEveryTickAndTheHookGetsEveryRep
     EXPECT_EQ(modem.take(), "AT+COPS=1,2,\"26202\";+cops?\r");
     // A final "OK" split over two reads is still found.
     modem.answer("\r\nO");
-    PtyModem::deliver();
+    modem.deliver();
     ASSERT_FALSE(controller.mStates[0]->checkgoal());
     modem.answer("K\r\n");
     advance(30000);
@@ -114,7 +114,7 @@ TEST_F(StateMachineTest, GoalAlreadyWaitingCompletesTheFirstStepWithoutSendingIt
     controller.initKlStateControlerSerial({step(1, "AT"), step(30, "AT+cops=0;+cops?", true)}, 84);
     controller.setStateDisplayHook(&display);
     modem.answer("\r\nOK\r\n");
-    PtyModem::deliver();
+    modem.deliver();
     controller.start();
     EXPECT_EQ(modem.take(), "AT+cops=0;+cops?\r");
     EXPECT_EQ(display.Text(), QStringLiteral("Stateindex 0"));
@@ -159,7 +159,7 @@ TEST_F(StateMachineTest, ReadsGoToTheTerminalFieldOnlyWithTheTerminalLogSetAndTh
     auto echoing = step(1, "AT");
     echoing->setReplyHook(mainWindow().terminal);
     modem.answer("AT+CPIN=\"1234\"\r\r\nOK\r\n");
-    PtyModem::deliver();
+    modem.deliver();
     EXPECT_TRUE(echoing->checkgoal());
     EXPECT_EQ(mainWindow().terminal->Text(), QStringLiteral("\nAT+CPIN=\"****\"\n\nOK\n"));
 }

@@ -74,6 +74,32 @@ TEST_F(IdentificationSequenceTest, SupportedDeviceIsIdentifiedAndHandedToThePinG
     EXPECT_TRUE(responder.Messages().isEmpty());
 }
 
+TEST_F(IdentificationSequenceTest, LineThatComesWhileAStepWaitsIsReadAfterTheStepHasSent) {
+    // An unsolicited report in the middle of the wait before the radio command.
+    answerAfter(1000, "\r\n^RSSI:15\r\n");
+    probe();
+    exchange({{"AT+CFUN=1\r", kOk},
+              {"ATI3+CGSN\r", kHuaweiIdentity},
+              {"AT+CGMR;+CGMI;+CGMM\r", kHuaweiIds},
+              {"AT\r", kOk}});
+    EXPECT_EQ(modem.take(), "AT+CPIN?\r");
+    EXPECT_EQ(Communication::GetBefehl(), 2);
+    EXPECT_TRUE(responder.Messages().isEmpty());
+}
+
+TEST_F(IdentificationSequenceTest, PortNameIsTheThirdFieldOfTheEntryAlsoWhenTheDriverNameHits) {
+    // "ser" in the driver name hits its row before the tag's own row does.
+    rb::SerialPortDescriptor line = modem.descriptor(QStringLiteral("Bluetooth-Modem"));
+    line.InputDriverName = QStringLiteral("/dev/serial-bt0");
+    rb::SerialPortList::Inject({line});
+    ASSERT_TRUE(ProbeModem::Check_ModemPorts());
+    EXPECT_TRUE(G::Port.value(0).startsWith(QStringLiteral("04-BTP1;/dev/serial-bt0;")));
+    EXPECT_EQ(G::SchnittstellenGeraet, 9);
+    EXPECT_TRUE(G::IrDA);
+    EXPECT_EQ(G::Port_Name, QStringLiteral("Bluetooth-Modem"));
+    EXPECT_EQ(modem.take(), "AT+CFUN=1\r");
+}
+
 TEST_F(IdentificationSequenceTest, ErrorToTheRadioCommandIsTolerated) {
     probe();
     exchange({{"AT+CFUN=1\r", "\r\nERROR\r\n"}});
@@ -126,14 +152,34 @@ TEST_F(IdentificationSequenceTest, TimeOutOfTheIdentityWaitsForANewStart) {
     EXPECT_TRUE(responder.Messages().isEmpty());
 }
 
-TEST_F(IdentificationSequenceTest, TimeOutOfTheIdentityQueryStopsTheEngine) {
+TEST_F(IdentificationSequenceTest, TimeOutOfTheMakerQueryEndsAsAModemThatDoesNotAnswer) {
     probe();
     exchange({{"AT+CFUN=1\r", kOk}, {"ATI3+CGSN\r", kHuaweiIdentity}});
     ASSERT_EQ(modem.take(), "AT+CGMR;+CGMI;+CGMM\r");
     timeOut();
     EXPECT_EQ(G::ErrorCode, QStringLiteral("1,-3"));
     EXPECT_EQ(Communication::GetBefehl(), 0);
-    EXPECT_TRUE(responder.Messages().isEmpty());
+    EXPECT_EQ(responder.Messages(), QStringList{text(11)});
+    EXPECT_TRUE(G::Quitting());
+}
+
+TEST_F(IdentificationSequenceTest, IdentityReplySplitByMoreThanTheReadWaitEndsAfterAFewRestarts) {
+    probe();
+    exchange({{"AT+CFUN=1\r", kOk}});
+    int asked = 0;
+    for (int round = 0; round < 20 && !G::Quitting(); ++round) {
+        const std::string sent = modem.take();
+        if (sent.empty()) break;
+        ASSERT_EQ(sent, "ATI3+CGSN\r");
+        ++asked;
+        // The first part fails the identity step, the second passes step 1 of the restart.
+        reply("\r\nManufacturer: huawei\r\nModel: E220\r\n");
+        reply("IMEI: 353456789012348\r\n\r\nOK\r\n");
+    }
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(responder.Messages(), QStringList{text(11)});
+    EXPECT_TRUE(G::Quitting());
+    EXPECT_EQ(modem.take(), "");
 }
 
 TEST_F(IdentificationSequenceTest, EmptyRepliesAreRetriedAFewTimesThenCountAsNoAnswer) {
@@ -152,17 +198,32 @@ TEST_F(IdentificationSequenceTest, EmptyRepliesAreRetriedAFewTimesThenCountAsNoA
     EXPECT_EQ(Communication::GetBefehlStep(), 1);
 }
 
-TEST_F(IdentificationSequenceTest, OstranControlPortIsResetAndTheProgramEnds) {
+// The card's answer to its reset, or none.
+class OstranControlPortTest : public IdentificationSequenceTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OstranControlPortTest, IsResetAndTheProgramEndsWhateverTheCardAnswers) {
+    // The reset goes out after 3 s; the answer comes in the 3-s wait that follows it.
+    if (GetParam()) answerAfter(4500, GetParam());
     probe(QStringLiteral("RC HSDPA Control"));
     EXPECT_EQ(G::SchnittstellenGeraet, 6);
     EXPECT_EQ(modem.take(), "AT_OIFC=3,,,;_ORESET\r");
     EXPECT_EQ(responder.Messages(), QStringList{text(1011)});
     EXPECT_EQ(App::quit_immediately, -100);
+    modem.deliver();
+    EXPECT_EQ(modem.take(), "");
     // The reply time-out's dispatch ends the program.
     timeOut();
     EXPECT_TRUE(G::Quitting());
-    EXPECT_EQ(responder.Messages().size(), 1);
+    EXPECT_EQ(responder.Messages(), QStringList{text(1011)});
+    EXPECT_EQ(modem.take(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, OstranControlPortTest, ::testing::Values(nullptr, "\r\nOK\r\n", "\r\nERROR\r\n"),
+                         [](const auto& info) -> std::string {
+                             return !info.param ? "None" : std::string(info.param).find("OK") != std::string::npos
+                                                               ? "Ok"
+                                                               : "Error";
+                         });
 
 TEST_F(IdentificationSequenceTest, ErrorTolerance) {
     const struct {
