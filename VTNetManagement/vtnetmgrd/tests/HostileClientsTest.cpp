@@ -45,6 +45,8 @@ QByteArray stopRequest() {
     return requestMessage(VTNetMsgStopConnection, VTNetPropReplyWanted,
                           {requestRecord(VTNetParamServiceID, "NO-SUCH-SERVICE")});
 }
+// Its answer: root is told there is no such link; any other user may stop only its own links.
+uint32_t stopAnswer() { return ::geteuid() == 0 ? VTNetRetStopFailed : VTNetRetServerError; }
 class HostileClients : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,7 +100,7 @@ TEST_F(HostileClients, ATricklingClientHoldsNeitherServiceUp) {
     ASSERT_TRUE(controllerAttacker.waitReady(5000));
     ASSERT_TRUE(daemonAttacker.waitReady(5000));
 
-    const ppptest::Answers stops = ppptest::answersMeanwhile(2.5, [] { return answerTime(stopRequest(), VTNetRetStopFailed); });
+    const ppptest::Answers stops = ppptest::answersMeanwhile(2.5, [] { return answerTime(stopRequest(), stopAnswer()); });
     EXPECT_EQ(stops.missing, 0) << "stops are answered" << daemon_.output().toStdString();
     EXPECT_LT(stops.slowest, 1) << "at once, not held up";
     for (Attacker* attacker : {&controllerAttacker, &daemonAttacker}) {
@@ -134,7 +136,7 @@ TEST(StalledController, CostsTheDaemonsClientAFailureCodeNotAHang) {
         }
         daemon.start({"-f"});
         ASSERT_TRUE(daemon.waitForSocket(20000)) << daemon.output().toStdString();
-        EXPECT_GE(answerTime(stopRequest(), VTNetRetStopFailed, 15), 0) << daemon.output().toStdString();
+        EXPECT_GE(answerTime(stopRequest(), stopAnswer(), 15), 0) << daemon.output().toStdString();
         EXPECT_EQ(daemon.terminate(), 0);
         for (int fd : waiting) ::close(fd);
         ::close(stalled);
