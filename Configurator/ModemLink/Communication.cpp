@@ -3,6 +3,7 @@
 #include "App.h"
 #include "TimerControl.h"
 #include "Application.h"
+#include "ChasingArrows.h"
 #include "DelayMBS.h"
 #include "F_Quit.h"
 #include "Fenster1.h"
