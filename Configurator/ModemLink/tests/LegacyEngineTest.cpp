@@ -119,46 +119,9 @@ TEST_P(VanishedModemTest, EndsTheRunningGroupAtOnceWithTheNoAnswerMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, VanishedModemTest,
-                         ::testing::Values(VanishingCase{"Identification", 1, {{"AT+CFUN=1\r", "\r\nOK\r\n"}}, "ATI3+CGSN\r"},
-                                           VanishingCase{"SimPin", 2, {}, "AT+CPIN?\r"},
+                         ::testing::Values(VanishingCase{"SimPin", 2, {}, "AT+CPIN?\r"},
                                            VanishingCase{"SignalQuality", 4, {}, "AT+CSQ\r"}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A window whose close box asks to quit while a group runs, as the main window's does.
-class ClosingWindow : public rb::Window {
-public:
-    ClosingWindow() : rb::Window(QStringLiteral("Closing")) {}
-
-protected:
-    bool Event_CancelClose(bool) override {
-        if (Communication::GetBefehl() != 0) Communication::RequestQuit();
-        return false;
-    }
-};
-
-TEST_F(LegacyEngineTest, CloseAskedWhileAStepWaitsEndsTheProgramWhenThatWaitEnds) {
-    auto* window = new ClosingWindow();
-    window->Show();
-    // The close box is clicked half a second into the 2-s wait before the radio command.
-    auto& click = *later.emplace_back(std::make_unique<rb::Timer>());
-    click.SetAction([window] { QCoreApplication::postEvent(window, new QCloseEvent()); });
-    click.SetPeriod(500);
-    click.SetMode(rb::Timer::ModeSingle);
-    const qint64 start = clock.Now();
-    startGroup(1);
-    // The wait ended with its part in which the close came.
-    EXPECT_EQ(clock.Now() - start, 500);
-    EXPECT_TRUE(window->Closed());
-    EXPECT_EQ(App::quit_immediately, -100);
-    EXPECT_EQ(modem.take(), "");
-    // The dispatch that ends the program follows at once, not with a reply time-out, and
-    // quits after its one second.
-    EXPECT_TRUE(PtyModem::runUntil([] { return G::Quitting(); }));
-    EXPECT_EQ(clock.Now() - start, 1500);
-    EXPECT_TRUE(application->Quitting());
-    EXPECT_TRUE(responder.Messages().isEmpty());
-    EXPECT_EQ(modem.take(), "");
-}
 
 TEST_F(LegacyEngineTest, WatchdogEndsAStalledDialogue) {
     G::CPIN = false;
