@@ -3,8 +3,6 @@
 #include "Enter_Pin.h"
 #include "PtyFixture.h"
 
-#include <QCloseEvent>
-
 namespace {
 
 using namespace modemlinktest;
