@@ -1,10 +1,11 @@
 # skl_add_test(<name> LABEL <unit|gui|modem|root|e2e> SOURCES ... [LIBS ...] [ENV VAR=value ...]
-#              [ROOT_CASES regex ...])
+#              [ROOT_CASES regex ...] [SERIAL_CASES regex ...])
 # One GoogleTest binary whose cases are registered with CTest one by one. The cases whose
 # whole name matches a ROOT_CASES expression need root rights: they are labelled root too,
 # so that scripts/test.sh runs them as root and the others as an unprivileged account.
+# SERIAL_CASES run alone: they starve a program of a resource and measure how it copes.
 function(skl_add_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV;ROOT_CASES" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV;ROOT_CASES;SERIAL_CASES" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -36,6 +37,15 @@ function(skl_add_test name)
       "  foreach(case IN LISTS ${name}_TESTS)\n"
       "    if(case MATCHES [==[^(${root_cases})$]==])\n"
       "      set_tests_properties(\${case} PROPERTIES LABELS [==[${T_LABEL};root]==])\n"
+      "    endif()\n"
+      "  endforeach()\n")
+  endif()
+  if(T_SERIAL_CASES)
+    list(JOIN T_SERIAL_CASES "|" serial_cases)
+    string(APPEND script
+      "  foreach(case IN LISTS ${name}_TESTS)\n"
+      "    if(case MATCHES [==[^(${serial_cases})$]==])\n"
+      "      set_tests_properties(\${case} PROPERTIES RUN_SERIAL TRUE)\n"
       "    endif()\n"
       "  endforeach()\n")
   endif()

@@ -227,7 +227,7 @@ TEST_F(HostileClients, RunningOutOfDescriptorsIsLoggedOnceASecondAndPassesWithTh
     // More clients while the descriptors are gone: each is hung up on at once.
     for (int i = 0; i < 20; ++i) {
         RawClient refused;
-        EXPECT_TRUE(refused.closedByPeer(30000));  // bounded generously: a loaded machine drains the backlog slowly
+        EXPECT_TRUE(refused.closedByPeer(5000));
     }
     EXPECT_LT(ppptest::cpuSeconds(daemonPid()) - cpu, 0.5) << "without spinning";
     EXPECT_EQ(attacker.wait(), 0);
