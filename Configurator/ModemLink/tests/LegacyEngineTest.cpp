@@ -88,39 +88,6 @@ TEST_F(LegacyEngineTest, LineThatComesWhileACommandWaitsToGoOutIsReadWithItsRepl
     EXPECT_TRUE(responder.Messages().isEmpty());
 }
 
-// A group waiting for the reply to its command when the modem goes away.
-struct VanishingCase {
-    const char* name;
-    int group;
-    std::vector<std::pair<const char*, const char*>> answered;  // before the last command
-    const char* last;
-};
-
-class VanishedModemTest : public LegacyEngineTest, public ::testing::WithParamInterface<VanishingCase> {};
-
-TEST_P(VanishedModemTest, EndsTheRunningGroupAtOnceWithTheNoAnswerMessage) {
-    G::CSQ = true;
-    startGroup(GetParam().group);
-    for (const auto& [sent, answer] : GetParam().answered) {
-        ASSERT_EQ(modem.take(), sent);
-        reply(answer);
-    }
-    ASSERT_EQ(modem.take(), GetParam().last);
-    const qint64 before = clock.Now();
-    modem.hangUp();
-    EXPECT_TRUE(PtyModem::runUntil([this] { return !responder.Messages().isEmpty(); }));
-    EXPECT_EQ(responder.Messages(), QStringList{text(11)});
-    EXPECT_TRUE(G::Quitting());
-    EXPECT_EQ(Communication::GetBefehl(), 0);
-    // No reply time-out was needed.
-    EXPECT_EQ(clock.Now(), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(Groups, VanishedModemTest,
-                         ::testing::Values(VanishingCase{"SimPin", 2, {}, "AT+CPIN?\r"},
-                                           VanishingCase{"SignalQuality", 4, {}, "AT+CSQ\r"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(LegacyEngineTest, WatchdogEndsAStalledDialogue) {
     G::CPIN = false;
     Communication::SetBefehl(4, QStringLiteral("test"));

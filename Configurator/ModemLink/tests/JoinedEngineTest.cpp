@@ -1,5 +1,5 @@
-// The legacy engine's waits inside probing (group 1), joined to probing as at program start:
-// a modem that vanishes during identification and a close asked during a wait.
+// The legacy engine's waits with every group joined as at program start: a modem that
+// vanishes while a group waits for its reply, and a close asked during a wait of probing.
 #include "App.h"
 #include "PtyFixture.h"
 
@@ -10,7 +10,7 @@ namespace {
 using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
-class ProbingWaitsTest : public PtyFixture {
+class JoinedEngineTest : public PtyFixture {
 protected:
     void SetUp() override {
         PtyFixture::SetUp();
@@ -20,12 +20,24 @@ protected:
     }
 };
 
-TEST_F(ProbingWaitsTest, AVanishedModemEndsIdentificationAtOnceWithTheNoAnswerMessage) {
+// A group waiting for the reply to its command when the modem goes away.
+struct VanishingCase {
+    const char* name;
+    int group;
+    std::vector<std::pair<const char*, const char*>> answered;  // before the last command
+    const char* last;
+};
+
+class VanishedModemTest : public JoinedEngineTest, public ::testing::WithParamInterface<VanishingCase> {};
+
+TEST_P(VanishedModemTest, EndsTheRunningGroupAtOnceWithTheNoAnswerMessage) {
     G::CSQ = true;
-    startGroup(1);
-    ASSERT_EQ(modem.take(), "AT+CFUN=1\r");
-    reply("\r\nOK\r\n");
-    ASSERT_EQ(modem.take(), "ATI3+CGSN\r");
+    startGroup(GetParam().group);
+    for (const auto& [sent, answer] : GetParam().answered) {
+        ASSERT_EQ(modem.take(), sent);
+        reply(answer);
+    }
+    ASSERT_EQ(modem.take(), GetParam().last);
     const qint64 before = clock.Now();
     modem.hangUp();
     EXPECT_TRUE(PtyModem::runUntil([this] { return !responder.Messages().isEmpty(); }));
@@ -35,6 +47,12 @@ TEST_F(ProbingWaitsTest, AVanishedModemEndsIdentificationAtOnceWithTheNoAnswerMe
     // No reply time-out was needed.
     EXPECT_EQ(clock.Now(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, VanishedModemTest,
+                         ::testing::Values(VanishingCase{"Identification", 1, {{"AT+CFUN=1\r", "\r\nOK\r\n"}}, "ATI3+CGSN\r"},
+                                           VanishingCase{"SimPin", 2, {}, "AT+CPIN?\r"},
+                                           VanishingCase{"SignalQuality", 4, {}, "AT+CSQ\r"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A window whose close box asks to quit while a group runs, as the main window's does.
 class ClosingWindow : public rb::Window {
@@ -48,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(ProbingWaitsTest, CloseAskedWhileAStepWaitsEndsTheProgramWhenThatWaitEnds) {
+TEST_F(JoinedEngineTest, CloseAskedWhileAStepWaitsEndsTheProgramWhenThatWaitEnds) {
     auto* window = new ClosingWindow();
     window->Show();
     // The close box is clicked half a second into the 2-s wait before the radio command.
