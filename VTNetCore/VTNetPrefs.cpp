@@ -173,7 +173,7 @@ void VTNetPrefs::clear() {
 }
 
 bool VTNetPrefs::isSerialDeviceExists(const std::string& deviceName) {
-    // Only a plain node name that is a character device under /dev counts.
+    // Only a port name that resolves to a serial line counts (see sc::serialDevicePath).
     return sc::serialDevicePath(deviceName).has_value();
 }
 
