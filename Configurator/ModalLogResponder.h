@@ -15,14 +15,14 @@ class Window;
 }
 
 class ModalLogResponder : public rb::ScriptedResponder {
-public:
+  public:
     ModalLogResponder(const QString& logPath, const QString& input) : mLogPath(logPath), mInput(input) {}
 
     void Message(const QString& text) override;
     rb::DialogButton Dialog(const rb::MessageDialogSpec& spec) override;
     void RunModal(rb::Window& window) override;
 
-private:
+  private:
     void append(const QString& kind, const QString& text) const;
     // A "status" entry when the device status line changed since the last entry.
     void appendStatusLine();

@@ -7,7 +7,7 @@
 enum VTCFTypeErrors { VTCFTypeNoError = 0, VTCFTypeUnknown = 1, VTCFTypeComparisonNotSupported = 2 };
 
 class VTCFType {
-public:
+  public:
     explicit VTCFType(const fnd::PlistValue* value = nullptr);
     VTCFType(const VTCFType& other) = default;
     VTCFType& operator=(const VTCFType& other) = default;
@@ -21,6 +21,6 @@ public:
 
     const fnd::PlistValue* get() const { return value_ ? &*value_ : nullptr; }
 
-private:
+  private:
     std::optional<fnd::PlistValue> value_;
 };

@@ -4,8 +4,8 @@
 // Its record is found again by kernel index whenever the container refreshes the dump.
 #include "InterfaceList.h"
 
-#include <cstdint>
 #include <net/if.h>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,10 +13,11 @@ class VTIfStat;
 class VTIfsNetContainer;
 
 class VTIfNet {
-public:
+  public:
     using StatisticsCallback = VTIfStat* (*)(VTIfsNetContainer* container, VTIfNet* interface);
 
-    VTIfNet(const sc::InterfaceDump* dump, uint16_t position, StatisticsCallback callback, VTIfsNetContainer* container);
+    VTIfNet(const sc::InterfaceDump* dump, uint16_t position, StatisticsCallback callback,
+            VTIfsNetContainer* container);
     VTIfNet(const VTIfNet&);             // refused
     VTIfNet& operator=(const VTIfNet&);  // refused
     virtual ~VTIfNet();
@@ -34,7 +35,7 @@ public:
     int getIfCtrlSocket(ifreq* request);
     int getMTU();
     bool setMTU(int mtu);
-    const char* getIfAddr() const;     // dotted text in a shared buffer, or null
+    const char* getIfAddr() const;  // dotted text in a shared buffer, or null
     const char* getIfNetmask() const;
     const char* getIfDstAddr() const;
     static const char* getStrAddr(const in_addr* address);
@@ -50,7 +51,7 @@ public:
     bool isMediaActive() const { return mediaActive != 0; }
     const sc::InterfaceRecord* getRecord() const { return record; }
 
-protected:
+  protected:
     int32_t status = 0;
     uint32_t mediaActive = 0;
     char* name = nullptr;

@@ -9,17 +9,23 @@ constexpr uint64_t kPppSourceBit = uint64_t(1) << 63;
 
 // Bytes a counter moved on from `raw` to `newer`.
 uint64_t advance(uint64_t raw, uint64_t newer, bool sameSource, bool narrow) {
-    if (!sameSource) return newer;                          // a new counter: its bytes so far
+    if (!sameSource) return newer;  // a new counter: its bytes so far
     if (newer >= raw) return newer - raw;
     if (narrow && raw <= UINT32_MAX) return newer + ((uint64_t(1) << 32) - raw);  // a 32-bit wrap
-    return newer;                                           // a reset counter starts a new base
+    return newer;                                                                 // a reset counter starts a new base
 }
 
 }  // namespace
 
 VTIfStat::VTIfStat(uint64_t bytesIn, uint64_t bytesOut, double time, unsigned bits, uint64_t sourceId)
-    : firstTime(time), lastTime(time), totalIn(bytesIn), totalOut(bytesOut), rawIn(bytesIn), rawOut(bytesOut),
-      counterBits(bits), source(sourceId) {}
+    : firstTime(time),
+      lastTime(time),
+      totalIn(bytesIn),
+      totalOut(bytesOut),
+      rawIn(bytesIn),
+      rawOut(bytesOut),
+      counterBits(bits),
+      source(sourceId) {}
 
 VTIfStat::VTIfStat(const sc::InterfaceRecord* data) : VTIfStat(data, fnd::absoluteTimeGetCurrent()) {}
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class VTIfStat {
-public:
+  public:
     explicit VTIfStat(const sc::InterfaceRecord* data);
     VTIfStat(const sc::InterfaceRecord* data, double time);
     explicit VTIfStat(const sc::ppp_status* status, uint64_t source = 0);

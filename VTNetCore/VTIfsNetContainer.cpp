@@ -15,8 +15,8 @@
 namespace {
 
 // Pseudo-interfaces that never carry a service: the loopback and the kernel's fallback tunnels.
-constexpr const char* kFilteredNames[] = {"LOOPBACK", "gif0", "stf0", "sit0", "tunl0", "ip6tnl0", "gre0",
-                                          "gretap0", "erspan0", "ip_vti0", "ip6_vti0", "ip6gre0"};
+constexpr const char* kFilteredNames[] = {"LOOPBACK", "gif0",    "stf0",    "sit0",    "tunl0",    "ip6tnl0",
+                                          "gre0",     "gretap0", "erspan0", "ip_vti0", "ip6_vti0", "ip6gre0"};
 
 }  // namespace
 

@@ -12,7 +12,7 @@ class VTIfNet;
 class VTIfStat;
 
 class VTIfsNetContainer {
-public:
+  public:
     using IfMap = std::map<std::string, VTIfNet*>;
     using Iterator = VTIterator<IfMap>;
 
@@ -26,7 +26,10 @@ public:
     int updateNetworkIfs();
     VTIfNet* getIf(int position);  // new interface the caller owns
     const sc::InterfaceRecord* getIfData(int position);
-    const sc::InterfaceRecord* getIfData(const char* name) { (void)name; return nullptr; }
+    const sc::InterfaceRecord* getIfData(const char* name) {
+        (void)name;
+        return nullptr;
+    }
     static bool ifFilter(VTIfNet* interface);
     int getIfCount() const;
     Iterator* iterator();  // owned by the container; the previous one is deleted
@@ -41,7 +44,7 @@ public:
     const sc::InterfaceDump* my_sysctl();
     static const sc::InterfaceRecord* findIf(const sc::InterfaceDump& dump, int position);
 
-private:
+  private:
     int controllerSocket = -1;
     sc::InterfaceDump* dump = nullptr;
     int interfaceCount = -1;

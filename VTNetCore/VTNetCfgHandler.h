@@ -3,7 +3,7 @@
 class VTIfNet;
 
 class VTNetCfgHandler {
-public:
+  public:
     virtual ~VTNetCfgHandler() = default;
     virtual void fireConfigChanged() = 0;
     virtual void fireIfChanged(VTIfNet** interfaces) = 0;

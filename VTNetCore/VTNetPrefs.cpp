@@ -150,7 +150,7 @@ VTNetService* VTNetPrefs::findServiceByDeviceName(const std::string& deviceName)
 }
 
 VTNetService* VTNetPrefs::findServiceByDeviceNameAndUsrDefName(const std::string& deviceName,
-                                                              const std::string* userDefinedName) {
+                                                               const std::string* userDefinedName) {
     const PlistValue name(deviceName);
     const PlistValue userName(userDefinedName ? *userDefinedName : std::string());
     return findService(VTServiceMultiFinder<VTCFType, VTServiceFinder<VTCFType>>(
@@ -215,7 +215,8 @@ void VTNetPrefs::scAddService(VTNetService* service) {
     }
 }
 
-const std::string* VTNetPrefs::addActiveServiceForDevice(const std::string& deviceName, const std::string* userDefinedName) {
+const std::string* VTNetPrefs::addActiveServiceForDevice(const std::string& deviceName,
+                                                         const std::string* userDefinedName) {
     return configureInSession([&]() -> const std::string* {
         auto* config = VTSystemConfiguration::getInstance();
         VTNetService* service = findServiceByDeviceName(deviceName);
@@ -237,7 +238,7 @@ const std::string* VTNetPrefs::addActiveServiceForDevice(const std::string& devi
 }
 
 const std::string* VTNetPrefs::addActiveServiceForDeviceUsingConfProvider(const std::string& deviceName,
-                                                                         VTSCServiceConfiguratorAbstract* provider) {
+                                                                          VTSCServiceConfiguratorAbstract* provider) {
     return configureInSession([&]() -> const std::string* {
         std::unique_ptr<VTNetService> fresh(createServiceForDevice(deviceName));
         if (provider && !provider->configureService(fresh.get()))

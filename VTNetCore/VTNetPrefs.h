@@ -12,12 +12,12 @@
 class VTIfsNetContainer;
 
 class VTNetPrefs {
-public:
+  public:
     using ServiceMap = std::map<std::string, VTNetService*>;
     using Iterator = VTIterator<ServiceMap>;
 
     class VTSCServiceConfiguratorAbstract {
-    public:
+      public:
         virtual ~VTSCServiceConfiguratorAbstract() = default;
         virtual bool configureService(VTNetService* service) = 0;
     };
@@ -35,7 +35,8 @@ public:
     Iterator* iterator();  // owned by the prefs; the previous one is deleted
     VTNetService* findService(const VTServiceFinderAbstract& finder);
     VTNetService* findServiceByDeviceName(const std::string& deviceName);
-    VTNetService* findServiceByDeviceNameAndUsrDefName(const std::string& deviceName, const std::string* userDefinedName);
+    VTNetService* findServiceByDeviceNameAndUsrDefName(const std::string& deviceName,
+                                                       const std::string* userDefinedName);
     VTNetService* findServiceBySignature();
     void clear();
 
@@ -52,7 +53,7 @@ public:
 
     static constexpr const char* kSignature = "Powered by skerrylink";
 
-private:
+  private:
     VTNetPrefs();
     static VTNetPrefs* mainInstance;
     VTIfsNetContainer* interfaces = nullptr;

@@ -17,7 +17,7 @@ VTSystemConfiguration* config() { return VTSystemConfiguration::getInstance(); }
 
 // One preferences session for one access, closed again on every path.
 class SessionScope {
-public:
+  public:
     SessionScope() { config()->open(); }
     ~SessionScope() {
         try {
@@ -114,7 +114,7 @@ bool VTNetService::scSetValueForKeyInSection(const char* section, const char* ke
     return true;
 }
 
-#define VT_NAMED_VALUE(Name, Section, Key)                                                          \
+#define VT_NAMED_VALUE(Name, Section, Key)                                                        \
     const PlistValue* VTNetService::get##Name() const { return (this->*getter())(Section, Key); } \
     bool VTNetService::set##Name(const std::string& text) { return (this->*setter())(Section, Key, PlistValue(text)); }
 
@@ -135,19 +135,25 @@ VT_PPP_VALUE(AuthName, kSCPropNetPPPAuthName)
 VT_PPP_VALUE(ProviderName, kSCPropUserDefinedName)
 #undef VT_PPP_VALUE
 
-const PlistValue* VTNetService::getDNSAddrs() const { return (this->*getter())(kSCEntNetDNS, kSCPropNetDNSServerAddresses); }
+const PlistValue* VTNetService::getDNSAddrs() const {
+    return (this->*getter())(kSCEntNetDNS, kSCPropNetDNSServerAddresses);
+}
 
 bool VTNetService::setDNSAddrs(const PlistValue& addresses) {
     return (this->*setter())(kSCEntNetDNS, kSCPropNetDNSServerAddresses, addresses);
 }
 
-const PlistValue* VTNetService::getIPAddresses() const { return (this->*getter())(kSCEntNetIPv4, kSCPropNetIPv4Addresses); }
+const PlistValue* VTNetService::getIPAddresses() const {
+    return (this->*getter())(kSCEntNetIPv4, kSCPropNetIPv4Addresses);
+}
 
 bool VTNetService::setIPAddress(const std::string& address) {
     return (this->*setter())(kSCEntNetIPv4, kSCPropNetIPv4Addresses, PlistValue::stringArray({address}));
 }
 
-const PlistValue* VTNetService::getSubnetMasks() const { return (this->*getter())(kSCEntNetIPv4, kSCPropNetIPv4SubnetMasks); }
+const PlistValue* VTNetService::getSubnetMasks() const {
+    return (this->*getter())(kSCEntNetIPv4, kSCPropNetIPv4SubnetMasks);
+}
 
 bool VTNetService::setSubnetMask(const std::string& mask) {
     return (this->*setter())(kSCEntNetIPv4, kSCPropNetIPv4SubnetMasks, PlistValue::stringArray({mask}));
@@ -271,7 +277,8 @@ std::optional<std::string> VTNetService::copyInterfaceSubTypeFromDynamicStore() 
 }
 
 std::optional<std::string> VTNetService::copyInterfaceNameFromDynamicStore() const {
-    if (getInterfaceTypeFromDynamicStore() != VTNetServiceInterfaceTypeSerialModem) return copyDeviceNameFromDynamicStore();
+    if (getInterfaceTypeFromDynamicStore() != VTNetServiceInterfaceTypeSerialModem)
+        return copyDeviceNameFromDynamicStore();
     return stringIn(config()->copyValueForKeyPathFromDynamicStore("State:/Network/Service/" + serviceId + "/PPP"),
                     kSCPropInterfaceName);
 }

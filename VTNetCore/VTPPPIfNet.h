@@ -7,7 +7,7 @@
 #include <string>
 
 class VTPPPIfNet : public VTIfNet {
-public:
+  public:
     VTPPPIfNet(int socket, const sc::InterfaceDump* dump, uint16_t position, StatisticsCallback callback,
                VTIfsNetContainer* container);
     VTPPPIfNet(int socket, const char* deviceName);
@@ -31,7 +31,7 @@ public:
     double getElapsedTime() const { return elapsedSeconds; }
     uint32_t getRemainingTime() const { return remainingSeconds; }
 
-private:
+  private:
     int controllerSocket = -1;
     char* pppDeviceName = nullptr;
     uint32_t elapsedSeconds = 0;

@@ -4,8 +4,11 @@
 #include "VTNetService.h"
 
 class VTServiceFinderAbstract {
-public:
-    virtual bool compare(const VTNetService& service) const { (void)service; return false; }
+  public:
+    virtual bool compare(const VTNetService& service) const {
+        (void)service;
+        return false;
+    }
     virtual ~VTServiceFinderAbstract() = default;
 };
 
@@ -14,24 +17,26 @@ class VTServiceFinder;
 
 template <>
 class VTServiceFinder<VTCFType> : public VTServiceFinderAbstract {
-public:
+  public:
     VTServiceFinder(const VTCFType& value, VTNetService::ValueGetter getter) : value_(value), getter_(getter) {}
     bool compare(const VTNetService& service) const override { return VTCFType((service.*getter_)()) == value_; }
-private:
+
+  private:
     VTCFType value_;
     VTNetService::ValueGetter getter_;
 };
 
 template <class T, class Finder>
 class VTServiceMultiFinder : public VTServiceFinderAbstract {
-public:
+  public:
     VTServiceMultiFinder(const T& value1, VTNetService::ValueGetter getter1, const T& value2,
                          VTNetService::ValueGetter getter2)
         : first_(value1, getter1), second_(value2, getter2) {}
     bool compare(const VTNetService& service) const override {
         return first_.compare(service) && second_.compare(service);
     }
-private:
+
+  private:
     Finder first_;
     Finder second_;
 };

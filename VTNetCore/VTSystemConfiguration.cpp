@@ -24,7 +24,8 @@ constexpr const char* kSessionName = "VTNetCore";
 // The library's own resources: SKL_VTNETCORE_RESOURCES, else the folder the build lays out.
 void registerOwnBundle() {
     if (fnd::Bundle::withIdentifier(kBundleId)) return;
-    fnd::Bundle::registerBundle(kBundleId, fnd::environmentSetting("SKL_VTNETCORE_RESOURCES", SKL_VTNETCORE_RESOURCES_DIR));
+    fnd::Bundle::registerBundle(kBundleId,
+                                fnd::environmentSetting("SKL_VTNETCORE_RESOURCES", SKL_VTNETCORE_RESOURCES_DIR));
 }
 
 }  // namespace
@@ -67,7 +68,8 @@ VTSystemConfiguration::~VTSystemConfiguration() {
     }
 }
 
-PlistValue VTSystemConfiguration::copyResourceDataFromBundle(const std::string& bundleId, const std::string& resourceName) {
+PlistValue VTSystemConfiguration::copyResourceDataFromBundle(const std::string& bundleId,
+                                                             const std::string& resourceName) {
     registerOwnBundle();
     const fnd::Bundle* bundle = fnd::Bundle::withIdentifier(bundleId);
     if (!bundle) VT_THROW("Error get resource data. Bundle is unavailable");
@@ -143,7 +145,7 @@ std::string VTSystemConfiguration::createPathForServiceValue(const std::string& 
 }
 
 const PlistValue* VTSystemConfiguration::scGetServiceValueWithPathComponents(const std::string& serviceId,
-                                                                            const char* section, const char* key) {
+                                                                             const char* section, const char* key) {
     lastReadValue.reset();
     if (!preferences) return nullptr;
     const PlistValue* value = preferences->pathGetValue(createPathForServiceValue(serviceId, section));
@@ -154,7 +156,7 @@ const PlistValue* VTSystemConfiguration::scGetServiceValueWithPathComponents(con
 }
 
 bool VTSystemConfiguration::scSetServiceValueWithPathComponents(const std::string& serviceId, const char* section,
-                                                               const char* key, const PlistValue* value) {
+                                                                const char* key, const PlistValue* value) {
     if (!value) {
         std::fprintf(stderr, "Invalid service value\n");
         return false;
@@ -207,9 +209,9 @@ void VTSystemConfiguration::scAddLinkToService(const std::string& serviceId) {
 
 VTSystemConfiguration* VTSystemConfiguration::scConnectToDynamicStore() {
     if (dynamicStore) return this;
-    auto store = sc::DynamicStore::create(kSessionName, [this](sc::DynamicStore& s, const std::vector<std::string>& keys) {
-        scFireChangeCfg(s, keys, this);
-    });
+    auto store = sc::DynamicStore::create(
+        kSessionName,
+        [this](sc::DynamicStore& s, const std::vector<std::string>& keys) { scFireChangeCfg(s, keys, this); });
     if (!store) VT_THROW("Unable to establish configd session.\n");
     if (!store->setNotificationKeys(getMonitoredKeys(), getMonitoredPatterns()))
         VT_THROW("Unable to install notification keys.\n");
@@ -263,6 +265,7 @@ void VTSystemConfiguration::updateConfig(const std::vector<std::string>& changed
     if (!setupGlobal && !interfaces && !stateGlobal) eventHandler->fireIfStatusChanged(nullptr);
 }
 
-void VTSystemConfiguration::scFireChangeCfg(sc::DynamicStore&, const std::vector<std::string>& changedKeys, void* info) {
+void VTSystemConfiguration::scFireChangeCfg(sc::DynamicStore&, const std::vector<std::string>& changedKeys,
+                                            void* info) {
     static_cast<VTSystemConfiguration*>(info)->updateConfig(changedKeys);
 }

@@ -4,20 +4,23 @@
 // the current set, the dynamic store with its watched keys, resources and the console user.
 #include "PropertyList.h"
 
+#include <sys/types.h>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class VTNetCfgHandler;
-namespace sc { class DynamicStore; class Preferences; }
+namespace sc {
+class DynamicStore;
+class Preferences;
+}  // namespace sc
 
 class VTSystemConfiguration {
-public:
+  public:
     static VTSystemConfiguration* getInstance();
-    static void releaseInstance();  // ends the process-wide instance (tests, daemon shut-down)
-    VTSystemConfiguration(const VTSystemConfiguration&);             // refused
+    static void releaseInstance();                        // ends the process-wide instance (tests, daemon shut-down)
+    VTSystemConfiguration(const VTSystemConfiguration&);  // refused
     VTSystemConfiguration& operator=(const VTSystemConfiguration&);  // refused
     virtual ~VTSystemConfiguration();
 
@@ -54,10 +57,10 @@ public:
     static void scFireChangeCfg(sc::DynamicStore& store, const std::vector<std::string>& changedKeys, void* info);
     sc::DynamicStore* getDynamicStore() const { return dynamicStore.get(); }
 
-protected:
+  protected:
     VTSystemConfiguration();
 
-private:
+  private:
     std::string currentSetPath();
     static VTSystemConfiguration* mainInstance;
     VTNetCfgHandler* eventHandler = nullptr;

@@ -4,18 +4,19 @@
 #include "LocalSocket.h"
 #include "PppMessages.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     if (input.size() >= sc::kPppHeaderSize) {
         const sc::PppMessageHeader header = sc::decodePppHeader(input.data());
         const std::string body = input.substr(sc::kPppHeaderSize, header.length);
-        if (header.length == body.size() && sc::encodePppMessage(header, body) != input.substr(0, sc::kPppHeaderSize + body.size()))
+        if (header.length == body.size() &&
+            sc::encodePppMessage(header, body) != input.substr(0, sc::kPppHeaderSize + body.size()))
             __builtin_trap();
     }
 

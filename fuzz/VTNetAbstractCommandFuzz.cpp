@@ -30,11 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VTNetParam edited = record;
     edited.setId(7);
     edited.setRecordSize(uint32_t(input.size()));
-    if (edited.id() != 7 || edited.recordSize() != uint32_t(input.size()) || edited.bytes().size() < VTNetParam::HeadSize)
+    if (edited.id() != 7 || edited.recordSize() != uint32_t(input.size()) ||
+        edited.bytes().size() < VTNetParam::HeadSize)
         __builtin_trap();
 
     if (VTNetAbstractCommand::param2String(VTNetAbstractCommand::string2Param(input)) != input ||
-        VTNetAbstractCommand::param2Data(VTNetAbstractCommand::data2Param(input.constData(), uint(input.size()))) != input ||
+        VTNetAbstractCommand::param2Data(VTNetAbstractCommand::data2Param(input.constData(), uint(input.size()))) !=
+            input ||
         VTNetAbstractCommand::param2Number(VTNetAbstractCommand::number2Param(record.number())) != record.number())
         __builtin_trap();
 

@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const VTNetMsg header = VTNetMsg::decode(input.constData());
     if (header.encode() != input.left(VTNetMsg::HeaderSize)) __builtin_trap();
 
-    const QByteArray payload = input.mid(VTNetMsg::HeaderSize, qsizetype(std::min<uint32_t>(
-        header.payloadLength, VTNetMaxPayloadLength)));
+    const QByteArray payload =
+        input.mid(VTNetMsg::HeaderSize, qsizetype(std::min<uint32_t>(header.payloadLength, VTNetMaxPayloadLength)));
     if (header.payloadLength == uint32_t(payload.size()) &&
         header.withPayload(payload) != input.left(VTNetMsg::HeaderSize + payload.size()))
         __builtin_trap();

@@ -10,7 +10,7 @@ packages=(
   ppp dbus dbus-x11 iproute2
   xvfb xdotool umockdev libumockdev-dev sqlite3 at-spi2-core python3-pyatspi
   mobile-broadband-provider-info hwdata iso-codes
-  fonts-dejavu-core python3 acl
+  fonts-dejavu-core python3 acl clang-format
 )
 
 missing=()

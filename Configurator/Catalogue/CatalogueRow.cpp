@@ -114,11 +114,14 @@ void apply(const Write& write, ModemParameterSet& set) {
     default: break;
     }
     if (auto member = textMember(write.field)) {
-        if (const auto* text = std::get_if<QString>(&v)) set.*member = *text;
-        else if (const auto* c = std::get_if<Computed>(&v)) set.*member = computed(*c, set);
+        if (const auto* text = std::get_if<QString>(&v))
+            set.*member = *text;
+        else if (const auto* c = std::get_if<Computed>(&v))
+            set.*member = computed(*c, set);
         else if (const auto* mask = std::get_if<Mask>(&v); mask && write.field == Field::index_list)
             set.*member = CONST_SPEED::ConvertToList(static_cast<int32_t>(mask->bits));
-        else mismatch(write);
+        else
+            mismatch(write);
     } else if (auto member = flagMember(write.field)) {
         const auto* flag = std::get_if<bool>(&v);
         if (!flag) mismatch(write);

@@ -21,12 +21,13 @@ struct Test {
     enum class Kind { Always, AnyOf, AllOf, Not, Check };
     Kind kind = Kind::Always;
     Source source = Source::MODEL;
-    QStringList texts{};       // AnyOf: the source contains one of them
-    std::vector<Test> parts{}; // AllOf: every part holds; Not: parts[0] does not
-    bool (*check)() = nullptr; // Check: a named test of its own (firmware age, model class)
+    QStringList texts{};        // AnyOf: the source contains one of them
+    std::vector<Test> parts{};  // AllOf: every part holds; Not: parts[0] does not
+    bool (*check)() = nullptr;  // Check: a named test of its own (firmware age, model class)
 };
 
 // The members a write can set; DeviceKey, Choice and Hook are forms of write.
+// clang-format off
 enum class Field {
     Modem_Name, ModemInitString, ModemTyp, Modem_Baud, XOn, CTS, DTR, GSM_Typ, COPS, CPIN,
     CSQ, Roaming, Force_OPS_Num, OPS_Manually, CBST7, OPS_Count_max, MGF, index_list,
@@ -37,14 +38,15 @@ enum class Field {
     Choice,     // the writes of one branch, by a test
     Hook,       // a named irregular write
 };
+// clang-format on
 
 // Values computed at the moment of the write.
 enum class Derived {
-    DialFromCid,   // "*99***" + GDCONT_CID + "#"
-    QuotedEmpty,   // QM + QM: an empty quoted address
-    TwoCommas,     // K + K: an empty address field
+    DialFromCid,  // "*99***" + GDCONT_CID + "#"
+    QuotedEmpty,  // QM + QM: an empty quoted address
+    TwoCommas,    // K + K: an empty address field
     CurrentGSM_Typ,
-    MODEL_ADD,     // the prefix followed by GlobalsAndUtils::MODEL_ADD
+    MODEL_ADD,  // the prefix followed by GlobalsAndUtils::MODEL_ADD
 };
 struct Computed {
     Derived what;
@@ -62,8 +64,7 @@ struct Choice {
 };
 
 struct Write {
-    using Value = std::variant<std::monostate, QString, int32_t, bool, Mask,
-                               ModemParameterSet::QosClasses, Computed,
+    using Value = std::variant<std::monostate, QString, int32_t, bool, Mask, ModemParameterSet::QosClasses, Computed,
                                std::shared_ptr<const Choice>, void (*)(ModemParameterSet&)>;
     Field field;
     Value value;
@@ -96,7 +97,7 @@ struct Procedure {
     QString name;
     Writes makerDefaults{};  // before the first test
     std::vector<Row> rows{};
-    Writes commonTail{};     // after the row, whichever row (or none) held
+    Writes commonTail{};  // after the row, whichever row (or none) held
     NoRow noRow = NoRow::Unsupported;
 };
 
@@ -122,9 +123,7 @@ inline Test AnyOf(Source source, QStringList texts) {
 }
 inline Test Has(const char* text) { return AnyOf(Source::MODEL, {QString::fromUtf8(text)}); }
 inline Test HasAny(QStringList texts) { return AnyOf(Source::MODEL, std::move(texts)); }
-inline Test AllOf(std::vector<Test> parts) {
-    return {Test::Kind::AllOf, Source::MODEL, {}, std::move(parts), nullptr};
-}
+inline Test AllOf(std::vector<Test> parts) { return {Test::Kind::AllOf, Source::MODEL, {}, std::move(parts), nullptr}; }
 inline Test Not(Test part) { return {Test::Kind::Not, Source::MODEL, {}, {std::move(part)}, nullptr}; }
 inline Test Check(bool (*check)()) { return {Test::Kind::Check, Source::MODEL, {}, {}, check}; }
 
@@ -135,8 +134,9 @@ inline Write Compute(Field field, Derived what, const char* prefix = "") {
     return {field, Write::Value(Computed{what, QString::fromUtf8(prefix)})};
 }
 inline Write If(Test test, Writes then, Writes otherwise = {}) {
-    return {Field::Choice,
-            Write::Value(std::make_shared<const Choice>(Choice{std::move(test), std::move(then), std::move(otherwise)}))};
+    return {
+        Field::Choice,
+        Write::Value(std::make_shared<const Choice>(Choice{std::move(test), std::move(then), std::move(otherwise)}))};
 }
 inline Write Hook(void (*hook)(ModemParameterSet&)) { return {Field::Hook, Write::Value(hook)}; }
 // A row's own writes followed by named shared blocks.

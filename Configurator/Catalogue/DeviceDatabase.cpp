@@ -15,9 +15,14 @@ namespace {
 
 using F = Field;
 
-const Writes kPacketData{{F::Modem_found, 1}, {F::GDCONT_CID, "3"}, Compute(F::GDIAL, Derived::DialFromCid),
-                         {F::GDCONT_PDP_Type, "IP"}, Compute(F::GDCONT_PDP_ADDR, Derived::QuotedEmpty),
-                         {F::GDCONT_D_COMP, "0"}, {F::GDCONT_H_COMP, "0"}, Qos(F::GQMIN, {3, 4, 5, 9, 19}),
+const Writes kPacketData{{F::Modem_found, 1},
+                         {F::GDCONT_CID, "3"},
+                         Compute(F::GDIAL, Derived::DialFromCid),
+                         {F::GDCONT_PDP_Type, "IP"},
+                         Compute(F::GDCONT_PDP_ADDR, Derived::QuotedEmpty),
+                         {F::GDCONT_D_COMP, "0"},
+                         {F::GDCONT_H_COMP, "0"},
+                         Qos(F::GQMIN, {3, 4, 5, 9, 19}),
                          Qos(F::GQREQ, {3, 4, 5, 9, 19})};
 
 // The maker defaults before the lookup. The row that the lookup takes gives the name, the
@@ -25,18 +30,21 @@ const Writes kPacketData{{F::Modem_found, 1}, {F::GDCONT_CID, "3"}, Compute(F::G
 // row the device is refused with nothing written: the defaults leave those to the row.
 const Procedure kBandLuxe{
     QStringLiteral("BandLuxe"),
-    Join({{F::ModemInitString, "E1V1&C1&D2"}, {F::ModemTyp, 8}, {F::MGF, "0"}, ConvertToList(0x1e0411)},
-         kPacketData,
-         Writes{{F::CSQ, true}, {F::XOn, true}, {F::CTS, true}, {F::DTR, true}, {F::Force_OPS_Num, true},
-                {F::Roaming, true}, {F::mModemID, 1503}}),
+    Join({{F::ModemInitString, "E1V1&C1&D2"}, {F::ModemTyp, 8}, {F::MGF, "0"}, ConvertToList(0x1e0411)}, kPacketData,
+         Writes{{F::CSQ, true},
+                {F::XOn, true},
+                {F::CTS, true},
+                {F::DTR, true},
+                {F::Force_OPS_Num, true},
+                {F::Roaming, true},
+                {F::mModemID, 1503}}),
     {},
     {},
     NoRow::Accept};
 
 const Procedure kAlcatel{
     QStringLiteral("Alcatel"),
-    Join({{F::ModemInitString, "E1V1&C1&D2"}, {F::ModemTyp, 8}, {F::MGF, "0"}, {F::index_list, "0;10;17"}},
-         kPacketData,
+    Join({{F::ModemInitString, "E1V1&C1&D2"}, {F::ModemTyp, 8}, {F::MGF, "0"}, {F::index_list, "0;10;17"}}, kPacketData,
          Writes{{F::CSQ, true}, {F::XOn, true}, {F::CTS, true}, {F::DTR, true}, {F::Force_OPS_Num, true}}),
     {},
     {},
@@ -47,9 +55,7 @@ bool flag(const rb::DatabaseField& field) {
     return text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || field.IntegerValue() != 0;
 }
 
-void report(const QString& path, const QString& what) {
-    qWarning().noquote() << "device database" << path << what;
-}
+void report(const QString& path, const QString& what) { qWarning().noquote() << "device database" << path << what; }
 
 }  // namespace
 
@@ -75,8 +81,8 @@ bool ProbeModem::make_ModemParametersWithDB(const QString& brand, ModemParameter
     }
     // The brand is bound; MODEL never reaches the query: the recognition texts are
     // matched here. Rows come in the order they were stored, so the first fitting one wins.
-    rb::RecordSet rows = db.SQLSelect(QStringLiteral("SELECT * FROM Part_devices WHERE brand = ? ORDER BY rowid"),
-                                      {brand});
+    rb::RecordSet rows =
+        db.SQLSelect(QStringLiteral("SELECT * FROM Part_devices WHERE brand = ? ORDER BY rowid"), {brand});
     if (rows.IsNil()) {
         Catalogue::report(path, db.ErrorMessage());
         return false;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class GSM_QA_PROFILE {
-public:
+  public:
     bool bUsed = true;
     int32_t PRECE = 0;
     int32_t DELAY = 0;

@@ -14,6 +14,7 @@ using F = Field;
 bool e600FirmwareCurrent() { return PhoneHuawei().is_firmware_old_e600(GlobalsAndUtils::FIRMWARE) == 0; }
 bool e610FirmwareOld() { return PhoneHuawei().is_firmware_old_e610(GlobalsAndUtils::FIRMWARE) == 0; }
 
+// clang-format off
 const Writes kAllFlags{{F::Roaming, true}, {F::CPIN, true}, {F::COPS, true}, {F::Force_OPS_Num, true}};
 const Writes kE610Flags{{F::Roaming, true}, {F::CPIN, true}, {F::Force_OPS_Num, true},
                         If(Check(e610FirmwareOld), {{F::COPS, false}}, {{F::COPS, true}})};
@@ -78,6 +79,7 @@ const Procedure kHuawei{
       {}}},
     {},
     NoRow::Unsupported};
+// clang-format on
 
 }  // namespace
 

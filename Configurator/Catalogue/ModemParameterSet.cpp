@@ -129,8 +129,8 @@ void ModemParameterSet::ResetForProbe() {
     G::COPS = true;
     G::MGF = QStringLiteral("1");
 
-    for (QString* text : {&G::Modem_Name, &G::ModemInitString, &G::GSM_Typ, &G::index_list, &G::GDCONT_CID,
-                          &G::GDIAL, &G::GDCONT_PDP_Type, &G::GDCONT_PDP_ADDR, &G::GDCONT_D_COMP, &G::GDCONT_H_COMP})
+    for (QString* text : {&G::Modem_Name, &G::ModemInitString, &G::GSM_Typ, &G::index_list, &G::GDCONT_CID, &G::GDIAL,
+                          &G::GDCONT_PDP_Type, &G::GDCONT_PDP_ADDR, &G::GDCONT_D_COMP, &G::GDCONT_H_COMP})
         text->clear();
     G::CBST7 = true;
     G::OPS_Count_max = 6;

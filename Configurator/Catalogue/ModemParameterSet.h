@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class ModemParameterSet {
-public:
+  public:
     // PRECE, DELAY, RELIA, PEAK, MEAN
     using QosClasses = std::array<int32_t, 5>;
 

@@ -8,11 +8,12 @@ namespace {
 
 using F = Field;
 
-const Writes kMerlin3G{{F::mModemID, 1503}, ConvertToList(0x60001), {F::GSM_Typ, "GPRS&EDGE&UMTS&HSDPA"},
-                       {F::COPS, true}, {F::CPIN, true}, {F::Roaming, true}, {F::Force_OPS_Num, true},
-                       {F::OPS_Count_max, 120}};
+const Writes kMerlin3G{{F::mModemID, 1503},      ConvertToList(0x60001), {F::GSM_Typ, "GPRS&EDGE&UMTS&HSDPA"},
+                       {F::COPS, true},          {F::CPIN, true},        {F::Roaming, true},
+                       {F::Force_OPS_Num, true}, {F::OPS_Count_max, 120}};
 
 const Procedure kNovatel{
+    // clang-format off
     QStringLiteral("Novatel"),
     {},
     {{QStringLiteral("gate"), HasAny({"510", "530", "630", "740", "730", "870", "X950D", "MC950D"}),
@@ -46,6 +47,7 @@ const Procedure kNovatel{
            Join({{F::Modem_Name, "Novatel Merlin MC950D USB Modem"}, DeviceKey("DEVICE_NOVATEL_MERLIN_XU870"),
                  {F::mModemMaxHSDPASpeed, 7200}}, kMerlin3G)},
       }}},
+    // clang-format on
     {},
     NoRow::Unsupported};
 

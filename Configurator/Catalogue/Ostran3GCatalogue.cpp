@@ -14,9 +14,12 @@ using F = Field;
 // "OSTRAN Roamcrest 3G+", or the model detail after "OSTRAN Roamcrest " (without a leading "%").
 void roamcrest3GPlusName(ModemParameterSet& set) {
     const QString detail = PlainName(GlobalsAndUtils::MODEL_ADD);
-    if (detail.isEmpty()) set.Modem_Name = QStringLiteral("OSTRAN Roamcrest 3G+");
-    else if (detail.startsWith(QLatin1Char('%'))) set.Modem_Name = QStringLiteral("OSTRAN Roamcrest ") + detail.mid(1);
-    else set.Modem_Name = QStringLiteral("OSTRAN Roamcrest ") + detail;
+    if (detail.isEmpty())
+        set.Modem_Name = QStringLiteral("OSTRAN Roamcrest 3G+");
+    else if (detail.startsWith(QLatin1Char('%')))
+        set.Modem_Name = QStringLiteral("OSTRAN Roamcrest ") + detail.mid(1);
+    else
+        set.Modem_Name = QStringLiteral("OSTRAN Roamcrest ") + detail;
 }
 
 // Name and device id as the Ostran device model found them in the identity answer; a
@@ -32,6 +35,7 @@ const Writes kHsdpa{{F::GSM_Typ, "GPRS&EDGE&UMTS&HSDPA"}};
 const Writes kHsdpa72{{F::GSM_Typ, "GPRS&EDGE&UMTS&HSDPA"}, {F::mModemMaxHSDPASpeed, 7200}};
 
 const Procedure kGRP3{
+    // clang-format off
     QStringLiteral("Ostran GRP3"),
     {{F::GSM_Typ, "GPRS&UMTS"}, {F::mModemID, 1004}, ConvertToList(0x1e0411)},
     {
@@ -64,6 +68,7 @@ const Procedure kGRP3{
      Compute(F::GDIAL, Derived::DialFromCid), {F::GDCONT_PDP_Type, "IP"},
      Compute(F::GDCONT_PDP_ADDR, Derived::TwoCommas), {F::GDCONT_D_COMP, "0"}, {F::GDCONT_H_COMP, "0"},
      Qos(F::GQMIN, {3, 4, 5, 9, 19}), Qos(F::GQREQ, {3, 4, 5, 9, 19})},
+    // clang-format on
     NoRow::Accept};
 
 }  // namespace

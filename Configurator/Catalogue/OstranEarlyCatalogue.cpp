@@ -9,32 +9,44 @@ namespace {
 using F = Field;
 
 const Writes kQosA{Qos(F::GQMIN, {3, 4, 5, 9, 19}), Qos(F::GQREQ, {3, 4, 5, 9, 19})};
-const Writes kAllFlags{{F::Force_OPS_Num, true}, {F::XOn, true}, {F::CTS, true}, {F::DTR, true},
-                       {F::COPS, true}, {F::CSQ, true}, {F::Roaming, true}};
+const Writes kAllFlags{{F::Force_OPS_Num, true}, {F::XOn, true}, {F::CTS, true},    {F::DTR, true},
+                       {F::COPS, true},          {F::CSQ, true}, {F::Roaming, true}};
 
 // The Marvessa test and the EDGE test can both hold; the EDGE writes then win.
 const Procedure kGRP1{
     QStringLiteral("Ostran GRP1"),
-    {{F::Modem_Name, "OSTRAN Roamcrest"}, DeviceKey("DEVICE_OSTRAN_ROAMCREST"), ConvertToList(0x20401),
-     {F::OPS_Count_max, 15}, {F::ModemInitString, "V1"}, {F::ModemTyp, 10}, {F::GSM_Typ, "GPRS"},
+    {{F::Modem_Name, "OSTRAN Roamcrest"},
+     DeviceKey("DEVICE_OSTRAN_ROAMCREST"),
+     ConvertToList(0x20401),
+     {F::OPS_Count_max, 15},
+     {F::ModemInitString, "V1"},
+     {F::ModemTyp, 10},
+     {F::GSM_Typ, "GPRS"},
      {F::Modem_Baud, "115200"},
-     If(Has("MARVESSA"),
-        {{F::Modem_Name, "Marvessa Tidelink Card"}, DeviceKey("DEVICE_MARVESSA_TIDELINK_CARD"),
-         ConvertToList(0x20401)}),
-     If(Has("EDGE"),
-        {{F::mModemID, 1901},
-         If(AllOf({AnyOf(Source::Port_Name, {"RC EDGE MODEM"}), Has("COMBO")}),
-            {{F::Modem_Name, "Ostran Roamcrest COMBO EDGE"}, DeviceKey("DEVICE_OSTRAN_RC__COMBO_EDGE")},
-            {{F::Modem_Name, "Ostran Roamcrest EDGE"}, DeviceKey("DEVICE_OSTRAN_ROAMCREST_EDGE")}),
-         {F::ModemTyp, 14}, {F::GSM_Typ, "GPRS&EDGE"}, Compute(F::mGSM_Type, Derived::CurrentGSM_Typ)})},
+     If(Has("MARVESSA"), {{F::Modem_Name, "Marvessa Tidelink Card"},
+                          DeviceKey("DEVICE_MARVESSA_TIDELINK_CARD"),
+                          ConvertToList(0x20401)}),
+     If(Has("EDGE"), {{F::mModemID, 1901},
+                      If(AllOf({AnyOf(Source::Port_Name, {"RC EDGE MODEM"}), Has("COMBO")}),
+                         {{F::Modem_Name, "Ostran Roamcrest COMBO EDGE"}, DeviceKey("DEVICE_OSTRAN_RC__COMBO_EDGE")},
+                         {{F::Modem_Name, "Ostran Roamcrest EDGE"}, DeviceKey("DEVICE_OSTRAN_ROAMCREST_EDGE")}),
+                      {F::ModemTyp, 14},
+                      {F::GSM_Typ, "GPRS&EDGE"},
+                      Compute(F::mGSM_Type, Derived::CurrentGSM_Typ)})},
     {},
     Join(kAllFlags,
-         Writes{{F::MGF, "1"}, {F::Modem_found, 1}, {F::GDCONT_CID, "9"}, Compute(F::GDIAL, Derived::DialFromCid),
-                {F::GDCONT_PDP_Type, "IP"}, Compute(F::GDCONT_PDP_ADDR, Derived::QuotedEmpty),
-                {F::GDCONT_D_COMP, ""}, {F::GDCONT_H_COMP, ""}},
+         Writes{{F::MGF, "1"},
+                {F::Modem_found, 1},
+                {F::GDCONT_CID, "9"},
+                Compute(F::GDIAL, Derived::DialFromCid),
+                {F::GDCONT_PDP_Type, "IP"},
+                Compute(F::GDCONT_PDP_ADDR, Derived::QuotedEmpty),
+                {F::GDCONT_D_COMP, ""},
+                {F::GDCONT_H_COMP, ""}},
          kQosA),
     NoRow::Accept};
 
+// clang-format off
 const Procedure kGRP2{
     QStringLiteral("Ostran GRP2"),
     Join({{F::Modem_Name, "Marvessa Tidelink Card 3G"}, DeviceKey("DEVICE_MDKC_3G"), {F::ModemInitString, "V1"},
@@ -48,6 +60,7 @@ const Procedure kGRP2{
     {},
     {},
     NoRow::Accept};
+// clang-format on
 
 }  // namespace
 

@@ -9,6 +9,7 @@ namespace {
 using F = Field;
 
 // Every row writes these after its own columns; none of them is written twice.
+// clang-format off
 const Writes kSierraCommon{
     {F::ModemInitString, "V1"}, {F::Modem_Baud, "115200"}, {F::Force_OPS_Num, true}, {F::XOn, true},
     {F::CTS, true}, {F::DTR, true}, {F::COPS, true}, {F::MGF, "1"}, {F::Modem_found, 1},
@@ -17,12 +18,14 @@ const Writes kSierraCommon{
     Qos(F::GQMIN, {3, 4, 5, 9, 19}), Qos(F::GQREQ, {3, 4, 5, 9, 19})};
 const Writes k3G{{F::ModemTyp, 17}, {F::GSM_Typ, "GPRS&EDGE&UMTS&HSDPA"}, {F::Roaming, true},
                  ConvertToList(0x1e0000)};
+// clang-format on
 const Writes kAircard875{DeviceKey("DEVICE_SIERRA_WIRELESS_AIRCARD_875"), {F::CSQ, true}};
 
 const Procedure kSierra{
     QStringLiteral("Sierra Wireless"),
     {},
     {
+        // clang-format off
         {"1", Has("AC750"),
          {{F::Modem_Name, "Sierra Wireless AC750"}, DeviceKey("DEVICE_SIERRA_WIRELESS_AC750"), {F::ModemTyp, 14},
           {F::GSM_Typ, "GPRS"}, {F::CSQ, true}, {F::index_list, "0;10;17"}},
@@ -69,6 +72,7 @@ const Procedure kSierra{
               Join({{F::Modem_Name, "Sierra Wireless AirCard 880"}, {F::mModemMaxHSDPASpeed, 3600}}, kAircard875, k3G),
               {}, kSierraCommon},
          }},
+        // clang-format on
     },
     {},
     NoRow::NothingWritten};

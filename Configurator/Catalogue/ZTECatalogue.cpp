@@ -8,6 +8,7 @@ namespace {
 
 using F = Field;
 
+// clang-format off
 const Procedure kZTE{
     QStringLiteral("ZTE"),
     {},
@@ -23,6 +24,7 @@ const Procedure kZTE{
        {F::GSM_Typ, "GPRS&EDGE&UMTS&HSDPA"}, {F::mModemMaxHSDPASpeed, 3600}}}},
     {},
     NoRow::Unsupported};
+// clang-format on
 
 }  // namespace
 

@@ -12,7 +12,7 @@ void App::setlanguage(int32_t index) {
         const char* code;
         const char* name;
     };
-    static const Choice choices[] = {{"DE", "German"},  {"EN", "English"}, {"ES", "Spanish"}, {"FR", "French"},
+    static const Choice choices[] = {{"DE", "German"},  {"EN", "English"}, {"ES", "Spanish"},   {"FR", "French"},
                                      {"IT", "Italian"}, {"NL", "Dutch"},   {"PB", "Portuguese"}};
     const Choice& c = (index >= 1 && index <= 7) ? choices[index - 1] : choices[1];
     Language = QString::fromLatin1(c.code);

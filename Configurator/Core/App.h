@@ -23,10 +23,10 @@ namespace rb {
 class FolderItem;
 class StaticText;
 class TimerControl;
-}
+}  // namespace rb
 
 class App {
-public:
+  public:
     // Shared objects; all absent at start.
     static inline std::shared_ptr<::Preferences> Preferences;  // "Tessaline.ini"
     static inline std::shared_ptr<::appPreferences> appPreferences;
@@ -39,7 +39,7 @@ public:
     static inline std::shared_ptr<GlobalSignaling> appGlobalSignaling;
     static inline std::shared_ptr<mdl_networkselect> mdl_network;
     static inline std::shared_ptr<ctrl_networkselect> ctrl_network;
-    static inline QPointer<rb::StaticText> mStatusLine;  // cleared when its window goes
+    static inline QPointer<rb::StaticText> mStatusLine;        // cleared when its window goes
     static inline rb::TimerControl* mDeadlockTimer = nullptr;  // the port window's watchdog
 
     // Flags and values.

@@ -30,7 +30,8 @@ void quitApplication(int exitCode) {
 
 QString notInstalledMessage(const QString& lastLine) {
     const QString cr(QChar(13));
-    return QStringLiteral("This application is not installed with appropriate rights - was maybe installed by another user.") +
+    return QStringLiteral(
+               "This application is not installed with appropriate rights - was maybe installed by another user.") +
            cr + QStringLiteral("The application will quite.") + cr + cr + lastLine;
 }
 
@@ -57,16 +58,18 @@ void copyFile(const rb::FolderItem& source, const rb::FolderItem& folder) {
 
 void App::checkScreenResolution() {
     if (!mbs::DisplayMBS::Available())
-        rb::MsgBox(QStringLiteral("The display information library is missing. Please place it into the application's folder."));
+        rb::MsgBox(QStringLiteral(
+            "The display information library is missing. Please place it into the application's folder."));
     const auto display = mbs::DisplayMBS::CurrentMode(0);
     if (!display) {
         quitApplication(0);
         return;
     }
     if (display->width < kMinimumScreenWidth)
-        rb::MsgBox(QStringLiteral("Your resolution is to low. Please switch to a resolution with at least a width of ") +
-                   QString::number(kMinimumScreenWidth) +
-                   QStringLiteral(" pixel. Otherwise you may not see all parts of the GUI without moving the application"));
+        rb::MsgBox(
+            QStringLiteral("Your resolution is to low. Please switch to a resolution with at least a width of ") +
+            QString::number(kMinimumScreenWidth) +
+            QStringLiteral(" pixel. Otherwise you may not see all parts of the GUI without moving the application"));
 }
 
 bool App::checkAppEnviroment(const QString& resourcesPath) {
@@ -82,15 +85,17 @@ bool App::checkAppEnviroment(const QString& resourcesPath) {
         return false;
     } catch (const std::exception&) {
         quit_immediately = -100;
-        rb::MsgBox(notInstalledMessage(QStringLiteral(
-            "Die Anwendung wurde ev. nicht f\u00fcr den aktuellen Benutzer installiert und wird deshalb beendet (2).")));
+        rb::MsgBox(
+            notInstalledMessage(QStringLiteral("Die Anwendung wurde ev. nicht f\u00fcr den aktuellen Benutzer "
+                                               "installiert und wird deshalb beendet (2).")));
         return false;
     }
 }
 
 bool App::referenceToApplicationSupportPaths(const rb::FolderItem& resourcesFolder) {
     const rb::FolderItem base = rb::SpecialFolder::ApplicationData();
-    const rb::FolderItem privateFolder = base.Child(QStringLiteral("skerrylink")).Child(QStringLiteral(".Configurator"));
+    const rb::FolderItem privateFolder =
+        base.Child(QStringLiteral("skerrylink")).Child(QStringLiteral(".Configurator"));
     if (privateFolder.IsNil()) return false;
     if (!base.Exists()) base.CreateAsFolder();
     if (!privateFolder.Parent().Exists()) privateFolder.Parent().CreateAsFolder();

@@ -5,7 +5,7 @@
 
 class AppObject : public rb::Application {
     Q_OBJECT
-protected:
+  protected:
     void Event_Open() override;
     void Event_Close() override;
     bool Event_UnhandledException(const std::exception& error) override;

@@ -14,7 +14,10 @@ QString typeText(const std::exception& error) {
         bool (*matches)(const std::exception&);
         const char* text;
     };
-#define SKL_ROW(Class, Text) {[](const std::exception& e) { return dynamic_cast<const rb::Class*>(&e) != nullptr; }, Text}
+#define SKL_ROW(Class, Text)                                                                        \
+    {                                                                                               \
+        [](const std::exception& e) { return dynamic_cast<const rb::Class*>(&e) != nullptr; }, Text \
+    }
     static const Row rows[] = {
         SKL_ROW(IllegalCastException, "illegalCastException"),
         SKL_ROW(KeyNotFoundException, "keyNotFoundException"),
@@ -46,8 +49,8 @@ bool App::Event_UnhandledException(const std::exception& error) {
     const auto* runtime = dynamic_cast<const rb::RuntimeException*>(&error);
     const int number = runtime ? runtime->ErrorNumber() : 0;
     const QString message = runtime ? runtime->Message() : QString::fromLocal8Bit(error.what());
-    rb::MsgBox(QStringLiteral("This is a emergency shutdown. Please contact our help desk! Errortype: ") + typeText(error) +
-               QStringLiteral(" Errnr:") + QString::number(number) + message);
+    rb::MsgBox(QStringLiteral("This is a emergency shutdown. Please contact our help desk! Errortype: ") +
+               typeText(error) + QStringLiteral(" Errnr:") + QString::number(number) + message);
     // An emergency end is a failure for whoever started the program.
     if (rb::Application* application = rb::Application::Instance()) application->Quit(1);
     return false;

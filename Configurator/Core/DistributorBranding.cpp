@@ -28,7 +28,8 @@ const QColor kEditionColour(0xE2, 0x00, 0x74);
 rb::StaticText& label(const char* name) { return control<rb::StaticText>(QString::fromLatin1(name)); }
 
 void hideLowerAboutBlock() {
-    for (const char* name : {"StaticTextAboutTabAdress2Field1", "StaticTextAboutTabAdress2Field2", "StaticTextAboutTabAdress2Field3"})
+    for (const char* name :
+         {"StaticTextAboutTabAdress2Field1", "StaticTextAboutTabAdress2Field2", "StaticTextAboutTabAdress2Field3"})
         label(name).SetVisible(false);
 }
 
@@ -46,7 +47,8 @@ void showLogo(const DistributorStorage& s, const QString& logo, DrawIcon& icon, 
 
 void showAboutLogo(const DistributorStorage& s) {
     // Only a plain file name of the Specific folder is taken from the branding file.
-    const rb::FolderItem file = ModulUtils::vtGetFolderItem(s.picturePath(QStringLiteral("Distri_AboutWindowLogoName")));
+    const rb::FolderItem file =
+        ModulUtils::vtGetFolderItem(s.picturePath(QStringLiteral("Distri_AboutWindowLogoName")));
     if (file.IsNil()) return;
     auto& canvas = control<rb::Canvas>(QStringLiteral("CanvasImageAbout"));
     std::shared_ptr<rb::Picture> picture = rb::Picture::Open(file.POSIXPath());
@@ -79,7 +81,8 @@ void aboutTab(const DistributorStorage& s) {
                      ? kMakerWeb
                      : label("StaticTextAboutTabAdress1Field3").Text());
     label("StaticTextAboutTabAdress2Field2").SetLeft(100);
-    for (const char* name : {"StaticTextAboutTabAdress2Field1", "StaticTextAboutTabAdress2Field2", "StaticTextAboutTabAdress2Field3"})
+    for (const char* name :
+         {"StaticTextAboutTabAdress2Field1", "StaticTextAboutTabAdress2Field2", "StaticTextAboutTabAdress2Field3"})
         label(name).SetVisible(true);
     showAboutLogo(s);
     label("StaticTextAboutTabAdress1Field1").SetText(QString());
@@ -162,7 +165,8 @@ void logoFrame(const DistributorStorage& s) {
 void preferredOperators(const DistributorStorage& s) {
     if (!s.flag(QStringLiteral("Distri_NetworkPreferencesEnabled"))) return;
     QStringList preferred = s.networkPreferences();
-    if (preferred.size() >= 2 && App::mdl_network) ModulUtils::sortNetworkArrayByList(App::mdl_network->NetArray, preferred);
+    if (preferred.size() >= 2 && App::mdl_network)
+        ModulUtils::sortNetworkArrayByList(App::mdl_network->NetArray, preferred);
     if (s.flag(QStringLiteral("Distri_NetworkPreferencesOnlyVisible"))) {
         App::mDistributorPreferencedNetworksOnly = true;
         App::mDistributorPreferencedNetworks = preferred;

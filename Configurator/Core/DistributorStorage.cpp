@@ -34,9 +34,7 @@ int32_t DistributorStorage::number(const QString& key) const { return rb::ValInt
 
 bool DistributorStorage::onOff(const QString& key) const { return number(key) != 0; }
 
-bool DistributorStorage::flag(const QString& key) const {
-    return rb::SameText(getValue(key), QStringLiteral("true"));
-}
+bool DistributorStorage::flag(const QString& key) const { return rb::SameText(getValue(key), QStringLiteral("true")); }
 
 QStringList DistributorStorage::supportCountries() const {
     QStringList rows;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class DistributorStorage : public Preferences {
-public:
+  public:
     DistributorStorage();
 
     // Loads the file; a missing file leaves the store without keys.

@@ -8,7 +8,7 @@ class StaticText;
 }
 
 class DrawBox {
-public:
+  public:
     DrawBox(const QString& text, rb::StaticText* box) : text(text), myBox(box) {}
 
     void ShowBox();

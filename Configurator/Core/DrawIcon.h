@@ -11,7 +11,7 @@ class Picture;
 }  // namespace rb
 
 class DrawIcon {
-public:
+  public:
     DrawIcon(std::shared_ptr<rb::Picture> picture, rb::Canvas* canvas);
     // Opens the file of the classic path as a picture; with no file item, keeps neither
     // picture nor canvas.
@@ -25,7 +25,7 @@ public:
     int32_t cut_width = 0;
     int32_t cut_heigth = 0;
 
-private:
+  private:
     std::shared_ptr<rb::Picture> mPicture;
     rb::Canvas* mCanvas = nullptr;
 };

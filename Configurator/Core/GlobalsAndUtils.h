@@ -23,21 +23,21 @@ namespace GlobalsAndUtils {
 
 struct State {
     // Edition, system, language and start-up flags
-    QString Programmstatus;            // "6700" from the application's start; saved scrambled as Status3
-    bool MacOSX = false;               // set by Check_MacOSversion
-    QString MacOSversion;              // e.g. "10.4.9"; empty below 8.5
-    QString MacOSversion_long;         // "MacOS X " / "MacOS " + MacOSversion
-    QString MacOSversion_expected;     // "MacOS X" when the system has no serial port (port check)
-    QString VTSystemFont;              // "System" on Mac OS X, else "Geneva" (start settings)
-    int32_t Sprache = 0;               // chosen language index (App::setlanguage numbering); 0 = none yet
-    int32_t FirstRun = 0;              // 1 from the start settings until the first network check or choice
-    int32_t TerminalFenster = 0;       // 1 once the second start-up stage runs
-    bool Expert_Selected = false;      // the user picked a mode in the protocol list
+    QString Programmstatus;         // "6700" from the application's start; saved scrambled as Status3
+    bool MacOSX = false;            // set by Check_MacOSversion
+    QString MacOSversion;           // e.g. "10.4.9"; empty below 8.5
+    QString MacOSversion_long;      // "MacOS X " / "MacOS " + MacOSversion
+    QString MacOSversion_expected;  // "MacOS X" when the system has no serial port (port check)
+    QString VTSystemFont;           // "System" on Mac OS X, else "Geneva" (start settings)
+    int32_t Sprache = 0;            // chosen language index (App::setlanguage numbering); 0 = none yet
+    int32_t FirstRun = 0;           // 1 from the start settings until the first network check or choice
+    int32_t TerminalFenster = 0;    // 1 once the second start-up stage runs
+    bool Expert_Selected = false;   // the user picked a mode in the protocol list
 
     // Folders (classic paths, folders end in ":")
-    QString Ordner_Bundle;             // the bundle folder (two levels above the executable)
-    QString Ordner_Resources;          // Ordner_Bundle + "Resources:"
-    QString Ordner_Specific;           // Ordner_Resources + "Specific:", or the per-user copy
+    QString Ordner_Bundle;                   // the bundle folder (two levels above the executable)
+    QString Ordner_Resources;                // Ordner_Bundle + "Resources:"
+    QString Ordner_Specific;                 // Ordner_Resources + "Specific:", or the per-user copy
     QString Ordner_MacOS_System_Extensions;  // the boot volume's "Library:" folder (profile builder)
     QString Ordner_MacOS_Modem_Scripts;      // Ordner_MacOS_System_Extensions + "Modem Scripts:"
 
@@ -67,48 +67,48 @@ struct State {
     QString GSN;    // "+CGSN"; "+GSN" after Make_xDMA; some catalogue rows clear it
 
     // Settings-file values (INI file)
-    QString ReadStatus1;                // raw stored PIN: "LEER" or scrambled
-    QString ReadStatus2;                // raw stored transmission-mode index
+    QString ReadStatus1;  // raw stored PIN: "LEER" or scrambled
+    QString ReadStatus2;  // raw stored transmission-mode index
     QString ReadAutoinit;
     QString ReadAutoSave;
     QString ReadAutoClose;
     QString ReadSMSServiceCenterNummer;
     QString Modemscripts_Info;
-    QString Update_Info;                // "1" once the INI held a VPN line
-    bool Update = false;                // set by the network selection's apply step
-    int32_t EinstellungHSCSDUebertragungsart = 0;          // saved mode; 17 from the start-up stage
+    QString Update_Info;                           // "1" once the INI held a VPN line
+    bool Update = false;                           // set by the network selection's apply step
+    int32_t EinstellungHSCSDUebertragungsart = 0;  // saved mode; 17 from the start-up stage
     int32_t EinstellungModemAutomatischInitialisieren = 0;
     int32_t EinstellungAutosave = 0;
     int32_t EinstellungAutoClose = 0;
-    int32_t Sichernsettings = 0;        // 1 = IniFiles::Write_INI may save
-    QString OPS_ID_Info;                // "1," + record of a network chosen by hand
+    int32_t Sichernsettings = 0;  // 1 = IniFiles::Write_INI may save
+    QString OPS_ID_Info;          // "1," + record of a network chosen by hand
     bool OPS_Manually = false;
     QString OPS_Manually_Info;
     bool VPN = false;
-    QString VPN_Info;                   // custom settings record, scrambled
+    QString VPN_Info;  // custom settings record, scrambled
     QString VPN_CID;
     QString Minimized_info;
-    QString HSCSD_ETSI_Info;            // nothing assigns it
+    QString HSCSD_ETSI_Info;  // nothing assigns it
 
     // Transmission modes
     int32_t UebertragungsparameterIndex = 0;
     int32_t UebertragungsparameterIndex_Store = 0;
-    QString index_list;                 // allowed modes: ascending numbers separated by SK
-    QString Anzeige;                    // display text of the mode in use
+    QString index_list;  // allowed modes: ascending numbers separated by SK
+    QString Anzeige;     // display text of the mode in use
     QStringList Param_Array = QStringList(18);
     QStringList Param_Select = QStringList(18);
     QStringList Param_Select_Shadow = QStringList(18);
 
     // Serial port
     QStringList Port = QStringList(16);
-    int32_t Port_max = 0;               // number of serial ports minus 1; -1 = none
+    int32_t Port_max = 0;  // number of serial ports minus 1; -1 = none
     QString Port_Name;
     QString Port_activated;
     int32_t SchnittstellenGeraet = 0;
     bool IrDA = false;
     bool Port_Open = false;
-    bool Serial_Active = false;         // true from the start settings on
-    int32_t SER = 0;                    // 2 from the first port set-up on
+    bool Serial_Active = false;  // true from the start settings on
+    int32_t SER = 0;             // 2 from the first port set-up on
     QString Modem_Baud;
     int32_t Speed = 0;
     bool XOn = false;
@@ -119,17 +119,17 @@ struct State {
     // The older command engine and its step sequence
     QString SendeString;
     QString RealSendeString;
-    QString Response;                   // "SERIALDATA", "SERIALDATAEMPTY", "TIMEOUT", "Eingabe OK", "Eingabe Abbruch"
+    QString Response;  // "SERIALDATA", "SERIALDATAEMPTY", "TIMEOUT", "Eingabe OK", "Eingabe Abbruch"
     QString ErrorCode;
     bool M_ERROR = false;
-    int32_t Timeout = 0;                // milliseconds
+    int32_t Timeout = 0;  // milliseconds
     int32_t Timeout_store = 0;
-    int32_t Status = 0;                 // 99 once the initialisation has finished
+    int32_t Status = 0;  // 99 once the initialisation has finished
     int32_t REPEAT = 0;
     QString AT_History;
     std::shared_ptr<ReceiveStrFilter> recvStrFilter;
     int32_t OPS_Count = 0;
-    int32_t OPS_Count_max = 0;          // 6 from the start settings
+    int32_t OPS_Count_max = 0;  // 6 from the start settings
     int32_t AnzahlWiederholungenSendequalitaet = 0;
     QString SignalQuality;
     int32_t ModemInitialisiert = 0;
@@ -147,15 +147,15 @@ struct State {
     QString MODEL_ADD;
     QString ModemInitString;
     bool COPS = false;
-    bool Save_COPS = false;             // true from the start settings
+    bool Save_COPS = false;  // true from the start settings
     bool CPIN = false;
     bool CSQ = false;
-    bool CIMI = false;                  // the device reports its IMSI (catalogue rows)
-    bool cfun = false;                  // catalogue rows
+    bool CIMI = false;  // the device reports its IMSI (catalogue rows)
+    bool cfun = false;  // catalogue rows
     bool IMEI_OK = false;
     bool Roaming = false;
     bool Force_OPS_Num = false;
-    bool CBST7 = false;                 // true from the start settings
+    bool CBST7 = false;  // true from the start settings
     bool xDMA = false;
     QString AT_ADD_INIT;
     QString AT_MID_INIT;
@@ -179,10 +179,10 @@ struct State {
     QString GPassword;
     QString DNS1;
     QString DNS2;
-    QString Username;                   // nothing assigns it
-    QString Password;                   // nothing assigns it
-    QString DialNr;                     // nothing assigns it
-    QString OTRGRM;                     // nothing assigns it
+    QString Username;  // nothing assigns it
+    QString Password;  // nothing assigns it
+    QString DialNr;    // nothing assigns it
+    QString OTRGRM;    // nothing assigns it
 
     // Operator and network
     QString strOPS_ID;
@@ -192,15 +192,15 @@ struct State {
     int32_t OPS_Typ = 0;
     int32_t mFirstRecursion = 0;
     int32_t Force_OPS_Num_Run = 0;
-    int32_t Net_Type = 0;               // 1 when the operator was not identified
-    int32_t Net_max = 0;                // upper bound of App::mdl_network->NetArray
-    bool Pushed = false;                // the port window's network-service action ran
-    QString OSBM;                       // band choice "5" or "4"
+    int32_t Net_Type = 0;  // 1 when the operator was not identified
+    int32_t Net_max = 0;   // upper bound of App::mdl_network->NetArray
+    bool Pushed = false;   // the port window's network-service action ran
+    QString OSBM;          // band choice "5" or "4"
     QString OSBM_RC;
     QString Global_TestString;
 
     // SIM PIN
-    QString PinNr;                      // "LEER" when none is known
+    QString PinNr;  // "LEER" when none is known
     QString PIN_Store;
     QString PIN_String;
     int32_t PIN_Count = 0;

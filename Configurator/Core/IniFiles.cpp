@@ -45,7 +45,8 @@ void write_ini_core() {
     const bool autoPin = App::appPreferences && App::appPreferences->GetSendPinAutomatically();
     const int32_t edition = App::appPreferences ? App::appPreferences->GetPresetEdition() : 0;
     // The PIN is kept only while it is to be sent automatically.
-    const QString status1 = (isLeer(G::PinNr) || !autoPin) ? QStringLiteral("LEER") : CryptUtils::F_CryptString(G::PinNr);
+    const QString status1 =
+        (isLeer(G::PinNr) || !autoPin) ? QStringLiteral("LEER") : CryptUtils::F_CryptString(G::PinNr);
     const QStringList lines = {
         G::KL + QStringLiteral("HSCSD") + G::KR,
         QStringLiteral("Version=") + App::getProgrammVersion(),
@@ -63,8 +64,10 @@ void write_ini_core() {
         QStringLiteral("OPS_ID=") + (G::OPS_Manually ? G::OPS_ID_Info : QString()),
         QStringLiteral("HSCSD_ETSI=") + (G::HSCSD_ETSI_Info.isEmpty() ? QStringLiteral("0") : G::HSCSD_ETSI_Info),
         QStringLiteral("OPS_Manually=") + (G::OPS_Manually_Info.isEmpty() ? QStringLiteral("0") : G::OPS_Manually_Info),
-        QStringLiteral("Minimized=") + (G::Minimized_info == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0")),
-        QStringLiteral("VPN=") + (G::VPN ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(",") + G::VPN_Info,
+        QStringLiteral("Minimized=") +
+            (G::Minimized_info == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0")),
+        QStringLiteral("VPN=") + (G::VPN ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(",") +
+            G::VPN_Info,
         QStringLiteral("Update=") + (G::Update_Info.isEmpty() ? QStringLiteral("0") : G::Update_Info),
         QStringLiteral("PresetEdition=") + QString::number(edition),
     };

@@ -53,11 +53,11 @@ void applyLanguageLine() {
         const char* text;
     };
     static const Caption captions[] = {
-        {"StaticTextDeutsch", "Sprachauswahl"},        {"RadioButtonDeutsch", "Deutsch"},
-        {"StaticTextEnglish", "Select Language"},      {"RadioButtonEnglish", "English"},
-        {"StaticTextEspanol", "Sellecione Idioma"},    {"RadioButtonEspanol", "Espanol"},
+        {"StaticTextDeutsch", "Sprachauswahl"},          {"RadioButtonDeutsch", "Deutsch"},
+        {"StaticTextEnglish", "Select Language"},        {"RadioButtonEnglish", "English"},
+        {"StaticTextEspanol", "Sellecione Idioma"},      {"RadioButtonEspanol", "Espanol"},
         {"StaticTextFrancais", "S\u00e9lection Langue"}, {"RadioButtonFrancais", "Francais"},
-        {"StaticTextItalian", "Selezioni la lingua"},  {"RadioButtonItalian", "Italiano"},
+        {"StaticTextItalian", "Selezioni la lingua"},    {"RadioButtonItalian", "Italiano"},
     };
     if (rb::Window* window = WindowControls::get(kLanguageWindow)) {
         for (const Caption& c : captions) {
@@ -91,8 +91,8 @@ void applyOpsManuallyLine(const QString& value) {
 
 void applyMinimizedLine(const QString& value) {
     if (beginsWithOne(value)) {
-        if (auto* triangle =
-                WindowControls::control<rb::DisclosureTriangle>(kMainWindow, QStringLiteral("DisclosureTriangleMinimize")))
+        if (auto* triangle = WindowControls::control<rb::DisclosureTriangle>(
+                kMainWindow, QStringLiteral("DisclosureTriangleMinimize")))
             triangle->SetValue(false);
     }
     if (WindowControls::get(kMainWindow)) G::Check_Minimized();
@@ -143,8 +143,8 @@ void Read_INI() {
         const char* key;
         QString& target;
     };
-    const Store stores[] = {{"Status1=", G::ReadStatus1},  {"Status2=", G::ReadStatus2},
-                            {"Autoinit=", G::ReadAutoinit}, {"Autosave=", G::ReadAutoSave},
+    const Store stores[] = {{"Status1=", G::ReadStatus1},     {"Status2=", G::ReadStatus2},
+                            {"Autoinit=", G::ReadAutoinit},   {"Autosave=", G::ReadAutoSave},
                             {"AutoClose=", G::ReadAutoClose}, {"SMSCNR=", G::ReadSMSServiceCenterNummer}};
     bool vpnLineRead = false;
     do {

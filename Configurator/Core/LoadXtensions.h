@@ -7,7 +7,7 @@
 #include <memory>
 
 class LoadXtensions {
-public:
+  public:
     // The bus with the text-resource plug-in on event 1 and the speed-options plug-in on event 2.
     LoadXtensions();
 

@@ -39,10 +39,9 @@ QString languageOf(const QString& locale) {
 
 int32_t scriptLanguageCode() {
     static const QHash<QString, int32_t> codes = {
-        {QStringLiteral("en"), 0}, {QStringLiteral("c"), 0},  {QStringLiteral("posix"), 0},
-        {QStringLiteral("fr"), 1}, {QStringLiteral("de"), 2}, {QStringLiteral("it"), 3},
-        {QStringLiteral("nl"), 4}, {QStringLiteral("sv"), 5}, {QStringLiteral("es"), 6},
-        {QStringLiteral("da"), 7}, {QStringLiteral("pt"), 8}, {QStringLiteral("nb"), 9},
+        {QStringLiteral("en"), 0}, {QStringLiteral("c"), 0},  {QStringLiteral("posix"), 0}, {QStringLiteral("fr"), 1},
+        {QStringLiteral("de"), 2}, {QStringLiteral("it"), 3}, {QStringLiteral("nl"), 4},    {QStringLiteral("sv"), 5},
+        {QStringLiteral("es"), 6}, {QStringLiteral("da"), 7}, {QStringLiteral("pt"), 8},    {QStringLiteral("nb"), 9},
         {QStringLiteral("no"), 9}};
     return codes.value(languageOf(systemLocale()), 32767);
 }

@@ -42,7 +42,6 @@ void Logger::addEntry(const QString& text) {
 
 QString Logger::plain(const QString& text) {
     QString result = text;
-    for (int code = 0; code <= 32; ++code)
-        result.replace(QChar(code), QStringLiteral("[/%1]").arg(code));
+    for (int code = 0; code <= 32; ++code) result.replace(QChar(code), QStringLiteral("[/%1]").arg(code));
     return result;
 }

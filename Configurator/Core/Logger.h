@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class Logger : public RC4 {
-public:
+  public:
     explicit Logger(const QString& name);
 
     void addEntry(const QString& text);

@@ -67,8 +67,10 @@ void Make_Caption_TextFont() {
 
     // Speed tab: the bearer headings keep their English expansions in every language.
     labelText("Label_GPRS", QStringLiteral("GPRS (") + texte(144) + QStringLiteral(" General Packet Radio System)"));
-    labelText("Label_HSCSD", QStringLiteral("HSCSD (") + texte(145) + QStringLiteral(" High Speed Circuit Switched Data)"));
-    labelText("Label_GSM", QStringLiteral("GSM (") + texte(146) + QStringLiteral(" Global System for Mobile communication)"));
+    labelText("Label_HSCSD",
+              QStringLiteral("HSCSD (") + texte(145) + QStringLiteral(" High Speed Circuit Switched Data)"));
+    labelText("Label_GSM",
+              QStringLiteral("GSM (") + texte(146) + QStringLiteral(" Global System for Mobile communication)"));
     captionText<rb::RadioButton>("ButtonUebertragungsart1", QStringLiteral("HSCSD ") + texte(147), true, 5);
     captionText<rb::RadioButton>("ButtonUebertragungsart1", QStringLiteral("HSCSD ") + texte(148), true, 6);
     captionText<rb::RadioButton>("ButtonExpertenModus", texte(149), true);

@@ -15,7 +15,8 @@ Menu& Menu::Get() {
 void Menu::Untitled1() {
     auto file = std::make_unique<rb::MenuItem>(QStringLiteral("MainMenuFile"), QStringLiteral("File"));
     file->SetAutoEnable(false);
-    auto quit = std::make_unique<rb::MenuItem>(QStringLiteral("FileQuit"), QStringLiteral("Beenden"), rb::MenuItemKind::Quit);
+    auto quit =
+        std::make_unique<rb::MenuItem>(QStringLiteral("FileQuit"), QStringLiteral("Beenden"), rb::MenuItemKind::Quit);
     quit->SetShortcut(QStringLiteral("Cmd+Q"));
     quit->SetAutoEnable(true);
     auto prefs = std::make_unique<rb::MenuItem>(QStringLiteral("ApplePreferences"), QStringLiteral("Preferenzes**"),

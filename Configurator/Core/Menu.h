@@ -5,7 +5,7 @@
 
 class Menu : public rb::MenuBar {
     Q_OBJECT
-public:
+  public:
     Menu();
 
     // The one instance, made on first use.

@@ -30,7 +30,8 @@ void Get_Index_List() {
     Communication::SetBefehl(3, QStringLiteral("Modul1.Get_Index_List()"));
     Communication::SetBefehlStep(1, QStringLiteral("Modul1.Get_Index_List()"));
     if (rb::Window* main = WindowControls::get(QStringLiteral("Fenster6"))) {
-        if (auto* arrows = main->Find<rb::ChasingArrows>(QStringLiteral("ChasingArrows1"), 1)) arrows->SetVisible(false);
+        if (auto* arrows = main->Find<rb::ChasingArrows>(QStringLiteral("ChasingArrows1"), 1))
+            arrows->SetVisible(false);
         if (auto* label = main->Find<rb::StaticText>(QStringLiteral("StaticTextProtokoll"))) label->SetText(Anzeige);
         main->Refresh();
     }

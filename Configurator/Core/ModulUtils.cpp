@@ -43,8 +43,7 @@ int countryOf(const QString& id) { return static_cast<int>(rb::Val(rb::Left(id, 
 
 }  // namespace
 
-int32_t getAllNetworksFromArrayByID(const QStringList& networkList, const QString& id,
-                                    QStringList& result) {
+int32_t getAllNetworksFromArrayByID(const QStringList& networkList, const QString& id, QStringList& result) {
     result.clear();
     for (const QString& entry : networkList) {
         if (rb::SameText(firstField(entry), id)) result.append(entry);

@@ -33,7 +33,6 @@ void debugmsg(const QString& text);
 // The preferred list is sorted as a side effect.
 void sortNetworkArrayByList(QStringList& networkList, QStringList& preferredList);
 // Every entry whose first field equals id (letter case ignored), in list order.
-int32_t getAllNetworksFromArrayByID(const QStringList& networkList, const QString& id,
-                                    QStringList& result);
+int32_t getAllNetworksFromArrayByID(const QStringList& networkList, const QString& id, QStringList& result);
 
 }  // namespace ModulUtils

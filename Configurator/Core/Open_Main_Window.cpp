@@ -8,8 +8,8 @@
 #include "GlobalsAndUtils.h"
 #include "IniFiles.h"
 #include "ProbeModem.h"
-#include "StaticText.h"
 #include "Startsettings.h"
+#include "StaticText.h"
 #include "TimerControl.h"
 #include "WindowControls.h"
 
@@ -28,7 +28,8 @@ void applyDistributorBranding() {
 }  // namespace
 
 void Open_Main_Window() {
-    if (auto* label = WindowControls::control<rb::StaticText>(QStringLiteral("Fenster6"), QStringLiteral("Label_ConnectionSettings")))
+    if (auto* label = WindowControls::control<rb::StaticText>(QStringLiteral("Fenster6"),
+                                                              QStringLiteral("Label_ConnectionSettings")))
         label->SetVisible(false);
     if (rb::Window* portWindow = WindowControls::find(kPortWindow)) portWindow->SetVisible(false);
     Make_Startsettings();

@@ -3,8 +3,7 @@
 #include "PluginEvents.h"
 
 rb::Variant PLUGINS_GUI_SET_SPEED_OPTIONS::GetSignal(int32_t event, const rb::Variant& value) {
-    if (event != 2)
-        return {};
+    if (event != 2) return {};
     return value.StringValue();
 }
 

@@ -3,7 +3,7 @@
 #include "SchemaPlugin.h"
 
 class PLUGINS_GUI_SET_SPEED_OPTIONS : public SchemaPlugin {
-public:
+  public:
     rb::Variant GetSignal(int32_t event, const rb::Variant& value) override;
     // Registers for event 2.
     void Register(PluginEvents& bus) override;

@@ -13,14 +13,12 @@ auto* PluginEvents::table(Bus& bus, int32_t event) {
 rb::Variant PluginEvents::SignalEvent(int32_t event, const rb::Variant& value) const {
     rb::Variant answer;
     if (const auto* plugins = table(*this, event)) {
-        for (const auto& plugin : *plugins)
-            answer = plugin->GetSignal(event, value);
+        for (const auto& plugin : *plugins) answer = plugin->GetSignal(event, value);
     }
     return answer;
 }
 
 void PluginEvents::RegisterOnEvent(int32_t event, std::shared_ptr<SchemaPlugin> plugin) {
     auto* plugins = table(*this, event);
-    if (plugins && plugin)
-        plugins->push_back(std::move(plugin));
+    if (plugins && plugin) plugins->push_back(std::move(plugin));
 }

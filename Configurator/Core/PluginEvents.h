@@ -5,7 +5,7 @@
 #include <vector>
 
 class PluginEvents {
-public:
+  public:
     // Every plug-in of the event gets `value` as passed here; the answer is the last
     // plug-in's, nil with none registered and for events other than 1 and 2.
     rb::Variant SignalEvent(int32_t event, const rb::Variant& value) const;
@@ -13,10 +13,10 @@ public:
     // plug-in are ignored.
     void RegisterOnEvent(int32_t event, std::shared_ptr<SchemaPlugin> plugin);
 
-    std::vector<std::shared_ptr<SchemaPlugin>> Table_PLUGINS_PARSE_TEXT_RESOURCES;    // event 1
+    std::vector<std::shared_ptr<SchemaPlugin>> Table_PLUGINS_PARSE_TEXT_RESOURCES;   // event 1
     std::vector<std::shared_ptr<SchemaPlugin>> Table_PLUGINS_GUI_SET_SPEED_OPTIONS;  // event 2
 
-private:
+  private:
     // The table of event 1 or 2; nullptr for any other event.
     template <typename Bus>
     static auto* table(Bus& bus, int32_t event);

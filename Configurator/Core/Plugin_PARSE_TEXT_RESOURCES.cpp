@@ -21,8 +21,7 @@ QString deviceNameOfEdition(int32_t edition) {
 }  // namespace
 
 rb::Variant Plugin_PARSE_TEXT_RESOURCES::GetSignal(int32_t event, const rb::Variant& value) {
-    if (event != 1)
-        return {};
+    if (event != 1) return {};
     QString text = rb::ReplaceAll(value.StringValue(), QStringLiteral("<p>"), QString(QChar(13)));
     if (App::appPreferences)
         text = rb::ReplaceAll(text, QStringLiteral("<Modem_Name>"),

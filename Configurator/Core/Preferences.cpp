@@ -10,7 +10,7 @@
 PreferenceItem::PreferenceItem(const QString& line) {
     const int eq = static_cast<int>(line.indexOf(QLatin1Char('=')));
     if (eq < 0) {
-        rawLine_ = line;
+        mRawLine = line;
         return;
     }
     Variablename = line.left(eq);
@@ -21,7 +21,7 @@ PreferenceItem::PreferenceItem(const QString& name, const QString& value, bool c
     : Variablename(name), Value(value), bCrypted(crypted) {}
 
 QString PreferenceItem::toString() const {
-    if (rawLine_) return *rawLine_;
+    if (mRawLine) return *mRawLine;
     return Variablename + QStringLiteral("=") + Value;
 }
 
@@ -117,6 +117,7 @@ QByteArray Preferences::writeCryptFile(const QByteArray& plain) const {
 }
 
 void Preferences::DeleteBuffer() const {
-    const rb::FolderItem scratch = ModulUtils::vtGetFolderItem(GlobalsAndUtils::Ordner_Specific + QStringLiteral("memdisk"));
+    const rb::FolderItem scratch =
+        ModulUtils::vtGetFolderItem(GlobalsAndUtils::Ordner_Specific + QStringLiteral("memdisk"));
     if (!scratch.IsNil() && scratch.Exists()) scratch.Delete();
 }

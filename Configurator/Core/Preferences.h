@@ -8,7 +8,7 @@
 #include <optional>
 
 class PreferenceItem {
-public:
+  public:
     // An item from a file line: name before the first "=", value after it.
     explicit PreferenceItem(const QString& line);
     PreferenceItem(const QString& name, const QString& value, bool crypted = false);
@@ -21,12 +21,12 @@ public:
     QString Value;
     bool bCrypted = false;
 
-private:
-    std::optional<QString> rawLine_;
+  private:
+    std::optional<QString> mRawLine;
 };
 
 class Preferences {
-public:
+  public:
     // "Tessaline.ini" in the Specific folder, plain.
     Preferences();
     // File name and classic folder path (ending in ":"), plain.
@@ -53,7 +53,7 @@ public:
     bool bcrypt = false;
     QByteArray strKey;
 
-protected:
+  protected:
     // Permissions of a newly written file; files that hold secrets set owner-only.
     std::optional<QFileDevice::Permissions> filePermissions;
 
@@ -64,6 +64,6 @@ protected:
     // Specific folder by an older run is removed.
     void DeleteBuffer() const;
 
-private:
+  private:
     QString path() const;
 };

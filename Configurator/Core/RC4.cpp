@@ -40,7 +40,6 @@ QByteArray RC4::crypt(const QByteArray& text) {
     if (text.size() < 256) return blockcrypt(text);
     QByteArray result;
     result.reserve(text.size());
-    for (qsizetype offset = 0; offset < text.size(); offset += 255)
-        result += blockcrypt(text.mid(offset, 255));
+    for (qsizetype offset = 0; offset < text.size(); offset += 255) result += blockcrypt(text.mid(offset, 255));
     return result;
 }

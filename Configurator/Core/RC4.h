@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class RC4 {
-public:
+  public:
     RC4();  // keyless: init with the empty key; callers init with a real key before use
     explicit RC4(const QByteArray& key);
     virtual ~RC4() = default;
@@ -18,7 +18,7 @@ public:
     // One block of at most 255 bytes, continuing the keystream.
     virtual QByteArray blockcrypt(const QByteArray& text);
 
-protected:
+  protected:
     int32_t x = 0;
     int32_t y = 0;
     std::array<uint8_t, 256> bitbucket{};

@@ -8,7 +8,7 @@
 class PluginEvents;
 
 class SchemaPlugin : public std::enable_shared_from_this<SchemaPlugin> {
-public:
+  public:
     virtual ~SchemaPlugin() = default;
     // The plug-in's answer to an event; nil in the base class.
     virtual rb::Variant GetSignal(int32_t event, const rb::Variant& value);

@@ -9,9 +9,7 @@
 namespace GlobalsAndUtils {
 
 namespace {
-bool load(const QString& language) {
-    return App::mResourceManager && App::mResourceManager->Load(language);
-}
+bool load(const QString& language) { return App::mResourceManager && App::mResourceManager->Load(language); }
 }  // namespace
 
 int32_t get_SystemLanguageOsX(bool& loaded) {

@@ -45,8 +45,9 @@ void Config_Index_List() {
     for (int i = 0; i < kRows; ++i) {
         const QString& row = Param_Array[i];
         if (rb::ValInt(rb::NthField(index_list, SK, k)) == i) {
-            Param_Select[i] = rb::NthField(row, QStringLiteral(";"), 2) + SK + rb::NthField(row, QStringLiteral(";"), 1) +
-                              SK + rb::NthField(row, QStringLiteral(";"), 3) + SK;
+            Param_Select[i] = rb::NthField(row, QStringLiteral(";"), 2) + SK +
+                              rb::NthField(row, QStringLiteral(";"), 1) + SK +
+                              rb::NthField(row, QStringLiteral(";"), 3) + SK;
             ++k;
         } else {
             Param_Select[i] = QStringLiteral("zzz");

@@ -11,8 +11,7 @@ namespace {
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 }  // namespace
 
-appPreferences::appPreferences()
-    : Preferences(QStringLiteral("HSCSD Info.txt"), GlobalsAndUtils::Ordner_Specific) {
+appPreferences::appPreferences() : Preferences(QStringLiteral("HSCSD Info.txt"), GlobalsAndUtils::Ordner_Specific) {
     filePermissions = kOwnerOnly;
     readIn();
     SendPinAutomatically = int2bool(rb::ValInt(getValue(QStringLiteral("Autopin"))));
@@ -35,7 +34,8 @@ void appPreferences::SetSendPinAutomatically(bool value) {
 }
 
 void appPreferences::GuiRefresh_SendPinAutomatically() {
-    if (auto* box = WindowControls::control<rb::CheckBox>(QStringLiteral("Fenster6"), QStringLiteral("CheckBoxAutoPIN")))
+    if (auto* box =
+            WindowControls::control<rb::CheckBox>(QStringLiteral("Fenster6"), QStringLiteral("CheckBoxAutoPIN")))
         box->SetValue(SendPinAutomatically);
 }
 

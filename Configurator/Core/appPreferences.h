@@ -7,7 +7,7 @@
 #include <functional>
 
 class appPreferences : public Preferences {
-public:
+  public:
     // Reads the file (a missing file leaves both values off / 0) and shows the
     // automatic-PIN value once the texts exist.
     appPreferences();

@@ -42,15 +42,16 @@ void ctrl_networkselect::FetchConfigsThread() {
     const auto addRows = [&](const Country& country, const NetworkOperator& op, const QString& kind) {
         for (const char* type : types)
             for (const ConfigPtr& config : db->getConfigs(op, QString::fromLatin1(type), kind))
-                appendRow(country.countryNameShort() + QLatin1Char(' ') + op.name() + QLatin1Char(' ') + config->name() +
-                          QStringLiteral(" - [") + QString::number(op.mcc()) + QLatin1Char('-') + op.get_full_mnc() +
-                          QLatin1Char(']'));
+                appendRow(country.countryNameShort() + QLatin1Char(' ') + op.name() + QLatin1Char(' ') +
+                          config->name() + QStringLiteral(" - [") + QString::number(op.mcc()) + QLatin1Char('-') +
+                          op.get_full_mnc() + QLatin1Char(']'));
     };
     for (const CountryPtr& country : countries) {
         if (mStop) return;
         for (const RealOperatorPtr& real : db->getRealOperators(country)) {
             addRows(*country, *real, QStringLiteral("real"));
-            for (const VirtualOperatorPtr& mvno : db->getMvnoOperators(real)) addRows(*country, *mvno, QStringLiteral("mvno"));
+            for (const VirtualOperatorPtr& mvno : db->getMvnoOperators(real))
+                addRows(*country, *mvno, QStringLiteral("mvno"));
         }
     }
 }

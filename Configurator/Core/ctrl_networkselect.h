@@ -10,7 +10,7 @@
 #include <thread>
 
 class ctrl_networkselect {
-public:
+  public:
     ctrl_networkselect() = default;
     // Stops the worker between countries and waits for it.
     ~ctrl_networkselect();
@@ -31,7 +31,7 @@ public:
     // The distributor's preferred operators decide, unless the id's number is below 10.
     static bool isAValidNetwork(const QString& identifier);
 
-private:
+  private:
     void FetchConfigsThread();
     void appendRow(const QString& row);
 

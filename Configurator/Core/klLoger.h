@@ -3,7 +3,7 @@
 #include <QString>
 
 class klLoger {
-public:
+  public:
     // With the switch off: no effect.
     void writeToLog(const QString& text);
     void setLogFileName(const QString& name) { mLogfielename = name; }

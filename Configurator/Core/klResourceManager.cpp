@@ -41,7 +41,7 @@ klResourceManager::klResourceManager() {
     const rb::FolderItem english = folder.IsNil() ? rb::FolderItem() : folder.Child(QStringLiteral("English") + kLproj);
     if (!mAvailableLanguages.isEmpty() && !english.IsNil() && english.Child(kTextFile).Exists()) {
         Load(QStringLiteral("English"));
-        ready_ = true;
+        mReady = true;
         return;
     }
     rb::MsgBox(QStringLiteral("Attention: Important system files of Tessaline for ") +

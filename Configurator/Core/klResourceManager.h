@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class klResourceManager {
-public:
+  public:
     // Lists the languages and loads English; without English it shows the missing-files
     // message and asks the application to quit.
     klResourceManager();
@@ -20,10 +20,10 @@ public:
     QString texte(int32_t index) const;
 
     // False after the constructor found no English texts.
-    bool isReady() const { return ready_; }
+    bool isReady() const { return mReady; }
 
-private:
+  private:
     QStringList mAvailableLanguages;
     QHash<QString, QString> mDictResString;
-    bool ready_ = false;
+    bool mReady = false;
 };

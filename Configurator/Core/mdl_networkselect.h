@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class mdl_networkselect {
-public:
+  public:
     // The default custom-settings record, plain.
     static QString generateDefaultVPN();
 

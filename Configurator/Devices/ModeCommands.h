@@ -13,8 +13,7 @@ struct ModeCommand {
 // unmapped mode never adds broken AT text to an init string.
 inline QString commandForMode(std::initializer_list<ModeCommand> table, int32_t index) {
     for (const ModeCommand& row : table) {
-        if (row.index == index)
-            return QString::fromLatin1(row.command);
+        if (row.index == index) return QString::fromLatin1(row.command);
     }
     return {};
 }

@@ -3,6 +3,6 @@
 #include "klPhone.h"
 
 class PhoneAlcatelOTS920 : public klPhone {
-public:
+  public:
     QString getATI3plusCGSNCommand() const override;
 };

@@ -3,7 +3,7 @@
 #include "klPhone.h"
 
 class PhoneBandLuxe : public klPhone {
-public:
+  public:
     QString getATI3plusCGSNCommand() const override;
     QString getBearerCommand(int32_t index) const;
 };

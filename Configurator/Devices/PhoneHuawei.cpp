@@ -24,8 +24,7 @@ int compareNumbers(const QString& a, const QString& b) {
     static const QRegularExpression leadingZeros(QStringLiteral("^0+"));
     const QString x = QString(a).remove(leadingZeros);
     const QString y = QString(b).remove(leadingZeros);
-    if (x.size() != y.size())
-        return x.size() < y.size() ? -1 : 1;
+    if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
     return QString::compare(x, y);
 }
 
@@ -42,38 +41,32 @@ QString PhoneHuawei::getBearerCommand(const QString& firmware, int32_t index) co
     case 2905: age = 0; break;
     default: break;
     }
-    if (age != 0 || modemId == 2902)
-        return {};
+    if (age != 0 || modemId == 2902) return {};
     const QString modeAndOrder = commandForMode({{0, "13,1"}, {17, "2,2"}, {18, "14,2"}, {19, "13,1"}}, index);
-    if (modeAndOrder.isEmpty())
-        return {};
+    if (modeAndOrder.isEmpty()) return {};
     return QStringLiteral("^SYSCFG=") + modeAndOrder + QStringLiteral(",40000000,1,2");
 }
 
 int32_t PhoneHuawei::get_number_of_digits(const QString& text, const QString& separator) const {
     int32_t fields = 1;
     for (const QChar c : text) {
-        if (QString(c) == separator)
-            ++fields;
+        if (QString(c) == separator) ++fields;
     }
     return fields;
 }
 
 int32_t PhoneHuawei::is_firmware_old_e620(const QString& version, const QString& reference) const {
     const QString dot = QStringLiteral(".");
-    if (get_number_of_digits(version, dot) != get_number_of_digits(reference, dot))
-        return -1;
+    if (get_number_of_digits(version, dot) != get_number_of_digits(reference, dot)) return -1;
     const QStringList mine = version.split(dot);
     const QStringList theirs = reference.split(dot);
     // Every field must be a number before any comparison counts.
     for (qsizetype i = 0; i < mine.size(); ++i) {
-        if (!isNumber(mine.at(i)) || !isNumber(theirs.at(i)))
-            return -1;
+        if (!isNumber(mine.at(i)) || !isNumber(theirs.at(i))) return -1;
     }
     for (qsizetype i = 0; i < mine.size(); ++i) {
         const int order = compareNumbers(mine.at(i), theirs.at(i));
-        if (order != 0)
-            return order < 0 ? 1 : 0;
+        if (order != 0) return order < 0 ? 1 : 0;
     }
     return 0;
 }
@@ -81,8 +74,7 @@ int32_t PhoneHuawei::is_firmware_old_e620(const QString& version, const QString&
 int32_t PhoneHuawei::is_firmware_old_e610(const QString& firmware) const {
     static const char* const recognised[] = {"M6250C"};
     for (const char* entry : recognised) {
-        if (firmware.contains(QLatin1String(entry), Qt::CaseInsensitive))
-            return 0;
+        if (firmware.contains(QLatin1String(entry), Qt::CaseInsensitive)) return 0;
     }
     return -1;
 }

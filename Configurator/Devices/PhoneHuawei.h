@@ -3,7 +3,7 @@
 #include "klPhone.h"
 
 class PhoneHuawei : public klPhone {
-public:
+  public:
     // "^SYSCFG=<mode>,<order>,40000000,1,2" when the firmware of the current model's
     // device (App::mPhone->mModemID) is recent enough; empty text otherwise.
     virtual QString getBearerCommand(const QString& firmware, int32_t index) const;

@@ -3,7 +3,7 @@
 #include "PhoneHuawei.h"
 
 class PhoneHuaweiE270 : public PhoneHuawei {
-public:
+  public:
     // The command of the modes 0, 17, 18 and 19; empty text otherwise.
     QString getBearerCommand(const QString& firmware, int32_t index) const override;
 };

@@ -15,10 +15,8 @@ QString PhoneKessinCIND_Device::getSignalstrength(const QString& reply) const {
 }
 
 QString PhoneKessinCIND_Device::signalFrom(const QString& reply, const QRegularExpression& pattern) {
-    if (!reply.contains(QLatin1String("cind"), Qt::CaseInsensitive))
-        return QStringLiteral("0");
+    if (!reply.contains(QLatin1String("cind"), Qt::CaseInsensitive)) return QStringLiteral("0");
     const auto m = pattern.match(reply);
-    if (!m.hasMatch())
-        return QStringLiteral("0");
+    if (!m.hasMatch()) return QStringLiteral("0");
     return QString::number(m.captured(1).toInt() * 6);
 }

@@ -5,7 +5,7 @@
 class QRegularExpression;
 
 class PhoneKessinCIND_Device : public klPhone {
-public:
+  public:
     // A copy of `source` that shares its device identifier table; mRoaming and
     // mModemPrettyName start as in a new model.
     explicit PhoneKessinCIND_Device(const klPhone& source);
@@ -16,7 +16,7 @@ public:
     // has no such value.
     virtual QString getSignalstrength(const QString& reply) const;
 
-protected:
+  protected:
     // The signal value: the first digit matched by group 1 of `pattern`, times 6.
     static QString signalFrom(const QString& reply, const QRegularExpression& pattern);
 };

@@ -5,7 +5,7 @@
 class SKLProfile;
 
 class PhoneKessinY124 : public PhoneKessinCIND_Device {
-public:
+  public:
     // A copy of `source` that shares its device identifier table, as the base class makes it.
     explicit PhoneKessinY124(const klPhone& source);
 

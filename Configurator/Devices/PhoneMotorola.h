@@ -3,7 +3,7 @@
 #include "klPhone.h"
 
 class PhoneMotorola : public klPhone {
-public:
+  public:
     // "ATI2" + GMI + SK + GMM + AT_CR.
     QString getGMR_GMI_GMM() const override;
     // The base parse with BRAND "MOTOROLA" when the reply names the maker; no firmware

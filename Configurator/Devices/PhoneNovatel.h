@@ -3,7 +3,7 @@
 #include "klPhone.h"
 
 class PhoneNovatel : public klPhone {
-public:
+  public:
     QString getBearerCommand(int32_t index) const;
 
     // "$nwrat=" with the values of the modes 0, 17 and 18; empty text for any other mode,

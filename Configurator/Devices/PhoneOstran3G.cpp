@@ -34,8 +34,7 @@ constexpr HsdpaModel kHsdpaModels[] = {
 }  // namespace
 
 PhoneOstran3G::PhoneOstran3G() {
-    if (App::mPhone)
-        mStrImeiValue = App::mPhone->mStrImeiValue;
+    if (App::mPhone) mStrImeiValue = App::mPhone->mStrImeiValue;
 }
 
 QString PhoneOstran3G::getBearerCommand(int32_t index) const {
@@ -48,20 +47,16 @@ QString PhoneOstran3G::getBearerCommand(int32_t index) const {
 }
 
 QString PhoneOstran3G::getDeviceDetail(const QString& answer) {
-    if (has(answer, "Roamcrest Braiden") && letters(answer, "rq"))
-        return QStringLiteral(" QUAD");
+    if (has(answer, "Roamcrest Braiden") && letters(answer, "rq")) return QStringLiteral(" QUAD");
 
     if (has(answer, "Roamcrest HSUPA Modem")) {
-        if (letters(answer, "ge"))
-            return QStringLiteral("OSTRAN Roamcrest MAX HSUPA");
-        if (letters(answer, "re"))
-            return QStringLiteral("OSTRAN VESKA 401");
+        if (letters(answer, "ge")) return QStringLiteral("OSTRAN Roamcrest MAX HSUPA");
+        if (letters(answer, "re")) return QStringLiteral("OSTRAN VESKA 401");
         return QStringLiteral("OSTRAN Roamcrest Express HSUPA");
     }
 
     if (has(answer, "RCM378")) {
-        if (letters(answer, "pe"))
-            return QStringLiteral("OSTRAN Vantrel Veska 7.2 (pe)");
+        if (letters(answer, "pe")) return QStringLiteral("OSTRAN Vantrel Veska 7.2 (pe)");
         if (letters(answer, "se")) {
             mCIMI = false;
             return QStringLiteral("OSTRAN Vantrel Veska 7.2 (se)");
@@ -71,8 +66,7 @@ QString PhoneOstran3G::getDeviceDetail(const QString& answer) {
 
     if (has(answer, "Roamcrest HSDPA Modem")) {
         for (const HsdpaModel& model : kHsdpaModels) {
-            if (model.letters && !letters(answer, model.letters))
-                continue;
+            if (model.letters && !letters(answer, model.letters)) continue;
             mOstranGeraeteNamen = QString::fromLatin1(model.name);
             mDeviceID_gsmCore = sklDev->Value(QString::fromLatin1(model.deviceKey));
             return mOstranGeraeteNamen;
@@ -80,17 +74,12 @@ QString PhoneOstran3G::getDeviceDetail(const QString& answer) {
     }
 
     if (has(answer, "Roamcrest 3G+")) {
-        if (letters(answer, "nz"))
-            return {};
-        if (letters(answer, "ga"))
-            return QStringLiteral("%RC MAX");
-        if (letters(answer, "gm"))
-            return QStringLiteral("%RC MAX World");
-        if (letters(answer, "nb"))
-            return QStringLiteral("%Braiden+");
+        if (letters(answer, "nz")) return {};
+        if (letters(answer, "ga")) return QStringLiteral("%RC MAX");
+        if (letters(answer, "gm")) return QStringLiteral("%RC MAX World");
+        if (letters(answer, "nb")) return QStringLiteral("%Braiden+");
     }
-    if (has(answer, "RCMxxx") && letters(answer, "pe"))
-        return QStringLiteral("OSTRAN Vantrel Veska HSUPA");
+    if (has(answer, "RCMxxx") && letters(answer, "pe")) return QStringLiteral("OSTRAN Vantrel Veska HSUPA");
     if (has(answer, "RCM380") && (letters(answer, "pe") || letters(answer, "an")))
         return QStringLiteral("OSTRAN Vantrel Veska III");
     return {};

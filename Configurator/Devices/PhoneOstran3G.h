@@ -3,7 +3,7 @@
 #include "klPhone.h"
 
 class PhoneOstran3G : public klPhone {
-public:
+  public:
     // The generic model carrying over the IMEI of the current model, if there is one.
     PhoneOstran3G();
 

@@ -8,8 +8,7 @@ QString PhoneSierraWireless::getATplusCFUNCommand() const { return QStringLitera
 
 QString PhoneSierraWireless::getBearerCommand(const QString&, int32_t index) const {
     const QString band = QStringLiteral("!band=0;");
-    if (GlobalsAndUtils::FIRMWARE.contains(QLatin1String("U1_0_"), Qt::CaseInsensitive))
-        return band;
+    if (GlobalsAndUtils::FIRMWARE.contains(QLatin1String("U1_0_"), Qt::CaseInsensitive)) return band;
 
     // A mode without selection values gets no empty "!selrat=;!selmode=;".
     QString selection = commandForMode({{0, "!selrat=1;!selmode=0;"},
@@ -19,7 +18,6 @@ QString PhoneSierraWireless::getBearerCommand(const QString&, int32_t index) con
                                        index);
     // The current model decides, not this instance: the init-string builder asks a fresh one.
     const int32_t aircard875 = sklDev->Value(QStringLiteral("DEVICE_SIERRA_WIRELESS_AIRCARD_875"));
-    if (!App::mPhone || App::mPhone->sklDev->DeviceId != aircard875)
-        selection += QStringLiteral("!UARTOnly");
+    if (!App::mPhone || App::mPhone->sklDev->DeviceId != aircard875) selection += QStringLiteral("!UARTOnly");
     return band + selection;
 }

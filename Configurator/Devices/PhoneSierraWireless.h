@@ -3,7 +3,7 @@
 #include "klPhone.h"
 
 class PhoneSierraWireless : public klPhone {
-public:
+  public:
     QString getATplusCFUNCommand() const override;
 
     // "!band=0;" and the access-technology and mode selection of the mode, followed by

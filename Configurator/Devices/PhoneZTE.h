@@ -3,7 +3,7 @@
 #include "klPhone.h"
 
 class PhoneZTE : public klPhone {
-public:
+  public:
     QString getATI3plusCGSNCommand() const override;
     // "+ZSNT=..." for the modes 17, 18 and 19; empty text otherwise.
     QString getBearerCommand(int32_t index) const;

@@ -3,7 +3,7 @@
 #include <QString>
 
 class ReceiveStrFilter {
-public:
+  public:
     virtual ~ReceiveStrFilter() = default;
     virtual QString filterGarbage(const QString& text) const;
 };

@@ -6,8 +6,7 @@ namespace {
 
 QString removeFirst(QString text, const QRegularExpression& pattern) {
     const auto m = pattern.match(text);
-    if (m.hasMatch())
-        text.remove(m.capturedStart(), m.capturedLength());
+    if (m.hasMatch()) text.remove(m.capturedStart(), m.capturedLength());
     return text;
 }
 

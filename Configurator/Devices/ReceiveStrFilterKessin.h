@@ -3,6 +3,6 @@
 #include "ReceiveStrFilter.h"
 
 class ReceiveStrFilterKessin : public ReceiveStrFilter {
-public:
+  public:
     QString filterGarbage(const QString& text) const override;
 };

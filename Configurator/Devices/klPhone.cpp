@@ -19,8 +19,7 @@ qsizetype finalResultCode(const QString& reply) {
     qsizetype from = 0;
     while (true) {
         const qsizetype p = reply.indexOf(QLatin1String("OK"), from, Qt::CaseInsensitive);
-        if (p < 0 || p + 2 >= reply.size() || isControl(reply.at(p + 2)))
-            return p;
+        if (p < 0 || p + 2 >= reply.size() || isControl(reply.at(p + 2))) return p;
         from = p + 2;
     }
 }
@@ -29,8 +28,7 @@ qsizetype finalResultCode(const QString& reply) {
 // `end` (inclusive); `start` gets the index of its first character.
 QString runEndingAt(const QString& s, qsizetype end, qsizetype& start) {
     start = end + 1;
-    while (start > 0 && !isControlOrQuote(s.at(start - 1)))
-        --start;
+    while (start > 0 && !isControlOrQuote(s.at(start - 1))) --start;
     return s.mid(start, end + 1 - start);
 }
 
@@ -38,12 +36,10 @@ QString runEndingAt(const QString& s, qsizetype end, qsizetype& start) {
 // stand together; each control character it passes becomes one blank.
 QString revisionEndingAt(const QString& s, qsizetype end) {
     qsizetype i = end;
-    while (i >= 0 && !(isControlAt(s, i) && isControlAt(s, i - 1) && isControlAt(s, i - 2)))
-        --i;
+    while (i >= 0 && !(isControlAt(s, i) && isControlAt(s, i - 1) && isControlAt(s, i - 2))) --i;
     QString text = s.mid(i + 1, end - i);
     for (QChar& c : text) {
-        if (isControl(c))
-            c = QLatin1Char(' ');
+        if (isControl(c)) c = QLatin1Char(' ');
     }
     return text;
 }
@@ -52,8 +48,7 @@ QString revisionEndingAt(const QString& s, qsizetype end) {
 // is no double blank.
 QString tidyRevision(const QString& text) {
     const qsizetype pair = text.indexOf(QLatin1String("  "));
-    if (pair < 0)
-        return rb::Trim(text);
+    if (pair < 0) return rb::Trim(text);
     return text.left(pair + 1) + rb::Trim(text.mid(pair));
 }
 
@@ -66,8 +61,7 @@ klPhone::klPhone() : sklDev(std::make_shared<SKLDev>()) {
 bool klPhone::extraktAndSetImsiNr(const QString& reply) {
     static const QRegularExpression imsi(QStringLiteral("[0-9]{15}"));
     const auto m = imsi.match(reply);
-    if (!m.hasMatch())
-        return false;
+    if (!m.hasMatch()) return false;
     mStrCimiValue = m.captured();
     return true;
 }
@@ -76,8 +70,7 @@ bool klPhone::extraktAndSetImeiNr(const QString& reply) {
     // At one place the plain form is tried before the grouped one.
     static const QRegularExpression imei(QStringLiteral("[0-9]{15}|[0-9]{6} [0-9]{2} [0-9]{6} [0-9]"));
     const auto m = imei.match(reply);
-    if (!m.hasMatch())
-        return false;
+    if (!m.hasMatch()) return false;
     mStrImeiValue = m.captured().remove(QLatin1Char(' '));
     return true;
 }
@@ -102,30 +95,24 @@ void klPhone::extractGMR_GMI_GMM(const QString& reply) {
     // The device answers revision, manufacturer and model before its final "OK"; the
     // walk goes backwards from there and never before the first character.
     const qsizetype ok = finalResultCode(reply);
-    if (ok < 0)
-        return;
+    if (ok < 0) return;
 
     qsizetype i = ok - 1;
-    while (i >= 0 && isControlOrQuote(reply.at(i)))
-        --i;
+    while (i >= 0 && isControlOrQuote(reply.at(i))) --i;
     qsizetype modelStart = 0;
     GlobalsAndUtils::MODEL = runEndingAt(reply, i, modelStart);
 
     // Passes the rest of the model's line (a repeated query name, an opening quote).
     i = modelStart - 1;
-    while (i >= 0 && !isControl(reply.at(i)))
-        --i;
-    while (i >= 0 && isControlOrQuote(reply.at(i)))
-        --i;
+    while (i >= 0 && !isControl(reply.at(i))) --i;
+    while (i >= 0 && isControlOrQuote(reply.at(i))) --i;
     qsizetype brandStart = 0;
     GlobalsAndUtils::BRAND = rb::Trim(runEndingAt(reply, i, brandStart));
 
-    if (GlobalsAndUtils::BRAND.contains(QLatin1String("ALCATEL"), Qt::CaseInsensitive))
-        return;
+    if (GlobalsAndUtils::BRAND.contains(QLatin1String("ALCATEL"), Qt::CaseInsensitive)) return;
 
     i = brandStart - 1;
-    while (i >= 0 && isControl(reply.at(i)))
-        --i;
+    while (i >= 0 && isControl(reply.at(i))) --i;
     GlobalsAndUtils::FIRMWARE = tidyRevision(revisionEndingAt(reply, i));
 
     if (GlobalsAndUtils::FIRMWARE.contains(QLatin1String("+CGMR: "), Qt::CaseInsensitive)) {

@@ -8,7 +8,7 @@
 #include <memory>
 
 class klPhone {
-public:
+  public:
     // The generic model: the initial values below and the id of "DEVICE_GENERIC_CELL_PHONE".
     klPhone();
     virtual ~klPhone() = default;
@@ -32,48 +32,48 @@ public:
 
     // Fields in declaration order; the comments name the global each one mirrors.
     QString mModemName = QStringLiteral("Not Set yet!");  // Modem_Name
-    int32_t mModemTyp = 0;                               // ModemTyp; 0 = no parameter set recorded
-    QString mIndex_List;                                 // index_list
-    bool mForce_ops_num = false;                         // Force_OPS_Num
-    bool mXon = false;                                   // XOn
-    bool mCTS = false;                                   // CTS
-    bool mDTR = false;                                   // DTR
-    bool mCSQ = true;                                    // CSQ
-    bool mCOPS = true;                                   // COPS
-    bool mRoaming = false;                               // Roaming
-    QString mGDCont_PDP_ADDR;                            // GDCONT_PDP_ADDR
-    QString mGDCont_D_COMP;                              // GDCONT_D_COMP
-    QString mGDCont_H_Comp;                              // GDCONT_H_COMP
+    int32_t mModemTyp = 0;                                // ModemTyp; 0 = no parameter set recorded
+    QString mIndex_List;                                  // index_list
+    bool mForce_ops_num = false;                          // Force_OPS_Num
+    bool mXon = false;                                    // XOn
+    bool mCTS = false;                                    // CTS
+    bool mDTR = false;                                    // DTR
+    bool mCSQ = true;                                     // CSQ
+    bool mCOPS = true;                                    // COPS
+    bool mRoaming = false;                                // Roaming
+    QString mGDCont_PDP_ADDR;                             // GDCONT_PDP_ADDR
+    QString mGDCont_D_COMP;                               // GDCONT_D_COMP
+    QString mGDCont_H_Comp;                               // GDCONT_H_COMP
     bool mCFUN = false;
     bool mCBST = false;
-    int32_t mModemBaud = 0;                              // Modem_Baud as a number
-    int32_t mGDCONT_CID = 0;                             // GDCONT_CID as a number
-    QString mGDial;                                      // GDIAL
-    QString mGDCont_PDP_Type;                            // GDCONT_PDP_Type
-    QString mGQMin_Prece;                                // the five classes of GQMIN
+    int32_t mModemBaud = 0;    // Modem_Baud as a number
+    int32_t mGDCONT_CID = 0;   // GDCONT_CID as a number
+    QString mGDial;            // GDIAL
+    QString mGDCont_PDP_Type;  // GDCONT_PDP_Type
+    QString mGQMin_Prece;      // the five classes of GQMIN
     QString mGQMin_Delay;
     QString mGQMin_Relia;
     QString mGQMin_Peak;
     QString mGQMin_Mean;
-    QString mGQReq_Prece;                                // the five classes of GQREQ
+    QString mGQReq_Prece;  // the five classes of GQREQ
     QString mGQReq_Delay;
     QString mGQReq_Relia;
     QString mGQReq_Peak;
     QString mGQReq_Mean;
-    QString mMgf = QStringLiteral("1");                  // MGF
+    QString mMgf = QStringLiteral("1");  // MGF
     bool mCpin = true;
-    QString mGSM_Type;                                   // GSM_Typ
-    int32_t mModemID = 0;                                // finer device id of some catalogue rows
-    std::shared_ptr<SKLDev> sklDev;                      // shared only by the Kessin copies
-    QString mResetSequence = QStringLiteral("&F");       // reset command without "AT"
+    QString mGSM_Type;                              // GSM_Typ
+    int32_t mModemID = 0;                           // finer device id of some catalogue rows
+    std::shared_ptr<SKLDev> sklDev;                 // shared only by the Kessin copies
+    QString mResetSequence = QStringLiteral("&F");  // reset command without "AT"
     int32_t edge_class = 0;
-    int32_t mModemMaxHSDPASpeed = 0;                     // kbit/s
-    QString mStrCimiValue;                               // the SIM's IMSI
-    QString mStrImeiValue;                               // the device's IMEI
+    int32_t mModemMaxHSDPASpeed = 0;  // kbit/s
+    QString mStrCimiValue;            // the SIM's IMSI
+    QString mStrImeiValue;            // the device's IMEI
     bool mCIMI = false;
     QString mModemPrettyName;
 
-protected:
+  protected:
     // Copies every field; the copy refers to the source's device identifier table.
     klPhone(const klPhone&) = default;
 };

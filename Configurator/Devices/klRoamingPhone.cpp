@@ -16,27 +16,25 @@ QString lineFrom(const QString& part, QLatin1String word, qsizetype& lineEnd) {
         return {};
     }
     lineEnd = part.indexOf(CR, start);
-    if (lineEnd < 0)
-        lineEnd = part.size();
+    if (lineEnd < 0) lineEnd = part.size();
     return part.mid(start, lineEnd - start);
 }
 
 // The next match of `pattern` at or after `from`; `from` moves behind it.
 QRegularExpressionMatch next(const QString& reply, const QRegularExpression& pattern, qsizetype& from) {
     auto m = pattern.match(reply, from);
-    if (m.hasMatch())
-        from = m.capturedEnd();
+    if (m.hasMatch()) from = m.capturedEnd();
     return m;
 }
 
 }  // namespace
 
-void klRoamingPhone::decomposeExtendeCopsCallReply(const QString& reply, QString& status, QString& operator_,
+void klRoamingPhone::decomposeExtendeCopsCallReply(const QString& reply, QString& status, QString& mOperator,
                                                    QString& registration, QString& imsi) const {
     status = QStringLiteral("Not decomposed yet");
     if (!reply.contains(QLatin1String("cops"), CI) || !reply.contains(QLatin1String("creg"), CI) ||
         !reply.contains(QLatin1String("ok"), CI)) {
-        operator_.clear();
+        mOperator.clear();
         registration.clear();
         imsi.clear();
         return;
@@ -52,7 +50,7 @@ void klRoamingPhone::decomposeExtendeCopsCallReply(const QString& reply, QString
         part = reply.mid(qMax<qsizetype>(0, reply.indexOf(QLatin1String("+cops"), 0, CI)));
 
     qsizetype lineEnd = 0;
-    operator_ = lineFrom(part, QLatin1String("cops"), lineEnd);
+    mOperator = lineFrom(part, QLatin1String("cops"), lineEnd);
     registration = lineFrom(part, QLatin1String("creg"), lineEnd);
 
     const qsizetype start = lineEnd + 1;
@@ -65,7 +63,7 @@ void klRoamingPhone::decomposeExtendeCopsCallReply(const QString& reply, QString
     imsi = part.mid(start, ok - start).remove(noise);
 }
 
-bool klRoamingPhone::decomposeCopsCregCimiCall(const QString& reply, QString&, QString& operator_,
+bool klRoamingPhone::decomposeCopsCregCimiCall(const QString& reply, QString&, QString& mOperator,
                                                QString& registration, QString& imsi) const {
     static const QRegularExpression cops(QStringLiteral("\\+COPS:"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression operatorId(QStringLiteral("[0-9]{5,6}"));
@@ -75,23 +73,17 @@ bool klRoamingPhone::decomposeCopsCregCimiCall(const QString& reply, QString&, Q
     static const QRegularExpression imsiRun(QStringLiteral("[0-9]{14,20}"));
 
     qsizetype from = 0;
-    if (!next(reply, cops, from).hasMatch())
-        return false;
+    if (!next(reply, cops, from).hasMatch()) return false;
     const auto op = next(reply, operatorId, from);
-    if (!op.hasMatch())
-        return false;
-    operator_ = op.captured();
-    if (!next(reply, creg, from).hasMatch())
-        return false;
+    if (!op.hasMatch()) return false;
+    mOperator = op.captured();
+    if (!next(reply, creg, from).hasMatch()) return false;
     auto state = next(reply, stateAfter0, from);
-    if (!state.hasMatch())
-        state = next(reply, stateAfter1, from);
-    if (!state.hasMatch())
-        return false;
+    if (!state.hasMatch()) state = next(reply, stateAfter1, from);
+    if (!state.hasMatch()) return false;
     registration = state.captured(1);
     const auto id = next(reply, imsiRun, from);
-    if (!id.hasMatch())
-        return false;
+    if (!id.hasMatch()) return false;
     imsi = id.captured();
     return true;
 }

@@ -11,7 +11,6 @@ std::shared_ptr<klPhone> phoneFactory::createPhone(const QString& answer) const 
         GlobalsAndUtils::MODEL_ADD = phone->getDeviceDetail(answer);
         return phone;
     }
-    if (answer.contains(QLatin1String("Motorola"), Qt::CaseInsensitive))
-        return std::make_shared<PhoneMotorola>();
+    if (answer.contains(QLatin1String("Motorola"), Qt::CaseInsensitive)) return std::make_shared<PhoneMotorola>();
     return App::mPhone;
 }

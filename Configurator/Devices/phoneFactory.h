@@ -5,7 +5,7 @@
 #include <memory>
 
 class phoneFactory {
-public:
+  public:
     // A new PhoneOstran3G for an answer naming Ostran (GlobalsAndUtils::MODEL_ADD then
     // holds its model text), a new PhoneMotorola for one naming Motorola, otherwise the
     // current App::mPhone itself.

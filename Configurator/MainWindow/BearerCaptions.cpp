@@ -58,8 +58,9 @@ QString build_protocol_string(const QString& timeslot) {
     if (has(QStringLiteral("HSDPA"))) {
         names.prepend(QStringLiteral("HSDPA"));
         const int32_t max = maxHsdpa();
-        speed = max == 3600 ? QStringLiteral("3600 Kbps") : max == 7200 ? QStringLiteral("7200 Kbps")
-                                                                         : QStringLiteral("1800 Kbps");
+        speed = max == 3600   ? QStringLiteral("3600 Kbps")
+                : max == 7200 ? QStringLiteral("7200 Kbps")
+                              : QStringLiteral("1800 Kbps");
     }
     QString caption = names.join(QLatin1Char('/'));
     if (!speed.isEmpty()) caption += QStringLiteral(" (max. ") + speed + QStringLiteral(")");

@@ -56,8 +56,11 @@ int32_t getEdition() {
     static const struct {
         const char* name;
         int32_t number;
-    } editions[] = {{"StandardEdition", 100}, {"Quorvia Edition", 200}, {"Kessin Edition", 203},
-                    {"Dalvaro Edition", 201}, {"Ombrel Edition", 202}};
+    } editions[] = {{"StandardEdition", 100},
+                    {"Quorvia Edition", 200},
+                    {"Kessin Edition", 203},
+                    {"Dalvaro Edition", 201},
+                    {"Ombrel Edition", 202}};
     const QString title = editionName();
     for (const auto& e : editions)
         if (title.contains(QString::fromLatin1(e.name), Qt::CaseInsensitive)) return e.number;
@@ -91,9 +94,11 @@ void switchTo_3G_EditionSettings() {
     if (gprs && bit(CONST_SPEED::ConvertFromList(G::index_list), 17) && App::mPhone) {
         QString caption = gprs->Caption();
         const QString type = App::mPhone->mGSM_Type;
-        if (type.contains(QStringLiteral("UMTS"), Qt::CaseInsensitive) && !caption.contains(QStringLiteral("UMTS"), Qt::CaseInsensitive))
+        if (type.contains(QStringLiteral("UMTS"), Qt::CaseInsensitive) &&
+            !caption.contains(QStringLiteral("UMTS"), Qt::CaseInsensitive))
             caption += QStringLiteral(" / UMTS (max. 384 Kbps)");
-        if (type.contains(QStringLiteral("EDGE"), Qt::CaseInsensitive) && !caption.contains(QStringLiteral("EDGE"), Qt::CaseInsensitive))
+        if (type.contains(QStringLiteral("EDGE"), Qt::CaseInsensitive) &&
+            !caption.contains(QStringLiteral("EDGE"), Qt::CaseInsensitive))
             caption = G::GUI_SetEdgeSpeed(caption + QStringLiteral(" / "), QString());
         gprs->SetCaption(caption);
     }

@@ -70,7 +70,9 @@ void Fenster6::CreateControls() {
         placed(new rb::RadioButton(w, onPage("ButtonUebertragungsart1", r, 0, index), caption), visible, false);
     };
     const auto text = [&](const ControlPlace& place, const QString& initial = {}, bool visible = true,
-                          bool bold = false) { return placed(new rb::StaticText(w, place, initial), visible, true, bold); };
+                          bool bold = false) {
+        return placed(new rb::StaticText(w, place, initial), visible, true, bold);
+    };
     const auto multiline = [&](const ControlPlace& place, const QString& initial = {}, bool visible = true) {
         auto* t = text(place, initial, visible);
         t->SetMultiline(true);
@@ -114,7 +116,8 @@ void Fenster6::CreateControls() {
     placed(new rb::RadioButton(w, onPage("ButtonExpertenModus", {38, 418, 241, 20}, 0)), false, false);
     multiline(onPage("StaticTextSupportZ2", {47, 294, 388, 33}, 2));
     multiline(onPage("StaticTextCreatedBy", {47, 392, 550, 20}, 3));
-    multiline(onPage("StaticTextAboutTabAdress1Field1", {47, 273, 415, 20}, 3), QStringLiteral("Skerrylink Software 2026"));
+    multiline(onPage("StaticTextAboutTabAdress1Field1", {47, 273, 415, 20}, 3),
+              QStringLiteral("Skerrylink Software 2026"));
     multiline(onPage("StaticTextAboutTabAdress1Field3", {47, 355, 300, 20}, 3),
               QStringLiteral("www.skerrylink.example  support@skerrylink.example"));
     checkBox(onPage("CheckBoxVPN", {352, 304, 36, 20}, 1));
@@ -126,12 +129,14 @@ void Fenster6::CreateControls() {
     text(onPage("StaticTextHomeNetworkSim", {47, 410, 161, 20}, 2), QStringLiteral("Heim-Netzwerk (SIM):**"), false);
     text(onPage("StaticTextHomeNetworkSimData", {239, 410, 390, 20}, 2));
     text(onPage("StaticTextAboutTabAdress2Field1", {47, 393, 500, 19}, 3), QStringLiteral("Adress2Field1**"), false);
-    multiline(onPage("StaticTextAboutTabAdress2Field2", {48, 419, 299, 50}, 3), QStringLiteral("Adress2Field2**"), false);
+    multiline(onPage("StaticTextAboutTabAdress2Field2", {48, 419, 299, 50}, 3), QStringLiteral("Adress2Field2**"),
+              false);
     text(onPage("StaticTextAboutTabAdress2Field3", {50, 478, 297, 20}, 3), QStringLiteral("Adress2Field3**"), false);
     placed(new rb::PopupMenu(w, onPage("PopupMenuDistriCountry", {177, 286, 345, 21}, 2)), false, false);
     checkBox(onPage("CheckBoxPort_Manually", {353, 366, 133, 20}, 1), false);
     separator(onPage("Separator9", {38, 400, 618, 4}, 0), false);
-    placed(new rb::EditField(w, onPage("EditFieldTerminaloutput", {197, 392, 409, 110}, 3), rb::EditField::Kind::MultiLine),
+    placed(new rb::EditField(w, onPage("EditFieldTerminaloutput", {197, 392, 409, 110}, 3),
+                             rb::EditField::Kind::MultiLine),
            false);
     text(onPage("Blindlabel", {150, 461, 100, 20}, 3), QStringLiteral("Label:"), false);
     placed(new rb::PushButton(w, onPage("pushButtonSelectNetwork", {406, 279, 149, 20}, 1),
@@ -150,15 +155,16 @@ void Fenster6::CreateControls() {
     text(header("Label_Geraet", {20, 25, 180, 20}), {}, true, true);
     text(header("Label_Signalqualitaet", {20, 75, 180, 20}), {}, true, true);
     separator(header("Separator1", {32, 171, 652, 4}));
-    auto* settingsLabel =
-        text(header("Label_ConnectionSettings", {20, 100, 200, 20}), QStringLiteral("Verbindungeinstellungen**"), true, true);
+    auto* settingsLabel = text(header("Label_ConnectionSettings", {20, 100, 200, 20}),
+                               QStringLiteral("Verbindungeinstellungen**"), true, true);
     placed(new rb::ChasingArrows(w, header("ChasingArrows1", {204, 100, 16, 16}, 3, settingsLabel)), false);
     text(header("Label_Protokoll", {20, 50, 180, 20}), {}, true, true);
     text(header("StaticTextModemstatus", {238, 23, 290, 20}));
     text(header("StaticTextSendeQualitaet", {474, 75, 85, 20}));
     text(header("StaticTextProtokoll", {238, 48, 290, 20}));
     auto* closeLow =
-        placed(new rb::PushButton(w, header("PushButtonCloseLow", {456, 527, 100, 23}), QStringLiteral("Close**")), false, false);
+        placed(new rb::PushButton(w, header("PushButtonCloseLow", {456, 527, 100, 23}), QStringLiteral("Close**")),
+               false, false);
     closeLow->SetDefault(true);
     auto* triangle = placed(new rb::DisclosureTriangle(w, header("DisclosureTriangleMinimize", {15, 168, 12, 12})));
     triangle->Widget().setFocusPolicy(Qt::NoFocus);
@@ -173,12 +179,13 @@ void Fenster6::CreateControls() {
            false)
         ->SetListIndex(0);
     text(header("StaticTextActiveNetwork", {20, 125, 180, 20}), QStringLiteral("Aktives Netzwerk**"), false, true);
-    text(header("StaticTextConnectionSettingsData", {240, 100, 290, 20}), QStringLiteral("ConnectionSettingsData**"), false);
-    placed(new rb::PushButton(w, header("PushButtonConnectLow", {579, 528, 100, 23}), QStringLiteral("Connect**")), true,
-           false, true);
-    auto* connectHigh = placed(
-        new rb::PushButton(w, header("PushButtonConnectHigh", {598, 131, 80, 20}), QStringLiteral("Connect**")), false,
-        false, true);
+    text(header("StaticTextConnectionSettingsData", {240, 100, 290, 20}), QStringLiteral("ConnectionSettingsData**"),
+         false);
+    placed(new rb::PushButton(w, header("PushButtonConnectLow", {579, 528, 100, 23}), QStringLiteral("Connect**")),
+           true, false, true);
+    auto* connectHigh =
+        placed(new rb::PushButton(w, header("PushButtonConnectHigh", {598, 131, 80, 20}), QStringLiteral("Connect**")),
+               false, false, true);
     connectHigh->SetTextSize(10);
     connectHigh->SetDefault(true);
     auto* high = text(header("StaticTextStatusLineHigh", {21, 184, 650, 19}), {}, false);
@@ -186,9 +193,9 @@ void Fenster6::CreateControls() {
     placed(new rb::ProgressBar(w, header("ProgressBarSignalQuality", {238, 80, 200, 15}), 100), false);
     placed(new rb::Canvas(w, header("CanvasMainLogo", {601, 25, 70, 68})));
     placed(new rb::GroupBox(w, header("GroupBox1", {599, 24, 73, 70})));
-    auto* bevel =
-        placed(new rb::BevelButton(w, header("bevelButtonQVConnectLow", {345, 527, 100, 23}), QStringLiteral("Connect**")),
-               false, false, true);
+    auto* bevel = placed(
+        new rb::BevelButton(w, header("bevelButtonQVConnectLow", {345, 527, 100, 23}), QStringLiteral("Connect**")),
+        false, false, true);
     bevel->Widget().setFocusPolicy(Qt::NoFocus);
 }
 
@@ -253,5 +260,6 @@ void Fenster6::DisclosureTriangleMinimize_Action() { G::Config_Minimized(); }
 
 void Fenster6::CheckBoxAutoPIN_Action() {
     if (!App::appPreferences) return;
-    if (auto* box = Find<rb::CheckBox>(QStringLiteral("CheckBoxAutoPIN"))) App::appPreferences->SetSendPinAutomatically(box->Value());
+    if (auto* box = Find<rb::CheckBox>(QStringLiteral("CheckBoxAutoPIN")))
+        App::appPreferences->SetSendPinAutomatically(box->Value());
 }

@@ -7,7 +7,7 @@
 
 class Fenster6 : public rb::Window {
     Q_OBJECT
-public:
+  public:
     // Makes every control; the window's marks of the check boxes start false.
     Fenster6();
 
@@ -23,12 +23,12 @@ public:
     void DisclosureTriangleMinimize_Action();
     void CheckBoxAutoPIN_Action();
 
-protected:
+  protected:
     void Event_Activate() override;
     void Event_EnableMenuItems() override;
     bool Event_CancelClose(bool appQuitting) override;
 
-private:
+  private:
     void Layout();
     void CreateControls();
     void AddMenuHandlers();

@@ -1,7 +1,7 @@
 #pragma once
 // Something a timer drives with one periodic call.
 class ActionObject {
-public:
+  public:
     virtual ~ActionObject() = default;
     virtual void action() = 0;
 };

@@ -1,7 +1,6 @@
 #include "Communication.h"
 
 #include "App.h"
-#include "TimerControl.h"
 #include "Application.h"
 #include "ChasingArrows.h"
 #include "DelayMBS.h"
@@ -13,6 +12,7 @@
 #include "Preferences.h"
 #include "Text.h"
 #include "Timer.h"
+#include "TimerControl.h"
 #include "WaitInputGate.h"
 #include "WindowControls.h"
 #include "klStatedSerial.h"
@@ -135,9 +135,7 @@ void handle(Event event) {
     case Event::PortGone:
         if (!ended()) NoAnswer();
         break;
-    case Event::Dispatch:
-        Message_Handler();
-        break;
+    case Event::Dispatch: Message_Handler(); break;
     }
 }
 }  // namespace
@@ -202,7 +200,7 @@ void NoAnswer() {
     G::changeMouseCursor(2);
     for (int i = 0; i <= 3; ++i)
         if (auto* arrows = WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"),
-                                                                     QStringLiteral("ChasingArrows1"), i))
+                                                                      QStringLiteral("ChasingArrows1"), i))
             arrows->SetVisible(false);
     SetBefehl(0, QStringLiteral("Modul1.Check_SignalQualityAgain()"));
     if (auto* timer1 = Fenster1::Timer1()) timer1->SetMode(rb::Timer::ModeOff);

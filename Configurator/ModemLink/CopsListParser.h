@@ -10,17 +10,17 @@
 namespace CopsListParser {
 
 struct Entry {
-    int stat = 0;           // 0 unknown, 1 available, 2 current, 3 forbidden
+    int stat = 0;  // 0 unknown, 1 available, 2 current, 3 forbidden
     QString longName;
     QString shortName;
-    QString numeric;        // as received, without its quotes
+    QString numeric;  // as received, without its quotes
     int accessTechnology = -1;
 };
 
 struct Current {
     int mode = -1;
     int format = -1;
-    QString oper;           // without its quotes
+    QString oper;  // without its quotes
 };
 
 // The operator entries of a network-list answer, in answer order. Text before the first

@@ -1,13 +1,13 @@
 #include "Eingabe.h"
 
 #include "App.h"
-#include "TimerControl.h"
 #include "Communication.h"
 #include "EditField.h"
 #include "GlobalsAndUtils.h"
 #include "PushButton.h"
 #include "StaticText.h"
 #include "Timer.h"
+#include "TimerControl.h"
 
 #include <QColor>
 #include <QRegularExpression>
@@ -22,7 +22,8 @@ Eingabe::Eingabe() : rb::Window(QStringLiteral("Eingabe")) {
     SetVisible(false);
     Text1 = new rb::StaticText(*this, {QStringLiteral("Text1"), {20, 13, 177, 23}}, QStringLiteral("Text1"));
     Text1->SetTextSize(11);
-    EditField1 = new rb::EditField(*this, {QStringLiteral("EditField1"), {26, 48, 97, 22}}, rb::EditField::Kind::Masked);
+    EditField1 =
+        new rb::EditField(*this, {QStringLiteral("EditField1"), {26, 48, 97, 22}}, rb::EditField::Kind::Masked);
     EditField1->SetTextSize(12);
     EditField1->TextChange = [this] { EditField1_TextChange(); };
     ButtonOK = new rb::PushButton(*this, {QStringLiteral("ButtonOK"), {127, 74, 73, 20}}, QStringLiteral("OK"));

@@ -12,7 +12,7 @@ class StaticText;
 
 class Eingabe : public rb::Window {
     Q_OBJECT
-public:
+  public:
     Eingabe();
 
     // The dialog's one instance, made on first use; a closed dialog is replaced by a new one.
@@ -30,10 +30,10 @@ public:
     rb::PushButton* ButtonOK;
     rb::PushButton* ButtonAbbruch;
 
-protected:
+  protected:
     void Event_Open() override;
 
-private:
+  private:
     void localization();
     void exOpen();
     void exClose();

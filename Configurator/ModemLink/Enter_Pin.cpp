@@ -1,7 +1,6 @@
 #include "Enter_Pin.h"
 
 #include "App.h"
-#include "TimerControl.h"
 #include "Communication.h"
 #include "CryptUtils.h"
 #include "EditField.h"
@@ -14,6 +13,7 @@
 #include "StaticText.h"
 #include "Text.h"
 #include "Timer.h"
+#include "TimerControl.h"
 #include "WindowControls.h"
 #include "appPreferences.h"
 
@@ -158,9 +158,7 @@ void Check_PIN_Status() {
         setStep(step);
     }
     switch (step) {
-    case 0:
-        rb::MsgBox(G::texteWithCode(48, G::ErrorCode));
-        break;
+    case 0: rb::MsgBox(G::texteWithCode(48, G::ErrorCode)); break;
     case 1:
         if (G::Response == QStringLiteral("TIMEOUT") && Communication::TimeoutLimitReached()) {
             // A modem that stays silent: give up as for an unanswered query.
@@ -170,9 +168,7 @@ void Check_PIN_Status() {
         }
         queryState();
         break;
-    case 2:
-        evaluateState();
-        break;
+    case 2: evaluateState(); break;
     case 3:
         if (G::M_ERROR) {
             rb::MsgBox(G::texte(64));
@@ -200,9 +196,7 @@ void Check_PIN_Status() {
             saveLeer();
         }
         break;
-    default:
-        saveLeer();
-        break;
+    default: saveLeer(); break;
     }
 }
 

@@ -54,7 +54,8 @@ Fenster1::Fenster1() : rb::Window(QStringLiteral("Fenster1")) {
     label(*this, "StatusAnzeige", 5, 228, 375, 14);
     new rb::Separator(*this, {QStringLiteral("Line1"), {-19, 221, 508, 1}});
     label(*this, "StaticTextModemName", 140, 6, 336, 18);
-    button("PushButtonQuit", 390, 225, 86, 17, &Fenster1::PushButtonQuit_Action)->SetCaption(QStringLiteral("Schließen"));
+    button("PushButtonQuit", 390, 225, 86, 17, &Fenster1::PushButtonQuit_Action)
+        ->SetCaption(QStringLiteral("Schließen"));
     button("ButtonOptionen", 0, 170, 130, 20, &Fenster1::ButtonOptionen_Action);
     label(*this, "Label_Protokoll", 30, 54, 100, 18)->SetAlignment(rb::StaticText::Align::Right);
     label(*this, "StaticTextModemstatus", 140, 30, 336, 18);
@@ -67,9 +68,11 @@ Fenster1::Fenster1() : rb::Window(QStringLiteral("Fenster1")) {
     writeIni->SetCaption(QStringLiteral("Write INI"));
     writeIni->SetVisible(false);
     label(*this, "Label_Geraet", 0, 6, 130, 18)->SetAlignment(rb::StaticText::Align::Right);
-    auto* spare = new rb::PushButton(*this, {QStringLiteral("PushButton2"), {376, 193, 73, 20}}, QStringLiteral("Namenlos"));
+    auto* spare =
+        new rb::PushButton(*this, {QStringLiteral("PushButton2"), {376, 193, 73, 20}}, QStringLiteral("Namenlos"));
     spare->SetVisible(false);
-    auto* info = new rb::PushButton(*this, {QStringLiteral("PushButton3"), {369, 2, 107, 16}}, QStringLiteral("Info Status"));
+    auto* info =
+        new rb::PushButton(*this, {QStringLiteral("PushButton3"), {369, 2, 107, 16}}, QStringLiteral("Info Status"));
     info->SetVisible(false);
     mSerial1[1] = std::make_unique<klStatedSerial>();
     mSerial1[1]->SetBaud(rb::Serial::Baud57600);
@@ -184,8 +187,8 @@ void Fenster1::PushButtonQuit_Action() { G::F_Quit(); }
 
 void Fenster1::ButtonOptionen_Action() {
     if (!G::OPS_Manually_Info.startsWith(QLatin1Char('1'))) return;
-    if (auto* box = WindowControls::control<rb::CheckBox>(QStringLiteral("Fenster6"),
-                                                         QStringLiteral("CheckBoxOPS_Manually")))
+    if (auto* box =
+            WindowControls::control<rb::CheckBox>(QStringLiteral("Fenster6"), QStringLiteral("CheckBoxOPS_Manually")))
         box->SetValue(true);
 }
 

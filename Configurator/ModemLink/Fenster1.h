@@ -15,7 +15,7 @@ class PushButton;
 
 class Fenster1 : public rb::Window {
     Q_OBJECT
-public:
+  public:
     // Creates the controls, ports and timers; the framework then raises the open event.
     Fenster1();
     ~Fenster1() override;
@@ -47,12 +47,12 @@ public:
     void ButtonInitModem_Action();
     void ButtonPINNUMMER_Action();
 
-protected:
+  protected:
     void Event_Open() override;
     void Event_Activate() override;
     void Event_EnableMenuItems() override;
 
-private:
+  private:
     void Timer1_Action();
     void TimerWrapMessageHandler_Action();
     rb::PushButton* button(const char* name, int left, int top, int width, int height, void (Fenster1::*action)());

@@ -13,7 +13,7 @@ class StaticText;
 
 class FensterTimedPleaseWait : public rb::Window {
     Q_OBJECT
-public:
+  public:
     FensterTimedPleaseWait();
     ~FensterTimedPleaseWait() override;
 
@@ -25,6 +25,6 @@ public:
     rb::StaticText* StaticTextReason;
     rb::PushButton* PushButtonCancel;
 
-private:
+  private:
     std::unique_ptr<rb::Timer> mLimit;
 };

@@ -12,15 +12,9 @@ void ShowModal() {
     dialog.spec.alternateCaption = QStringLiteral("Automatic");
     dialog.spec.cancelCaption = QStringLiteral("Abort");
     switch (dialog.ShowModal()) {
-    case rb::DialogButton::Action:
-        nResult = 2;
-        break;
-    case rb::DialogButton::Alternate:
-        nResult = 3;
-        break;
-    case rb::DialogButton::Cancel:
-        nResult = 1;
-        break;
+    case rb::DialogButton::Action: nResult = 2; break;
+    case rb::DialogButton::Alternate: nResult = 3; break;
+    case rb::DialogButton::Cancel: nResult = 1; break;
     }
 }
 

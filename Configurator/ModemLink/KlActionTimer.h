@@ -4,14 +4,14 @@
 #include "Timer.h"
 
 class KlActionTimer : public rb::Timer {
-public:
+  public:
     // Without a target: tells the developer and calls nothing on its events.
     KlActionTimer();
     explicit KlActionTimer(ActionObject& target);
 
-protected:
+  protected:
     void Action() override;
 
-private:
+  private:
     ActionObject* mActionObject = nullptr;
 };

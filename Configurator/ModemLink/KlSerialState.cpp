@@ -47,7 +47,8 @@ void KlSerialState::writeToSerial(const QString& text) {
 }
 
 void KlSerialState::setReplyHook(rb::EditField* field) {
-    const QString value = App::Preferences ? App::Preferences->getValue(QStringLiteral("EnableTerminalLog")) : QString();
+    const QString value =
+        App::Preferences ? App::Preferences->getValue(QStringLiteral("EnableTerminalLog")) : QString();
     if (rb::SameText(value, QStringLiteral("true"))) mrefEditDebugFieldReply = field;
 }
 

@@ -11,7 +11,7 @@ class EditField;
 }
 
 class KlSerialState : public State {
-public:
+  public:
     // Without a port: tells the developer and sets nothing.
     KlSerialState();
     KlSerialState(klStatedSerial& port, int32_t seconds);
@@ -37,6 +37,6 @@ public:
     rb::EditField* mrefEditDebugFieldReply = nullptr;
     QString mExpectedReply = QStringLiteral("OK");
 
-private:
+  private:
     QString mSinceSend;
 };

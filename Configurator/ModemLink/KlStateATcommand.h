@@ -3,7 +3,7 @@
 #include "KlSerialState.h"
 
 class KlStateATcommand : public KlSerialState {
-public:
+  public:
     // mAtCommand is the command without its carriage return.
     KlStateATcommand(klStatedSerial& port, int32_t seconds, const QString& command);
 

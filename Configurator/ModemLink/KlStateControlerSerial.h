@@ -3,7 +3,7 @@
 #include "Statecontroler.h"
 
 class KlStateControlerSerial : public Statecontroler {
-public:
+  public:
     // The same as initStatecontroler; the caller's array is not changed.
     void initKlStateControlerSerial(const Steps& steps, int32_t stoptimeoutsec);
     // For links over infrared: steps on a port whose system name holds "Irda" get four

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "CheckBox.h"
 #include "Communication.h"
+#include "Fenster1.h"
 #include "GlobalsAndUtils.h"
 #include "ReceiveStrFilter.h"
 #include "SecretMask.h"
@@ -11,7 +12,6 @@
 #include "TimerControl.h"
 #include "ToleratedErrors.h"
 #include "WindowControls.h"
-#include "Fenster1.h"
 #include "klPhone.h"
 #include "klStatedSerial.h"
 
@@ -134,7 +134,7 @@ void run(klStatedSerial& port) {
                 EmpfString.clear();
                 G::OPS_Manually = true;
                 if (auto* box = WindowControls::control<rb::CheckBox>(QStringLiteral("Fenster6"),
-                                                                     QStringLiteral("CheckBoxOPS_Manually")))
+                                                                      QStringLiteral("CheckBoxOPS_Manually")))
                     box->SetValue(true);
                 G::Response.clear();
             }

@@ -12,7 +12,8 @@ bool contains(const QString& row, const QString& text) { return rb::InStr(row, t
 }  // namespace
 
 rb::PopupMenu* popup() {
-    return WindowControls::control<rb::PopupMenu>(QStringLiteral("Fenster6"), QStringLiteral("PopupMenuActiveNetworkData"));
+    return WindowControls::control<rb::PopupMenu>(QStringLiteral("Fenster6"),
+                                                  QStringLiteral("PopupMenuActiveNetworkData"));
 }
 
 void insertOnce(int index, const QString& row) {
@@ -56,8 +57,8 @@ bool anyContains(const QString& text) {
 }
 
 void showRoomer(bool visible) {
-    if (auto* arrows =
-            WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"), QStringLiteral("ChasingArrowsRoomer")))
+    if (auto* arrows = WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"),
+                                                                  QStringLiteral("ChasingArrowsRoomer")))
         arrows->SetVisible(visible);
 }
 

@@ -28,8 +28,12 @@ int32_t& counter = G::AnzahlWiederholungenSendequalitaet;
 
 const QString kMain = QStringLiteral("Fenster6");
 
-rb::ProgressBar* bar() { return WindowControls::control<rb::ProgressBar>(kMain, QStringLiteral("ProgressBarSignalQuality")); }
-rb::StaticText* label() { return WindowControls::control<rb::StaticText>(kMain, QStringLiteral("StaticTextSendeQualitaet")); }
+rb::ProgressBar* bar() {
+    return WindowControls::control<rb::ProgressBar>(kMain, QStringLiteral("ProgressBarSignalQuality"));
+}
+rb::StaticText* label() {
+    return WindowControls::control<rb::StaticText>(kMain, QStringLiteral("StaticTextSendeQualitaet"));
+}
 void arrows(int index, bool visible) {
     if (auto* a = WindowControls::control<rb::ChasingArrows>(kMain, QStringLiteral("ChasingArrows1"), index))
         a->SetVisible(visible);
@@ -114,8 +118,7 @@ QString valueText(const Group& g) {
         return QStringLiteral("32");
     }
     if (const int p = rb::InStr(EmpfString, QStringLiteral("+CSQ:")); p > 0) return rb::Mid(EmpfString, p + 6, 3);
-    if (g.number == 4 && App::mPhone && isKessinCind() &&
-        rb::InStr(EmpfString, App::mPhone->getSignalATCommand()) > 0)
+    if (g.number == 4 && App::mPhone && isKessinCind() && rb::InStr(EmpfString, App::mPhone->getSignalATCommand()) > 0)
         return static_cast<PhoneKessinCIND_Device*>(App::mPhone.get())->getSignalstrength(EmpfString);
     // The cut from position 6 to the first ","; without a comma there is no value.
     const int comma = rb::InStr(6, EmpfString, QStringLiteral(","));
@@ -194,17 +197,10 @@ void run(const Group& g) {
         return;
     }
     switch (step) {
-    case 0:
-        rb::MsgBox(G::texteWithCode(65, G::ErrorCode));
-        break;
-    case 1:
-        send(g);
-        break;
-    case 2:
-        evaluate(g);
-        break;
-    default:
-        break;
+    case 0: rb::MsgBox(G::texteWithCode(65, G::ErrorCode)); break;
+    case 1: send(g); break;
+    case 2: evaluate(g); break;
+    default: break;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 class State {
-public:
+  public:
     State();
     virtual ~State() = default;
 
@@ -30,7 +30,7 @@ public:
     std::shared_ptr<StateResultHook> mStateResultHook;
     QString mResult;
 
-protected:
+  protected:
     struct NoStart {};
     // For subclasses that do not read the clock when made.
     explicit State(NoStart) {}

@@ -3,7 +3,7 @@
 #include <QString>
 
 class StateResultHook {
-public:
+  public:
     virtual ~StateResultHook() = default;
     virtual void handleStateResult(const QString& reply) = 0;
 };

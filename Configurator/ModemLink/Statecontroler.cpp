@@ -16,8 +16,8 @@ void Statecontroler::initStatecontroler(const Steps& steps, int32_t stoptimeouts
     mStopTimer = std::make_unique<klStopTimer>(*this, stoptimeoutsec);
     if (stoptimeoutsec <= 0) {
         qWarning("Statecontroler: an overall time-out of %d s makes no sense; the run has no limit", stoptimeoutsec);
-        rb::MsgBox(QStringLiteral(
-            "StateControler.Statecontroler  has a parammeter stoptimeoutsec = 0; This makes no sense!"));
+        rb::MsgBox(
+            QStringLiteral("StateControler.Statecontroler  has a parammeter stoptimeoutsec = 0; This makes no sense!"));
     } else {
         mStopTimer->SetMode(rb::Timer::ModeMultiple);
     }
@@ -54,8 +54,8 @@ void Statecontroler::action() {
         timersOff();
         mTimeOutHook.reset();
         if (mRefStateDisplayStaticText)
-            mRefStateDisplayStaticText->SetText(mRefStateDisplayStaticText->Text() + QStringLiteral("States abgeschlossen") +
-                                                GlobalsAndUtils::CR);
+            mRefStateDisplayStaticText->SetText(mRefStateDisplayStaticText->Text() +
+                                                QStringLiteral("States abgeschlossen") + GlobalsAndUtils::CR);
         // A finished run hands the port back, so the legacy engine hears the modem again.
         releasePort();
         return;

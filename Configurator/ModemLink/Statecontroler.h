@@ -17,7 +17,7 @@ class StaticText;
 }
 
 class Statecontroler : public ActionObject, public StopAbleObject {
-public:
+  public:
     using Steps = std::vector<std::shared_ptr<KlSerialState>>;
 
     Statecontroler() = default;
@@ -49,7 +49,7 @@ public:
     std::unique_ptr<klStopTimer> mStopTimer;
     std::shared_ptr<StateControlerTimeoutHook> mTimeOutHook;
 
-private:
+  private:
     void timersOff();
     void releasePort();
     // While a result hook runs (it may wait for the user) ticks and stops are ignored.

@@ -1,7 +1,7 @@
 #pragma once
 // Something a timer can stop.
 class StopAbleObject {
-public:
+  public:
     virtual ~StopAbleObject() = default;
     virtual void stopNow() = 0;
 };

@@ -12,14 +12,14 @@
 namespace {
 
 const char* const kIgnored[] = {
-    "Bluetooth-PDA-Sync", "NokiaPCSuite",       "Dial-upnetw",        "RC 3G+ Application", "RC 3G+ Diagnostic",
-    "RC 3G+ Smart Card",  "RC Braiden App",     "RC Braiden Diag",    "RC Braiden PCSC",    "RC 3G App",
-    "RC 3G Diag",         "RC 3G PCSC",         "RCM HSDPA 7.2 App",  "RCM HSDPA 7.2 Diag", "RCM HSUPA 7.2 App",
-    "RCM HSUPA 7.2 Diag", "RCM HSUPA App",      "RCM HSDPA Diag",     "RC 7.2 App",         "RC 7.2 Diag",
-    "RC 7.2 PCSC",        "RC 3G Quad App",     "RC 3G Quad Diag",    "RC EDGE AT",         "RC EDGE Logging",
-    "VK41x App",          "VK41x Diag",         "VK401 App",          "VK401 Diag",         "VK401 Control",
-    "Bandluxe-Diag",      "usbmodem1B13A",      "usbmodem1914",       "dmmcontrol",         "wwancntl",
-    "wwanstatus",         "HUAWEIMobile-Diag",  "HUAWEIMobile-Pcui"};
+    "Bluetooth-PDA-Sync", "NokiaPCSuite",      "Dial-upnetw",       "RC 3G+ Application", "RC 3G+ Diagnostic",
+    "RC 3G+ Smart Card",  "RC Braiden App",    "RC Braiden Diag",   "RC Braiden PCSC",    "RC 3G App",
+    "RC 3G Diag",         "RC 3G PCSC",        "RCM HSDPA 7.2 App", "RCM HSDPA 7.2 Diag", "RCM HSUPA 7.2 App",
+    "RCM HSUPA 7.2 Diag", "RCM HSUPA App",     "RCM HSDPA Diag",    "RC 7.2 App",         "RC 7.2 Diag",
+    "RC 7.2 PCSC",        "RC 3G Quad App",    "RC 3G Quad Diag",   "RC EDGE AT",         "RC EDGE Logging",
+    "VK41x App",          "VK41x Diag",        "VK401 App",         "VK401 Diag",         "VK401 Control",
+    "Bandluxe-Diag",      "usbmodem1B13A",     "usbmodem1914",      "dmmcontrol",         "wwancntl",
+    "wwanstatus",         "HUAWEIMobile-Diag", "HUAWEIMobile-Pcui"};
 
 bool has(const QString& text, const char* part) { return rb::InStr(text, QString::fromLatin1(part)) > 0; }
 
@@ -70,7 +70,8 @@ bool VTSerialPortInfo::setVTPortShortNameAndSetPrePhoneClass() {
     };
     if (has(n, "PCCARD-MODEM") && !has(n, "Y126")) return tag("01-JADE");
     if (has(n, "HUAWEIMobile") && !has(n, "Pcui") && !has(n, "Diag")) {
-        if (iHuaweiStuff < 10) portShort = QStringLiteral("0") + QString::number(iHuaweiStuff) + QStringLiteral("-JADE");
+        if (iHuaweiStuff < 10)
+            portShort = QStringLiteral("0") + QString::number(iHuaweiStuff) + QStringLiteral("-JADE");
         ++iHuaweiStuff;
         return true;
     }

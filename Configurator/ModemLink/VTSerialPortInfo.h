@@ -12,7 +12,7 @@
 class klPhone;
 
 class VTSerialPortInfo {
-public:
+  public:
     // Fills the record; true when the port is usable as a modem port.
     bool init(const rb::SerialPortDescriptor* port, int32_t index);
     // The tag rules on name and inputDriverName; false for "zz-SER" and "zz-zUNKN".
@@ -37,6 +37,6 @@ public:
     int32_t portType = 0;
     int32_t iHuaweiStuff = 1;
 
-private:
+  private:
     std::function<std::shared_ptr<klPhone>()> mPreferredPhone;
 };

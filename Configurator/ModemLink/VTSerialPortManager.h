@@ -8,7 +8,7 @@
 #include <memory>
 
 class VTSerialPortManager {
-public:
+  public:
     VTSerialPortManager() = default;
 
     // Replaces a record of the same type.

@@ -28,10 +28,8 @@ bool isUserAction(QEvent::Type type) {
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-        return true;
-    default:
-        return false;
+    case QEvent::TabletRelease: return true;
+    default: return false;
     }
 }
 
@@ -46,19 +44,20 @@ bool onMenuBar(QWidget& top, const QEvent& event) {
     const auto* mouse = dynamic_cast<const QMouseEvent*>(&event);
     if (!mouse) return false;
     for (const QMenuBar* bar : top.findChildren<QMenuBar*>())
-        if (bar->isVisible() && QRect(bar->mapTo(&top, QPoint(0, 0)), bar->size()).contains(mouse->position().toPoint()))
+        if (bar->isVisible() &&
+            QRect(bar->mapTo(&top, QPoint(0, 0)), bar->size()).contains(mouse->position().toPoint()))
             return true;
     return false;
 }
 
 class Gate : public QObject {
-public:
+  public:
     Gate() : mLoopLevel(QThread::currentThread()->loopLevel()) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QMenu*>(w) && w->isVisible()) mOpenMenus << w;
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!isUserAction(event->type())) return false;
         // A dialog opened meanwhile runs its own loop: its input is the user's answer.
@@ -75,7 +74,7 @@ protected:
         return !onMenuBar(*top, *event);
     }
 
-private:
+  private:
     int mLoopLevel;
     QList<QPointer<QWidget>> mOpenMenus;
 };

@@ -63,7 +63,8 @@ void klCopsReplyHandler::tidyPopup() const {
     rb::PopupMenu* popup = NetworkPopup::popup();
     if (!popup) return;
     // Network rows carry the tag in brackets; the bare word may occur in other rows' texts.
-    if (rb::InStr(popup->List(0), QStringLiteral("[") + G::texte(389) + QStringLiteral("]")) > 0) insertNetworkToActiveNetworkPopupOnce(popup->ListCount(), G::texte(375));
+    if (rb::InStr(popup->List(0), QStringLiteral("[") + G::texte(389) + QStringLiteral("]")) > 0)
+        insertNetworkToActiveNetworkPopupOnce(popup->ListCount(), G::texte(375));
     if (popup->ListCount() < 2) return;
     popup->SetListIndex(0);
     const QString scanRow = G::texte(374);

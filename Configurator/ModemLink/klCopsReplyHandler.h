@@ -4,7 +4,7 @@
 #include "StateResultHook.h"
 
 class klCopsReplyHandler : public StateResultHook {
-public:
+  public:
     void handleStateResult(const QString& reply) override;
     QString getPrettyOps(const QString& opsid) const;
     void setNoSateDisplay(bool flag) { bRemoveStatusDisplay = flag; }
@@ -15,7 +15,7 @@ public:
 
     bool bRemoveStatusDisplay = false;
 
-private:
+  private:
     // The answer from its "+cops:" on, in the standard layout.
     QString takeAnswer(const QString& reply) const;
     void tidyPopup() const;

@@ -73,7 +73,7 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
         switch (FensterTrySetOpsOrAutomaticOrCancel::nResult) {
         case 3:
             if (auto* box = WindowControls::control<rb::CheckBox>(QStringLiteral("Fenster6"),
-                                                                 QStringLiteral("CheckBoxRoamingPref")))
+                                                                  QStringLiteral("CheckBoxRoamingPref")))
                 box->SetValue(false);
             break;
         case 2:
@@ -86,8 +86,7 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
                 }
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -137,7 +136,7 @@ void klCopsSetReplyHandler::automaticSelection(const QString& reply) {
     NetworkPopup::showRoomer(false);
     if (!App::bResetRoamcrestPending) return;
     if (auto* label = WindowControls::control<rb::StaticText>(QStringLiteral("Fenster6"),
-                                                             QStringLiteral("StaticTextConnectionSettingsData")))
+                                                              QStringLiteral("StaticTextConnectionSettingsData")))
         label->SetText(row);
     rb::MsgBox(G::texte(162));
     if (rb::Application* app = rb::Application::Instance()) app->Quit(0);

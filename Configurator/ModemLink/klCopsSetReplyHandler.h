@@ -5,11 +5,11 @@
 #include "StateResultHook.h"
 
 class klCopsSetReplyHandler : public StateResultHook {
-public:
+  public:
     void handleStateResult(const QString& reply) override;
     QString getPrettyOps(const QString& opsid) const;
 
-private:
+  private:
     // True when a new selection run was started (try again).
     bool manualSelection(const QString& reply, int s);
     void automaticSelection(const QString& reply);

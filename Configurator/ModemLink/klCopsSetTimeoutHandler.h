@@ -4,6 +4,6 @@
 #include "StateControlerTimeoutHook.h"
 
 class klCopsSetTimeoutHandler : public StateControlerTimeoutHook {
-public:
+  public:
     void handleTimeOut() override;
 };

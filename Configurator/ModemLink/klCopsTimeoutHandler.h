@@ -4,6 +4,6 @@
 #include "StateControlerTimeoutHook.h"
 
 class klCopsTimeoutHandler : public StateControlerTimeoutHook {
-public:
+  public:
     void handleTimeOut() override;
 };

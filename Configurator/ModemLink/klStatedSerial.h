@@ -12,7 +12,7 @@
 
 class klStatedSerial : public rb::Serial, public ActionObject, public StopAbleObject {
     Q_OBJECT
-public:
+  public:
     explicit klStatedSerial(QObject* parent = nullptr);
     ~klStatedSerial() override;
 

@@ -6,13 +6,13 @@
 #include <cstdint>
 
 class klStopTimer : public rb::Timer {
-public:
+  public:
     // Period: seconds x 1000 ms; the mode stays as it is.
     klStopTimer(StopAbleObject& target, int32_t seconds);
 
-protected:
+  protected:
     void Action() override;
 
-private:
+  private:
     StopAbleObject* mObjToStop;
 };

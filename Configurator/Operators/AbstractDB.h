@@ -10,7 +10,7 @@
 // Values always reach the engine as bound parameters; table and column names given to
 // the builders must be names of the operator database's schema.
 class AbstractDB {
-public:
+  public:
     using Row = QStringList;
     using Params = QVariantList;
 
@@ -28,17 +28,16 @@ public:
     virtual bool existsDB() const = 0;
     virtual QStringList tableSchema() = 0;
     // "select column from table", with "where whereColumn = whereValue" when both are given.
-    virtual QStringList getValuesFromTable(const QString& table, const QString& column,
-                                           const QString& whereColumn, const QString& whereValue);
+    virtual QStringList getValuesFromTable(const QString& table, const QString& column, const QString& whereColumn,
+                                           const QString& whereValue);
     // The first row of "select * from table [where ...]"; empty without a row.
-    virtual Row getRowFromTable(const QString& table, const QString& whereColumn,
-                                const QString& whereValue);
+    virtual Row getRowFromTable(const QString& table, const QString& whereColumn, const QString& whereValue);
 
-    bool connected() const { return connected_; }
+    bool connected() const { return mConnected; }
 
-protected:
+  protected:
     virtual void execute(const QString& statement, const Params& params) = 0;
-    bool connected_ = false;
+    bool mConnected = false;
     QString db_name;
 };
 

@@ -3,35 +3,35 @@
 #include "Config.h"
 
 class PacketBearerConfig : public Config {
-public:
+  public:
     virtual QString apn() const { return network_apn; }
     virtual void apn(const QString& value) { network_apn = value; }
 
-protected:
+  protected:
     using Config::Config;
 
-private:
+  private:
     QString network_apn;
 };
 
 class PortalConfig : public Config {
-public:
+  public:
     virtual QString apnPhoneNumber() const { return apn_phone_number; }
     virtual void apnPhoneNumber(const QString& value) { apn_phone_number = value; }
 
-protected:
+  protected:
     using Config::Config;
 
-private:
+  private:
     QString apn_phone_number;
 };
 
 // One record class per type; the classes differ only in their type text.
 template <const char* Type, class Base>
 class TypedConfig : public Base {
-public:
-    TypedConfig(qint32 id, const QString& name, bool useUsername, const QString& username,
-                bool usePassword, const QString& password, qint32 priority)
+  public:
+    TypedConfig(qint32 id, const QString& name, bool useUsername, const QString& username, bool usePassword,
+                const QString& password, qint32 priority)
         : Base(Type, id, name, useUsername, username, usePassword, password, priority) {}
 };
 
@@ -49,5 +49,5 @@ using ConfigMMS = TypedConfig<kMmsType, PortalConfig>;
 // The record of a database type ("gprs", "edge", "umts", "wap", "mms", letter case ignored)
 // with its access point set; null for "csd" and every other type.
 ConfigPtr makeBearerConfig(const QString& type, qint32 id, const QString& name, bool useUsername,
-                           const QString& username, bool usePassword, const QString& password,
-                           qint32 priority, const QString& accessPoint);
+                           const QString& username, bool usePassword, const QString& password, qint32 priority,
+                           const QString& accessPoint);

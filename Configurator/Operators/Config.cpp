@@ -1,11 +1,11 @@
 #include "Config.h"
 
-Config::Config(const QString& type, qint32 id, const QString& name, bool useUsername,
-               const QString& username, bool usePassword, const QString& password, qint32 priority)
+Config::Config(const QString& type, qint32 id, const QString& name, bool useUsername, const QString& username,
+               bool usePassword, const QString& password, qint32 priority)
     : use_username(useUsername),
       use_password(usePassword),
-      password_(password),
-      username_(username),
+      mPassword(password),
+      mUsername(username),
       configID(id),
       type(type) {
     SimpleConfig::name(name);

@@ -6,42 +6,42 @@
 #include "SimpleConfig.h"
 
 class Config : public SimpleConfig {
-public:
+  public:
     QString configType() const override { return type; }
     virtual bool useUsername() const { return use_username; }
     virtual bool usePassword() const { return use_password; }
-    virtual QString username() const { return username_; }
-    virtual QString password() const { return password_; }
-    virtual QString dns1() const { return dns1_; }
+    virtual QString username() const { return mUsername; }
+    virtual QString password() const { return mPassword; }
+    virtual QString dns1() const { return mDns1; }
     virtual bool dnsAuto() const { return dns_auto; }
-    virtual QString dns2() const { return dns2_; }
+    virtual QString dns2() const { return mDns2; }
     virtual void dnsAuto(bool value) { dns_auto = value; }
-    virtual void dns1(const QString& value) { dns1_ = value; }
-    virtual void dns2(const QString& value) { dns2_ = value; }
-    virtual void tarif(qint32 value) { tarif_ = value; }
-    virtual qint32 tarif() const { return tarif_; }
+    virtual void dns1(const QString& value) { mDns1 = value; }
+    virtual void dns2(const QString& value) { mDns2 = value; }
+    virtual void tarif(qint32 value) { mTarif = value; }
+    virtual qint32 tarif() const { return mTarif; }
     virtual QString initString() const { return init_string; }
     virtual void initString(const QString& value) { init_string = value; }
     virtual void usePassword(bool value) { use_password = value; }
     virtual void useUsername(bool value) { use_username = value; }
-    virtual void username(const QString& value) { username_ = value; }
-    virtual void password(const QString& value) { password_ = value; }
+    virtual void username(const QString& value) { mUsername = value; }
+    virtual void password(const QString& value) { mPassword = value; }
     virtual qint32 id() const { return configID; }
 
-protected:
+  protected:
     // What every constructor of the record classes sets; the rest starts empty.
-    Config(const QString& type, qint32 id, const QString& name, bool useUsername,
-           const QString& username, bool usePassword, const QString& password, qint32 priority);
+    Config(const QString& type, qint32 id, const QString& name, bool useUsername, const QString& username,
+           bool usePassword, const QString& password, qint32 priority);
 
-private:
+  private:
     bool use_username = false;
     bool use_password = false;
-    QString password_;
-    QString username_;
+    QString mPassword;
+    QString mUsername;
     bool dns_auto = false;
-    QString dns1_;
-    QString dns2_;
-    qint32 tarif_ = 0;
+    QString mDns1;
+    QString mDns2;
+    qint32 mTarif = 0;
     QString init_string;
     qint32 configID = 0;
     QString type;

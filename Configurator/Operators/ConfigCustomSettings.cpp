@@ -6,15 +6,13 @@
 #include "GlobalsAndUtils.h"
 
 ConfigCustomSettings::ConfigCustomSettings()
-    : ConfigCustomSettings(kSampleAPN, true, "my_username", true, "zu_kifbartl", true,
-                           "000.000.000.000", "000.000.000.000") {}
+    : ConfigCustomSettings(kSampleAPN, true, "my_username", true, "zu_kifbartl", true, "000.000.000.000",
+                           "000.000.000.000") {}
 
-ConfigCustomSettings::ConfigCustomSettings(const QString& apn, bool useUsername,
-                                           const QString& username, bool usePassword,
-                                           const QString& password, bool dnsAuto,
-                                           const QString& dns1, const QString& dns2)
-    : PacketBearerConfig("custom", -1, GlobalsAndUtils::texte(358), useUsername, username,
-                         usePassword, password, 0) {
+ConfigCustomSettings::ConfigCustomSettings(const QString& apn, bool useUsername, const QString& username,
+                                           bool usePassword, const QString& password, bool dnsAuto, const QString& dns1,
+                                           const QString& dns2)
+    : PacketBearerConfig("custom", -1, GlobalsAndUtils::texte(358), useUsername, username, usePassword, password, 0) {
     this->apn(apn);
     this->dnsAuto(dnsAuto);
     this->dns1(dns1);
@@ -22,11 +20,11 @@ ConfigCustomSettings::ConfigCustomSettings(const QString& apn, bool useUsername,
 }
 
 QString ConfigCustomSettings::getOldVPNString() const {
-    const QStringList fields{"00001", "!! [MARK_CUSTOM_SETTING]", "2", apn(), "01", username(),
-                             password(), dns1(), dns2(), {}, {}, {}, "VPNX"};
+    const QStringList fields{
+        "00001", "!! [MARK_CUSTOM_SETTING]", "2", apn(), "01", username(), password(), dns1(), dns2(), {}, {}, {},
+        "VPNX"};
     QString text;
-    for (const QString& field : fields)
-        text += field + GlobalsAndUtils::SK;
+    for (const QString& field : fields) text += field + GlobalsAndUtils::SK;
     return text + QChar(13);
 }
 

@@ -3,12 +3,11 @@
 #include "BearerConfigs.h"
 
 class ConfigCustomSettings : public PacketBearerConfig {
-public:
+  public:
     // The placeholder settings shown before the user has entered any.
     ConfigCustomSettings();
-    ConfigCustomSettings(const QString& apn, bool useUsername, const QString& username,
-                         bool usePassword, const QString& password, bool dnsAuto,
-                         const QString& dns1, const QString& dns2);
+    ConfigCustomSettings(const QString& apn, bool useUsername, const QString& username, bool usePassword,
+                         const QString& password, bool dnsAuto, const QString& dns1, const QString& dns2);
 
     // The legacy text form: thirteen fields, each followed by ";", then a carriage return.
     QString getOldVPNString() const;

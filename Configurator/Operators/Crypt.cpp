@@ -5,8 +5,7 @@
 using mbs::Base64MBS;
 
 Crypt::Crypt(const QByteArray& key) {
-    if (!key.isEmpty())
-        cryptObj.SetKey(key);
+    if (!key.isEmpty()) cryptObj.SetKey(key);
 }
 
 QString Crypt::encrypt(const QString& text) const { return cryptString(0, text); }
@@ -14,10 +13,9 @@ QString Crypt::encrypt(const QString& text) const { return cryptString(0, text);
 QString Crypt::decrypt(const QString& text) const { return cryptString(1, text); }
 
 QString Crypt::cryptString(int direction, const QString& text) const {
-    if (dontCryptNow)
-        return text;
-    const QByteArray inner = direction == 0 ? Base64MBS::EncodeBase64(text.toUtf8(), 0, {})
-                                            : Base64MBS::DecodeBase64(text.toLatin1());
+    if (dontCryptNow) return text;
+    const QByteArray inner =
+        direction == 0 ? Base64MBS::EncodeBase64(text.toUtf8(), 0, {}) : Base64MBS::DecodeBase64(text.toLatin1());
     QByteArray output;
     for (qsizetype at = 0; at < inner.size(); at += 16) {
         // Each block on its own; a short last block is filled up with zero bytes.

@@ -10,7 +10,7 @@
 // for compatibility with the file format, not protection: nothing relies on it to keep a
 // secret.
 class Crypt {
-public:
+  public:
     // An empty key leaves the engine keyless (all round keys zero), which is what the
     // shipped database is written with; a 16, 24 or 32 byte key installs a key schedule.
     explicit Crypt(const QByteArray& key = {});
@@ -22,6 +22,6 @@ public:
 
     bool dontCryptNow = false;
 
-private:
+  private:
     mbs::AESMBS cryptObj;
 };

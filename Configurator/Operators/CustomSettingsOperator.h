@@ -3,7 +3,7 @@
 #include "NetworkOperator.h"
 
 class CustomSettingsOperator : public NetworkOperator {
-public:
+  public:
     CustomSettingsOperator();
     QString getOpsIDStr() const override { return "00001"; }
 };

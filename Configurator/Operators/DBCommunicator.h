@@ -18,7 +18,7 @@ class RealSQLDB;
 // its state is only read, and the database runs each statement under its own lock.
 // Every value reaches the engine as a bound parameter.
 class DBCommunicator {
-public:
+  public:
     // Lets the user pick one of several countries that share an MCC; null for none.
     using CountryChooser = std::function<CountryPtr(const CountryList&)>;
 
@@ -58,13 +58,13 @@ public:
     static bool string2boolean(const QString& text);
 
     bool databaseIsCrypted() const { return databaseCrypted; }
-    void setCountryChooser(CountryChooser chooser) { chooser_ = std::move(chooser); }
+    void setCountryChooser(CountryChooser chooser) { mChooser = std::move(chooser); }
 
-private:
+  private:
     CountryPtr countryFromRow(const QStringList& row) const;
 
     std::shared_ptr<RealSQLDB> db;
-    std::shared_ptr<const Crypt> crypt_;
+    std::shared_ptr<const Crypt> mCrypt;
     bool databaseCrypted = false;
-    CountryChooser chooser_;
+    CountryChooser mChooser;
 };

@@ -19,10 +19,8 @@ QString countrySelect(const QString& nameColumn, bool withNetworks) {
 
 QString DBCommunicator::getCountryNameColumnName() const {
     const QString language = App::Language;
-    if (rb::SameText(language, "DE"))
-        return "N27";
-    if (rb::SameText(language, "FR"))
-        return "N28";
+    if (rb::SameText(language, "DE")) return "N27";
+    if (rb::SameText(language, "FR")) return "N28";
     return "N3";
 }
 
@@ -36,11 +34,10 @@ CountryPtr DBCommunicator::countryFromRow(const QStringList& row) const {
 }
 
 CountryList DBCommunicator::getAllCountries(bool onlyWithOperators) const {
-    const auto rows = db->getLinesFromTable(
-        countrySelect(getCountryNameColumnName(), onlyWithOperators) + " GROUP BY isocountries.N7;");
+    const auto rows = db->getLinesFromTable(countrySelect(getCountryNameColumnName(), onlyWithOperators) +
+                                            " GROUP BY isocountries.N7;");
     CountryList countries;
-    for (const auto& row : rows)
-        countries << countryFromRow(row);
+    for (const auto& row : rows) countries << countryFromRow(row);
     return countries;
 }
 
@@ -53,7 +50,6 @@ CountryPtr DBCommunicator::getCountryFromDB(qint32 isoNumber) const {
 CountryList DBCommunicator::getCountriesFromArray(qint32 mcc) const {
     CountryList countries;
     for (const CountryPtr& country : GlobalDBProperties::allCountries)
-        if (country->hasMCC(mcc))
-            countries << country;
+        if (country->hasMCC(mcc)) countries << country;
     return countries;
 }

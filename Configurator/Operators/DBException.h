@@ -4,6 +4,6 @@
 #include "RuntimeExceptions.h"
 
 class DBException : public rb::RuntimeException {
-public:
+  public:
     using rb::RuntimeException::RuntimeException;
 };

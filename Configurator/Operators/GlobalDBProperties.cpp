@@ -23,15 +23,13 @@ std::optional<QString> openOperatorDatabase(const QString& specificFolder) {
         auto db = std::make_shared<RealSQLDB>(path, "test", ConfiguratorSettings::DatabaseUser(),
                                               ConfiguratorSettings::DatabasePassword());
         db->connect();
-        if (!dbComm)
-            dbComm = std::make_shared<DBCommunicator>(db);
+        if (!dbComm) dbComm = std::make_shared<DBCommunicator>(db);
         allCountries = dbComm->getAllCountriesWithNotEmptyOperators();
         differFunktions::SortCountryArray(allCountries);
         return std::nullopt;
     } catch (const DBException& e) {
         QString message = "Database error: " + QString::number(e.ErrorNumber()) + " " + e.Message() + " ";
-        if (e.ErrorNumber() == 14)
-            message += path;
+        if (e.ErrorNumber() == 14) message += path;
         return message + "\n" + "The programm will quit now";
     }
 }

@@ -4,7 +4,7 @@
 #include <memory>
 
 class GroupedNetworksOrNetworkOperator {
-public:
+  public:
     virtual ~GroupedNetworksOrNetworkOperator() = default;
     virtual QString name() const = 0;
     virtual qint32 getNumberOfConfigs() const = 0;

@@ -3,7 +3,7 @@
 #include "REALNO.h"
 
 class GroupedREALNOs : public GroupedNetworksOrNetworkOperator {
-public:
+  public:
     explicit GroupedREALNOs(const RealOperatorList& networks);
     QString name() const override;
     qint32 getNumberOfConfigs() const override;
@@ -14,6 +14,6 @@ public:
     RealOperatorList& getGroupedNetworks() { return groupedNetworks; }
     const RealOperatorList& getGroupedNetworks() const { return groupedNetworks; }
 
-private:
+  private:
     RealOperatorList groupedNetworks;
 };

@@ -3,7 +3,7 @@
 #include <QString>
 
 class ITU_E_212 {
-public:
+  public:
     explicit ITU_E_212(const QString& text) { String2Val(text); }
 
     void String2Val(const QString& text);

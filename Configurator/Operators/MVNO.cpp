@@ -2,6 +2,6 @@
 
 MVNO::MVNO(qint32 id, const QString& name, RealOperatorPtr parent)
     : NetworkOperator(parent->country(), parent->mcc(), parent->mnc(), name, id, "mvno"),
-      parentNO_(std::move(parent)) {}
+      mParentNO(std::move(parent)) {}
 
 QString MVNO::getOpsIDStr() const { return mccAndFullMnc(); }

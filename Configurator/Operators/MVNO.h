@@ -3,15 +3,15 @@
 #include "REALNO.h"
 
 class MVNO : public NetworkOperator {
-public:
+  public:
     // Country, MCC and MNC are the parent's; the parent must not be null.
     MVNO(qint32 id, const QString& name, RealOperatorPtr parent);
     // The same identifier as the parent's network.
     QString getOpsIDStr() const override;
-    virtual RealOperatorPtr parentNO() const { return parentNO_; }
+    virtual RealOperatorPtr parentNO() const { return mParentNO; }
 
-private:
-    RealOperatorPtr parentNO_;
+  private:
+    RealOperatorPtr mParentNO;
 };
 
 using VirtualOperatorPtr = std::shared_ptr<const MVNO>;

@@ -1,32 +1,31 @@
 #include "NetworkOperator.h"
 
-#include "differFunktions.h"
 #include "GlobalsAndUtils.h"
+#include "differFunktions.h"
 
-NetworkOperator::NetworkOperator(CountryPtr country, qint32 mcc, qint32 mnc, const QString& name,
-                                 qint32 id, const QString& nType)
-    : cntry_(std::move(country)), mcc_(mcc), mnc_(mnc), name_(name), id_(id), nType_(nType) {}
+NetworkOperator::NetworkOperator(CountryPtr country, qint32 mcc, qint32 mnc, const QString& name, qint32 id,
+                                 const QString& nType)
+    : mCntry(std::move(country)), mMcc(mcc), mMnc(mnc), mName(name), mId(id), mNType(nType) {}
 
 QString NetworkOperator::get_full_mnc() const {
-    if (!cntry_)
-        return {};
-    return QString::number(mnc_).rightJustified(cntry_->mnc_length(), u'0');
+    if (!mCntry) return {};
+    return QString::number(mMnc).rightJustified(mCntry->mnc_length(), u'0');
 }
 
-QString NetworkOperator::mccAndFullMnc() const { return QString::number(mcc_) + get_full_mnc(); }
+QString NetworkOperator::mccAndFullMnc() const { return QString::number(mMcc) + get_full_mnc(); }
 
 QString NetworkOperator::getStringRepresentation() const {
-    return name() + " (" + QString::number(mcc_) + "-" + get_full_mnc() + ")";
+    return name() + " (" + QString::number(mMcc) + "-" + get_full_mnc() + ")";
 }
 
 QString NetworkOperator::getNameWitnCountryShort() const {
-    return cntry_ ? cntry_->countryNameShort() + " " + name() : name();
+    return mCntry ? mCntry->countryNameShort() + " " + name() : name();
 }
 
 QString NetworkOperator::getStringRepresentationForListBox() const {
-    const QString shortName = cntry_ ? cntry_->countryNameShort() : QString();
-    return shortName + " " + name() + GlobalsAndUtils::PKT + GlobalsAndUtils::KL + "ID: " +
-           getOpsIDStr() + GlobalsAndUtils::KR;
+    const QString shortName = mCntry ? mCntry->countryNameShort() : QString();
+    return shortName + " " + name() + GlobalsAndUtils::PKT + GlobalsAndUtils::KL + "ID: " + getOpsIDStr() +
+           GlobalsAndUtils::KR;
 }
 
 qint32 NetworkOperator::getNumberOfConfigs() const { return differFunktions::getNumberOfConfigs(*this); }

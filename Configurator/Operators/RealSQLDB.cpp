@@ -11,8 +11,7 @@ DBException engineError(const rb::SQLiteDatabase& engine, int errorNumber = 0) {
 
 }  // namespace
 
-RealSQLDB::RealSQLDB(const QString& fileName, const QString& databaseName, const QString& user,
-                     const QString& password)
+RealSQLDB::RealSQLDB(const QString& fileName, const QString& databaseName, const QString& user, const QString& password)
     : db_filename(fileName), db_pass(password), db_user(user) {
     db_name = databaseName;
     db = freshEngine();
@@ -31,42 +30,38 @@ std::unique_ptr<rb::SQLiteDatabase> RealSQLDB::freshEngine() const {
 
 void RealSQLDB::closeLocked() {
     db->Close();
-    connected_ = false;
+    mConnected = false;
 }
 
 void RealSQLDB::connect() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mMutex);
     closeLocked();
     db = freshEngine();
-    if (!db->Connect())
-        throw engineError(*db, db->ErrorCode());
+    if (!db->Connect()) throw engineError(*db, db->ErrorCode());
     // The program only reads the file; the connection refuses every change.
     db->SQLExecute("PRAGMA query_only = 1");
-    connected_ = true;
+    mConnected = true;
 }
 
 void RealSQLDB::disconnect() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mMutex);
     closeLocked();
 }
 
 void RealSQLDB::execute(const QString& statement, const Params& params) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mMutex);
     db->SQLExecute(statement, params);
-    if (db->Error())
-        throw engineError(*db);
+    if (db->Error()) throw engineError(*db);
 }
 
 QList<AbstractDB::Row> RealSQLDB::selectQuery(const QString& statement, const Params& params) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mMutex);
     rb::RecordSet records = db->SQLSelect(statement, params);
-    if (records.IsNil())
-        throw engineError(*db);
+    if (records.IsNil()) throw engineError(*db);
     QList<Row> rows;
     for (records.MoveFirst(); !records.IsEOF(); records.MoveNext()) {
         Row row;
-        for (int column = 1; column <= records.FieldCount(); ++column)
-            row << records.IdxField(column).StringValue();
+        for (int column = 1; column <= records.FieldCount(); ++column) row << records.IdxField(column).StringValue();
         rows << row;
     }
     return rows;
@@ -77,16 +72,14 @@ QList<AbstractDB::Row> RealSQLDB::getLinesFromTable(const QString& statement, co
 }
 
 void RealSQLDB::createDB() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mMutex);
     closeLocked();
     db = freshEngine();
-    if (!db->CreateDatabaseFile())
-        throw engineError(*db);
+    if (!db->CreateDatabaseFile()) throw engineError(*db);
 }
 
 void RealSQLDB::dropDB() {
-    if (!existsDB())
-        return;
+    if (!existsDB()) return;
     disconnect();
     rb::FolderItem::FromPOSIX(db_filename).Delete();
 }
@@ -94,13 +87,11 @@ void RealSQLDB::dropDB() {
 bool RealSQLDB::existsDB() const { return rb::FolderItem::FromPOSIX(db_filename).Exists(); }
 
 QStringList RealSQLDB::tableSchema() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mMutex);
     rb::RecordSet records = db->TableSchema();
     QStringList names;
-    if (records.IsNil())
-        return names;
+    if (records.IsNil()) return names;
     for (records.MoveFirst(); !records.IsEOF(); records.MoveNext())
-        if (const QString name = records.IdxField(1).StringValue(); !name.isEmpty())
-            names << name;
+        if (const QString name = records.IdxField(1).StringValue(); !name.isEmpty()) names << name;
     return names;
 }

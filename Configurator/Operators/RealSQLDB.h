@@ -13,10 +13,9 @@ class SQLiteDatabase;
 // Safe to use from several threads: each statement runs whole under the object's lock,
 // and the rows it reads belong to its caller.
 class RealSQLDB : public AbstractDB {
-public:
+  public:
     // The user name and password are handed to the engine; a local file needs neither.
-    RealSQLDB(const QString& fileName, const QString& databaseName, const QString& user,
-              const QString& password);
+    RealSQLDB(const QString& fileName, const QString& databaseName, const QString& user, const QString& password);
     ~RealSQLDB() override;
 
     // Opens the existing file for reading (a second connect reopens it); a file that cannot
@@ -34,14 +33,14 @@ public:
 
     QString fileName() const { return db_filename; }
 
-protected:
+  protected:
     void execute(const QString& statement, const Params& params) override;
 
-private:
+  private:
     std::unique_ptr<rb::SQLiteDatabase> freshEngine() const;
     void closeLocked();
 
-    std::mutex mutex_;
+    std::mutex mMutex;
     std::unique_ptr<rb::SQLiteDatabase> db;
     QString db_filename;
     QString db_pass;

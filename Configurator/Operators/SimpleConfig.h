@@ -3,16 +3,16 @@
 #include <QString>
 
 class SimpleConfig {
-public:
+  public:
     virtual ~SimpleConfig() = default;
     virtual QString configType() const { return {}; }
-    virtual QString name() const { return name_; }
-    virtual void name(const QString& value) { name_ = value; }
+    virtual QString name() const { return mName; }
+    virtual void name(const QString& value) { mName = value; }
     virtual void priority(qint32 value) { configPriority = value; }
     // The record with the lowest value is an operator's default record.
     virtual qint32 priority() const { return configPriority; }
 
-private:
-    QString name_;
+  private:
+    QString mName;
     qint32 configPriority = 0;
 };

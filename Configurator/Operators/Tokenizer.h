@@ -3,7 +3,7 @@
 #include <QString>
 
 class Tokenizer {
-public:
+  public:
     Tokenizer(const QString& str, const QString& separator) : str(str), separator(separator) {}
 
     // One more than the number of separators; 0 for an empty text.
@@ -13,7 +13,7 @@ public:
     void toFirst() { tokenIndex = 1; }
     qint32 getCurrTokenIndex() const { return tokenIndex; }
 
-private:
+  private:
     QString str;
     QString separator;
     qint32 tokenIndex = -1;

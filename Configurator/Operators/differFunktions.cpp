@@ -4,8 +4,8 @@
 
 #include "BearerConfigs.h"
 #include "DBCommunicator.h"
-#include "GlobalDBProperties.h"
 #include "GSMNetworks.h"
+#include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
 #include "MsgBox.h"
 #include "Text.h"
@@ -19,8 +19,7 @@ bool isNumber(const QString& text) {
 }
 
 qint32 numberAt(const QString& opsid, int start, int length) {
-    if (!isNumber(opsid))
-        return -1;
+    if (!isNumber(opsid)) return -1;
     return rb::ValInt(rb::Mid(opsid, start, length));
 }
 
@@ -29,8 +28,8 @@ qint32 numberAt(const QString& opsid, int start, int length) {
 QString buildConfigInfoString(const NetworkOperator& op, const Config* record) {
     const QString recordId = record ? QString::number(record->id()) : QString();
     const QString recordType = record ? record->configType() : QString();
-    return op.getOpsIDStr() + "," + QString::number(op.id()) + "," + op.networkType() + "," +
-           recordId + "," + recordType;
+    return op.getOpsIDStr() + "," + QString::number(op.id()) + "," + op.networkType() + "," + recordId + "," +
+           recordType;
 }
 
 void SortCountryArray(CountryList& countries) {
@@ -52,12 +51,10 @@ QString retrieveOPSIDFromIMSI(const QString& imsi) {
 }
 
 qint32 getIndexOfSettingWithLowestPrio(const ConfigList& records) {
-    if (records.isEmpty())
-        return -1;
+    if (records.isEmpty()) return -1;
     qint32 best = 0;
     for (qint32 i = 1; i < records.size(); ++i)
-        if (records.at(i)->priority() < records.at(best)->priority())
-            best = i;
+        if (records.at(i)->priority() < records.at(best)->priority()) best = i;
     return best;
 }
 
@@ -65,19 +62,15 @@ void appendArrayToArray(ConfigList& target, const ConfigList& source) { target.a
 
 qint32 getNumberOfConfigs(const NetworkOperator& op) {
     const auto comm = GlobalDBProperties::dbComm;
-    if (!comm)
-        return 0;
+    if (!comm) return 0;
     qint32 sum = 0;
-    for (const char* type : {"gprs", "umts", "edge", "wap", "mms"})
-        sum += comm->getNumberOfConfigs(op, type);
+    for (const char* type : {"gprs", "umts", "edge", "wap", "mms"}) sum += comm->getNumberOfConfigs(op, type);
     return sum;
 }
 
 QString getAPN(const Config& record) {
-    if (const auto* packet = dynamic_cast<const PacketBearerConfig*>(&record))
-        return packet->apn();
-    if (const auto* portal = dynamic_cast<const PortalConfig*>(&record))
-        return portal->apnPhoneNumber();
+    if (const auto* packet = dynamic_cast<const PacketBearerConfig*>(&record)) return packet->apn();
+    if (const auto* portal = dynamic_cast<const PortalConfig*>(&record)) return portal->apnPhoneNumber();
     return {};
 }
 
@@ -110,8 +103,7 @@ qint32 myWarningBoxChooseNetwork(const QString& message, qint32 buttons) {
     dialog.spec.caution = true;
     dialog.spec.actionCaption = GlobalsAndUtils::texte(1008);
     dialog.spec.alternateCaption = GlobalsAndUtils::texte(366);
-    if (buttons == 3)
-        dialog.spec.cancelCaption = GlobalsAndUtils::texte(1009);
+    if (buttons == 3) dialog.spec.cancelCaption = GlobalsAndUtils::texte(1009);
     return qint32(dialog.ShowModal());
 }
 

@@ -34,8 +34,7 @@ qsizetype partition(QList<Item>& items, qsizetype lo, qsizetype hi, qsizetype p,
 
 template <class Item, class Key>
 void quickSort(QList<Item>& items, qsizetype lo, qsizetype hi, Key key) {
-    if (lo >= hi)
-        return;
+    if (lo >= hi) return;
     const qsizetype m = partition(items, lo, hi, (lo + hi) / 2, key);
     quickSort(items, lo, m - 1, key);
     quickSort(items, m + 1, hi, key);

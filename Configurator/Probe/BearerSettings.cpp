@@ -17,7 +17,7 @@ struct Row {
     int32_t mode;
     std::vector<Family> families;  // empty: every other family
     const char* tail;
-    const char* middle;            // nullptr: the middle part stays as it was
+    const char* middle;  // nullptr: the middle part stays as it was
 };
 
 // Within one mode the first row whose family (and interface kind) fits applies; the last

@@ -9,12 +9,12 @@
 namespace BearerSettings {
 
 struct Inputs {
-    int32_t mode = 0;            // TransmissionModeIndex
-    int32_t modemTyp = 0;        // device family code
-    int32_t interfaceKind = 0;   // interface kind of the probed port
-    bool xDMA = false;           // CDMA or TDMA phone
-    bool cbst7 = false;          // takes "+CBST=7" in the 9600 bit/s analog call
-    QString text150;             // localised text 150
+    int32_t mode = 0;           // TransmissionModeIndex
+    int32_t modemTyp = 0;       // device family code
+    int32_t interfaceKind = 0;  // interface kind of the probed port
+    bool xDMA = false;          // CDMA or TDMA phone
+    bool cbst7 = false;         // takes "+CBST=7" in the 9600 bit/s analog call
+    QString text150;            // localised text 150
 };
 
 struct Result {

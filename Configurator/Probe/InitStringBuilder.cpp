@@ -14,15 +14,12 @@ const QString kSK = QStringLiteral(";");
 const QString kQM = QStringLiteral("\"");
 const QString kSQM = QStringLiteral("\\34");
 
-bool contains(const QString& text, const char* part) {
-    return text.contains(QLatin1String(part), Qt::CaseInsensitive);
-}
+bool contains(const QString& text, const char* part) { return text.contains(QLatin1String(part), Qt::CaseInsensitive); }
 
 // Operators on which the packet modes detach first; compared entry by entry so that a
 // partial or missing id matches none of them.
 bool detachOperator(const QString& operatorId) {
-    static const QStringList list = QStringLiteral("22299;50506;23210;23806;45403;24002;23420")
-                                        .split(QLatin1Char(';'));
+    static const QStringList list = QStringLiteral("22299;50506;23210;23806;45403;24002;23420").split(QLatin1Char(';'));
     return !operatorId.isEmpty() && list.contains(operatorId);
 }
 
@@ -36,13 +33,10 @@ void packetTail(const Inputs& in, Result& r, QString& timeslot) {
     const QString model = in.model.toUpper();
     timeslot = QStringLiteral("4+1");
     switch (in.modemTyp) {
-    case 2:
-        r.addInit = QStringLiteral("X1&S0+IFC=3,1");
-        break;
+    case 2: r.addInit = QStringLiteral("X1&S0+IFC=3,1"); break;
     case 4:
         if (in.irda)
-            r.addInit = contains(in.modemName, "L ") ? QStringLiteral("E1&K6&Q6X1")
-                                                     : QStringLiteral("E1&K4&Q6X1");
+            r.addInit = contains(in.modemName, "L ") ? QStringLiteral("E1&K6&Q6X1") : QStringLiteral("E1&K4&Q6X1");
         else
             r.addInit = QStringLiteral("E1&K3X1");
         break;
@@ -79,18 +73,11 @@ void packetTail(const Inputs& in, Result& r, QString& timeslot) {
         timeslot = QStringLiteral("4+2");
         break;
     case 12:
-    case 19:
-        r.addInit = QStringLiteral("X1");
-        break;
-    case 13:
-        r.addInit = QStringLiteral("E1X1+DS=3,0,2048,32;+IFC=2,2");
-        break;
+    case 19: r.addInit = QStringLiteral("X1"); break;
+    case 13: r.addInit = QStringLiteral("E1X1+DS=3,0,2048,32;+IFC=2,2"); break;
     case 14:
-    case 29:
-        break;
-    case 21:
-        r.addInit = QStringLiteral("S7=120X1");
-        break;
+    case 29: break;
+    case 21: r.addInit = QStringLiteral("S7=120X1"); break;
     case 28:
         r.addInit = QStringLiteral("X1+CGEQMIN=") + in.gdcontCid + QStringLiteral(",3,0,0,0,0,0,0,") + kQM +
                     QStringLiteral("0E0") + kQM + QStringLiteral(",") + kQM + QStringLiteral("0E0") + kQM +
@@ -104,8 +91,8 @@ void packetTail(const Inputs& in, Result& r, QString& timeslot) {
 
 void modeStep(const Inputs& in, Result& r) {
     if (BearerSettings::handles(in.mode)) {
-        const BearerSettings::Result cs = BearerSettings::circuitSwitched(
-            {in.mode, in.modemTyp, in.interfaceKind, in.xDMA, in.cbst7, in.text150});
+        const BearerSettings::Result cs =
+            BearerSettings::circuitSwitched({in.mode, in.modemTyp, in.interfaceKind, in.xDMA, in.cbst7, in.text150});
         r.caption = cs.caption;
         r.addInit = cs.tail;
         if (cs.middle) r.midInit = *cs.middle;
@@ -174,8 +161,8 @@ Result build(const Inputs& in) {
 
     modeStep(in, r);
 
-    if (in.modemTyp == 14 || in.modemTyp == 15 || in.modemTyp == 17 || in.modemTyp == 20 ||
-        in.modemTyp == 29 || in.modemTyp == 30)
+    if (in.modemTyp == 14 || in.modemTyp == 15 || in.modemTyp == 17 || in.modemTyp == 20 || in.modemTyp == 29 ||
+        in.modemTyp == 30)
         r.addInit += in.bearerCommand;
 
     if ((in.modemTyp == 2 && in.irda) || (in.modemTyp == 19 && !in.irda)) {
@@ -185,8 +172,7 @@ Result build(const Inputs& in) {
 
     // The band goes in first, so that the profile's script form and the command agree.
     bandStep(in, r);
-    r.scriptInit =
-        scriptForm(QStringLiteral("AT") + r.modemInitString + r.midInit + r.addInit + kCR);
+    r.scriptInit = scriptForm(QStringLiteral("AT") + r.modemInitString + r.midInit + r.addInit + kCR);
 
     r.command = composeCommand(in, r);
 

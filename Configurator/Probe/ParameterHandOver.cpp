@@ -62,8 +62,8 @@ void roamingPreference() {
         }
         return;
     }
-    for (const char* name : {"StaticTextRoamingPref", "CheckBoxRoamingPref", "PopupMenuActiveNetworkData",
-                             "ChasingArrowsRoomer"})
+    for (const char* name :
+         {"StaticTextRoamingPref", "CheckBoxRoamingPref", "PopupMenuActiveNetworkData", "ChasingArrowsRoomer"})
         setVisible(QString::fromLatin1(name), false);
 }
 
@@ -79,7 +79,9 @@ namespace {
 // One value copied into a field of another kind: the device keeps numbers where the
 // program-wide set keeps texts.
 template <class T>
-void assign(T& to, const T& from) { to = from; }
+void assign(T& to, const T& from) {
+    to = from;
+}
 void assign(int32_t& to, const QString& from) { to = rb::ValInt(from); }
 void assign(QString& to, const int32_t& from) { to = QString::number(from); }
 

@@ -1,7 +1,6 @@
 #include "ProbeModem.h"
 
 #include "App.h"
-#include "appPreferences.h"
 #include "BearerCaptions.h"
 #include "Communication.h"
 #include "Editions.h"
@@ -25,6 +24,7 @@
 #include "RuntimeExceptions.h"
 #include "TimerControl.h"
 #include "WindowControls.h"
+#include "appPreferences.h"
 
 #include <QDebug>
 

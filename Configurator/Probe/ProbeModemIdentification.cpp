@@ -5,8 +5,8 @@
 #include "Application.h"
 #include "Communication.h"
 #include "F_Quit.h"
-#include "Fenster6.h"
 #include "Fenster1.h"
+#include "Fenster6.h"
 #include "GlobalsAndUtils.h"
 #include "MainWindowCaptions.h"
 #include "MsgBox.h"
@@ -220,8 +220,8 @@ void handOver() {
 }
 
 void noAnswer() {
-    if (auto* status = Fenster1::Current() ? Fenster1::Current()->Find<rb::StaticText>(QStringLiteral("StatusAnzeige"))
-                                           : nullptr)
+    if (auto* status =
+            Fenster1::Current() ? Fenster1::Current()->Find<rb::StaticText>(QStringLiteral("StatusAnzeige")) : nullptr)
         status->SetText(QString());
     rb::MsgBox(G::texte(38));
     rb::MsgBox(G::texte(35));

@@ -44,8 +44,8 @@ void Make_Uebertragungsparameter() {
 
 void setProtokoll() {
     if (G::FirstRun != 1 || !G::CSQ) return;
-    if (auto* arrows = WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"),
-                                                                 QStringLiteral("ChasingArrows1"), 2))
+    if (auto* arrows =
+            WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"), QStringLiteral("ChasingArrows1"), 2))
         arrows->SetVisible(true);
 }
 
@@ -54,8 +54,7 @@ void Make_Ordner_MacOS_System_Extensions() {
 }
 
 void Make_Ordner_MacOS_Modem_Scripts() {
-    G::Ordner_MacOS_Modem_Scripts =
-        G::Ordner_MacOS_System_Extensions + QStringLiteral("Modem Scripts:");
+    G::Ordner_MacOS_Modem_Scripts = G::Ordner_MacOS_System_Extensions + QStringLiteral("Modem Scripts:");
 }
 
 void registerGroup() { Communication::registerGroup(3, Make_Uebertragungsparameter); }

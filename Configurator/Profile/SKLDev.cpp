@@ -309,8 +309,7 @@ constexpr SKLDev::Entry kEntries[] = {
 const QHash<QString, int32_t>& byUpperKey() {
     static const QHash<QString, int32_t> table = [] {
         QHash<QString, int32_t> t;
-        for (const auto& e : kEntries)
-            t.insert(QString::fromLatin1(e.key).toUpper(), e.id);
+        for (const auto& e : kEntries) t.insert(QString::fromLatin1(e.key).toUpper(), e.id);
         return t;
     }();
     return table;
@@ -321,8 +320,7 @@ const QHash<QString, int32_t>& byUpperKey() {
 int32_t SKLDev::Value(const QString& key) const {
     const auto& table = byUpperKey();
     const auto it = table.constFind(key.toUpper());
-    if (it == table.constEnd())
-        throw rb::KeyNotFoundException(key);
+    if (it == table.constEnd()) throw rb::KeyNotFoundException(key);
     return it.value();
 }
 

@@ -5,7 +5,7 @@
 #include <span>
 
 class SKLDev {
-public:
+  public:
     struct Entry {
         int32_t id;
         const char* key;

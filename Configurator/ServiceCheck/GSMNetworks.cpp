@@ -19,7 +19,8 @@ constexpr int kSeparator = 0x3B;  // ";"
 QString createCopsQuestionmarkCall(int32_t modemType, bool automatic) {
     if (!G::Force_OPS_Num) return QStringLiteral("AT+cops=?");
     const QString prefix = modemType == 10 ? QStringLiteral("AT_OSBM?;") : QStringLiteral("AT");
-    return prefix + (automatic ? QStringLiteral("+COPS=0,2") : QStringLiteral("+COPS=3,2")) + QStringLiteral(";+cops=?");
+    return prefix + (automatic ? QStringLiteral("+COPS=0,2") : QStringLiteral("+COPS=3,2")) +
+           QStringLiteral(";+cops=?");
 }
 
 QString F_CVPN(const QString& text) {

@@ -31,7 +31,7 @@ void registerGroup() {
             App::mDeadlockTimer->Reset();
         }
         if (auto* arrows = WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"),
-                                                                     QStringLiteral("ChasingArrows1"), 3))
+                                                                      QStringLiteral("ChasingArrows1"), 3))
             arrows->SetVisible(true);
         Check_Netzdienst();
     });

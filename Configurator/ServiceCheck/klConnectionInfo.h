@@ -3,7 +3,7 @@
 #include <QString>
 
 class klConnectionInfo {
-public:
+  public:
     QString SimCardIMI;
     QString Cops;
     // The operator id of the last manual selection; "<StateToSet>" + id while pending.

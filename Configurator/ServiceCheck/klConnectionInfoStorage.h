@@ -6,7 +6,7 @@
 #include <memory>
 
 class klConnectionInfoStorage {
-public:
+  public:
     // Replaces the record of the same SIM, else appends it.
     void insertConnectionInfo(const std::shared_ptr<klConnectionInfo>& info);
 

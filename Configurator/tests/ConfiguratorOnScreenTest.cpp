@@ -36,7 +36,7 @@ void stop(QProcess& process) {
 }
 
 class ConfiguratorOnScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(program.prepare());
         const QString display = startAndReadLine(
@@ -84,11 +84,11 @@ protected:
             env.insert(screen);
             return env;
         }());
-        reader.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{QStringLiteral(SKL_SOURCE_DIR "/Configurator/tests/AccessibilityReader.py"),
-                                 QStringLiteral("--timeout"), QString::number(timeout),
-                                 QStringLiteral("SKL Configurator")} +
-                         steps);
+        reader.start(
+            QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral(SKL_SOURCE_DIR "/Configurator/tests/AccessibilityReader.py"),
+                        QStringLiteral("--timeout"), QString::number(timeout), QStringLiteral("SKL Configurator")} +
+                steps);
         if (!reader.waitForFinished((timeout * (steps.size() + 1) + 10) * 1000)) {
             reader.kill();
             reader.waitForFinished();

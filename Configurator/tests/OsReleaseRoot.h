@@ -8,32 +8,32 @@
 namespace configuratortest {
 
 class OsReleaseRoot {
-public:
+  public:
     static constexpr const char* kName = "Testix GNU/Linux";
     static constexpr const char* kPrettyName = "Testix GNU/Linux 7 (quokka)";
 
     OsReleaseRoot() {
-        QDir().mkpath(dir_.filePath(QStringLiteral("etc")));
-        QFile release(dir_.filePath(QStringLiteral("etc/os-release")));
+        QDir().mkpath(mDir.filePath(QStringLiteral("etc")));
+        QFile release(mDir.filePath(QStringLiteral("etc/os-release")));
         if (release.open(QIODevice::WriteOnly))
             release.write("NAME=\"Testix GNU/Linux\"\nPRETTY_NAME=\"Testix GNU/Linux 7 (quokka)\"\nVERSION_ID=\"7\"\n");
-        previous_ = qgetenv("SKL_ROOT");
-        hadPrevious_ = qEnvironmentVariableIsSet("SKL_ROOT");
-        qputenv("SKL_ROOT", dir_.path().toUtf8());
+        mPrevious = qgetenv("SKL_ROOT");
+        mHadPrevious = qEnvironmentVariableIsSet("SKL_ROOT");
+        qputenv("SKL_ROOT", mDir.path().toUtf8());
     }
     ~OsReleaseRoot() {
-        if (hadPrevious_)
-            qputenv("SKL_ROOT", previous_);
+        if (mHadPrevious)
+            qputenv("SKL_ROOT", mPrevious);
         else
             qunsetenv("SKL_ROOT");
     }
     OsReleaseRoot(const OsReleaseRoot&) = delete;
     OsReleaseRoot& operator=(const OsReleaseRoot&) = delete;
 
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-    bool hadPrevious_ = false;
+  private:
+    QTemporaryDir mDir;
+    QByteArray mPrevious;
+    bool mHadPrevious = false;
 };
 
 }  // namespace configuratortest

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDateTime>
 
 namespace {
 
@@ -13,7 +13,7 @@ using configuratortest::ConfiguratorProgram;
 constexpr uid_t kNobody = ConfiguratorProgram::kNobody;
 
 class SKLConfiguratorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(program.prepare()); }
     void TearDown() override {
         // Lets the temporary folder be removed after a read-only case.
@@ -67,9 +67,10 @@ TEST_F(SKLConfiguratorTest, ReadOnlyBundleWorksFromThePerUserCopy) {
         // The bundle stays root's; the user may only enter it and owns the data folder.
         ASSERT_EQ(::chmod(QFile::encodeName(program.folder()).constData(), 0755), 0);
         for (const char* sub : {"home", "data", "config", "root"})
-            ASSERT_EQ(::chown(QFile::encodeName(program.folder() + QLatin1Char('/') + QString::fromLatin1(sub)).constData(), kNobody,
-                              kNobody),
-                      0);
+            ASSERT_EQ(
+                ::chown(QFile::encodeName(program.folder() + QLatin1Char('/') + QString::fromLatin1(sub)).constData(),
+                        kNobody, kNobody),
+                0);
     } else {
         ASSERT_TRUE(QFile::setPermissions(resources(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                            QFileDevice::ReadOther | QFileDevice::ExeOther));

@@ -20,7 +20,7 @@ struct ClientLimits {
 };
 
 class ClientWatch {
-public:
+  public:
     // `expire` is called on the loop for each client whose time is up; it must remove the client.
     ClientWatch(RunLoop& loop, ClientLimits limits, std::function<void(int fd)> expire);
     ~ClientWatch();
@@ -33,7 +33,7 @@ public:
     // or exempt).
     std::optional<int> longestIdle() const;
 
-    void add(int fd);     // idle from now
+    void add(int fd);  // idle from now
     void remove(int fd);
     // After a read: a request is in progress (its deadline runs from the first such call), or
     // none is and the client is idle from now.
@@ -41,7 +41,7 @@ public:
     // A client that waits for news from the service (a status report) has no idle time-out.
     void setExempt(int fd, bool exempt);
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     struct Times {
         Clock::time_point since;  // of the request in progress, else of the last activity

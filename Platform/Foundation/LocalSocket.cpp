@@ -110,7 +110,7 @@ IoResult writeFully(int fd, const void* data, std::size_t length, std::optional<
         } else {
             result.end = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? IoResult::WouldBlock
                          : n < 0 && (errno == EPIPE || errno == ECONNRESET) ? IoResult::Closed
-                                                                             : IoResult::Failed;
+                                                                            : IoResult::Failed;
             return result;
         }
     }
@@ -153,14 +153,14 @@ bool LocalListener::listen(const std::string& path, mode_t mode, int backlog, St
         return false;
     }
     // Only a socket that nobody answers on any more is taken over; anything else at the path stays.
-    struct stat existing{};
+    struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode) && !answers(address))
         ::unlink(path.c_str());
     const mode_t previous = ::umask(~mode & 0777);
     const bool bound = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     const int bindError = errno;
     ::umask(previous);
-    struct stat own{};
+    struct stat own {};
     if (!bound || ::stat(path.c_str(), &own) != 0) {
         ::close(fd_);
         fd_ = -1;
@@ -214,7 +214,7 @@ void LocalListener::close() {
     fd_ = -1;
     if (reserve_ >= 0) ::close(reserve_);
     reserve_ = -1;
-    struct stat current{};
+    struct stat current {};
     if (!path_.empty() && ::lstat(path_.c_str(), &current) == 0 && current.st_dev == device_ &&
         current.st_ino == inode_)
         ::unlink(path_.c_str());

@@ -2,11 +2,11 @@
 // Local stream sockets of the connection side's services and their clients: bounded reads and
 // writes, the peer's credentials, connecting, and a listening socket that never takes over a
 // live one and keeps serving when descriptors run out.
+#include <sys/types.h>
 #include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace fnd {
 
@@ -40,7 +40,7 @@ std::optional<PeerCredentials> peerCredentials(int fd);  // SO_PEERCRED of a con
 int connectLocal(const std::string& path, double seconds);
 
 class LocalListener {
-public:
+  public:
     enum Step { CreateSocket, Bind, Listen };
 
     LocalListener() = default;
@@ -68,7 +68,7 @@ public:
     // Closes the socket and removes its file, unless another service has bound the path since.
     void close();
 
-private:
+  private:
     int fd_ = -1;
     int reserve_ = -1;
     std::string path_;

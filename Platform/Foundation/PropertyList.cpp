@@ -120,9 +120,7 @@ const PlistValue* PlistValue::find(const std::string& key) const {
     return it == d->end() ? nullptr : &it->second;
 }
 
-PlistValue* PlistValue::find(const std::string& key) {
-    return const_cast<PlistValue*>(std::as_const(*this).find(key));
-}
+PlistValue* PlistValue::find(const std::string& key) { return const_cast<PlistValue*>(std::as_const(*this).find(key)); }
 
 void PlistValue::set(const std::string& key, PlistValue value) { dictRef()[key] = std::move(value); }
 

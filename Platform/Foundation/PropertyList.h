@@ -13,7 +13,7 @@
 namespace fnd {
 
 class PlistValue {
-public:
+  public:
     enum class Type { Null, Boolean, Integer, Real, String, Data, Date, Array, Dictionary };
     using Array = std::vector<PlistValue>;
     using Dictionary = std::map<std::string, PlistValue>;
@@ -49,8 +49,8 @@ public:
     const std::string& stringValue() const;  // also the bytes of a Data value
     const Array& arrayValue() const;
     const Dictionary& dictValue() const;
-    Array& arrayRef();       // turns the value into an empty array first when it is none
-    Dictionary& dictRef();   // the same for a dictionary
+    Array& arrayRef();      // turns the value into an empty array first when it is none
+    Dictionary& dictRef();  // the same for a dictionary
 
     // Dictionary access; find answers null when the value is no dictionary or has no such key.
     const PlistValue* find(const std::string& key) const;
@@ -72,9 +72,15 @@ public:
     // When the file cannot be read, errno tells why; when it was read but is refused, errno is 0.
     static std::optional<PlistValue> readFile(const std::string& path, std::string* error = nullptr);
 
-private:
-    struct DataBytes { std::string bytes; bool operator==(const DataBytes&) const = default; };
-    struct DateValue { double seconds; bool operator==(const DateValue&) const = default; };
+  private:
+    struct DataBytes {
+        std::string bytes;
+        bool operator==(const DataBytes&) const = default;
+    };
+    struct DateValue {
+        double seconds;
+        bool operator==(const DateValue&) const = default;
+    };
     std::variant<std::monostate, bool, int64_t, double, std::string, DataBytes, DateValue, Array, Dictionary> v_;
 };
 

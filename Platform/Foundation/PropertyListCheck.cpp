@@ -17,8 +17,10 @@ constexpr std::size_t kTrailerSize = 32;
 constexpr double kBeforeEarliestDate = -2147483649.0;
 constexpr double kAfterLatestDate = 2147483648.0;
 
+// clang-format off
 enum Kind : unsigned { kSimple = 0x0, kInt = 0x1, kReal = 0x2, kDate = 0x3, kData = 0x4, kAscii = 0x5,
                        kUtf16 = 0x6, kArray = 0xA, kDict = 0xD };
+// clang-format on
 
 uint64_t bigEndian(const unsigned char* p, std::size_t n) {
     uint64_t value = 0;
@@ -28,12 +30,13 @@ uint64_t bigEndian(const unsigned char* p, std::size_t n) {
 
 // One walk over the object graph from the top object.
 class BinaryWalk {
-public:
+  public:
     explicit BinaryWalk(std::string_view bytes)
         : p_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size()) {}
 
     std::string run() {
-        if (size_ < kBinaryMagic.size() + kTrailerSize || std::memcmp(p_, kBinaryMagic.data(), kBinaryMagic.size()) != 0)
+        if (size_ < kBinaryMagic.size() + kTrailerSize ||
+            std::memcmp(p_, kBinaryMagic.data(), kBinaryMagic.size()) != 0)
             return "no binary property list";
         const unsigned char* trailer = p_ + size_ - kTrailerSize;
         offsetSize_ = trailer[6];
@@ -49,7 +52,7 @@ public:
         return visit(top, 0);
     }
 
-private:
+  private:
     struct Object {
         unsigned kind = 0;
         unsigned info = 0;
@@ -78,7 +81,8 @@ private:
         case kDate:
             if (object.info != 3) return "bad date size";
             return fits(object.body, 8);
-        case kData: case kAscii: unit = 1; break;
+        case kData:
+        case kAscii: unit = 1; break;
         case kUtf16: unit = 2; break;
         case kArray: unit = refSize_; break;
         case kDict: unit = 2 * uint64_t(refSize_); break;

@@ -100,7 +100,8 @@ RunLoop::RunResult RunLoop::runInMode(double seconds, bool returnAfterSourceHand
         auto now = Clock::now();
         if (now >= end) return RunResult::TimedOut;
         auto wait = end - now;
-        for (const auto& [id, timer] : d_->timers) wait = std::min(wait, std::max(Clock::duration::zero(), timer.due - now));
+        for (const auto& [id, timer] : d_->timers)
+            wait = std::min(wait, std::max(Clock::duration::zero(), timer.due - now));
 
         std::vector<pollfd> polled;
         std::vector<SourceId> ids;
@@ -116,7 +117,8 @@ RunLoop::RunResult RunLoop::runInMode(double seconds, bool returnAfterSourceHand
         if (ready <= 0) continue;
         if (polled[0].revents) {
             uint64_t count;
-            while (::read(d_->wakeFd, &count, sizeof count) > 0) {}
+            while (::read(d_->wakeFd, &count, sizeof count) > 0) {
+            }
         }
         bool handled = false;
         for (std::size_t i = 1; i < polled.size(); ++i) {

@@ -8,7 +8,7 @@
 namespace fnd {
 
 class RunLoop {
-public:
+  public:
     using Callback = std::function<void()>;
     using SourceId = uint64_t;
     enum class RunResult { Finished = 1, Stopped = 2, TimedOut = 3, HandledSource = 4 };
@@ -33,7 +33,7 @@ public:
     void run();   // until stop(), or until no source is left
     void stop();  // async-signal-safe
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

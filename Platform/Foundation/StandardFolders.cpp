@@ -56,7 +56,7 @@ bool makeFolders(const std::string& path, unsigned mode) {
         if (partial.empty()) continue;
         if (::mkdir(partial.c_str(), mode) != 0 && errno != EEXIST) return false;
     }
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -74,7 +74,7 @@ const Bundle* Bundle::withIdentifier(const std::string& identifier) {
 std::string Bundle::resourcePath(const std::string& name) const {
     if (name.empty() || name.find('/') != std::string::npos || name == "..") return {};
     std::string path = folder_ + "/" + name;
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? path : std::string();
 }
 

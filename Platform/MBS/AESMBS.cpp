@@ -31,12 +31,10 @@ AESMBS::AESMBS() = default;
 
 bool AESMBS::SetKey(const QByteArray& key) {
     const int bits = key.size() * 8;
-    if (bits != 128 && bits != 192 && bits != 256)
-        return false;
+    if (bits != 128 && bits != 192 && bits != 256) return false;
     AES_KEY enc, dec;
     const auto* raw = reinterpret_cast<const unsigned char*>(key.constData());
-    if (AES_set_encrypt_key(raw, bits, &enc) != 0 || AES_set_decrypt_key(raw, bits, &dec) != 0)
-        return false;
+    if (AES_set_encrypt_key(raw, bits, &enc) != 0 || AES_set_decrypt_key(raw, bits, &dec) != 0) return false;
     encKeys_ = fromKey(enc);
     decKeys_ = fromKey(dec);
     rounds_ = enc.rounds;
@@ -55,14 +53,12 @@ void AESMBS::DecryptBlock(uint8_t block[16]) const {
 
 void AESMBS::Encrypt(QByteArray& data) const {
     auto* bytes = reinterpret_cast<uint8_t*>(data.data());
-    for (qsizetype at = 0; at + 16 <= data.size(); at += 16)
-        EncryptBlock(bytes + at);
+    for (qsizetype at = 0; at + 16 <= data.size(); at += 16) EncryptBlock(bytes + at);
 }
 
 void AESMBS::Decrypt(QByteArray& data) const {
     auto* bytes = reinterpret_cast<uint8_t*>(data.data());
-    for (qsizetype at = 0; at + 16 <= data.size(); at += 16)
-        DecryptBlock(bytes + at);
+    for (qsizetype at = 0; at + 16 <= data.size(); at += 16) DecryptBlock(bytes + at);
 }
 
 }  // namespace mbs

@@ -9,7 +9,7 @@ namespace mbs {
 // An engine starts with all round keys zero and ten rounds: the operator database
 // cipher relies on exactly that keyless state. SetKey installs a real key schedule.
 class AESMBS {
-public:
+  public:
     AESMBS();
     // Expands a 16, 24 or 32 byte key; false (state unchanged) for any other length.
     bool SetKey(const QByteArray& key);
@@ -19,7 +19,7 @@ public:
     void EncryptBlock(uint8_t block[16]) const;
     void DecryptBlock(uint8_t block[16]) const;
 
-private:
+  private:
     struct Schedule;
     std::array<uint32_t, 60> encKeys_{};
     std::array<uint32_t, 60> decKeys_{};

@@ -9,8 +9,7 @@ namespace {
 QByteArray digest(const EVP_MD* md, const QByteArray& data) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (EVP_Digest(data.constData(), size_t(data.size()), out, &len, md, nullptr) != 1)
-        return {};
+    if (EVP_Digest(data.constData(), size_t(data.size()), out, &len, md, nullptr) != 1) return {};
     return QByteArray(reinterpret_cast<const char*>(out), int(len));
 }
 

@@ -10,11 +10,9 @@ bool DisplayMBS::Available() { return qobject_cast<QGuiApplication*>(QCoreApplic
 int DisplayMBS::DisplayCount() { return Available() ? int(QGuiApplication::screens().size()) : 0; }
 
 std::optional<DisplayMode> DisplayMBS::CurrentMode(int index) {
-    if (!Available())
-        return std::nullopt;
+    if (!Available()) return std::nullopt;
     const auto screens = QGuiApplication::screens();
-    if (index < 0 || index >= screens.size())
-        return std::nullopt;
+    if (index < 0 || index >= screens.size()) return std::nullopt;
     const QSize size = screens.at(index)->size();
     return DisplayMode{size.width(), size.height()};
 }

@@ -10,7 +10,7 @@ struct DisplayMode {
 };
 
 class DisplayMBS {
-public:
+  public:
     // False when no window system connection is there to ask (no GUI application).
     static bool Available();
     static int DisplayCount();

@@ -14,7 +14,7 @@ namespace posixfile {
 // commit syncs it, renames it over the target and syncs the folder, so the new file
 // survives a power loss. Destroying an uncommitted replacement removes the temporary file.
 class AtomicReplacement {
-public:
+  public:
     explicit AtomicReplacement(std::string path);
     ~AtomicReplacement();
     AtomicReplacement(const AtomicReplacement&) = delete;
@@ -29,7 +29,7 @@ public:
     // errno of the first failure, 0 when none.
     int error() const { return error_; }
 
-private:
+  private:
     bool fail();
 
     std::string path_;

@@ -14,7 +14,7 @@ class Clock;
 
 // Something the clock calls back once at a due time (a timer's next event).
 class ClockClient {
-public:
+  public:
     ClockClient() = default;
     ClockClient(const ClockClient&) = delete;
     ClockClient& operator=(const ClockClient&) = delete;
@@ -23,13 +23,13 @@ public:
     // Called by the clock when the scheduled time has come; the client is no longer scheduled.
     virtual void ClockDue() = 0;
 
-private:
+  private:
     friend class Clock;
     Clock* mScheduledOn = nullptr;
 };
 
 class Clock {
-public:
+  public:
     Clock() = default;
     Clock(const Clock&) = delete;
     Clock& operator=(const Clock&) = delete;
@@ -47,7 +47,7 @@ public:
     // Blocks the caller for ms. Timers and port events keep running meanwhile; user input waits.
     virtual void Wait(qint64 ms) = 0;
 
-protected:
+  protected:
     virtual void Arm(ClockClient& client, qint64 delayMs) = 0;
     virtual void Disarm(ClockClient& client) = 0;
     // For the clocks: mark the client unscheduled and run its callback.
@@ -62,7 +62,7 @@ protected:
 // SKL_DELAY_SCALE (default 1) stretches or shrinks program time against real time:
 // 0.01 makes every period, delay and reading of the program run a hundred times faster.
 class RealClock final : public Clock {
-public:
+  public:
     static RealClock& Instance();
     double Scale() const { return mScale; }
     // The scale a SKL_DELAY_SCALE text stands for: a positive number, else 1 (logged).
@@ -71,11 +71,11 @@ public:
     qint64 Microseconds() const override;
     void Wait(qint64 ms) override;
 
-protected:
+  protected:
     void Arm(ClockClient& client, qint64 delayMs) override;
     void Disarm(ClockClient& client) override;
 
-private:
+  private:
     RealClock();
     ~RealClock() override;
     class Driver;
@@ -87,7 +87,7 @@ private:
 // (nested ones stack). Advance fires every timer that falls due, in order of due time,
 // and timers of equal due time in the order they were scheduled.
 class VirtualClock final : public Clock {
-public:
+  public:
     VirtualClock();
     ~VirtualClock() override;
 
@@ -103,11 +103,11 @@ public:
     // Waiting on a virtual clock advances it (timers due meanwhile fire, as in a real wait).
     void Wait(qint64 ms) override;
 
-protected:
+  protected:
     void Arm(ClockClient& client, qint64 delayMs) override;
     void Disarm(ClockClient& client) override;
 
-private:
+  private:
     using Key = std::pair<qint64, std::uint64_t>;  // due time, order of scheduling
     std::map<Key, ClockClient*> mDue;
     std::map<ClockClient*, Key> mKeys;

@@ -19,8 +19,7 @@ namespace serialclock {
 
 // Runs the clients' schedules as Qt timers of the thread that made the clock.
 class RealClock::Driver : public QObject {
-public:
-
+  public:
     void Arm(ClockClient& client, qint64 realMs) {
         Disarm(client);
         const int id = startTimer(std::chrono::milliseconds(realMs), Qt::PreciseTimer);
@@ -40,7 +39,7 @@ public:
         mByClient.erase(found);
     }
 
-protected:
+  protected:
     void timerEvent(QTimerEvent* event) override {
         const int id = event->timerId();
         killTimer(id);
@@ -52,7 +51,7 @@ protected:
         Fire(*client);
     }
 
-private:
+  private:
     std::unordered_map<int, ClockClient*> mById;
     std::unordered_map<ClockClient*, int> mByClient;
 };

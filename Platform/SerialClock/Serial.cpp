@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -53,8 +53,7 @@ constexpr int kDrainStepMs = 5;
 
 }  // namespace
 
-Serial::Serial(QObject* parent)
-    : QObject(parent), mNotifier(new QSocketNotifier(QSocketNotifier::Read, this)) {
+Serial::Serial(QObject* parent) : QObject(parent), mNotifier(new QSocketNotifier(QSocketNotifier::Read, this)) {
     connect(mNotifier, &QSocketNotifier::activated, this, &Serial::OnReadable);
 }
 
@@ -62,28 +61,21 @@ Serial::~Serial() { Close(); }
 
 SerialError SerialErrorOf(int error) {
     switch (error) {
-    case 0:
-        return SerialError::None;
+    case 0: return SerialError::None;
     case EBUSY:
-    case EAGAIN:
-        return SerialError::Busy;
+    case EAGAIN: return SerialError::Busy;
     case ENOENT:
-    case ENOTDIR:
-        return SerialError::Missing;
+    case ENOTDIR: return SerialError::Missing;
     case EACCES:
     case EPERM:
-    case EROFS:
-        return SerialError::Permission;
+    case EROFS: return SerialError::Permission;
     case ENXIO:
     case ENODEV:
     case EIO:
-    case EPIPE:
-        return SerialError::Gone;
+    case EPIPE: return SerialError::Gone;
     case ENOTTY:
-    case EINVAL:
-        return SerialError::Unsupported;
-    default:
-        return SerialError::Other;
+    case EINVAL: return SerialError::Unsupported;
+    default: return SerialError::Other;
     }
 }
 
@@ -240,8 +232,8 @@ void Serial::Write(const QByteArray& bytes) {
                 return;
             }
             if (ready > 0) continue;
-            qWarning("Serial: port %s does not take output, %lld bytes not sent",
-                     qPrintable(mPort.Name), static_cast<long long>(bytes.size() - done));
+            qWarning("Serial: port %s does not take output, %lld bytes not sent", qPrintable(mPort.Name),
+                     static_cast<long long>(bytes.size() - done));
             return;
         }
         Vanished("write", n < 0 ? errno : EIO);
@@ -305,13 +297,12 @@ void Serial::OnReadable() {
 }
 
 void Serial::Vanished(const char* what, int error) {
-    qWarning("Serial: port %s vanished (%s: %s), closed", qPrintable(mPort.Name), what,
-             std::strerror(error));
+    qWarning("Serial: port %s vanished (%s: %s), closed", qPrintable(mPort.Name), what, std::strerror(error));
     mError = SerialErrorOf(error);
     Close();
     // Reported from the event loop, after the bytes that came before the loss were handled.
-    QMetaObject::invokeMethod(this, [this, name = mPort.Name] { emit Lost(name); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, name = mPort.Name] { emit Lost(name); }, Qt::QueuedConnection);
 }
 
 }  // namespace serialclock

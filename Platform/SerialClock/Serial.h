@@ -29,7 +29,7 @@ SerialError SerialErrorOf(int error);
 
 class Serial : public QObject {
     Q_OBJECT
-public:
+  public:
     // The configurator framework's speed codes. Codes without a line speed of their own here
     // (below 9600, 14400, 28800) are refused.
     enum Bauds {
@@ -92,14 +92,14 @@ public:
     // Largest receive buffer kept for a reader that does not read; the oldest bytes go first.
     static constexpr qsizetype kReceiveLimit = 1 << 20;
 
-signals:
+  signals:
     // New bytes have arrived (on the event loop of the port's thread).
     void DataAvailable();
     // The device went away (unplugged, simulator stopped): the port has been closed.
     // Delivered from the event loop.
     void Lost(const QString& portName);
 
-private:
+  private:
     void OnReadable();
     // Moves what the device holds into the receive buffer; true when bytes came. A device
     // that is gone closes the port and reports it.

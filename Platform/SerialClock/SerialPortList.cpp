@@ -23,8 +23,7 @@ State& Module() {
 
 // An absolute device path without ".." and without control characters.
 bool PlainPath(const QString& path) {
-    if (!path.startsWith(QLatin1Char('/')) || path.split(QLatin1Char('/')).contains(QStringLiteral("..")))
-        return false;
+    if (!path.startsWith(QLatin1Char('/')) || path.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return false;
     return std::none_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
@@ -64,8 +63,7 @@ std::vector<SerialPortDescriptor> SerialPortList::ExtraPorts() {
         const QString path = entry.left(equals).trimmed();
         const QString name = SerialPortNames::Sanitise(entry.mid(equals + 1));
         if (equals < 0 || !PlainPath(path) || name.isEmpty()) {
-            qWarning("SKL_EXTRA_SERIAL_PORTS: entry \"%s\" is not path=name with an absolute path",
-                     qPrintable(entry));
+            qWarning("SKL_EXTRA_SERIAL_PORTS: entry \"%s\" is not path=name with an absolute path", qPrintable(entry));
             continue;
         }
         ports.push_back(SerialPortDescriptor::OnNode(name, path));

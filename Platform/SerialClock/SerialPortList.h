@@ -9,7 +9,7 @@
 namespace serialclock {
 
 class SerialPortList {
-public:
+  public:
     // Reads the system's ports afresh and returns how many there are. Port() then answers
     // from this reading, so indices stay valid until the next Count().
     static int Count();

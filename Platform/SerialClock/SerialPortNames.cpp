@@ -55,16 +55,14 @@ SerialPortNames SerialPortNames::Parse(const QString& text) {
 std::optional<QString> SerialPortNames::Lookup(const QString& vendor, const QString& product,
                                                const QString& interface) const {
     for (const auto& r : mRows)
-        if (Matches(r.vendor, vendor) && Matches(r.product, product) && Matches(r.interface, interface))
-            return r.name;
+        if (Matches(r.vendor, vendor) && Matches(r.product, product) && Matches(r.interface, interface)) return r.name;
     return std::nullopt;
 }
 
 QString SerialPortNames::Sanitise(const QString& name) {
     QString out;
     for (const QChar c : name)
-        if (c != QLatin1Char(';') && c != QLatin1Char('/') && c.category() != QChar::Other_Control)
-            out += c;
+        if (c != QLatin1Char(';') && c != QLatin1Char('/') && c.category() != QChar::Other_Control) out += c;
     return out.trimmed();
 }
 

@@ -9,7 +9,7 @@
 namespace serialclock {
 
 class SerialPortNames {
-public:
+  public:
     // The shipped table.
     static const SerialPortNames& Shipped();
     // Rows "vendor:product:interface name", hex ids, "*" for any; "#" starts a comment.
@@ -17,13 +17,12 @@ public:
     static SerialPortNames Parse(const QString& text);
 
     // The name of the first matching row, if any. Ids are hex without "0x", any case.
-    std::optional<QString> Lookup(const QString& vendor, const QString& product,
-                                  const QString& interface) const;
+    std::optional<QString> Lookup(const QString& vendor, const QString& product, const QString& interface) const;
 
     // A name fit for the port list: no ";", "/" or control characters, no outer blanks.
     static QString Sanitise(const QString& name);
 
-private:
+  private:
     struct Row {
         QString vendor, product, interface, name;
     };

@@ -9,7 +9,7 @@
 namespace serialclock {
 
 class SerialPortResolver {
-public:
+  public:
     // The port with its current node as Path (from the link: links resolved). None for a name
     // no port has now, and for one that is not a plain port name: empty, with "/", "..", ";",
     // control characters or outer blanks.

@@ -11,7 +11,7 @@ namespace serialclock {
 
 class Timer : public QObject, public ClockClient {
     Q_OBJECT
-public:
+  public:
     enum Modes { ModeOff = 0, ModeSingle = 1, ModeMultiple = 2 };
 
     // A new timer is off, with a period of 1000 ms.
@@ -34,12 +34,12 @@ public:
     // The handler of the Action event, for timers that are not subclassed.
     void SetAction(std::function<void()> handler) { mHandler = std::move(handler); }
 
-protected:
+  protected:
     // The Action event: runs once per period while on. A single-shot timer is already off
     // when its event runs; the event may delete the timer.
     virtual void Action();
 
-private:
+  private:
     void ClockDue() override;
     void Arm();
 

@@ -2,8 +2,8 @@
 
 #include <QtDebug>
 
-#include <algorithm>
 #include <libudev.h>
+#include <algorithm>
 #include <memory>
 
 namespace serialclock {
@@ -58,14 +58,12 @@ QString NameOf(udev_device* tty, const SerialPortNames& names) {
     const QString sysname = Text(udev_device_get_sysname(tty));
     if (sysname.startsWith(QLatin1String("rfcomm")))
         return Numbered(QStringLiteral("Bluetooth-Modem"), sysname, "rfcomm");
-    if (sysname.startsWith(QLatin1String("ircomm")))
-        return Numbered(QStringLiteral("IrDA-IrCOMM"), sysname, "ircomm");
+    if (sysname.startsWith(QLatin1String("ircomm"))) return Numbered(QStringLiteral("IrDA-IrCOMM"), sysname, "ircomm");
 
     if (udev_device* usb = Ancestor(tty, "usb", "usb_device")) {
         udev_device* interface = Ancestor(tty, "usb", "usb_interface");
         const QString number = Attribute(interface, "bInterfaceNumber");
-        if (auto named = names.Lookup(Attribute(usb, "idVendor"), Attribute(usb, "idProduct"), number))
-            return *named;
+        if (auto named = names.Lookup(Attribute(usb, "idVendor"), Attribute(usb, "idProduct"), number)) return *named;
         // Phones on the CDC-ACM driver: "usbmodem" and where they sit on the bus.
         if (Text(interface ? udev_device_get_driver(interface) : nullptr) == QLatin1String("cdc_acm"))
             return QStringLiteral("usbmodem") + Text(udev_device_get_sysname(usb)) + QLatin1Char(':') +

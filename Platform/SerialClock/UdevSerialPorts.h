@@ -9,7 +9,7 @@
 namespace serialclock {
 
 class UdevSerialPorts {
-public:
+  public:
     // Sorted by device path, numbers in natural order (ttyUSB2 before ttyUSB10).
     static std::vector<SerialPortDescriptor> List(const SerialPortNames& names);
 };

@@ -60,8 +60,8 @@ QString UucpLock::Folder() { return QString::fromStdString(fnd::systemPath("/run
 
 QString UucpLock::FileName(const QString& node) {
     const qsizetype dev = node.indexOf(QLatin1String("dev/"));
-    const QString name = dev >= 0 ? node.mid(dev + 4).replace(QLatin1Char('/'), QLatin1Char('_'))
-                                  : node.section(QLatin1Char('/'), -1);
+    const QString name =
+        dev >= 0 ? node.mid(dev + 4).replace(QLatin1Char('/'), QLatin1Char('_')) : node.section(QLatin1Char('/'), -1);
     return QStringLiteral("LCK..") + name;
 }
 

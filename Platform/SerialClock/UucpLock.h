@@ -6,7 +6,7 @@
 namespace serialclock {
 
 class UucpLock {
-public:
+  public:
     UucpLock() = default;
     UucpLock(const UucpLock&) = delete;
     UucpLock& operator=(const UucpLock&) = delete;
@@ -28,7 +28,7 @@ public:
     // "/" as "_" ("/dev/pts/3" -> "LCK..pts_3"), else the last path part.
     static QString FileName(const QString& node);
 
-private:
+  private:
     QString mFile;
 };
 

@@ -58,7 +58,7 @@ std::optional<std::string> portNodePath(const std::string& name) {
 }
 
 bool isSerialLineNode(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
     if (isPseudoTerminal(st.st_rdev)) return fnd::environmentSetting("SKL_ALLOW_PTY_MODEM", "") == "1";
     return isHardwareTty(st.st_rdev);

@@ -121,7 +121,8 @@ bool DynamicStore::setNotificationKeys(const std::vector<std::string>& keys, con
 
 bool DynamicStore::isWatched(const std::string& key) const {
     if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) return true;
-    return std::any_of(patterns_.begin(), patterns_.end(), [&](const std::string& p) { return keyMatchesPattern(key, p); });
+    return std::any_of(patterns_.begin(), patterns_.end(),
+                       [&](const std::string& p) { return keyMatchesPattern(key, p); });
 }
 
 std::optional<fnd::PlistValue> DynamicStore::copyValue(const std::string& key) const {
@@ -187,7 +188,8 @@ void DynamicStore::dispatchNotifications() {
             // Temporary files are not keys; their rename is the change.
             if (!isKeyFile(name)) continue;
             std::string key = keyForFileName(name);
-            if (isWatched(key) && std::find(changed.begin(), changed.end(), key) == changed.end()) changed.push_back(key);
+            if (isWatched(key) && std::find(changed.begin(), changed.end(), key) == changed.end())
+                changed.push_back(key);
         }
     }
     if (!changed.empty() && callback_) callback_(*this, changed);

@@ -5,19 +5,21 @@
 // Patterns: "*" stands for one key component (one or more characters other than "/").
 #include "PropertyList.h"
 
+#include <sys/types.h>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
-namespace fnd { class RunLoop; }
+namespace fnd {
+class RunLoop;
+}
 
 namespace sc {
 
 class DynamicStore {
-public:
+  public:
     using Callback = std::function<void(DynamicStore& store, const std::vector<std::string>& changedKeys)>;
 
     // Null (with SCError set) when the store folder cannot be made or watched.
@@ -46,7 +48,7 @@ public:
     // The user at the console, from logind's seat state (<root>/run/systemd/seats/seat0); none: nullopt.
     static std::optional<std::string> copyConsoleUser(uid_t* uid, gid_t* gid);
 
-private:
+  private:
     DynamicStore(std::string name, Callback callback, int inotifyFd, int watch);
     bool isWatched(const std::string& key) const;
     std::string name_;

@@ -15,7 +15,7 @@ namespace sc {
 namespace {
 
 class NetlinkSocket {
-public:
+  public:
     NetlinkSocket() : fd_(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE)) {}
     ~NetlinkSocket() {
         if (fd_ >= 0) ::close(fd_);
@@ -53,7 +53,7 @@ public:
         }
     }
 
-private:
+  private:
     int fd_;
     uint32_t sequence_ = 0;
 };

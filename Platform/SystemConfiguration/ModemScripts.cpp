@@ -1,8 +1,8 @@
 #include "ModemScripts.h"
 
+#include <sys/stat.h>
 #include <climits>
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace sc {
 
@@ -23,8 +23,7 @@ std::optional<std::string> approvedModemScript(const std::string& path, const st
     struct stat fileStat {};
     if (::stat(resolvedFolder, &folderStat) != 0 || !S_ISDIR(folderStat.st_mode) || !rootOnly(folderStat))
         return std::nullopt;
-    if (::stat(resolvedPath, &fileStat) != 0 || !S_ISREG(fileStat.st_mode) || !rootOnly(fileStat))
-        return std::nullopt;
+    if (::stat(resolvedPath, &fileStat) != 0 || !S_ISREG(fileStat.st_mode) || !rootOnly(fileStat)) return std::nullopt;
     return resolved;
 }
 

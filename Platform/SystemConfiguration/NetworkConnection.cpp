@@ -112,8 +112,8 @@ bool NetworkConnection::stop(bool forceDisconnect) {
 
 std::optional<std::vector<NetworkConnection::RunningLink>> NetworkConnection::copyRunningLinks() {
     auto reply = ask(kPppListLinks, kPppAnyLink, {});
-    std::optional<fnd::PlistValue> list = reply && reply->header.result == 0 ? fnd::PlistValue::fromData(reply->data)
-                                                                             : std::nullopt;
+    std::optional<fnd::PlistValue> list =
+        reply && reply->header.result == 0 ? fnd::PlistValue::fromData(reply->data) : std::nullopt;
     if (!list || !list->isArray()) {
         setSCError(kSCStatusFailed);
         return std::nullopt;
@@ -124,17 +124,16 @@ std::optional<std::vector<NetworkConnection::RunningLink>> NetworkConnection::co
         const fnd::PlistValue* owner = entry.find("Owner");
         const fnd::PlistValue* device = entry.find("DeviceName");
         if (!service || !service->isString() || !owner || !owner->isNumber()) continue;
-        links.push_back({service->stringValue(), uid_t(owner->intValue()),
-                         device ? device->stringValue() : std::string()});
+        links.push_back(
+            {service->stringValue(), uid_t(owner->intValue()), device ? device->stringValue() : std::string()});
     }
     return links;
 }
 
 bool NetworkConnection::scheduleWithRunLoop(fnd::RunLoop& loop) {
     if (store_) return false;
-    store_ = DynamicStore::create("NetworkConnection", [this](DynamicStore&, const std::vector<std::string>&) {
-        onStoreChange();
-    });
+    store_ = DynamicStore::create("NetworkConnection",
+                                  [this](DynamicStore&, const std::vector<std::string>&) { onStoreChange(); });
     if (!store_) return false;
     store_->setNotificationKeys({pppKey(serviceId_)}, {});
     lastStatus_ = statusOfEntity(store_->copyValue(pppKey(serviceId_)));

@@ -4,21 +4,23 @@
 // (driven by the controller's "State:/Network/Service/<id>/PPP" key).
 #include "PropertyList.h"
 
+#include <sys/types.h>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
-namespace fnd { class RunLoop; }
+namespace fnd {
+class RunLoop;
+}
 
 namespace sc {
 
 class DynamicStore;
 
 class NetworkConnection {
-public:
+  public:
     enum Status { kInvalid = -1, kDisconnected = 0, kConnecting = 1, kConnected = 2, kDisconnecting = 3 };
     using Callback = std::function<void(NetworkConnection& connection, int status)>;
 
@@ -28,7 +30,7 @@ public:
     NetworkConnection& operator=(const NetworkConnection&) = delete;
 
     const std::string& copyServiceID() const { return serviceId_; }
-    int getStatus() const;                                  // -1 when the controller is unreachable
+    int getStatus() const;                                      // -1 when the controller is unreachable
     std::optional<fnd::PlistValue> copyExtendedStatus() const;  // {"PPP": {"Status": n, "LastCause": c}}
     // A caller that runs as root may name the user the link is for (its counters and control).
     bool start(const fnd::PlistValue& userOptions, bool linger, std::optional<uid_t> forUser = std::nullopt);
@@ -47,7 +49,7 @@ public:
     // The controller's running links; none when it cannot be asked.
     static std::optional<std::vector<RunningLink>> copyRunningLinks();
 
-private:
+  private:
     void onStoreChange();
     std::string serviceId_;
     Callback callback_;

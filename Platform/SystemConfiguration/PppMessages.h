@@ -8,14 +8,14 @@
 namespace sc {
 
 enum PppMessageType : uint16_t {
-    kPppStatus = 2,             // link id -> ppp_status (36 bytes)
-    kPppLinkByServiceId = 13,   // service id bytes -> link id (4 bytes)
-    kPppLinkByIfName = 14,      // interface name bytes -> link id (4 bytes)
-    kPppConnect = 40,           // link id (or 0xFFFFFFFF) + binary property list {ServiceID, Options, Linger, UserID}
-    kPppDisconnect = 41,        // link id
-    kPppExtendedStatus = 42,    // link id -> binary property list {"PPP": {Status, LastCause, ...}}
-    kPppHookEvent = 43,         // from pppd's ip-up and ip-down scripts: {Event, ServiceID, Interface, Local, Remote, DNS}
-    kPppListLinks = 44,         // -> binary property list: the running links [{Link, ServiceID, Owner, DeviceName}]
+    kPppStatus = 2,            // link id -> ppp_status (36 bytes)
+    kPppLinkByServiceId = 13,  // service id bytes -> link id (4 bytes)
+    kPppLinkByIfName = 14,     // interface name bytes -> link id (4 bytes)
+    kPppConnect = 40,          // link id (or 0xFFFFFFFF) + binary property list {ServiceID, Options, Linger, UserID}
+    kPppDisconnect = 41,       // link id
+    kPppExtendedStatus = 42,   // link id -> binary property list {"PPP": {Status, LastCause, ...}}
+    kPppHookEvent = 43,  // from pppd's ip-up and ip-down scripts: {Event, ServiceID, Interface, Local, Remote, DNS}
+    kPppListLinks = 44,  // -> binary property list: the running links [{Link, ServiceID, Owner, DeviceName}]
 };
 
 inline constexpr uint32_t kPppAnyLink = 0xFFFFFFFFu;
@@ -49,9 +49,11 @@ static_assert(sizeof(ppp_status) == 36);
 
 // PPP phases, the controller's status word.
 enum PppPhase : uint32_t {
+    // clang-format off
     PPP_IDLE = 0, PPP_INITIALIZE = 1, PPP_CONNECTLINK = 2, PPP_STATERESERVED = 3, PPP_ESTABLISH = 4,
     PPP_AUTHENTICATE = 5, PPP_CALLBACK = 6, PPP_NETWORK = 7, PPP_RUNNING = 8, PPP_TERMINATE = 9,
     PPP_DISCONNECTLINK = 10, PPP_HOLDOFF = 11, PPP_ONHOLD = 12, PPP_WAITONBUSY = 13,
+    // clang-format on
 };
 
 std::string encodePppMessage(const PppMessageHeader& header, const std::string& data);
@@ -62,7 +64,10 @@ inline constexpr double kPppExchangeSeconds = 5;
 
 // One request and its reply on a connected controller socket, within kPppExchangeSeconds;
 // nullopt when the exchange fails, and then `failure` says at which end.
-struct PppReply { PppMessageHeader header; std::string data; };
+struct PppReply {
+    PppMessageHeader header;
+    std::string data;
+};
 enum class PppExchangeFailure { None, Write, Read, TimedOut };
 std::optional<PppReply> pppExchange(int fd, const PppMessageHeader& request, const std::string& data,
                                     PppExchangeFailure* failure = nullptr);

@@ -103,10 +103,10 @@ bool Preferences::setAside(const std::string& fault) {
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", gmtime_r(&now, &utc));
     const std::string aside = path_ + ".damaged-" + stamp;
     const bool moved = ::rename(path_.c_str(), aside.c_str()) == 0;
-    const std::string text =
-        moved ? fnd::format("Damaged preferences file %s (%s) set aside as %s", path_.c_str(), fault.c_str(), aside.c_str())
-              : fnd::format("Damaged preferences file %s (%s) cannot be set aside: %s", path_.c_str(), fault.c_str(),
-                            std::strerror(errno));
+    const std::string text = moved ? fnd::format("Damaged preferences file %s (%s) set aside as %s", path_.c_str(),
+                                                 fault.c_str(), aside.c_str())
+                                   : fnd::format("Damaged preferences file %s (%s) cannot be set aside: %s",
+                                                 path_.c_str(), fault.c_str(), std::strerror(errno));
     syslog(LOG_ERR, "%s", text.c_str());
     VT_ERROR(text.c_str());
     return moved;
@@ -251,7 +251,8 @@ bool Preferences::apply() {
     }
     bool ok = true;
     const std::string setPath = current->stringValue();
-    const fnd::PlistValue* global = pathGetValue(setPath + "/" + kSCCompNetwork + "/" + kSCCompGlobal + "/" + kSCEntNetIPv4);
+    const fnd::PlistValue* global =
+        pathGetValue(setPath + "/" + kSCCompNetwork + "/" + kSCCompGlobal + "/" + kSCEntNetIPv4);
     if (global)
         ok = store->setValue("Setup:/Network/Global/IPv4", *global) && ok;
     else

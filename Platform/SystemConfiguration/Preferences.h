@@ -11,7 +11,7 @@
 namespace sc {
 
 class Preferences {
-public:
+  public:
     // name: the session's name; path: the preferences file (default: defaultPath()).
     explicit Preferences(std::string name, std::string path = {});
     ~Preferences();
@@ -41,7 +41,7 @@ public:
 
     const fnd::PlistValue& root() const { return root_; }
 
-private:
+  private:
     bool load();
     bool setAside(const std::string& fault);
     fnd::PlistValue* resolve(const std::string& path, bool create);

@@ -61,7 +61,9 @@ wchar_t* getStrWChars(const std::string& utf8) {
 
 std::string getStdStr(const fnd::PlistValue& text) { return text.isString() ? text.stringValue() : std::string(); }
 
-fnd::PlistValue getCFStrFromBytes(const char* utf8) { return utf8 ? fnd::PlistValue(std::string(utf8)) : fnd::PlistValue(); }
+fnd::PlistValue getCFStrFromBytes(const char* utf8) {
+    return utf8 ? fnd::PlistValue(std::string(utf8)) : fnd::PlistValue();
+}
 
 fnd::PlistValue getCFDataFromCFStr(const fnd::PlistValue& text) {
     return text.isString() ? fnd::PlistValue::data(text.stringValue()) : fnd::PlistValue();

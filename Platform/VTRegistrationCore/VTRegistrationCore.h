@@ -3,10 +3,10 @@
 // memory handed between modules, text helpers, a 32-bit hash and a full read of n bytes.
 #include "PropertyList.h"
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 
 void* vtMalloc(size_t size);  // null on failure or size 0
 void vtFree(void* block);     // frees what vtMalloc and the helpers below hand out; null is fine
@@ -16,8 +16,8 @@ char* getStrBytes(const std::string& text);  // the bytes as they are
 char* getUTF8Str(const std::string& text);
 char* getUTF8Str(const fnd::PlistValue& text);
 wchar_t* getStrWChars(const std::string& utf8);
-std::string getStdStr(const fnd::PlistValue& text);  // "" for a value that is no string
-fnd::PlistValue getCFStrFromBytes(const char* utf8);  // null value for a null pointer
+std::string getStdStr(const fnd::PlistValue& text);               // "" for a value that is no string
+fnd::PlistValue getCFStrFromBytes(const char* utf8);              // null value for a null pointer
 fnd::PlistValue getCFDataFromCFStr(const fnd::PlistValue& text);  // Data of the UTF-8 bytes
 char* copyStr(const char* text);
 void* copyMem(const void* data, size_t length);

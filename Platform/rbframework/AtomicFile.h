@@ -12,34 +12,34 @@
 namespace rb {
 
 class AtomicFile {
-public:
-    explicit AtomicFile(const QString& posixPath);
-    ~AtomicFile();  // discards what was not committed
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
+ public:
+  explicit AtomicFile(const QString& posixPath);
+  ~AtomicFile();  // discards what was not committed
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // The file gets permissions before its first byte is written: the ones given, else
-    // those of the file it replaces, else the usual ones of a new file.
-    bool Open(std::optional<QFileDevice::Permissions> permissions = {});
-    bool Write(const QByteArray& bytes);
-    QIODevice& Device();
-    // False leaves the old file untouched and removes the temporary file.
-    bool Commit();
-    void Discard();
-    QString ErrorString() const;
+  // The file gets permissions before its first byte is written: the ones given, else
+  // those of the file it replaces, else the usual ones of a new file.
+  bool Open(std::optional<QFileDevice::Permissions> permissions = {});
+  bool Write(const QByteArray& bytes);
+  QIODevice& Device();
+  // False leaves the old file untouched and removes the temporary file.
+  bool Commit();
+  void Discard();
+  QString ErrorString() const;
 
-    // Open, Write, Commit in one.
-    static bool WriteWhole(const QString& posixPath, const QByteArray& bytes,
-                           std::optional<QFileDevice::Permissions> permissions = {});
+  // Open, Write, Commit in one.
+  static bool WriteWhole(const QString& posixPath, const QByteArray& bytes,
+                         std::optional<QFileDevice::Permissions> permissions = {});
 
-private:
-    bool fail(int error);
+ private:
+  bool fail(int error);
 
-    QString path_;
-    posixfile::AtomicReplacement replacement_;
-    QFile device_;  // over the temporary file's descriptor, for stream writers
-    bool failed_ = false;
-    QString error_;
+  QString mPath;
+  posixfile::AtomicReplacement mReplacement;
+  QFile mDevice;  // over the temporary file's descriptor, for stream writers
+  bool mFailed = false;
+  QString mError;
 };
 
 }  // namespace rb

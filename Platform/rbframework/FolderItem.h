@@ -2,8 +2,8 @@
 // Files and folders of the configurator's framework. The configurator speaks classic
 // colon paths ("Volume:folder:file", folders end in ":"); ClassicPath is the one place
 // that maps them to POSIX paths. A nil item raises NilObjectException when used.
-#include "Streams.h"
 #include <QString>
+#include "Streams.h"
 
 namespace rb {
 
@@ -21,52 +21,52 @@ QString FromPOSIX(const QString& posixPath, bool folder);
 }  // namespace ClassicPath
 
 class FolderItem {
-public:
-    FolderItem() = default;  // nil
-    // The item at an absolute POSIX path (made absolute when relative); nil for "".
-    static FolderItem FromPOSIX(const QString& posixPath);
+ public:
+  FolderItem() = default;  // nil
+  // The item at an absolute POSIX path (made absolute when relative); nil for "".
+  static FolderItem FromPOSIX(const QString& posixPath);
 
-    bool IsNil() const { return path_.isEmpty(); }
-    explicit operator bool() const { return !IsNil(); }
-    bool operator==(const FolderItem& other) const { return path_ == other.path_; }
+  bool IsNil() const { return mPath.isEmpty(); }
+  explicit operator bool() const { return !IsNil(); }
+  bool operator==(const FolderItem& other) const { return mPath == other.mPath; }
 
-    QString Name() const;
-    bool Exists() const;
-    bool Directory() const;
-    qint64 Length() const;
-    // The classic path; a folder's ends in ":".
-    QString AbsolutePath() const;
-    QString POSIXPath() const;
+  QString Name() const;
+  bool Exists() const;
+  bool Directory() const;
+  qint64 Length() const;
+  // The classic path; a folder's ends in ":".
+  QString AbsolutePath() const;
+  QString POSIXPath() const;
 
-    // An entry of this folder, existing or not; nil for "", "." or "..".
-    FolderItem Child(const QString& name) const;
-    // Nil for the root.
-    FolderItem Parent() const;
-    // Entries of the folder in name order, counted from 1; Item is nil out of range.
-    int Count() const;
-    FolderItem Item(int index) const;
+  // An entry of this folder, existing or not; nil for "", "." or "..".
+  FolderItem Child(const QString& name) const;
+  // Nil for the root.
+  FolderItem Parent() const;
+  // Entries of the folder in name order, counted from 1; Item is nil out of range.
+  int Count() const;
+  FolderItem Item(int index) const;
 
-    // A file or an empty folder.
-    bool Delete() const;
-    bool CreateAsFolder() const;
-    // Into destination when it is a folder, else to that path; an existing target is
-    // never replaced. Files only.
-    bool CopyFileTo(const FolderItem& destination) const;
-    // errno-style code of the last failed operation on this item, 0 after a success.
-    int LastErrorCode() const { return lastError_; }
+  // A file or an empty folder.
+  bool Delete() const;
+  bool CreateAsFolder() const;
+  // Into destination when it is a folder, else to that path; an existing target is
+  // never replaced. Files only.
+  bool CopyFileTo(const FolderItem& destination) const;
+  // errno-style code of the last failed operation on this item, 0 after a success.
+  int LastErrorCode() const { return mLastError; }
 
-    TextInputStream OpenAsTextFile() const;
-    TextOutputStream CreateTextFile(std::optional<QFileDevice::Permissions> permissions = {}) const;
-    TextOutputStream AppendToTextFile() const;
-    BinaryStream OpenAsBinaryFile(bool readWrite = false) const;
-    BinaryStream CreateBinaryFile() const;
+  TextInputStream OpenAsTextFile() const;
+  TextOutputStream CreateTextFile(std::optional<QFileDevice::Permissions> permissions = {}) const;
+  TextOutputStream AppendToTextFile() const;
+  BinaryStream OpenAsBinaryFile(bool readWrite = false) const;
+  BinaryStream CreateBinaryFile() const;
 
-private:
-    explicit FolderItem(const QString& cleanPosixPath);
-    const QString& path() const;
-    bool refusedByProtection(const QString& posixPath) const;
-    QString path_;
-    mutable int lastError_ = 0;
+ private:
+  explicit FolderItem(const QString& cleanPosixPath);
+  const QString& path() const;
+  bool refusedByProtection(const QString& posixPath) const;
+  QString mPath;
+  mutable int mLastError = 0;
 };
 
 // The item a classic path names (framework path mode 0); nil when it names no place.

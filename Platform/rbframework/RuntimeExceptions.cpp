@@ -3,12 +3,11 @@
 namespace rb {
 
 RuntimeException::RuntimeException(const QString& message, int errorNumber)
-    : message_(message), errorNumber_(errorNumber), what_(message.toUtf8()) {}
+    : mMessage(message), mErrorNumber(errorNumber), mWhat(message.toUtf8()) {}
 
-void RuntimeException::SetMessage(const QString& message)
-{
-    message_ = message;
-    what_ = message.toUtf8();
+void RuntimeException::SetMessage(const QString& message) {
+  mMessage = message;
+  mWhat = message.toUtf8();
 }
 
 }  // namespace rb

@@ -7,26 +7,25 @@
 namespace rb {
 
 class RuntimeException : public std::exception {
-public:
-    explicit RuntimeException(const QString& message = {}, int errorNumber = 0);
-    int ErrorNumber() const { return errorNumber_; }
-    const QString& Message() const { return message_; }
-    void SetErrorNumber(int number) { errorNumber_ = number; }
-    void SetMessage(const QString& message);
-    const char* what() const noexcept override { return what_.constData(); }
+ public:
+  explicit RuntimeException(const QString& message = {}, int errorNumber = 0);
+  int ErrorNumber() const { return mErrorNumber; }
+  const QString& Message() const { return mMessage; }
+  void SetErrorNumber(int number) { mErrorNumber = number; }
+  void SetMessage(const QString& message);
+  const char* what() const noexcept override { return mWhat.constData(); }
 
-private:
-    QString message_;
-    int errorNumber_;
-    QByteArray what_;
+ private:
+  QString mMessage;
+  int mErrorNumber;
+  QByteArray mWhat;
 };
 
-#define RB_RUNTIME_EXCEPTION(Name)                                          \
-    class Name : public RuntimeException {                                  \
-    public:                                                                 \
-        explicit Name(const QString& message = {}, int errorNumber = 0)     \
-            : RuntimeException(message, errorNumber) {}                     \
-    };
+#define RB_RUNTIME_EXCEPTION(Name)                                                                              \
+  class Name : public RuntimeException {                                                                        \
+   public:                                                                                                      \
+    explicit Name(const QString& message = {}, int errorNumber = 0) : RuntimeException(message, errorNumber) {} \
+  };
 
 RB_RUNTIME_EXCEPTION(NilObjectException)
 RB_RUNTIME_EXCEPTION(OutOfBoundsException)

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's serial port is the serial and clock library's.
-#include "SerialPortDescriptor.h"
 #include "SerialClock/Serial.h"
+#include "SerialPortDescriptor.h"
 
 namespace rb {
 using serialclock::Serial;

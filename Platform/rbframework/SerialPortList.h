@@ -1,7 +1,7 @@
 #pragma once
 // The framework's serial-port list is the serial and clock library's.
-#include "SerialPortDescriptor.h"
 #include "SerialClock/SerialPortList.h"
+#include "SerialPortDescriptor.h"
 
 namespace rb {
 using serialclock::SerialPortList;

@@ -17,12 +17,12 @@ void SetGestaltAnswer(const QString& selector, qint32 value);
 void Reset();
 
 // The running system as os-release describes it (<SKL_ROOT>/etc/os-release, else
-// <SKL_ROOT>/usr/lib/os-release, else the same files without the root): NAME ("Linux" when not given), PRETTY_NAME (else the
-// name and VERSION_ID) and VERSION_ID (may be empty, as on rolling releases).
+// <SKL_ROOT>/usr/lib/os-release, else the same files without the root): NAME ("Linux" when not given), PRETTY_NAME
+// (else the name and VERSION_ID) and VERSION_ID (may be empty, as on rolling releases).
 struct OperatingSystem {
-    QString name;
-    QString prettyName;
-    QString versionId;
+  QString name;
+  QString prettyName;
+  QString versionId;
 };
 OperatingSystem CurrentOperatingSystem();
 }  // namespace System

@@ -40,11 +40,7 @@ double Val(const QString& s);
 qint32 ValInt(const QString& s);
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-QString Str(T value)
-{
-    return QString::number(value);
-}
+requires(!std::same_as<T, bool>) QString Str(T value) { return QString::number(value); }
 // Up to seven significant digits, as the framework writes a double.
 QString Str(double value);
 // A number laid out by a mask: "#" optional digit, "0" required digit, "." decimal
@@ -61,10 +57,8 @@ QString Lowercase(const QString& s);
 // Upper-case hexadecimal digits without leading zeros; negative values as the two's
 // complement of their own width (32 bits for int, 64 for a 64-bit type).
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-QString Hex(T value)
-{
-    return QString::number(std::make_unsigned_t<T>(value), 16).toUpper();
+requires(!std::same_as<T, bool>) QString Hex(T value) {
+  return QString::number(std::make_unsigned_t<T>(value), 16).toUpper();
 }
 // The character of a code point; "" for a code outside Unicode.
 QString Chr(int code);

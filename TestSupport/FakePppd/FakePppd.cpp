@@ -38,7 +38,9 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
-void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(env("SKL_FAKE_PPPD_STEP_MS", "60").c_str()))); }
+void pause() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(env("SKL_FAKE_PPPD_STEP_MS", "60").c_str())));
+}
 
 bool setAddress(int sock, const char* name, unsigned long request, const std::string& text) {
     ifreq r{};
@@ -119,7 +121,7 @@ void writeReport(const Arguments& arguments) {
     if (path.empty()) return;
     std::ofstream report(path, std::ios::app);
     for (const auto& word : arguments.all) report << "arg: " << word << "\n";
-    struct stat st{};
+    struct stat st {};
     if (!arguments.optionsFile.empty() && stat(arguments.optionsFile.c_str(), &st) == 0) {
         std::ifstream options(arguments.optionsFile);
         std::stringstream text;
@@ -137,10 +139,14 @@ void runScript(const std::string& script, const Arguments& a, const std::string&
                const std::string& remote, const std::vector<std::string>& dns) {
     if (script.empty()) return;
     std::vector<std::string> words = {script, name, a.device, std::to_string(a.speed), local, remote, a.ipparam};
-    std::vector<std::string> environment = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "IFNAME=" + name, "IPLOCAL=" + local,
-                                            "IPREMOTE=" + remote, "DEVICE=" + a.device,
+    std::vector<std::string> environment = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin",
+                                            "IFNAME=" + name,
+                                            "IPLOCAL=" + local,
+                                            "IPREMOTE=" + remote,
+                                            "DEVICE=" + a.device,
                                             "PPPD_PID=" + std::to_string(getpid())};
-    for (std::size_t i = 0; i < dns.size() && i < 2; ++i) environment.push_back("DNS" + std::to_string(i + 1) + "=" + dns[i]);
+    for (std::size_t i = 0; i < dns.size() && i < 2; ++i)
+        environment.push_back("DNS" + std::to_string(i + 1) + "=" + dns[i]);
     environment.insert(environment.end(), a.scriptVariables.begin(), a.scriptVariables.end());
     std::vector<char*> argv, envp;
     for (auto& w : words) argv.push_back(w.data());
@@ -171,6 +177,7 @@ Arguments parseArguments(int argc, char** argv) {
             a.all.push_back(argv[i + 1]);
             return argv[++i];
         };
+        // clang-format off
         if (word.rfind("/dev/", 0) == 0) a.device = word;
         else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) a.speed = unsigned(std::stoul(word));
         else if (word == "file") a.optionsFile = next();
@@ -181,6 +188,7 @@ Arguments parseArguments(int argc, char** argv) {
         else if (word == "ip-up-script") a.ipUpScript = next();
         else if (word == "ip-down-script") a.ipDownScript = next();
         else if (word == "set") a.scriptVariables.push_back(next());
+        // clang-format on
         else if (word == "linkname" || word == "user" || word == "password" || word == "logfd" || word == "mtu" ||
                  word == "mru" || word == "holdoff")
             next();

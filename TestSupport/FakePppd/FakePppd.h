@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for pppd on machines without kernel PPP: it takes pppd's arguments, raises a
 // point-to-point TUN interface named like pppd's ("pppN") with the addresses it is given,
-// prints the lines pppd prints, runs its ip-up and ip-down scripts as pppd does, passes traffic a test injects, and exits with pppd's exit
-// codes on SIGTERM and on its idle and connect-time limits.
+// prints the lines pppd prints, runs its ip-up and ip-down scripts as pppd does, passes traffic a test injects, and
+// exits with pppd's exit codes on SIGTERM and on its idle and connect-time limits.
 //
 // Settings (environment):
 //   SKL_FAKE_PPPD_LOCAL / _REMOTE   addresses of the link (10.64.64.1 / 10.64.64.2)

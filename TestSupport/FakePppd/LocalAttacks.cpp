@@ -51,51 +51,52 @@ void UnprivilegedChild::Signals::ready() const { (void)!::write(readyFd, "r", 1)
 
 void UnprivilegedChild::Signals::awaitRelease() const {
     char c;
-    while (::read(releaseFd, &c, 1) < 0 && errno == EINTR) {}
+    while (::read(releaseFd, &c, 1) < 0 && errno == EINTR) {
+    }
 }
 
 UnprivilegedChild::UnprivilegedChild(const std::function<int(const Signals&)>& body) {
-    if (::pipe2(ready_, O_CLOEXEC) != 0 || ::pipe2(release_, O_CLOEXEC) != 0) return;
-    pid_ = ::fork();
-    if (pid_ != 0) {
-        ::close(ready_[1]);
-        ::close(release_[0]);
-        ready_[1] = release_[0] = -1;
+    if (::pipe2(mReady, O_CLOEXEC) != 0 || ::pipe2(mRelease, O_CLOEXEC) != 0) return;
+    mPid = ::fork();
+    if (mPid != 0) {
+        ::close(mReady[1]);
+        ::close(mRelease[0]);
+        mReady[1] = mRelease[0] = -1;
         return;
     }
-    ::close(ready_[0]);
-    ::close(release_[1]);
+    ::close(mReady[0]);
+    ::close(mRelease[1]);
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
                              ::setresuid(kNobody, kNobody, kNobody) != 0))
         ::_exit(255);
-    ::_exit(body(Signals{ready_[1], release_[0]}));
+    ::_exit(body(Signals{mReady[1], mRelease[0]}));
 }
 
 UnprivilegedChild::~UnprivilegedChild() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
+    if (mPid > 0) {
+        ::kill(mPid, SIGKILL);
+        ::waitpid(mPid, nullptr, 0);
     }
-    closeBoth(ready_);
-    closeBoth(release_);
+    closeBoth(mReady);
+    closeBoth(mRelease);
 }
 
 bool UnprivilegedChild::waitReady(int milliseconds) {
-    pollfd p{ready_[0], POLLIN, 0};
+    pollfd p{mReady[0], POLLIN, 0};
     char c;
-    return ::poll(&p, 1, milliseconds) == 1 && ::read(ready_[0], &c, 1) == 1;
+    return ::poll(&p, 1, milliseconds) == 1 && ::read(mReady[0], &c, 1) == 1;
 }
 
 void UnprivilegedChild::release() {
-    if (release_[1] >= 0) ::close(release_[1]);
-    release_[1] = -1;
+    if (mRelease[1] >= 0) ::close(mRelease[1]);
+    mRelease[1] = -1;
 }
 
 int UnprivilegedChild::wait() {
     release();
     int status = 0;
-    if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) return -1;
-    pid_ = -1;
+    if (mPid <= 0 || ::waitpid(mPid, &status, 0) != mPid) return -1;
+    mPid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

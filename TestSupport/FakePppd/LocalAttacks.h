@@ -2,9 +2,9 @@
 // Local attacks on the services' sockets, for the tests that show them failing: an attacker
 // process as an unprivileged user, a client that trickles its request, and what the attacked
 // process spends (CPU time, resident memory).
+#include <sys/types.h>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 
 namespace ppptest {
 
@@ -12,7 +12,7 @@ namespace ppptest {
 // (as the same user otherwise), while the test goes on. The child tells when it is ready (say, its
 // connections are open) and may wait until the test lets it go.
 class UnprivilegedChild {
-public:
+  public:
     static constexpr uid_t kNobody = 65534;
     struct Signals {
         int readyFd;
@@ -29,10 +29,10 @@ public:
     void release();
     int wait();  // body's result (0-255), or -1 when the child did not end normally
 
-private:
-    pid_t pid_ = -1;
-    int ready_[2] = {-1, -1};
-    int release_[2] = {-1, -1};
+  private:
+    pid_t mPid = -1;
+    int mReady[2] = {-1, -1};
+    int mRelease[2] = {-1, -1};
 };
 
 // In the attacker: opens up to `count` connections to the socket at path, tells the test, and

@@ -22,24 +22,24 @@ std::string fakePppdPath() { return SKL_FAKE_PPPD; }
 std::string controllerProgramPath() { return SKL_PPPCONFD; }
 
 ControllerProcess::ControllerProcess(std::vector<std::pair<std::string, std::string>> environment) {
-    pid_ = fork();
-    if (pid_ == 0) {
+    mPid = fork();
+    if (mPid == 0) {
         setenv("SKL_PPPD", SKL_FAKE_PPPD, 1);
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         execl(SKL_PPPCONFD, "skl-pppconfd", static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; pid_ > 0 && i < 500 && !ready_; ++i) {
+    for (int i = 0; mPid > 0 && i < 500 && !mReady; ++i) {
         int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (waitpid(mPid, &status, WNOHANG) == mPid) {
+            mPid = -1;
+            mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             break;
         }
         int fd = sc::connectToPppController();
         if (fd >= 0) {
             close(fd);
-            ready_ = true;
+            mReady = true;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -47,18 +47,18 @@ ControllerProcess::ControllerProcess(std::vector<std::pair<std::string, std::str
 }
 
 void ControllerProcess::kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    if (mPid <= 0) return;
+    ::kill(mPid, SIGKILL);
+    waitpid(mPid, nullptr, 0);
+    mPid = -1;
 }
 
 bool ControllerProcess::terminate(int milliseconds) {
-    if (pid_ <= 0) return true;
-    ::kill(pid_, SIGTERM);
+    if (mPid <= 0) return true;
+    ::kill(mPid, SIGTERM);
     for (int waited = 0; waited <= milliseconds; waited += 10) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
+        if (waitpid(mPid, nullptr, WNOHANG) == mPid) {
+            mPid = -1;
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -70,12 +70,12 @@ ControllerProcess::~ControllerProcess() {
     if (!terminate(10000)) kill();
 }
 
-InjectFifo::InjectFifo(std::string path) : path_(std::move(path)) { mkfifo(path_.c_str(), 0600); }
+InjectFifo::InjectFifo(std::string path) : mPath(std::move(path)) { mkfifo(mPath.c_str(), 0600); }
 
-InjectFifo::~InjectFifo() { unlink(path_.c_str()); }
+InjectFifo::~InjectFifo() { unlink(mPath.c_str()); }
 
 bool InjectFifo::sendIn(std::size_t bytes) const {
-    int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(mPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const std::string line = "in " + std::to_string(bytes) + "\n";
     const bool ok = write(fd, line.data(), line.size()) == ssize_t(line.size());

@@ -1,9 +1,9 @@
 #pragma once
 // Test harness for PPP links on machines without kernel PPP: a private network namespace, the
 // PPP controller process running the fake pppd, and the fake's traffic FIFO.
+#include <sys/types.h>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -19,34 +19,36 @@ std::string controllerProgramPath();
 // skl-pppconfd with SKL_PPPD set to the fake pppd and the given extra environment. The system
 // root is the caller's SKL_ROOT. The destructor ends it, with SIGKILL when SIGTERM does not.
 class ControllerProcess {
-public:
+  public:
     explicit ControllerProcess(std::vector<std::pair<std::string, std::string>> environment = {});
     ~ControllerProcess();
     ControllerProcess(const ControllerProcess&) = delete;
     ControllerProcess& operator=(const ControllerProcess&) = delete;
-    bool ready() const { return ready_; }
+    bool ready() const { return mReady; }
     // The exit code of a controller that ended before it was ready.
-    std::optional<int> exitCode() const { return exitCode_; }
-    pid_t pid() const { return pid_; }
+    std::optional<int> exitCode() const { return mExitCode; }
+    pid_t pid() const { return mPid; }
     // SIGTERM, then up to `milliseconds` for the controller to end; true when it ended.
     bool terminate(int milliseconds);
     // SIGKILL: the controller ends at once, without a step of its own.
     void kill();
-private:
-    pid_t pid_ = -1;
-    bool ready_ = false;
-    std::optional<int> exitCode_;
+
+  private:
+    pid_t mPid = -1;
+    bool mReady = false;
+    std::optional<int> mExitCode;
 };
 
 // The FIFO a fake pppd reads "in N" lines from.
 class InjectFifo {
-public:
+  public:
     explicit InjectFifo(std::string path);
     ~InjectFifo();
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return mPath; }
     bool sendIn(std::size_t bytes) const;
-private:
-    std::string path_;
+
+  private:
+    std::string mPath;
 };
 
 }  // namespace ppptest

@@ -20,11 +20,14 @@ constexpr int kNoNetworkService = 30;
 constexpr int kInvalidParameters = 50;
 
 const std::map<int, const char*>& CmeTexts() {
-    static const std::map<int, const char*> texts{
-        {kNotAllowed, "operation not allowed"},   {kSimNotInserted, "SIM not inserted"},
-        {kSimPinRequired, "SIM PIN required"},    {kSimPukRequired, "SIM PUK required"},
-        {kSimFailure, "SIM failure"},             {kIncorrectPassword, "incorrect password"},
-        {kNoNetworkService, "no network service"}, {kInvalidParameters, "incorrect parameters"}};
+    static const std::map<int, const char*> texts{{kNotAllowed, "operation not allowed"},
+                                                  {kSimNotInserted, "SIM not inserted"},
+                                                  {kSimPinRequired, "SIM PIN required"},
+                                                  {kSimPukRequired, "SIM PUK required"},
+                                                  {kSimFailure, "SIM failure"},
+                                                  {kIncorrectPassword, "incorrect password"},
+                                                  {kNoNetworkService, "no network service"},
+                                                  {kInvalidParameters, "incorrect parameters"}};
     return texts;
 }
 
@@ -122,11 +125,8 @@ CommandInterpreter::Result CommandInterpreter::Basic(const std::string& command,
     case 'Q':
     case 'X':
     case 'L':
-    case 'M':
-        return {};
-    case 'H':
-        outcome.hangUp = true;
-        return {};
+    case 'M': return {};
+    case 'H': outcome.hangUp = true; return {};
     case 'I': {
         const int n = SmallNumber(rest.empty() ? "0" : rest, -1);
         if (n < 0 || n > 9) break;
@@ -158,8 +158,7 @@ CommandInterpreter::Result CommandInterpreter::Basic(const std::string& command,
         }
         return {{"NO CARRIER"}};
     }
-    default:
-        break;
+    default: break;
     }
     return {{}, false};
 }
@@ -226,8 +225,8 @@ CommandInterpreter::Result CommandInterpreter::Extended(const std::string& comma
     if (name == "+COPS") {
         if (query) {
             if (CurrentOperator().empty()) return {{"+COPS: " + std::to_string(mCopsMode)}};
-            std::string line = "+COPS: " + std::to_string(mCopsMode) + "," + std::to_string(mCopsFormat) +
-                               ",\"" + OperatorName(*mCurrent) + "\"";
+            std::string line = "+COPS: " + std::to_string(mCopsMode) + "," + std::to_string(mCopsFormat) + ",\"" +
+                               OperatorName(*mCurrent) + "\"";
             if (mCurrent->act >= 0) line += "," + std::to_string(mCurrent->act);
             return {{line}};
         }
@@ -298,8 +297,7 @@ CommandInterpreter::Result CommandInterpreter::Cops(const std::string& args) {
         mCopsMode = 2;
         mCurrent = nullptr;
         break;
-    case 3:
-        break;
+    case 3: break;
     default: {  // 1 manual, 4 manual falling back to automatic
         if (f.size() < 3 || f[2].empty()) return {{}, false, kInvalidParameters};
         const Operator* wanted = FindOperator(format, f[2]);
@@ -322,8 +320,8 @@ CommandInterpreter::Result CommandInterpreter::OperatorList() const {
     std::string line = "+COPS: ";
     for (const auto& op : mP.operators) {
         const int stat = &op == mCurrent ? 2 : (op.status == 2 ? 1 : op.status);
-        line += "(" + std::to_string(stat) + ",\"" + op.longName + "\",\"" + op.shortName + "\",\"" +
-                op.numeric + "\"" + (op.act >= 0 ? "," + std::to_string(op.act) : std::string()) + "),";
+        line += "(" + std::to_string(stat) + ",\"" + op.longName + "\",\"" + op.shortName + "\",\"" + op.numeric +
+                "\"" + (op.act >= 0 ? "," + std::to_string(op.act) : std::string()) + "),";
     }
     line += ",(0-4),(0-2)";
     return {{line}};

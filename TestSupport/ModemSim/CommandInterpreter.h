@@ -12,13 +12,13 @@ namespace modemsim {
 struct Outcome {
     // Lines to send, each framed by CR LF; the last one is the final result.
     std::vector<std::string> lines;
-    int extraDelayMs = 0;   // a network scan takes this long on top of the reply delay
-    bool connect = false;   // the line goes to data mode after the last line
-    bool hangUp = false;    // a data call (if any) ends
+    int extraDelayMs = 0;  // a network scan takes this long on top of the reply delay
+    bool connect = false;  // the line goes to data mode after the last line
+    bool hangUp = false;   // a data call (if any) ends
 };
 
 class CommandInterpreter {
-public:
+  public:
     explicit CommandInterpreter(const Personality& personality);
 
     // A command line without its terminator. Lines that do not start with "AT" get no answer.
@@ -34,7 +34,7 @@ public:
     // Numeric id of the operator the modem is registered with; empty when none.
     std::string CurrentOperator() const;
 
-private:
+  private:
     struct Result {
         std::vector<std::string> lines;
         bool ok = true;

@@ -1,17 +1,17 @@
 #include "ModemSimulator.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <stdexcept>
 #include <sys/eventfd.h>
 #include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
 
 namespace modemsim {
 
@@ -205,8 +205,7 @@ void ModemSimulator::OnLine(const std::string& line, char terminator) {
 
     std::string bytes;
     for (const auto& l : outcome.lines) bytes += "\r\n" + l + "\r\n";
-    Time at = std::max(now, mOutputEnd) +
-              std::chrono::milliseconds(mPersonality.delayMs + outcome.extraDelayMs);
+    Time at = std::max(now, mOutputEnd) + std::chrono::milliseconds(mPersonality.delayMs + outcome.extraDelayMs);
     const size_t chunk = mPersonality.chunkBytes > 0 ? static_cast<size_t>(mPersonality.chunkBytes) : bytes.size();
     for (size_t from = 0; from < bytes.size(); from += chunk) {
         const bool last = from + chunk >= bytes.size();

@@ -5,20 +5,20 @@
 #include "PeerProcess.h"
 #include "Personality.h"
 
+#include <termios.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
-#include <termios.h>
 #include <thread>
 #include <vector>
 
 namespace modemsim {
 
 class ModemSimulator {
-public:
+  public:
     // `logPath`, when given, receives every command line with a time stamp.
     explicit ModemSimulator(Personality personality, std::string logPath = {});
     ModemSimulator(const ModemSimulator&) = delete;
@@ -43,7 +43,7 @@ public:
     termios LineSettings() const;
     std::string CurrentOperator() const;
 
-private:
+  private:
     using Time = std::chrono::steady_clock::time_point;
     enum class After { Nothing, EnterDataMode };
 

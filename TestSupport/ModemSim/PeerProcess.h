@@ -1,14 +1,14 @@
 #pragma once
 // The program that takes over the line during a data call (a PPP peer): started with an
 // argument vector, no shell; its standard input and output are the line's two directions.
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace modemsim {
 
 class PeerProcess {
-public:
+  public:
     PeerProcess() = default;
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
@@ -24,7 +24,7 @@ public:
     // Hands bytes to the peer; false once the peer has gone.
     bool Send(const std::string& bytes);
 
-private:
+  private:
     pid_t mPid = -1;
     int mFd = -1;
 };

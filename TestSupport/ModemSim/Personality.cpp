@@ -32,8 +32,8 @@ int Number(const std::string& s, int low, int high) {
     int value = 0;
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (error != std::errc() || end != s.data() + s.size() || value < low || value > high)
-        throw PersonalityError("not a number from " + std::to_string(low) + " to " +
-                               std::to_string(high) + ": \"" + s + "\"");
+        throw PersonalityError("not a number from " + std::to_string(low) + " to " + std::to_string(high) + ": \"" + s +
+                               "\"");
     return value;
 }
 
@@ -108,12 +108,18 @@ const std::map<std::string, Setter>& Setters() {
         number("scan-delay", &Personality::scanDelayMs, 0, 600000);
         number("escape-guard", &Personality::escapeGuardMs, 0, 60000);
         const std::pair<const char*, std::string Personality::*> texts[] = {
-            {"manufacturer", &Personality::manufacturer}, {"model", &Personality::model},
-            {"revision", &Personality::revision},         {"imei", &Personality::imei},
-            {"imsi", &Personality::imsi},                 {"pin", &Personality::pin},
-            {"puk", &Personality::puk},                   {"csq", &Personality::csq},
-            {"cind", &Personality::cind},                 {"cind-ranges", &Personality::cindRanges},
-            {"creg", &Personality::creg},                 {"home", &Personality::home},
+            {"manufacturer", &Personality::manufacturer},
+            {"model", &Personality::model},
+            {"revision", &Personality::revision},
+            {"imei", &Personality::imei},
+            {"imsi", &Personality::imsi},
+            {"pin", &Personality::pin},
+            {"puk", &Personality::puk},
+            {"csq", &Personality::csq},
+            {"cind", &Personality::cind},
+            {"cind-ranges", &Personality::cindRanges},
+            {"creg", &Personality::creg},
+            {"home", &Personality::home},
             {"connect", &Personality::connect}};
         for (const auto& [key, field] : texts) text(key, field);
         m["sim"] = [](Personality& p, const std::string& v) {
@@ -126,16 +132,10 @@ const std::map<std::string, Setter>& Setters() {
         };
         m["ati"] = [](Personality& p, const std::string& v) { p.ati[0] = Split(v, '|'); };
         for (int n = 1; n <= 9; ++n)
-            m["ati" + std::to_string(n)] = [n](Personality& p, const std::string& v) {
-                p.ati[n] = Split(v, '|');
-            };
-        m["operator"] = [](Personality& p, const std::string& v) {
-            p.operators.push_back(ParseOperator(v));
-        };
+            m["ati" + std::to_string(n)] = [n](Personality& p, const std::string& v) { p.ati[n] = Split(v, '|'); };
+        m["operator"] = [](Personality& p, const std::string& v) { p.operators.push_back(ParseOperator(v)); };
         m["reply"] = [](Personality& p, const std::string& v) { p.replies.push_back(ParseReply(v)); };
-        m["unsolicited"] = [](Personality& p, const std::string& v) {
-            p.unsolicited.push_back(ParseUnsolicited(v));
-        };
+        m["unsolicited"] = [](Personality& p, const std::string& v) { p.unsolicited.push_back(ParseUnsolicited(v)); };
         m["peer"] = [](Personality& p, const std::string& v) {
             p.peer.clear();
             std::istringstream in(v);

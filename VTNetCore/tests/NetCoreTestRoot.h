@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 class NetCoreTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { releaseAll(); }
     void TearDown() override { releaseAll(); }
     static void releaseAll() {

@@ -11,17 +11,17 @@
 #include "VTIfsNetContainer.h"
 #include "VTPPPIfNet.h"
 
-#include <memory>
-#include <sys/stat.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <memory>
 
 using fnd::PlistValue;
 
 namespace {
 
 class PppLink : public NetCoreTest {
-protected:
+  protected:
     void SetUp() override {
         if (!ppptest::enterPrivateNetworkNamespace()) GTEST_SKIP() << "needs root for a private network namespace";
         NetCoreTest::SetUp();
@@ -76,8 +76,9 @@ TEST_F(PppLink, ServiceFromTheTemplateConnectsCarriesTrafficAndStops) {
     {
         sc::Preferences file("reader");
         const std::string set = file.getValue(sc::kSCPrefCurrentSet)->stringValue();
-        EXPECT_EQ(file.pathGetValue(set + "/Network/Global/IPv4")->find("ServiceOrder")->arrayValue().at(0).stringValue(),
-                  serviceId);
+        EXPECT_EQ(
+            file.pathGetValue(set + "/Network/Global/IPv4")->find("ServiceOrder")->arrayValue().at(0).stringValue(),
+            serviceId);
         EXPECT_NE(file.pathGetValue(set + "/Network/Service/" + serviceId), nullptr);
     }
 
@@ -150,7 +151,13 @@ TEST_F(PppLink, ServiceFromTheTemplateConnectsCarriesTrafficAndStops) {
 }
 
 TEST_F(PppLink, PppdExitCodesMapToTheConnectionStatus) {
-    struct Case { const char* variable; const char* value; bool stop; int lastCause; int status; };
+    struct Case {
+        const char* variable;
+        const char* value;
+        bool stop;
+        int lastCause;
+        int status;
+    };
     const Case cases[] = {
         {"SKL_FAKE_PPPD_EXIT_EARLY", "7", false, 7, sc::NetworkConnection::kInvalid},
         {"SKL_FAKE_PPPD_EXIT_EARLY", "19", false, 19, sc::NetworkConnection::kDisconnected},
@@ -219,7 +226,8 @@ TEST_F(PppLink, ControllerThatIsToldToEndEndsItsRunningLinks) {
 }
 
 TEST_F(PppLink, AConnectionTheControllerClosedIsMadeAnew) {
-    ppptest::ControllerProcess controller(std::vector<std::pair<std::string, std::string>>{{"SKL_CLIENT_IDLE_SECONDS", "0.5"}});
+    ppptest::ControllerProcess controller(
+        std::vector<std::pair<std::string, std::string>>{{"SKL_CLIENT_IDLE_SECONDS", "0.5"}});
     ASSERT_TRUE(controller.ready());
     VTNetPrefs* prefs = VTNetPrefs::getInstance();
     const std::string serviceId = addModemService();

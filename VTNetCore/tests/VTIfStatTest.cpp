@@ -6,7 +6,9 @@
 
 namespace {
 
-VTIfStat sample32(uint64_t in, uint64_t out, double time, uint64_t source = 1) { return VTIfStat(in, out, time, 32, source); }
+VTIfStat sample32(uint64_t in, uint64_t out, double time, uint64_t source = 1) {
+    return VTIfStat(in, out, time, 32, source);
+}
 
 }  // namespace
 
@@ -20,12 +22,15 @@ TEST(VTIfStat, AccumulatesSamples) {
         double speedIn, peakIn;
     };
     const Case cases[] = {
-        {"32-bit wrap", sample32(4294967296ull - 296, 0, 10), sample32(200, 0, 12), 0, 4294967296ull - 296 + 496, 496, 248, 248},
+        {"32-bit wrap", sample32(4294967296ull - 296, 0, 10), sample32(200, 0, 12), 0, 4294967296ull - 296 + 496, 496,
+         248, 248},
         {"speed over two seconds", sample32(5000, 0, 10), sample32(6000, 0, 12), 0, 6000, 1000, 500, 500},
         {"higher peak stays", sample32(5000, 0, 10), sample32(6000, 0, 12), 900, 6000, 1000, 500, 900},
         {"same time adds bytes only", sample32(5000, 0, 10), sample32(5600, 0, 10), 0, 5600, 600, 0, 0},
-        {"64-bit counter reset starts a new base", VTIfStat(90000, 0, 10, 64, 3), VTIfStat(100, 0, 11, 64, 3), 0, 90100, 100, 100, 100},
-        {"re-created interface starts a new base", sample32(4294967000ull, 0, 10, 1), sample32(300, 0, 11, 2), 0, 4294967300ull, 300, 300, 300},
+        {"64-bit counter reset starts a new base", VTIfStat(90000, 0, 10, 64, 3), VTIfStat(100, 0, 11, 64, 3), 0, 90100,
+         100, 100, 100},
+        {"re-created interface starts a new base", sample32(4294967000ull, 0, 10, 1), sample32(300, 0, 11, 2), 0,
+         4294967300ull, 300, 300, 300},
     };
     for (const auto& c : cases) {
         VTIfStat acc = c.start;
@@ -71,7 +76,11 @@ TEST(VTIfStat, SamplesFromThePppStatusRecord) {
 }
 
 TEST(VTIfStat, TextsOfBytesAndSpeeds) {
-    struct Case { double value; const char* bps; const char* bytes; };
+    struct Case {
+        double value;
+        const char* bps;
+        const char* bytes;
+    };
     const Case cases[] = {
         {0, "0B/s", "0B"},
         {1024, "1024B/s", "1024B"},

@@ -20,11 +20,13 @@
 namespace {
 
 class Interfaces : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!ppptest::enterPrivateNetworkNamespace()) GTEST_SKIP() << "needs root for a private network namespace";
     }
-    static void ip(const std::string& arguments) { ASSERT_EQ(std::system(("ip " + arguments).c_str()), 0) << arguments; }
+    static void ip(const std::string& arguments) {
+        ASSERT_EQ(std::system(("ip " + arguments).c_str()), 0) << arguments;
+    }
 
     // An Ethernet-like interface with carrier: a dummy where the kernel has them, else one end
     // of a veth pair whose other end ("<name>p") is up as well.

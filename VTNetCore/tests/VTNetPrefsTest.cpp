@@ -10,7 +10,7 @@ namespace {
 
 // A pseudo-terminal stands for the modem.
 class NetPrefs : public NetCoreTest {
-protected:
+  protected:
     void SetUp() override {
         NetCoreTest::SetUp();
         ASSERT_TRUE(modem_.isReady());
@@ -20,14 +20,15 @@ protected:
 };
 
 class NamingProvider : public VTNetPrefs::VTSCServiceConfiguratorAbstract {
-public:
+  public:
     explicit NamingProvider(bool result) : result_(result) {}
     bool configureService(VTNetService* service) override {
         service->setUserDefinedName("Provided");
         service->setDialNumber("*99#");
         return result_;
     }
-private:
+
+  private:
     bool result_;
 };
 
@@ -127,7 +128,8 @@ TEST_F(NetPrefs, ConfigurationProviderAndSignature) {
     NamingProvider failing(false);
     testing::internal::CaptureStderr();
     const std::string* id = prefs->addActiveServiceForDeviceUsingConfProvider(device_, &failing);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Warning. Connfigure new service failed."), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Warning. Connfigure new service failed."),
+              std::string::npos);
     ASSERT_NE(id, nullptr);
     const std::string serviceId = *id;
     ASSERT_TRUE(prefs->updateServices());

@@ -17,7 +17,7 @@ using fnd::PlistValue;
 namespace {
 
 class RecordingHandler : public VTNetCfgHandler {
-public:
+  public:
     void fireConfigChanged() override { calls.push_back("config"); }
     void fireIfChanged(VTIfNet** interfaces) override { calls.push_back(interfaces ? "if+" : "if"); }
     void fireIfStatusChanged(VTIfNet** interfaces) override { calls.push_back(interfaces ? "status+" : "status"); }
@@ -29,12 +29,16 @@ using SystemConfiguration = NetCoreTest;
 }  // namespace
 
 TEST_F(SystemConfiguration, ChangeBatchesCallTheHandlerOncePerKind) {
-    struct Case { std::vector<std::string> keys; std::vector<std::string> calls; };
+    struct Case {
+        std::vector<std::string> keys;
+        std::vector<std::string> calls;
+    };
     const Case cases[] = {
         {{"Setup:/Network/Global/IPv4", "State:/Network/Global/IPv4"}, {"config", "if"}},
         {{"State:/Network/Service/S1/PPP/Status", "State:/Network/Service/S2/PPP/Status"}, {"status"}},
         {{"State:/Network/Interface", "State:/Network/Interface"}, {"status"}},
-        {{"State:/Network/Global/IPv4", "State:/Network/Interface", "Setup:/Network/Global/IPv4"}, {"config", "status", "if"}},
+        {{"State:/Network/Global/IPv4", "State:/Network/Interface", "Setup:/Network/Global/IPv4"},
+         {"config", "status", "if"}},
         {{"State:/Network/Service"}, {"status"}},
     };
     auto* config = VTSystemConfiguration::getInstance();
@@ -129,16 +133,22 @@ TEST_F(SystemConfiguration, ServiceOrderAndLinksOfTheCurrentSet) {
 
 TEST_F(SystemConfiguration, ResourcesAndRefusedCopies) {
     PlistValue modem = VTSystemConfiguration::copyResourcePropertyList("serial-modem.xml");
-    for (const char* section : {"Interface", "PPP", "Modem", "DNS", "IPv4"}) EXPECT_TRUE(modem.find(section)) << section;
+    for (const char* section : {"Interface", "PPP", "Modem", "DNS", "IPv4"})
+        EXPECT_TRUE(modem.find(section)) << section;
     EXPECT_EQ(modem.find("Interface")->find("Type")->stringValue(), "PPP");
     PlistValue ethernet = VTSystemConfiguration::copyResourcePropertyList("ethernet.plist");
     for (const char* section : {"Interface", "IPv4", "DNS"}) EXPECT_TRUE(ethernet.find(section)) << section;
 
-    struct Case { std::function<void()> call; const char* text; };
+    struct Case {
+        std::function<void()> call;
+        const char* text;
+    };
     const Case cases[] = {
         {[] { VTSystemConfiguration::copyResourceData("missing.xml"); }, "Resource not found in the bundle"},
-        {[] { VTSystemConfiguration::copyResourceDataFromBundle("no.bundle", "x"); }, "Error get resource data. Bundle is unavailable"},
-        {[] { VTSystemConfiguration::copyPropertyListFromData(PlistValue::data("<plist><dict>")); }, "Error create property list from XML Data"},
+        {[] { VTSystemConfiguration::copyResourceDataFromBundle("no.bundle", "x"); },
+         "Error get resource data. Bundle is unavailable"},
+        {[] { VTSystemConfiguration::copyPropertyListFromData(PlistValue::data("<plist><dict>")); },
+         "Error create property list from XML Data"},
         {[] { VTSystemConfiguration copy(*VTSystemConfiguration::getInstance()); }, "Not supported"},
     };
     for (const auto& c : cases) {

@@ -2,9 +2,9 @@
 
 #include "VTNetMsg.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 

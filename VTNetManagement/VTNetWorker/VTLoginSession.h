@@ -2,12 +2,12 @@
 // The caller's login session as the daemon requests carry it: the session id, and the user of
 // a graphical session when the process runs in one. Without a login session the id is 0 and
 // requests still work.
+#include <sys/types.h>
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 
 class VTLoginSession {
-public:
+  public:
     VTLoginSession();
 
     int getStatus() const { return 0; }
@@ -16,7 +16,7 @@ public:
     uid_t getUserUID() const { return uid_; }
     const std::string& getSessionUserName() const { return userName_; }
 
-private:
+  private:
     uint32_t sessionId_ = 0;
     bool infoAvailable_ = false;
     uid_t uid_ = 0;

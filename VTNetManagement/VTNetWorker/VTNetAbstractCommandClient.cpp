@@ -4,14 +4,14 @@
 #include "VTLoginSession.h"
 #include "VTRegistrationCore.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <string>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -20,9 +20,7 @@ double statusSeconds = 300;
 
 }  // namespace
 
-VTNetAbstractCommandClient::~VTNetAbstractCommandClient() {
-    closeSockD();
-}
+VTNetAbstractCommandClient::~VTNetAbstractCommandClient() { closeSockD(); }
 
 void VTNetAbstractCommandClient::addStringParam(VTNetParams id, const char* text) {
     VTNetParam p = string2Param(QByteArray(text ? text : ""));
@@ -156,7 +154,8 @@ QByteArray VTNetAbstractCommandClient::readResponse(double timeout) {
     const ssize_t got = readNBuff(socket_, payload.data(), size_t(payload.size()));
     if (got < 0) VT_THROW("Error read data from the socket");
     if (got < payload.size()) {
-        std::fprintf(stderr, "EXCEPTION: In %s, line %d. Socket error. Can not read message. Incomplete message. size = %d\n",
+        std::fprintf(stderr,
+                     "EXCEPTION: In %s, line %d. Socket error. Can not read message. Incomplete message. size = %d\n",
                      __FILE__, __LINE__, int(got));
         thread_local std::string text;
         text = "Socket error. Can not read message. Incomplete message. size = " + std::to_string(got);

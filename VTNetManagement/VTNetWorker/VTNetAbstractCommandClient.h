@@ -8,7 +8,7 @@
 #include <vector>
 
 class VTNetAbstractCommandClient : public vtnetmgr_command::VTNetAbstractCommand {
-public:
+  public:
     ~VTNetAbstractCommandClient() override;
 
     void addStringParam(VTNetParams id, const char* text);
@@ -31,7 +31,7 @@ public:
     static double replyTimeout();
     static double statusTimeout();
 
-protected:
+  protected:
     VTNetAbstractCommandClient() = default;
 
     void openSockD();

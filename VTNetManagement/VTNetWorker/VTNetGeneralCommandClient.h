@@ -3,14 +3,14 @@
 #include "VTNetAbstractCommandClient.h"
 
 class VTNetGeneralCommandClient : public VTNetAbstractCommandClient {
-public:
+  public:
     explicit VTNetGeneralCommandClient(VTNetMessageTypes type, int value = 0) : type_(type), value_(uint32_t(value)) {}
     int exec() override;
     void* getReturnValue() override { return returnValue_ ? &*returnValue_ : nullptr; }
     uint32_t getValue() const { return value_; }
     uint32_t getValue2() const { return value2_; }
 
-private:
+  private:
     VTNetMessageTypes type_;
     uint32_t value_;
     uint32_t value2_ = 0;

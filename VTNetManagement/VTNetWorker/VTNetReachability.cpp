@@ -7,7 +7,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-
 std::string VTNetReachability::defaultHost = "www.debian.org";
 
 std::unique_ptr<VTNetReachability> VTNetReachability::create(const std::string& host) {
@@ -41,7 +40,8 @@ uint32_t VTNetReachability::getFlags() const {
     peer.sin_family = AF_INET;
     peer.sin_port = htons(80);
     peer.sin_addr = *address;
-    const uint32_t flags = ::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0 ? uint32_t(kReachable) : 0u;
+    const uint32_t flags =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0 ? uint32_t(kReachable) : 0u;
     ::close(fd);
     return flags;
 }

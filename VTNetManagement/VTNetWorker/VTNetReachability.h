@@ -4,15 +4,15 @@
 // run loop. It stands where the platform has its network reachability targets.
 #include "RunLoop.h"
 
+#include <netinet/in.h>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <netinet/in.h>
 #include <optional>
 #include <string>
 
 class VTNetReachability {
-public:
+  public:
     enum Flags : uint32_t { kReachable = 1u << 1 };
     using Callback = std::function<void(uint32_t flags)>;
 
@@ -30,7 +30,7 @@ public:
     // The host asked about when a caller names none (a public web server).
     static std::string defaultHost;
 
-private:
+  private:
     explicit VTNetReachability(std::string host) : host_(std::move(host)) {}
     std::optional<in_addr> resolve() const;
     void onKernelEvent();

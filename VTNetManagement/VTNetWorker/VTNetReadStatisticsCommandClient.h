@@ -3,7 +3,7 @@
 #include "VTNetAbstractCommandClient.h"
 
 class VTNetReadStatisticsCommandClient : public VTNetAbstractCommandClient {
-public:
+  public:
     VTNetReadStatisticsCommandClient() = default;
     int exec() override;
     void* getReturnValue() override { return returnValue_ ? &*returnValue_ : nullptr; }

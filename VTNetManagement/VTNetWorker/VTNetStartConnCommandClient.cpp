@@ -1,5 +1,3 @@
 #include "VTNetStartConnCommandClient.h"
 
-int VTNetStartConnCommandClient::exec() {
-    return execConnectionRequest(VTNetMsgStartConnection, true, false);
-}
+int VTNetStartConnCommandClient::exec() { return execConnectionRequest(VTNetMsgStartConnection, true, false); }

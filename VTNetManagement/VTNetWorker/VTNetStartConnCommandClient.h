@@ -4,7 +4,7 @@
 #include "VTNetAbstractCommandClient.h"
 
 class VTNetStartConnCommandClient : public VTNetAbstractCommandClient {
-public:
+  public:
     VTNetStartConnCommandClient() = default;
     int exec() override;
     void* getReturnValue() override { return returnValue_ ? &*returnValue_ : nullptr; }

@@ -1,5 +1,3 @@
 #include "VTNetStopConnCommandClient.h"
 
-int VTNetStopConnCommandClient::exec() {
-    return execConnectionRequest(VTNetMsgStopConnection, false, true);
-}
+int VTNetStopConnCommandClient::exec() { return execConnectionRequest(VTNetMsgStopConnection, false, true); }

@@ -3,7 +3,7 @@
 #include "VTNetAbstractCommandClient.h"
 
 class VTNetStopConnCommandClient : public VTNetAbstractCommandClient {
-public:
+  public:
     VTNetStopConnCommandClient() = default;
     int exec() override;
     void* getReturnValue() override { return nullptr; }

@@ -21,9 +21,9 @@
 #include <utility>
 
 const char* const VTNetParamsTitles[13] = {
-    "PList File Name", "Provider Name", "Device Name", "Authentication Name", "Authentication Password",
-    "DNS Addresses", "Baudrate", "Dial Number", "Session GUID", "Connection time limit",
-    "Connection bytes limit", "Service ID", "Connection Idle time",
+    "PList File Name",        "Provider Name", "Device Name",          "Authentication Name", "Authentication Password",
+    "DNS Addresses",          "Baudrate",      "Dial Number",          "Session GUID",        "Connection time limit",
+    "Connection bytes limit", "Service ID",    "Connection Idle time",
 };
 const int VTNetParamsTypes[13] = {1, 1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 2};
 
@@ -53,9 +53,7 @@ QString readable(double value, const double (&steps)[3], const char* const (&uni
     return QString::number(s.value, 'f', s.decimals) + localized(units[s.unit]);
 }
 
-double wholeSeconds(double value) {
-    return std::trunc(std::clamp(value, 0.0, 4294967295.0));
-}
+double wholeSeconds(double value) { return std::trunc(std::clamp(value, 0.0, 4294967295.0)); }
 
 QByteArray timeIntervalText(double seconds) {
     const auto s = uint64_t(wholeSeconds(seconds));

@@ -12,7 +12,9 @@
 
 class VTNetAbstractCommandClient;
 class VTNetReachability;
-namespace sc { class NetworkConnection; }
+namespace sc {
+class NetworkConnection;
+}
 
 // A command object as the interface hands it out: pointer-sized, opaque.
 using VTNetCommandHandle = VTNetAbstractCommandClient*;

@@ -17,12 +17,12 @@
 #include "VTNetSessionMgrEnv.h"
 #include "VTSystemConfiguration.h"
 
+#include <syslog.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <syslog.h>
-#include <unistd.h>
 
 using vtnetmgr::log;
 using vtnetmgr::logEx;
@@ -244,18 +244,14 @@ void VTCommandManager::processRequest(VTNetClient* client) {
             logEx(LOG_INFO, kLogDebug, "Execute request: get property");
             getProperty(client);
             break;
-        case VTNetMsgRegisterClient:
-            registerClient(client);
-            break;
+        case VTNetMsgRegisterClient: registerClient(client); break;
         case VTNetMsgClearStatistics:
             // Clients of this request wait for an answer: they learn that it is not supported.
             logEx(LOG_INFO, kLogManager, "Wrong  command. Skip it");
             client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply,
-                                                                                VTNetRetPropertyNotSupported, 0);
+                                                                                 VTNetRetPropertyNotSupported, 0);
             break;
-        default:
-            logEx(LOG_INFO, kLogManager, "Wrong  command. Skip it");
-            break;
+        default: logEx(LOG_INFO, kLogManager, "Wrong  command. Skip it"); break;
         }
         if ((header.commandProps & VTNetPropReplyWanted) && client->pendingReply) client->pendingReply->exec();
     } catch (const char* text) {
@@ -442,7 +438,8 @@ void VTCommandManager::connectionChanged(sc::NetworkConnection& systemConnection
         // must be known before its MTU can be set.
         VTNetPrefs::getInstance()->updateServices();
         if (connection->postConnectCommand) connection->postConnectCommand->exec();
-        logEx(LOG_INFO, kLogManager, "We have new connection established. Reinit core layer and inform Session Manager");
+        logEx(LOG_INFO, kLogManager,
+              "We have new connection established. Reinit core layer and inform Session Manager");
         fireIfStatusChanged(nullptr);
     }
 }
@@ -517,7 +514,7 @@ namespace {
 
 // The records of a request, for the handlers that need nothing but them.
 class RequestReader final : public VTNetAbstractCommandSrv {
-public:
+  public:
     explicit RequestReader(VTNetClient* client) { addParam(client); }
     int exec() override { return 0; }
     void* getReturnValue() override { return nullptr; }
@@ -545,8 +542,8 @@ int VTCommandManager::isConnected(VTNetClient* client) {
     VTNetConnection* connection =
         findConnection(request.getStringParam(VTNetParamServiceID), request.getStringParam(VTNetParamDeviceName));
     if (!connection) {
-        client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply,
-                                                                            VTNetRetConnectionNotFound, 0);
+        client->pendingReply =
+            std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, VTNetRetConnectionNotFound, 0);
         return VTNetRetConnectionNotFound;
     }
     auto reply = std::make_unique<VTNetReturnSIDCommandSrv>(client->socket, VTNetRetNotConnected);

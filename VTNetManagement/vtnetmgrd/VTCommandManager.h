@@ -12,11 +12,13 @@
 #include <optional>
 #include <string>
 
-namespace sc { class NetworkConnection; }
+namespace sc {
+class NetworkConnection;
+}
 class VTNetConnection;
 
 class VTCommandManager : public VTNetCfgHandler {
-public:
+  public:
     VTCommandManager();
     VTCommandManager(const VTCommandManager&) = delete;
     VTCommandManager& operator=(const VTCommandManager&) = delete;
@@ -64,7 +66,7 @@ public:
     static int readN(int fd, void* buffer, int count);
     static int writeN(int fd, const void* data, int count);
 
-private:
+  private:
     void expireClient(int socket);
     bool waitsForStatus(const VTNetClient* client) const;
 

@@ -7,7 +7,7 @@
 namespace vtnetmgr_command {
 
 class VTNetAbstractCommand {
-public:
+  public:
     VTNetAbstractCommand() = default;
     VTNetAbstractCommand(const VTNetAbstractCommand&) = delete;
     VTNetAbstractCommand& operator=(const VTNetAbstractCommand&) = delete;

@@ -45,8 +45,7 @@ std::optional<std::vector<std::string>> VTNetAbstractCommandSrv::getStringArrayP
     logEx(LOG_INFO, kLogDebug, "Param array size: %d", int(it->second.number()));
     logEx(LOG_INFO, kLogDebug, "Param array data: %s", text.constData());
     std::vector<std::string> items;
-    for (const QByteArray& item : VTNetSplitStringArray(text, it->second.number()))
-        items.push_back(item.toStdString());
+    for (const QByteArray& item : VTNetSplitStringArray(text, it->second.number())) items.push_back(item.toStdString());
     logEx(LOG_INFO, kLogDebug, "Param array unpacked successfully");
     return items;
 }

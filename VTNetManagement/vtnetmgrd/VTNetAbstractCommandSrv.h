@@ -11,7 +11,7 @@
 struct VTNetClient;
 
 class VTNetAbstractCommandSrv : public vtnetmgr_command::VTNetAbstractCommand {
-public:
+  public:
     // Walks the request of the VTNetClient given; always 0.
     int addParam(void* client) override;
 
@@ -25,7 +25,7 @@ public:
 
     uint16_t commandProps() const { return commandProps_; }
 
-protected:
+  protected:
     std::map<uint32_t, VTNetParam> params_;
     VTNetClient* client_ = nullptr;
     uint16_t commandProps_ = 0;

@@ -6,12 +6,12 @@
 #include <QByteArray>
 
 class VTNetAbstractReturnCommandSrv : public VTNetAbstractCommandSrv {
-public:
+  public:
     // Takes the VTNetClient's descriptor, then walks its request.
     int addParam(void* client) override;
     void* getReturnValue() override { return nullptr; }
 
-protected:
+  protected:
     VTNetAbstractReturnCommandSrv() = default;
     explicit VTNetAbstractReturnCommandSrv(int socket) : socket_(socket) {}
     int sendRetCode(unsigned type, unsigned code, unsigned long value1, unsigned long value2 = 0);
@@ -22,33 +22,33 @@ protected:
 };
 
 class VTNetReturnStatusCommandSrv : public VTNetAbstractReturnCommandSrv {
-public:
+  public:
     VTNetReturnStatusCommandSrv(int socket, unsigned type, unsigned code, unsigned long value1)
         : VTNetAbstractReturnCommandSrv(socket), type_(type), code_(code), value1_(value1) {}
     int addParam(void*) override { return 0; }
     int exec() override;
 
-private:
+  private:
     unsigned type_;
     unsigned code_;
     unsigned long value1_;
 };
 
 class VTNetReturnSIDCommandSrv : public VTNetAbstractReturnCommandSrv {
-public:
+  public:
     explicit VTNetReturnSIDCommandSrv(int socket, unsigned code = 0)
         : VTNetAbstractReturnCommandSrv(socket), code_(code) {}
     // Takes a NUL-terminated service id.
     int addParam(void* text) override;
     int exec() override;
 
-private:
+  private:
     unsigned code_;
     QByteArray serviceId_;
 };
 
 class VTNetReturnRawDataCommandSrv : public VTNetAbstractReturnCommandSrv {
-public:
+  public:
     struct Bytes {
         unsigned count;
         const void* bytes;
@@ -58,6 +58,6 @@ public:
     int addParam(void* bytes) override;
     int exec() override;
 
-private:
+  private:
     QByteArray data_;
 };

@@ -5,15 +5,15 @@
 
 #include <QByteArray>
 
-#include <memory>
 #include <sys/types.h>
+#include <memory>
 
 struct VTNetClient {
     int socket = -1;
     fnd::RunLoop::SourceId source = 0;
-    QByteArray request;           // header and payload of the request being read; empty between requests
+    QByteArray request;  // header and payload of the request being read; empty between requests
     uint32_t bytesRead = 0;
-    int64_t totalLength = 0;      // 20 + payload length once the header is in
+    int64_t totalLength = 0;  // 20 + payload length once the header is in
     char header[20] = {};
     std::unique_ptr<vtnetmgr_command::VTNetAbstractCommand> pendingReply;
     // The peer's credentials, taken when the connection was accepted.

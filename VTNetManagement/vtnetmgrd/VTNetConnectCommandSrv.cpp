@@ -178,9 +178,7 @@ void VTNetConnectCommandSrv::restoreUserName(VTNetParams id) {
               connection_->userName->c_str());
 }
 
-void VTNetConnectCommandSrv::updateAdditionalInfo(VTNetParams id) {
-    connection_->additionalInfo = getStringParam(id);
-}
+void VTNetConnectCommandSrv::updateAdditionalInfo(VTNetParams id) { connection_->additionalInfo = getStringParam(id); }
 
 void VTNetConnectCommandSrv::updateIdleReminderTime(VTNetParams id) {
     updateNumberParamForService(id, &VTNetService::setIdleReminderTimer);

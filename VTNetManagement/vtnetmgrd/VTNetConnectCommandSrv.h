@@ -10,7 +10,7 @@
 class VTNetService;
 
 class VTNetConnectCommandSrv : public VTNetAbstractCommandSrv {
-public:
+  public:
     using StatusCallback = VTNetStatusCallback;
 
     VTNetConnectCommandSrv(void* manager, StatusCallback callback);
@@ -29,7 +29,7 @@ public:
     // Dotted-quad IPv4 or IPv6 text.
     static bool isDNSAddress(const std::string& text);
 
-private:
+  private:
     using Updater = void (VTNetConnectCommandSrv::*)(VTNetParams id);
     struct UpdaterEntry {
         VTNetParams id;

@@ -1,13 +1,15 @@
 #pragma once
 // A connection that the daemon started, reference-counted: its limits, the system connection,
 // the client waiting for its status, its device and service, its owner, its user and its tags.
+#include <sys/types.h>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
-namespace sc { class NetworkConnection; }
+namespace sc {
+class NetworkConnection;
+}
 struct VTNetClient;
 class VTNetPostConfigCommandSrv;
 
@@ -17,7 +19,7 @@ std::unique_ptr<sc::NetworkConnection> VTNetMakeSystemConnection(const std::stri
                                                                  VTNetStatusCallback callback, void* info);
 
 class VTNetConnection {
-public:
+  public:
     VTNetConnection();
     VTNetConnection(const VTNetConnection&) = delete;
     VTNetConnection& operator=(const VTNetConnection&) = delete;
@@ -42,7 +44,7 @@ public:
     std::optional<std::string> userName;
     std::optional<std::string> additionalInfo;
 
-private:
+  private:
     ~VTNetConnection();
     int referenceCount = 1;
 };

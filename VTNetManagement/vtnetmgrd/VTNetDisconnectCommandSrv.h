@@ -9,7 +9,7 @@
 #include <utility>
 
 class VTNetDisconnectCommandSrv : public VTNetAbstractCommandSrv {
-public:
+  public:
     using StatusCallback = VTNetStatusCallback;
     using Names = std::pair<std::optional<std::string>, std::optional<std::string>>;  // device name, service id
 
@@ -23,7 +23,7 @@ public:
     // The service to stop when the request names only the device: the one whose link runs.
     void setServiceId(const std::string& serviceId) { serviceId_ = serviceId; }
 
-private:
+  private:
     std::optional<std::string> deviceName_;
     std::optional<std::string> serviceId_;
     void* manager_;

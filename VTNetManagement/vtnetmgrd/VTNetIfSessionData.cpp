@@ -10,9 +10,7 @@ VTNetIfSessionData VTNetIfSessionData::fromBytes(const QByteArray& bytes) {
     return row;
 }
 
-QByteArray VTNetIfSessionData::toBytes() const {
-    return QByteArray(bytes_.data(), Size);
-}
+QByteArray VTNetIfSessionData::toBytes() const { return QByteArray(bytes_.data(), Size); }
 
 QByteArray VTNetIfSessionData::text(int offset, int length) const {
     const char* p = bytes_.data() + offset;

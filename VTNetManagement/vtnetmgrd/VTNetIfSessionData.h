@@ -9,7 +9,7 @@
 #include <cstring>
 
 class VTNetIfSessionData {
-public:
+  public:
     static constexpr int Size = 656;
 
     static constexpr int OffStartTime = 0;
@@ -98,7 +98,7 @@ public:
     void setTimeLimit(uint32_t v) { put(OffTimeLimit, v); }
     void setBytesLimit(uint32_t v) { put(OffBytesLimit, v); }
 
-private:
+  private:
     template <typename T>
     T get(int offset) const {
         T v;

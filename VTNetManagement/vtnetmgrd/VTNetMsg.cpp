@@ -4,9 +4,9 @@
 
 #include <QList>
 
-#include <cstring>
 #include <pwd.h>
 #include <unistd.h>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -57,8 +57,7 @@ QByteArray VTNetMsg::withPayload(const QByteArray& payload) const {
     return h.encode() + payload;
 }
 
-VTNetParam::VTNetParam(uint32_t id, const QByteArray& data, uint32_t number)
-    : bytes_(Overhead + data.size(), '\0') {
+VTNetParam::VTNetParam(uint32_t id, const QByteArray& data, uint32_t number) : bytes_(Overhead + data.size(), '\0') {
     setId(id);
     setField(OffDataLength, uint32_t(data.size()));
     setNumber(number);
@@ -124,9 +123,7 @@ QList<QByteArray> VTNetSplitStringArray(const QByteArray& text, uint32_t count) 
     return items;
 }
 
-QByteArray VTNetMgrSocketPath() {
-    return QByteArray::fromStdString(fnd::systemPath("/var/run/vtnetmgr"));
-}
+QByteArray VTNetMgrSocketPath() { return QByteArray::fromStdString(fnd::systemPath("/var/run/vtnetmgr")); }
 
 std::optional<std::string> VTNetAccountName(uid_t uid) {
     const long size = sysconf(_SC_GETPW_R_SIZE_MAX);

@@ -5,11 +5,11 @@
 #include <QByteArray>
 #include <QList>
 
+#include <sys/types.h>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 enum VTNetMessageTypes : uint16_t {
     VTNetMsgStartConnection = 1,
@@ -104,7 +104,7 @@ struct VTNetMsg {
 
 // One parameter record: id, data length n, number, record size, n data bytes, 4 zero bytes.
 class VTNetParam {
-public:
+  public:
     static constexpr int HeadSize = 16;
     static constexpr int Overhead = 20;
     static constexpr int OffId = 0;
@@ -130,7 +130,7 @@ public:
     QByteArray data() const;
     const QByteArray& bytes() const { return bytes_; }
 
-private:
+  private:
     uint32_t field(int offset) const;
     void setField(int offset, uint32_t value);
     QByteArray bytes_;

@@ -1,10 +1,10 @@
 #include "VTNetSessionMgrEnv.h"
 
+#include <syslog.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <syslog.h>
 
 VTNetSessionMgrEnv* pVTNetEnv = nullptr;
 
@@ -51,9 +51,7 @@ void setLogPerms() {
     s[kLogDebug] = (bits & kOptDebug) != 0;
 }
 
-bool isLogOn(int category) {
-    return pVTNetEnv && category >= 0 && category < 8 && pVTNetEnv->logSwitches[category];
-}
+bool isLogOn(int category) { return pVTNetEnv && category >= 0 && category < 8 && pVTNetEnv->logSwitches[category]; }
 
 void log(int level, int category, const char* text) {
     if (!pVTNetEnv) return;

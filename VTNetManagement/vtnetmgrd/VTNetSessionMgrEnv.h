@@ -4,12 +4,12 @@
 #include <string>
 
 enum VTNetOptionBits : uint32_t {
-    kOptManagerLog = 1,       // -M
-    kOptIfSessionLog = 2,     // -S
-    kOptDbAccessLog = 4,      // -D
-    kOptNotStoreSessions = 8, // -n
-    kOptDebug = 16,           // -d
-    kOptForeground = 32,      // -f
+    kOptManagerLog = 1,        // -M
+    kOptIfSessionLog = 2,      // -S
+    kOptDbAccessLog = 4,       // -D
+    kOptNotStoreSessions = 8,  // -n
+    kOptDebug = 16,            // -d
+    kOptForeground = 32,       // -f
 };
 
 enum VTNetLogCategory : int {
@@ -59,5 +59,5 @@ void clearAll(int code);
 }  // namespace vtnetmgr
 
 // An error line in the daemon's "vtnetmgr error" form, with this source file and line.
-#define VTNET_LOG_ERROR(text)                                                                        \
+#define VTNET_LOG_ERROR(text) \
     ::vtnetmgr::logEx(3, kLogError, "vtnetmgr error: %s. In %s, line %d.\n", (text), __FILE__, __LINE__)

@@ -27,6 +27,4 @@ bool VTSessionsManager::checkStatus() {
     return true;
 }
 
-void VTSessionsManager::stop() {
-    stopListen();
-}
+void VTSessionsManager::stop() { stopListen(); }

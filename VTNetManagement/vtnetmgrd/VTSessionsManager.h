@@ -6,7 +6,7 @@
 struct VTNetSessionMgrEnv;
 
 class VTSessionsManager : public VTCommandManager {
-public:
+  public:
     void setEnv(VTNetSessionMgrEnv* env) { env_ = env; }
     void start();
     // Runs slices of one check interval until checkStatus says stop.
@@ -20,6 +20,6 @@ public:
     void fireIfChanged(VTIfNet**) override {}
     void fireIfStatusChanged(VTIfNet**) override {}
 
-private:
+  private:
     VTNetSessionMgrEnv* env_ = nullptr;
 };

@@ -6,18 +6,18 @@
 #include "VTNetSessionMgrEnv.h"
 #include "VTSessionsManager.h"
 
+#include <fcntl.h>
+#include <getopt.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <syslog.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <getopt.h>
 #include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <syslog.h>
-#include <unistd.h>
 
 using vtnetmgr::logEx;
 
@@ -66,10 +66,15 @@ int parseArgs(int argc, char** argv) {
 }
 
 [[noreturn]] void usage() {
-    std::fprintf(stderr, "Usage: %s [-t <interval>] [-T <interval>] [-M] [-S] [-D] [-n] [-d]\n", pVTNetEnv->programName);
+    std::fprintf(stderr, "Usage: %s [-t <interval>] [-T <interval>] [-M] [-S] [-D] [-n] [-d]\n",
+                 pVTNetEnv->programName);
     std::fprintf(stderr, "options:\n");
-    std::fprintf(stderr, "\t-t|--session-check-interval\tsetup interval for sessions checking. Interval in seconds.Default value is 2 seconds\n");
-    std::fprintf(stderr, "\t-T|--session-store-interval\tsetup interval for storing session in user DB.Default value is 10 seconds\n");
+    std::fprintf(stderr,
+                 "\t-t|--session-check-interval\tsetup interval for sessions checking. Interval in seconds.Default "
+                 "value is 2 seconds\n");
+    std::fprintf(
+        stderr,
+        "\t-T|--session-store-interval\tsetup interval for storing session in user DB.Default value is 10 seconds\n");
     std::fprintf(stderr, "\t-M|--manager-log\tlog all manager messages\n");
     std::fprintf(stderr, "\t-S|--ifsession-log\tlog all interface session messages\n");
     std::fprintf(stderr, "\t-D|--dbaccess-log\tlog all DB access messages\n");

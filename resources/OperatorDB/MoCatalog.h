@@ -4,13 +4,13 @@
 #include <QString>
 
 class MoCatalog {
-public:
+  public:
     // An unreadable or malformed file gives an empty catalogue.
     explicit MoCatalog(const QString& path);
     // The translation of the English text, or the text itself when there is none.
     QString translate(const QString& english) const;
     bool isEmpty() const { return translations_.isEmpty(); }
 
-private:
+  private:
     QHash<QString, QString> translations_;
 };

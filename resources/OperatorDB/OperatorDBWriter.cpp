@@ -34,19 +34,18 @@ const char* const kSchema[] = {
 const char* const kEncipheredMarker = "enciphered";
 
 class Rows {
-public:
+  public:
     explicit Rows(RealSQLDB& db) : db_(db) {}
     void insert(const QString& table, const QStringList& columns, const QVariantList& values) {
         QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << "?";
+        for (qsizetype i = 0; i < columns.size(); ++i) marks << "?";
         db_.executeQuery("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")",
                          values);
     }
     QString text(const QString& plain) const { return crypt_.encrypt(plain); }
     static QString flag(bool set) { return set ? "true" : "false"; }
 
-private:
+  private:
     RealSQLDB& db_;
     const Crypt crypt_;
 };
@@ -59,8 +58,8 @@ void insertSettings(Rows& rows, Counts& counts, int ownerId, const QString& kind
     int priority = 0;
     for (const auto& apn : provider.apns) {
         rows.insert("settings",
-                    {"N21", "N13", "N15", "N8", "N9", "N7", "N22", "N23", "N2", "N20", "N25", "N24", "N19", "N18",
-                     "N4", "N5", "N6"},
+                    {"N21", "N13", "N15", "N8", "N9", "N7", "N22", "N23", "N2", "N20", "N25", "N24", "N19", "N18", "N4",
+                     "N5", "N6"},
                     {++counts.settings, ownerId, kind, network.mcc, network.mnc, network.isoNumber,
                      rows.text(apn.name.isEmpty() ? provider.name : apn.name), rows.text(apn.type), rows.text(apn.apn),
                      ++priority, Rows::flag(!apn.username.isEmpty()), rows.text(apn.username),
@@ -73,8 +72,7 @@ void insertRows(RealSQLDB& db, const QList<OperatorData::CountryEntry>& countrie
                 const QList<ProviderEntry>& providers, Counts& counts) {
     const OperatorPlan::Plan plan = OperatorPlan::make(countries, providers);
     counts.skippedProviders = plan.skippedProviders;
-    for (const char* statement : kSchema)
-        db.executeQuery(statement);
+    for (const char* statement : kSchema) db.executeQuery(statement);
     Rows rows(db);
     for (const auto& country : countries) {
         rows.insert("isocountries", {"N7", "N1", "N3", "N27", "N28"},
@@ -100,9 +98,9 @@ void insertRows(RealSQLDB& db, const QList<OperatorData::CountryEntry>& countrie
         const OperatorPlan::Network& network = plan.networks.at(virtualOperator.network);
         const ProviderEntry& provider = providers.at(virtualOperator.provider);
         const int id = int(plan.networks.size()) + ++counts.mvnos;
-        rows.insert("mvnos", {"N11", "N12", "N17", "N8", "N9", "N7"},
-                    {id, rows.text(provider.name), virtualOperator.network + 1, network.mcc, network.mnc,
-                     network.isoNumber});
+        rows.insert(
+            "mvnos", {"N11", "N12", "N17", "N8", "N9", "N7"},
+            {id, rows.text(provider.name), virtualOperator.network + 1, network.mcc, network.mnc, network.isoNumber});
         insertSettings(rows, counts, id, mvno, network, provider);
     }
     rows.insert("magic", {"magicWordID", "magicWord"}, {1, kEncipheredMarker});

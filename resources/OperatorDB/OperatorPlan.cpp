@@ -22,15 +22,13 @@ bool holdsBefore(const ProviderEntry& a, const ProviderEntry& b) {
 }
 
 QMap<int, int> countriesOfMccs(const QList<ProviderEntry>& providers, const QList<int>& isoNumbers) {
-    QMap<int, QList<int>> listing;    // MCC -> the countries listing it, first seen first
+    QMap<int, QList<int>> listing;   // MCC -> the countries listing it, first seen first
     QHash<Key, QSet<int>> idsUnder;  // (MCC, country) -> its MNCs under that MCC
     for (qsizetype i = 0; i < providers.size(); ++i) {
-        if (!isoNumbers.at(i))
-            continue;
+        if (!isoNumbers.at(i)) continue;
         for (const auto& id : providers.at(i).networks) {
             QList<int>& countries = listing[id.mcc];
-            if (!countries.contains(isoNumbers.at(i)))
-                countries << isoNumbers.at(i);
+            if (!countries.contains(isoNumbers.at(i))) countries << isoNumbers.at(i);
             idsUnder[{id.mcc, isoNumbers.at(i)}].insert(id.mnc.toInt());
         }
     }
@@ -38,8 +36,7 @@ QMap<int, int> countriesOfMccs(const QList<ProviderEntry>& providers, const QLis
     for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
         int owner = it.value().first();
         for (int country : it.value())
-            if (idsUnder.value({it.key(), country}).size() > idsUnder.value({it.key(), owner}).size())
-                owner = country;
+            if (idsUnder.value({it.key(), country}).size() > idsUnder.value({it.key(), owner}).size()) owner = country;
         owners.insert(it.key(), owner);
     }
     return owners;
@@ -50,8 +47,7 @@ QMap<int, int> lengthsOfCountries(const QList<ProviderEntry>& providers, const Q
     QHash<Key, bool> threeDigits;  // each network id once
     for (qsizetype i = 0; i < providers.size(); ++i)
         if (isoNumbers.at(i))
-            for (const auto& id : providers.at(i).networks)
-                threeDigits.insert(keyOf(id), id.mnc.size() >= 3);
+            for (const auto& id : providers.at(i).networks) threeDigits.insert(keyOf(id), id.mnc.size() >= 3);
     QMap<int, std::pair<int, int>> votes;  // country -> (two-digit ids, three-digit ids)
     for (auto it = threeDigits.cbegin(); it != threeDigits.cend(); ++it) {
         auto& vote = votes[mccCountries.value(it.key().first)];
@@ -67,22 +63,19 @@ QMap<int, int> lengthsOfCountries(const QList<ProviderEntry>& providers, const Q
 
 Plan make(const QList<OperatorData::CountryEntry>& countries, const QList<ProviderEntry>& providers) {
     QHash<QString, int> isoOfCode;
-    for (const auto& country : countries)
-        isoOfCode.insert(country.alpha2, country.isoNumber);
+    for (const auto& country : countries) isoOfCode.insert(country.alpha2, country.isoNumber);
     Plan plan;
     QList<int> isoNumbers;  // per provider, 0 for an unknown country
     for (const auto& provider : providers) {
         isoNumbers << isoOfCode.value(provider.countryCode);
-        if (!isoNumbers.last())
-            ++plan.skippedProviders;
+        if (!isoNumbers.last()) ++plan.skippedProviders;
     }
     plan.mccCountries = countriesOfMccs(providers, isoNumbers);
     plan.mncLengths = lengthsOfCountries(providers, isoNumbers, plan.mccCountries);
 
     QHash<Key, int> holders;
     for (qsizetype i = 0; i < providers.size(); ++i) {
-        if (!isoNumbers.at(i))
-            continue;
+        if (!isoNumbers.at(i)) continue;
         for (const auto& id : providers.at(i).networks) {
             const auto holder = holders.constFind(keyOf(id));
             if (holder == holders.cend() || holdsBefore(providers.at(i), providers.at(*holder)))

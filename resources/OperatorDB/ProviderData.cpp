@@ -17,17 +17,14 @@ namespace {
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
     return file.readAll();
 }
 
 // The usage of an APN decides its record type; internet and unlabelled APNs are packet data.
 QString recordType(const QString& usage) {
-    if (usage == "mms")
-        return "mms";
-    if (usage == "wap")
-        return "wap";
+    if (usage == "mms") return "mms";
+    if (usage == "wap") return "wap";
     return "gprs";
 }
 
@@ -81,13 +78,11 @@ void readGsm(QXmlStreamReader& xml, ProviderEntry& provider) {
             const QString mcc = xml.attributes().value("mcc").toString().trimmed();
             const QString mnc = xml.attributes().value("mnc").toString().trimmed();
             const NetworkId id{mcc.toInt(), mnc};
-            if (isNetworkId(mcc, mnc) && !provider.networks.contains(id))
-                provider.networks << id;
+            if (isNetworkId(mcc, mnc) && !provider.networks.contains(id)) provider.networks << id;
             xml.skipCurrentElement();
         } else if (xml.name() == u"apn") {
             ApnEntry apn = readApn(xml);
-            if (isApn(apn.apn))
-                provider.apns << apn;
+            if (isApn(apn.apn)) provider.apns << apn;
         } else {
             xml.skipCurrentElement();
         }
@@ -114,8 +109,7 @@ ProviderEntry readProvider(QXmlStreamReader& xml, const QString& countryCode) {
 QList<CountryEntry> readCountries(const QString& isoJsonPath, const QString& localeFolder) {
     const QJsonDocument doc = QJsonDocument::fromJson(readAll(isoJsonPath));
     const QJsonArray list = doc.object().value("3166-1").toArray();
-    if (list.isEmpty())
-        throw std::runtime_error("no countries in " + isoJsonPath.toStdString());
+    if (list.isEmpty()) throw std::runtime_error("no countries in " + isoJsonPath.toStdString());
     const QString catalogue = "LC_MESSAGES/iso_3166-1.mo";
     const MoCatalog german(QDir(localeFolder).filePath("de/" + catalogue));
     const MoCatalog french(QDir(localeFolder).filePath("fr/" + catalogue));
@@ -157,8 +151,7 @@ QList<ProviderEntry> readProviders(const QString& providersXmlPath) {
                 continue;
             }
             ProviderEntry provider = readProvider(xml, code);
-            if (!provider.networks.isEmpty())
-                providers << provider;
+            if (!provider.networks.isEmpty()) providers << provider;
         }
     }
     if (xml.hasError())

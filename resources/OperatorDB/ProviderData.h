@@ -35,7 +35,7 @@ struct ApnEntry {
 struct ProviderEntry {
     QString countryCode;
     QString name;
-    bool primary = false;  // the list marks it as the network's own operator
+    bool primary = false;       // the list marks it as the network's own operator
     QList<NetworkId> networks;  // each once
     QList<ApnEntry> apns;
 };

@@ -15,15 +15,14 @@
 #include "klResourceManager.h"
 
 class CatalogueFixture : public ResourcesFixture {
-public:
+  public:
     using Expected = cataloguetest::Expected;
 
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         ResourcesFixture::SetUp();
-        writeFile(resources() + QStringLiteral("/English.lproj/Tessaline.res"),
-                  "402=<Modem_Name> is not supported.\r");
+        writeFile(resources() + QStringLiteral("/English.lproj/Tessaline.res"), "402=<Modem_Name> is not supported.\r");
         namespace G = GlobalsAndUtils;
         G::QM = QStringLiteral("\"");
         G::K = QStringLiteral(",");

@@ -1,8 +1,8 @@
 // Checks over every write of every table: device keys exist, transmission-mode lists
 // parse, quality-of-service classes lie in their ranges, values fit their members.
+#include "CONST_SPEED.h"
 #include "CatalogueFixture.h"
 #include "CatalogueTables.h"
-#include "CONST_SPEED.h"
 #include "SKLDev.h"
 
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using namespace Catalogue;
 
 class CatalogueInvariantsTest : public CatalogueFixture {
-protected:
+  protected:
     static void collect(const Writes& writes, std::vector<const Write*>& out) {
         for (const Write& w : writes) {
             if (const auto* choice = std::get_if<std::shared_ptr<const Choice>>(&w.value); choice && *choice) {
@@ -53,8 +53,7 @@ bool qosInRange(const ModemParameterSet::QosClasses& c) {
     // The mean class 19 of the data-card rows is outside the standard's 0-18 and 31;
     // it is what those devices are configured with.
     const bool mean = (c[4] >= 0 && c[4] <= 18) || c[4] == 31 || c[4] == 19;
-    return c[0] >= 0 && c[0] <= 3 && c[1] >= 0 && c[1] <= 4 && c[2] >= 0 && c[2] <= 5 && c[3] >= 0 && c[3] <= 9 &&
-           mean;
+    return c[0] >= 0 && c[0] <= 3 && c[1] >= 0 && c[1] <= 4 && c[2] >= 0 && c[2] <= 5 && c[3] >= 0 && c[3] <= 9 && mean;
 }
 
 TEST_F(CatalogueInvariantsTest, EveryWriteOfEveryTable) {

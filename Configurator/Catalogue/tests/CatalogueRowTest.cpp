@@ -22,16 +22,22 @@ Procedure sample(NoRow noRow) {
             {{F::Modem_found, 1}, {F::GSM_Typ, "GPRS"}},
             {
                 {"1", AllOf({Has("alpha"), Not(Has("beta"))}), {{F::Modem_Name, "Alpha"}}},
-                {"2", HasAny({"gamma", "delta"}),
+                {"2",
+                 HasAny({"gamma", "delta"}),
                  {{F::Modem_Name, "Family"}, {F::ModemTyp, 8}, {F::MGF, "0"}},
                  {
                      {"2a", Has("gamma one"), {{F::Modem_Name, "Gamma One"}, {F::ModemTyp, 9}, {F::OPS_Count_max, 10}}},
                      {"2b", AnyOf(Source::FIRMWARE, {"FW2"}), {{F::Modem_Name, "Firmware Two"}}},
                  },
                  {{F::OPS_Count_max, 20}}},
-                {"3", Has("dial"),
-                 {{F::GDCONT_CID, "2"}, Compute(F::GDIAL, Derived::DialFromCid), {F::GDCONT_CID, "3"},
-                  Compute(F::GDCONT_PDP_ADDR, Derived::QuotedEmpty), ConvertToList(0), DeviceKey("device_huawei_e620"),
+                {"3",
+                 Has("dial"),
+                 {{F::GDCONT_CID, "2"},
+                  Compute(F::GDIAL, Derived::DialFromCid),
+                  {F::GDCONT_CID, "3"},
+                  Compute(F::GDCONT_PDP_ADDR, Derived::QuotedEmpty),
+                  ConvertToList(0),
+                  DeviceKey("device_huawei_e620"),
                   If(AnyOf(Source::Port_Name, {"usb"}), {{F::CTS, false}}, {{F::CTS, true}})}},
             },
             {{F::Roaming, true}},
@@ -47,15 +53,23 @@ TEST_F(CatalogueRowTest, OrderOfTestsAndWrites) {
     } cases[] = {
         {"ALPHA", "", "", {{"Modem_Name", "Alpha"}, {"GSM_Typ", "GPRS"}, {"Roaming", "true"}, {"ModemTyp", "0"}}},
         // "beta" vetoes row 1; the family takes it by "delta", and no member holds.
-        {"alpha beta delta", "", "",
+        {"alpha beta delta",
+         "",
+         "",
          {{"Modem_Name", "Family"}, {"ModemTyp", "8"}, {"MGF", "0"}, {"OPS_Count_max", "20"}, {"Roaming", "true"}}},
         // A member's writes follow the family defaults; the tail overrides the member.
         {"Gamma One", "", "", {{"Modem_Name", "Gamma One"}, {"ModemTyp", "9"}, {"OPS_Count_max", "20"}}},
         {"delta", "x fw2", "", {{"Modem_Name", "Firmware Two"}, {"ModemTyp", "8"}}},
         // The dial string takes the context id current at its write; a key is found in any case.
-        {"dial", "", "USB-Modem",
-         {{"GDCONT_CID", "3"}, {"GDIAL", "*99***2#"}, {"GDCONT_PDP_ADDR", "\"\""}, {"index_list", ""},
-          {"DeviceId", "5009"}, {"CTS", "false"}}},
+        {"dial",
+         "",
+         "USB-Modem",
+         {{"GDCONT_CID", "3"},
+          {"GDIAL", "*99***2#"},
+          {"GDCONT_PDP_ADDR", "\"\""},
+          {"index_list", ""},
+          {"DeviceId", "5009"},
+          {"CTS", "false"}}},
         {"dial", "", "serial", {{"CTS", "true"}}},
     };
     for (const Case& c : cases) {
@@ -74,10 +88,14 @@ TEST_F(CatalogueRowTest, EndingsWhenNoRowHolds) {
         Expected expected;
         int messages;
     } cases[] = {
-        {NoRow::Accept, CatalogueOutcome::Recognised,
-         {{"Modem_found", "1"}, {"GSM_Typ", "GPRS"}, {"Roaming", "true"}, {"Modem_Name", "(before)"}}, 0},
-        {NoRow::NothingWritten, CatalogueOutcome::NotRecognised,
-         {{"Modem_found", "0"}, {"GSM_Typ", ""}, {"Roaming", "false"}}, 0},
+        {NoRow::Accept,
+         CatalogueOutcome::Recognised,
+         {{"Modem_found", "1"}, {"GSM_Typ", "GPRS"}, {"Roaming", "true"}, {"Modem_Name", "(before)"}},
+         0},
+        {NoRow::NothingWritten,
+         CatalogueOutcome::NotRecognised,
+         {{"Modem_found", "0"}, {"GSM_Typ", ""}, {"Roaming", "false"}},
+         0},
         {NoRow::Unsupported, CatalogueOutcome::Unsupported, {{"Modem_found", "0"}, {"GSM_Typ", ""}}, 1},
     };
     for (const Case& c : cases) {
@@ -108,8 +126,8 @@ TEST_F(CatalogueRowTest, AnErrorLeavesTheSetAsItWas) {
     expectSet({{"Modem_found", "0"}, {"Modem_Name", "(before)"}, {"mModemID", "77"}}, "unknown key");
 
     // A value of the wrong kind for its member is a table error, raised the same way.
-    const Procedure mistyped{QStringLiteral("mistyped"), {{F::Modem_Name, "x"}, {F::ModemTyp, "29"}}, {}, {},
-                             NoRow::Accept};
+    const Procedure mistyped{
+        QStringLiteral("mistyped"), {{F::Modem_Name, "x"}, {F::ModemTyp, "29"}}, {}, {}, NoRow::Accept};
     EXPECT_THROW(ProbeModem::RunCatalogue(mistyped), rb::TypeMismatchException);
     expectSet({{"Modem_Name", "(before)"}, {"ModemTyp", "0"}}, "mistyped");
 
@@ -134,8 +152,13 @@ TEST_F(CatalogueRowTest, AProbeStartsFromTheStartValues) {
     identity("HUAWEI", "E660");
     ASSERT_EQ(ProbeModem::GetHuaweiModem(), CatalogueOutcome::Recognised);
     // Nothing of the ZTE and Novatel rows that Huawei does not write is left over.
-    expectSet({{"Modem_Name", ""}, {"Roaming", "false"}, {"Force_OPS_Num", "false"}, {"mModemMaxHSDPASpeed", "0"},
-               {"mResetSequence", "&F"}, {"mModemID", "2903"}, {"Modem_Baud", "460800"}},
+    expectSet({{"Modem_Name", ""},
+               {"Roaming", "false"},
+               {"Force_OPS_Num", "false"},
+               {"mModemMaxHSDPASpeed", "0"},
+               {"mResetSequence", "&F"},
+               {"mModemID", "2903"},
+               {"Modem_Baud", "460800"}},
               "after reset");
     EXPECT_FALSE(G::xDMA || G::cfun || G::CIMI);
     EXPECT_EQ(G::recvStrFilter, nullptr);

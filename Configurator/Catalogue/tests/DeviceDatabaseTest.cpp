@@ -18,7 +18,7 @@ QStringList gWarnings;
 void collectWarnings(QtMsgType, const QMessageLogContext&, const QString& text) { gWarnings << text; }
 
 class DeviceDatabaseTest : public CatalogueFixture {
-protected:
+  protected:
     QString file() const { return specific() + QStringLiteral("/mtdb.rsd"); }
 
     void createDatabase(const QString& schema, const std::vector<QVariantList>& rows) {
@@ -42,12 +42,15 @@ protected:
     }
     static QVariantList row(const char* brand, const char* recognition, const char* name, int baud, bool cpin,
                             const char* cimi, bool cops, int id, int speed) {
+        // clang-format off
         return {QString::fromUtf8(brand), QString::fromUtf8(recognition), QString::fromUtf8(name),
                 QStringLiteral("GPRS&EDGE&UMTS&HSDPA"), baud, cpin, QString::fromUtf8(cimi), cops, id, speed};
+        // clang-format on
     }
 };
 
 // What both makers write before the lookup.
+// clang-format off
 const Expected kPacketData{
     {"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "8"},          {"MGF", "0"},
     {"Modem_found", "1"},              {"GDCONT_CID", "3"},        {"GDIAL", "*99***3#"},
@@ -60,9 +63,11 @@ const Expected kBandLuxeDefaults = join(
                                             {"mModemID", "1503"}});
 const Expected kAlcatelDefaults =
     join(kPacketData, Expected{{"index_list", "0;10;17"}});
+// clang-format on
 
 // The values a row of the database gives the set and the device model. A null speed or
 // line speed: the row gives none, and the set keeps its own.
+// clang-format off
 Expected fromRow(const char* name, const char* baud, const char* cpin, const char* cimi,
                                    const char* cops, const char* deviceId, const char* speed) {
     return join(Expected{
@@ -71,6 +76,7 @@ Expected fromRow(const char* name, const char* baud, const char* cpin, const cha
         {"mCpin", cpin}, {"mStrCimiValue", cimi}, {"COPS", cops}, {"mCOPS", cops}, {"DeviceId", deviceId},
         {"mModemMaxHSDPASpeed", speed}});
 }
+// clang-format on
 
 TEST_F(DeviceDatabaseTest, BandLuxeRows) {
     createDatabase({

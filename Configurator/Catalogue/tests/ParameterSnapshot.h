@@ -3,9 +3,9 @@
 // against expected values.
 #include "ModemParameterSet.h"
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <algorithm>
-#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,6 +24,7 @@ inline std::map<QString, QString> snapshot() {
     auto q = [](const ModemParameterSet::QosClasses& c) {
         return QStringLiteral("%1,%2,%3,%4,%5").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]).arg(c[4]);
     };
+    // clang-format off
     return {{"Modem_Name", s.Modem_Name}, {"ModemInitString", s.ModemInitString}, {"ModemTyp", n(s.ModemTyp)},
             {"Modem_Baud", s.Modem_Baud}, {"XOn", b(s.XOn)}, {"CTS", b(s.CTS)}, {"DTR", b(s.DTR)},
             {"GSM_Typ", s.GSM_Typ}, {"COPS", b(s.COPS)}, {"CPIN", b(s.CPIN)}, {"CSQ", b(s.CSQ)},
@@ -37,6 +38,7 @@ inline std::map<QString, QString> snapshot() {
             {"mModemMaxHSDPASpeed", n(s.mModemMaxHSDPASpeed)}, {"mResetSequence", s.mResetSequence},
             {"mGSM_Type", s.mGSM_Type}, {"mModemName", s.mModemName}, {"mModemBaud", n(s.mModemBaud)},
             {"mCpin", b(s.mCpin)}, {"mCOPS", b(s.mCOPS)}, {"mStrCimiValue", s.mStrCimiValue}};
+    // clang-format on
 }
 
 // The listed values after the entry's, later ones over earlier ones; a null value
@@ -53,12 +55,13 @@ inline void expectWhole(const std::map<QString, QString>& entry, const Expected&
     auto want = entry;
     for (const auto& [member, value] : changed) {
         const auto it = want.find(QString::fromLatin1(member));
-        if (it == want.end()) ADD_FAILURE() << what << ": no member " << member;
-        else it->second = QString::fromUtf8(value);
+        if (it == want.end())
+            ADD_FAILURE() << what << ": no member " << member;
+        else
+            it->second = QString::fromUtf8(value);
     }
     const auto now = snapshot();
-    for (const auto& [member, value] : want)
-        EXPECT_EQ(now.at(member), value) << what << ": " << member.toStdString();
+    for (const auto& [member, value] : want) EXPECT_EQ(now.at(member), value) << what << ": " << member.toStdString();
 }
 
 inline void expectSet(const Expected& expected, const std::string& what) {

@@ -1,9 +1,9 @@
-#include "TestWindows.h"
 #include "Application.h"
-#include "StartFixture.h"
 #include "Crypt.h"
 #include "DBCommunicator.h"
 #include "ScriptedResponder.h"
+#include "StartFixture.h"
+#include "TestWindows.h"
 #include "WriteProtection.h"
 
 #include <QFileInfo>
@@ -14,7 +14,7 @@ namespace G = GlobalsAndUtils;
 namespace {
 
 class AppEnvironmentTest : public StartFixture {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         StartFixture::SetUp();
@@ -81,9 +81,9 @@ TEST_F(AppEnvironmentTest, NoPlaceForThePrivateCopyStopsWithoutSaving) {
     EXPECT_FALSE(App::checkAppEnviroment(G::Ordner_Resources));
     EXPECT_EQ(App::quit_immediately, -100);
     ASSERT_EQ(responder.Messages().size(), 1);
-    EXPECT_TRUE(responder.Messages()[0].startsWith(
-        QStringLiteral("This application is not installed with appropriate rights - was maybe installed by another user.\r"
-                       "The application will quite.\r\r")));
+    EXPECT_TRUE(responder.Messages()[0].startsWith(QStringLiteral(
+        "This application is not installed with appropriate rights - was maybe installed by another user.\r"
+        "The application will quite.\r\r")));
     EXPECT_TRUE(responder.Messages()[0].endsWith(QStringLiteral("beendet.(1)")));
 }
 
@@ -91,13 +91,15 @@ TEST_F(AppEnvironmentTest, NarrowScreenIsReportedAndStartUpGoesOn) {
     // The offscreen screen is 800 pixels wide.
     App::checkScreenResolution();
     ASSERT_EQ(responder.Messages().size(), 1);
-    EXPECT_EQ(responder.Messages()[0],
-              QStringLiteral("Your resolution is to low. Please switch to a resolution with at least a width of 1024 pixel. "
-                             "Otherwise you may not see all parts of the GUI without moving the application"));
+    EXPECT_EQ(
+        responder.Messages()[0],
+        QStringLiteral("Your resolution is to low. Please switch to a resolution with at least a width of 1024 pixel. "
+                       "Otherwise you may not see all parts of the GUI without moving the application"));
 }
 
 TEST_F(AppEnvironmentTest, DatabaseOpensWithSortedCountries) {
-    const QString shipped = QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific/sklDB.db");
+    const QString shipped =
+        QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific/sklDB.db");
     if (!QFileInfo::exists(shipped)) GTEST_SKIP() << "the operator database is not built";
     QFile::remove(specific() + QStringLiteral("/sklDB.db"));
     ASSERT_TRUE(QFile::copy(shipped, specific() + QStringLiteral("/sklDB.db")));
@@ -118,7 +120,8 @@ TEST_F(AppEnvironmentTest, DatabaseThatDoesNotOpenEndsWithItsMessageAndExitCode1
     EXPECT_TRUE(application.Quitting());
     EXPECT_EQ(application.ExitCode(), 1);
     ASSERT_EQ(responder.Messages().size(), 1);
-    EXPECT_TRUE(responder.Messages()[0].startsWith(QStringLiteral("Database error: 14 "))) << responder.Messages()[0].toStdString();
+    EXPECT_TRUE(responder.Messages()[0].startsWith(QStringLiteral("Database error: 14 ")))
+        << responder.Messages()[0].toStdString();
     EXPECT_TRUE(responder.Messages()[0].endsWith(specific() + QStringLiteral("/sklDB.db\rThe programm will quit now")));
     EXPECT_FALSE(GlobalDBProperties::dbComm);
 }

@@ -1,9 +1,9 @@
-#include "TestWindows.h"
 #include "Application.h"
-#include "StartFixture.h"
 #include "Preferences.h"
 #include "RuntimeExceptions.h"
 #include "ScriptedResponder.h"
+#include "StartFixture.h"
+#include "TestWindows.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -11,7 +11,7 @@
 namespace {
 
 class AppQuitTest : public StartFixture {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         StartFixture::SetUp();
@@ -25,11 +25,13 @@ TEST_F(AppQuitTest, EmergencyMessageNamesTheExceptionAndEndsWithAFailure) {
         std::function<void()> raise;
         QString message;
     } cases[] = {
-        {[] { throw rb::KeyNotFoundException(QStringLiteral("x"), 0); }, head + QStringLiteral("keyNotFoundException Errnr:0x")},
+        {[] { throw rb::KeyNotFoundException(QStringLiteral("x"), 0); },
+         head + QStringLiteral("keyNotFoundException Errnr:0x")},
         {[] { throw rb::OutOfBoundsException(QStringLiteral("row 9"), 7); },
          head + QStringLiteral("outofBoundsException Errnr:7row 9")},
         {[] { throw rb::NilObjectException(); }, head + QStringLiteral("nilObjectException Errnr:0")},
-        {[] { throw rb::TypeMismatchException(QStringLiteral("t"), 3); }, head + QStringLiteral("typemismatchException Errnr:3t")},
+        {[] { throw rb::TypeMismatchException(QStringLiteral("t"), 3); },
+         head + QStringLiteral("typemismatchException Errnr:3t")},
         {[] { throw rb::IOException(QStringLiteral("disk"), 5); },
          head + QStringLiteral("Unexpected Type of Exception Errnr:5disk")},
         {[] { throw std::runtime_error("plain"); }, head + QStringLiteral("Unexpected Type of Exception Errnr:0plain")},

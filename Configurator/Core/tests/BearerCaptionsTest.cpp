@@ -10,7 +10,7 @@ namespace G = GlobalsAndUtils;
 namespace {
 
 class BearerCaptionsTest : public coretest::WindowsFixture<CoreFixture> {
-protected:
+  protected:
     void device(const char* gsmTyp, int modemId, int edgeClass, int hsdpa) {
         G::GSM_Typ = QString::fromLatin1(gsmTyp);
         App::mPhone = std::make_shared<klPhone>();
@@ -41,13 +41,17 @@ TEST_F(BearerCaptionsTest, ProtocolString) {
     };
     for (const auto& c : cases) {
         device(c.gsmTyp, c.modemId, c.edgeClass, c.hsdpa);
-        EXPECT_EQ(G::build_protocol_string(QString::fromLatin1(c.timeslot)), QString::fromLatin1(c.caption)) << c.gsmTyp;
+        EXPECT_EQ(G::build_protocol_string(QString::fromLatin1(c.timeslot)), QString::fromLatin1(c.caption))
+            << c.gsmTyp;
     }
     struct Edge {
         int modemId;
         const char* caption;
-    } edges[] = {{1802, "EDGE  max. 214.4 kbps (4+1)"}, {2903, "EDGE max. 236.8 Kbps"}, {2906, "EDGE max. 236.8 Kbps"},
-                 {2908, "EDGE max. 236.8 Kbps"}, {0, "EDGE max. 160 kbps"}};
+    } edges[] = {{1802, "EDGE  max. 214.4 kbps (4+1)"},
+                 {2903, "EDGE max. 236.8 Kbps"},
+                 {2906, "EDGE max. 236.8 Kbps"},
+                 {2908, "EDGE max. 236.8 Kbps"},
+                 {0, "EDGE max. 160 kbps"}};
     for (const auto& e : edges) {
         device("GPRS&EDGE", e.modemId, 12, 0);
         EXPECT_EQ(G::GUI_SetEdgeSpeed(QStringLiteral("GPRS (max. 4+2) / "), QStringLiteral("!")),

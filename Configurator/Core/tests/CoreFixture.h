@@ -10,7 +10,7 @@
 #include "WindowControls.h"
 
 class CoreFixture : public ResourcesFixture {
-protected:
+  protected:
     void SetUp() override {
         ResourcesFixture::SetUp();
         GlobalsAndUtils::CR = QStringLiteral("\r");

@@ -12,7 +12,8 @@ TEST(CryptUtils, RoundTrips) {
         const char* plain;
         const char* back;
     } cases[] = {
-        {"6700", "6700"}, {"1234", "1234"}, {"123456789", "12345678"}, {"12a4", "1204"}, {"", ""}, {"00000000", "00000000"},
+        {"6700", "6700"}, {"1234", "1234"}, {"123456789", "12345678"},
+        {"12a4", "1204"}, {"", ""},         {"00000000", "00000000"},
     };
     for (const auto& c : cases) {
         for (int seconds : {0, 17, 59}) {
@@ -53,8 +54,13 @@ TEST(CryptUtils, EveryTamperedFormIsLeer) {
     }
     QString checksumChanged = value;
     checksumChanged[18] = checksumChanged[18] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
-    const QString foreign[] = {kLeer, QString(), QStringLiteral("abc"), value.left(18), value + QStringLiteral("0"),
-                               checksumChanged, QStringLiteral("0000000000000000000")};
+    const QString foreign[] = {kLeer,
+                               QString(),
+                               QStringLiteral("abc"),
+                               value.left(18),
+                               value + QStringLiteral("0"),
+                               checksumChanged,
+                               QStringLiteral("0000000000000000000")};
     for (const QString& f : foreign) EXPECT_EQ(CryptUtils::F_DecryptString(f), kLeer) << f.toStdString();
 }
 

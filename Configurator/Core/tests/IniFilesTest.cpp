@@ -1,11 +1,11 @@
-#include "StartFixture.h"
 #include "../../tests/OsReleaseRoot.h"
+#include "Application.h"
 #include "CryptUtils.h"
 #include "Encodings.h"
 #include "GSMNetworks.h"
-#include "Application.h"
 #include "IniFiles.h"
 #include "ScriptedResponder.h"
+#include "StartFixture.h"
 #include "TestWindows.h"
 #include "appPreferences.h"
 #include "klResourceManager.h"
@@ -18,7 +18,7 @@ namespace G = GlobalsAndUtils;
 namespace {
 
 class IniFilesTest : public StartFixture {
-protected:
+  protected:
     void SetUp() override {
         StartFixture::SetUp();
         G::KL = QStringLiteral("[");
@@ -76,7 +76,8 @@ TEST_F(IniFilesTest, WrittenFileReadsBackEveryValue) {
     EXPECT_EQ(lines[16], QStringLiteral("Minimized=1"));
     EXPECT_EQ(lines[18], QStringLiteral("Update=1"));
     EXPECT_EQ(lines[19], QStringLiteral("PresetEdition=6606"));
-    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     EXPECT_FALSE(QFileInfo(ini()).permissions() & others);
 
     const QString vpnInfo = G::VPN_Info;
@@ -113,7 +114,10 @@ TEST_F(IniFilesTest, StoredPinAndOperatorLines) {
         const char* pin;
         bool autoPin;
         bool scrambled;
-    } cases[] = {{"", true, false}, {"leer", true, false}, {"LeEr", true, false}, {"1234", true, true},
+    } cases[] = {{"", true, false},
+                 {"leer", true, false},
+                 {"LeEr", true, false},
+                 {"1234", true, true},
                  // without automatic PIN entry the PIN is not kept
                  {"1234", false, false}};
     for (const auto& c : cases) {
@@ -145,7 +149,7 @@ TEST_F(IniFilesTest, SaveConditions) {
         bool imeiOk;
         bool written;
     } cases[] = {
-        {0, 0, "LEER", 2, true, false}, {1, 0, "1234", 0, false, true}, {1, 1, "leer", 2, false, true},
+        {0, 0, "LEER", 2, true, false},  {1, 0, "1234", 0, false, true},  {1, 1, "leer", 2, false, true},
         {1, 1, "LEER", 3, false, false}, {1, 1, "1234", 2, false, false}, {1, 1, "1234", 0, true, true},
         {2, 0, "LEER", 2, false, false},
     };
@@ -238,7 +242,7 @@ TEST_F(IniFilesTest, KeyMatching) {
         const char* value;
         bool kept;
     } ids[] = {{"1,77,26201,0,12,gprs", true}, {"1,77,310410,0,1,gprs", true}, {"1,77,2620,0,1,gprs", false},
-               {"1,77,2620123,0,1", false}, {"1,77,26201\"AT,0", false}, {"1,77,262;1,0", false}};
+               {"1,77,2620123,0,1", false},    {"1,77,26201\"AT,0", false},    {"1,77,262;1,0", false}};
     for (const auto& c : ids) {
         writeFile(ini(), QByteArray("OPS_ID=") + c.value + "\n");
         readIni(responder);
@@ -260,11 +264,11 @@ TEST_F(IniFilesTest, MissingFileMessages) {
     ASSERT_TRUE(absolute.startsWith(QLatin1Char('/')));
     const QString tail = QStringLiteral("Please reinstall Tessaline for Testix GNU/Linux.\r\r\rProgram will quit now!");
     const QString head = QStringLiteral("Warning: The following file or folder is missing:\r\r");
-    EXPECT_EQ(responder.Messages()[0],
-              QStringLiteral("StepCheckFolder1") + head + QStringLiteral("[") + absolute + QStringLiteral("]\r\r") + tail);
-    EXPECT_EQ(responder.Messages()[1],
-              head + QStringLiteral("[Elsewhere:HSCSD Info.txt]\r\r ") + tail);
-    EXPECT_EQ(responder.Messages()[2], QStringLiteral("StepCheckFolder1") + head + absolute + QStringLiteral("\r\r") + tail);
+    EXPECT_EQ(responder.Messages()[0], QStringLiteral("StepCheckFolder1") + head + QStringLiteral("[") + absolute +
+                                           QStringLiteral("]\r\r") + tail);
+    EXPECT_EQ(responder.Messages()[1], head + QStringLiteral("[Elsewhere:HSCSD Info.txt]\r\r ") + tail);
+    EXPECT_EQ(responder.Messages()[2],
+              QStringLiteral("StepCheckFolder1") + head + absolute + QStringLiteral("\r\r") + tail);
     EXPECT_EQ(QFileInfo(absolute).exists(), false);
     writeFile(ini(), "");
     EXPECT_FALSE(IniFiles::F_CheckFolderItem(G::Ordner_Specific + QStringLiteral("HSCSD Info.txt")).IsNil());
@@ -317,7 +321,6 @@ TEST_F(IniFilesTest, LinesSetMainWindowAndLanguage) {
     auto& main = static_cast<coretest::MainWindow&>(*WindowControls::get(QStringLiteral("Fenster6")));
     EXPECT_EQ(main.userOpsChanges, 1);
     EXPECT_EQ(G::VPN_Info, GSMNetworks::F_CVPN(mdl_networkselect::generateDefaultVPN()));
-
 }
 
 }  // namespace

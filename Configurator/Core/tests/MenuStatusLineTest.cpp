@@ -1,12 +1,12 @@
-#include "TestWindows.h"
 #include "CoreFixture.h"
 #include "StaticText.h"
+#include "TestWindows.h"
 #include "Window.h"
 
 namespace {
 
 class StatusLineTest : public CoreFixture {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         CoreFixture::SetUp();

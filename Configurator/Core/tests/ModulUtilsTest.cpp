@@ -1,7 +1,7 @@
+#include "../../tests/OsReleaseRoot.h"
 #include "CoreFixture.h"
 #include "ModulUtils.h"
 #include "System.h"
-#include "../../tests/OsReleaseRoot.h"
 
 namespace G = GlobalsAndUtils;
 
@@ -93,8 +93,10 @@ TEST_F(ModulUtilsTest, SystemVersion) {
         const char* version;
         const char* longVersion;
     } cases[] = {
-        {0x1049, true, "7", "Testix GNU/Linux 7 (quokka)"}, {0x0A00, true, "7", "Testix GNU/Linux 7 (quokka)"},
-        {0x0922, false, "7", "Testix GNU/Linux 7 (quokka)"}, {0x0850, false, "7", "Testix GNU/Linux 7 (quokka)"},
+        {0x1049, true, "7", "Testix GNU/Linux 7 (quokka)"},
+        {0x0A00, true, "7", "Testix GNU/Linux 7 (quokka)"},
+        {0x0922, false, "7", "Testix GNU/Linux 7 (quokka)"},
+        {0x0850, false, "7", "Testix GNU/Linux 7 (quokka)"},
         {0x084F, false, "", "unchanged"},
     };
     for (const auto& c : cases) {

@@ -2,14 +2,16 @@
 #include "Preferences.h"
 #include "RC4.h"
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace {
 
 class PreferencesTest : public CoreFixture {
-protected:
-    QString file(const char* name = "Test.ini") const { return specific() + QStringLiteral("/") + QString::fromLatin1(name); }
+  protected:
+    QString file(const char* name = "Test.ini") const {
+        return specific() + QStringLiteral("/") + QString::fromLatin1(name);
+    }
     Preferences store(const char* name = "Test.ini") const {
         return Preferences(QString::fromLatin1(name), GlobalsAndUtils::Ordner_Specific);
     }

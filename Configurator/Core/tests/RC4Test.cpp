@@ -38,8 +38,7 @@ const KeystreamVector kRfc6229[] = {
     {"0102030405", 4096, "ff25b58995996707e51fbdf08b34d875"},
     {"0102030405060708090a0b0c0d0e0f10", 0, "9ac7cc9a609d1ef7b2932899cde41b97"},
     {"0102030405060708090a0b0c0d0e0f10", 1520, "b40110c4190b5622a96116b0017ed297"},
-    {"0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f20", 0,
-     "eaa6bd25880bf93d3f5d1e4ca2611d91"},
+    {"0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f20", 0, "eaa6bd25880bf93d3f5d1e4ca2611d91"},
 };
 
 TEST(RC4, MatchesRfc6229Keystream) {
@@ -53,8 +52,7 @@ TEST(RC4, MatchesRfc6229Keystream) {
 TEST(RC4, ClassicTextVectors) {
     EXPECT_EQ(RC4(QByteArray("Key")).crypt("Plaintext").toHex(), QByteArray("bbf316e8d940af0ad3"));
     EXPECT_EQ(RC4(QByteArray("Wiki")).crypt("pedia").toHex(), QByteArray("1021bf0420"));
-    EXPECT_EQ(RC4(QByteArray("Secret")).crypt("Attack at dawn").toHex(),
-              QByteArray("45a01f645fc35b383552544b9bf5"));
+    EXPECT_EQ(RC4(QByteArray("Secret")).crypt("Attack at dawn").toHex(), QByteArray("45a01f645fc35b383552544b9bf5"));
 }
 
 TEST(RC4, BlockSplitsAreInvisible) {

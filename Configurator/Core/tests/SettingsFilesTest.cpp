@@ -15,7 +15,7 @@ namespace G = GlobalsAndUtils;
 namespace {
 
 class SettingsFilesTest : public CoreFixture {
-protected:
+  protected:
     void TearDown() override {
         rb::Window::DestroyAll();
         CoreFixture::TearDown();
@@ -70,7 +70,8 @@ TEST_F(SettingsFilesTest, UtilitiesOfTheStartUp) {
     rb::Application application;
     for (int mode : {0, 2, -1, 1}) {
         G::changeMouseCursor(mode);
-        EXPECT_EQ(application.CurrentMouseCursor(), mode == 1 ? rb::MouseCursor::Watch : rb::MouseCursor::Arrow) << mode;
+        EXPECT_EQ(application.CurrentMouseCursor(), mode == 1 ? rb::MouseCursor::Watch : rb::MouseCursor::Arrow)
+            << mode;
     }
 }
 
@@ -79,7 +80,8 @@ TEST_F(SettingsFilesTest, DistributorFile) {
     EXPECT_EQ(key, QByteArray("lurk sopel TqzR 1387"));
     const QByteArray plain =
         "distri_name=Shop\nDistri_ApplicationName=Shop Connect\nDistri_AboutText=Hallo;Hello<p>there;Hola\n"
-        "Distri_SupportCountryCount=2\nDistri_SupportCountry0=DE\nDistri_SupportCountry1=AT\nDistri_SupportCountry2=CH\n"
+        "Distri_SupportCountryCount=2\nDistri_SupportCountry0=DE\nDistri_SupportCountry1=AT\nDistri_SupportCountry2="
+        "CH\n"
         "Distri_NetworkPreferencesEnabled=TRUE\nDistri_NetworkPreferencesCount=2\nDistri_NetworkPreferences0=26201\n"
         "Distri_NetworkPreferences1=23201\nDistri_NetworkPreferences2=99999\nDistri_MainWindowLogoName=logo.png\n"
         "Distri_DockIconName=../../etc/passwd\nDistri_AboutWindowLogoName=a:b.png\nDistri_MainWindowLogo_SCALE_CUT=2\n"
@@ -92,15 +94,18 @@ TEST_F(SettingsFilesTest, DistributorFile) {
     G::Sprache = 2;
     EXPECT_EQ(branding.multiLanguageText(QStringLiteral("Distri_AboutText")), QStringLiteral("Hello\rthere"));
     G::Sprache = 6;
-    EXPECT_EQ(branding.multiLanguageText(QStringLiteral("Distri_AboutText")), QStringLiteral("Hallo;Hello\rthere;Hola"));
-    EXPECT_EQ(branding.supportCountries(), (QStringList{QStringLiteral("DE"), QStringLiteral("AT"), QStringLiteral("CH")}));
+    EXPECT_EQ(branding.multiLanguageText(QStringLiteral("Distri_AboutText")),
+              QStringLiteral("Hallo;Hello\rthere;Hola"));
+    EXPECT_EQ(branding.supportCountries(),
+              (QStringList{QStringLiteral("DE"), QStringLiteral("AT"), QStringLiteral("CH")}));
     EXPECT_EQ(branding.networkPreferences(), (QStringList{QStringLiteral("26201"), QStringLiteral("23201")}));
     EXPECT_TRUE(branding.flag(QStringLiteral("Distri_NetworkPreferencesEnabled")));
     EXPECT_FALSE(branding.flag(QStringLiteral("Distri_NetworkPreferencesOnlyVisible")));
     EXPECT_TRUE(branding.onOff(QStringLiteral("Distri_MainWindowLogo_SCALE_CUT")));
     EXPECT_FALSE(branding.onOff(QStringLiteral("Distri_AboutWindowLogo_SCALE_CUT")));
     EXPECT_EQ(branding.number(QStringLiteral("Distri_MainWindowLogo_X")), 12);
-    EXPECT_EQ(branding.picturePath(QStringLiteral("Distri_MainWindowLogoName")), G::Ordner_Specific + QStringLiteral("logo.png"));
+    EXPECT_EQ(branding.picturePath(QStringLiteral("Distri_MainWindowLogoName")),
+              G::Ordner_Specific + QStringLiteral("logo.png"));
     EXPECT_EQ(branding.picturePath(QStringLiteral("Distri_DockIconName")), QString());
     EXPECT_EQ(branding.picturePath(QStringLiteral("Distri_AboutWindowLogoName")), QString());
     EXPECT_EQ(branding.picturePath(QStringLiteral("Distri_Missing")), QString());
@@ -138,7 +143,8 @@ TEST_F(SettingsFilesTest, BuiltInKeysComeFromTheSettingsFile) {
     // The shipped settings file holds the same values as the built-in defaults.
     ConfiguratorSettings::reset();
     const auto defaults = ConfiguratorSettings::Scrambler();
-    ConfiguratorSettings::load(rb::ClassicPath::FromPOSIX(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator"), true));
+    ConfiguratorSettings::load(
+        rb::ClassicPath::FromPOSIX(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator"), true));
     EXPECT_EQ(ConfiguratorSettings::BrandingKey(), QByteArray("lurk sopel TqzR 1387"));
     EXPECT_EQ(ConfiguratorSettings::Scrambler().saltAddends, defaults.saltAddends);
     EXPECT_EQ(ConfiguratorSettings::Scrambler().mask, defaults.mask);

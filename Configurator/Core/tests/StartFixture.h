@@ -6,7 +6,7 @@
 #include "GlobalDBProperties.h"
 
 class StartFixture : public CoreFixture {
-protected:
+  protected:
     void SetUp() override {
         CoreFixture::SetUp();
         App::connectSubsystems();

@@ -3,21 +3,21 @@
 // in the main window, the language window and the protocol window; the folders that own
 // those windows build the full ones.
 #include "../../tests/TestApplication.h"
-#include "CheckBox.h"
 #include "ChasingArrows.h"
+#include "CheckBox.h"
 #include "DisclosureTriangle.h"
 #include "ListBox.h"
 #include "PushButton.h"
-#include "TabPanel.h"
 #include "RadioButton.h"
 #include "StaticText.h"
+#include "TabPanel.h"
 #include "Window.h"
 #include "WindowControls.h"
 
 namespace coretest {
 
 class MainWindow : public rb::Window {
-public:
+  public:
     MainWindow() : rb::Window(QStringLiteral("Fenster6")) {
         SetSize(699, 560);
         autoPin = new rb::CheckBox(*this, {QStringLiteral("CheckBoxAutoPIN"), {20, 20, 150, 20}});
@@ -59,12 +59,13 @@ public:
 };
 
 class LanguageWindow : public rb::Window {
-public:
+  public:
     LanguageWindow() : rb::Window(QStringLiteral("FensterSprachwahl")) {
         int top = 10;
         for (const char* lang : {"Deutsch", "English", "Espanol", "Francais", "Italian"}) {
             new rb::StaticText(*this, {QStringLiteral("StaticText") + QString::fromLatin1(lang), {10, top, 150, 20}});
-            new rb::RadioButton(*this, {QStringLiteral("RadioButton") + QString::fromLatin1(lang), {170, top, 150, 20}});
+            new rb::RadioButton(*this,
+                                {QStringLiteral("RadioButton") + QString::fromLatin1(lang), {170, top, 150, 20}});
             top += 25;
         }
         SetVisible(false);
@@ -72,7 +73,7 @@ public:
 };
 
 class ProtocolWindow : public rb::Window {
-public:
+  public:
     ProtocolWindow() : rb::Window(QStringLiteral("Fenster7")) {
         list = new rb::ListBox(*this, {QStringLiteral("ListBox1"), {10, 10, 400, 200}});
         SetVisible(false);
@@ -92,7 +93,7 @@ inline void provideWindows() {
 // A fixture whose tests reach these windows; they go when the test ends.
 template <class Base>
 class WindowsFixture : public Base {
-protected:
+  protected:
     void SetUp() override {
         Base::SetUp();
         provideWindows();

@@ -1,8 +1,8 @@
+#include "../../tests/OsReleaseRoot.h"
 #include "CoreFixture.h"
 #include "LoadXtensions.h"
 #include "ScriptedResponder.h"
 #include "klResourceManager.h"
-#include "../../tests/OsReleaseRoot.h"
 
 #include <QRegularExpression>
 
@@ -11,9 +11,10 @@ namespace G = GlobalsAndUtils;
 namespace {
 
 class TextsTest : public CoreFixture {
-protected:
+  protected:
     void language(const char* folder, const QByteArray& lines) {
-        writeFile(resources() + QStringLiteral("/") + QString::fromLatin1(folder) + QStringLiteral("/Tessaline.res"), lines);
+        writeFile(resources() + QStringLiteral("/") + QString::fromLatin1(folder) + QStringLiteral("/Tessaline.res"),
+                  lines);
     }
     void start() { App::mResourceManager = std::make_shared<klResourceManager>(); }
     rb::ScriptedResponder responder;
@@ -29,10 +30,12 @@ TEST_F(TextsTest, LookupCases) {
         int index;
         const char* text;
     } cases[] = {
+        // clang-format off
         {12, "Connect"}, {13, "a"}, {14, ""}, {15, ""},
         {16, "Error: No resource found for index: <16>"}, {17, "Error: No resource found for index: <17>"},
         {18, "second"}, {19, "Line one\rline two\rend"}, {20, "Para<p>two"}, {21, "Device E220!"},
         {-1, "Error: No resource found for index: <-1>"}, {999, "Error: No resource found for index: <999>"},
+        // clang-format on
         {22, "Caf\u00e9"},
     };
     for (const auto& c : cases) EXPECT_EQ(G::texte(c.index), QString::fromUtf8(c.text)) << c.index;
@@ -57,7 +60,8 @@ TEST_F(TextsTest, MessagesWithAnErrorCodeDropTheLabelWithoutOne) {
         {70, "", "No label here"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(G::texteWithCode(c.index, QString::fromLatin1(c.code)), QString::fromUtf8(c.text)) << c.index << c.code;
+        EXPECT_EQ(G::texteWithCode(c.index, QString::fromLatin1(c.code)), QString::fromUtf8(c.text))
+            << c.index << c.code;
 }
 
 TEST_F(TextsTest, PluginBusTakesPartOnceItExists) {
@@ -100,10 +104,12 @@ TEST_F(TextsTest, MissingEnglish) {
     for (const char* layout : layouts) {
         QDir(resources()).removeRecursively();
         QDir().mkpath(resources());
-        if (layout) writeFile(resources() + QStringLiteral("/") + QString::fromLatin1(layout) +
-                                  (QString::fromLatin1(layout).endsWith(QStringLiteral(".res")) ? QString()
-                                                                                                : QStringLiteral("/Tessaline.res")),
-                              "1=x");
+        if (layout)
+            writeFile(
+                resources() + QStringLiteral("/") + QString::fromLatin1(layout) +
+                    (QString::fromLatin1(layout).endsWith(QStringLiteral(".res")) ? QString()
+                                                                                  : QStringLiteral("/Tessaline.res")),
+                "1=x");
         const auto before = responder.Messages().size();
         klResourceManager manager;
         EXPECT_FALSE(manager.isReady());
@@ -124,8 +130,8 @@ TEST_F(TextsTest, SetLanguageByIndex) {
         int index;
         const char* code;
         const char* text;
-    } cases[] = {{1, "DE", "Hallo"}, {2, "EN", "Hello"}, {7, "PB", "Ola"}, {0, "EN", "Hello"}, {8, "EN", "Hello"},
-                 {-1, "EN", "Hello"}, {4, "FR", "Hello"}};
+    } cases[] = {{1, "DE", "Hallo"}, {2, "EN", "Hello"},  {7, "PB", "Ola"},  {0, "EN", "Hello"},
+                 {8, "EN", "Hello"}, {-1, "EN", "Hello"}, {4, "FR", "Hello"}};
     for (const auto& c : cases) {
         App::setlanguage(c.index);
         EXPECT_EQ(App::GETLANGAUGE(), QString::fromLatin1(c.code)) << c.index;
@@ -149,13 +155,20 @@ TEST_F(TextsTest, SystemLanguageTable) {
         const char* text;
         int messages;
     } cases[] = {
-        {"en_US.UTF-8", "pt_BR:en", 7, "Ola", 0},     {"en_GB.UTF-8", "pt-PT", 7, "Ola", 0},
-        {"C", "pt", 7, "Ola", 0},                     {"en_US.UTF-8", "en:pt", 2, "Hello", 0},
-        {"en_US.UTF-8", "Portuguese", 2, "Hello", 0}, {"en_US.UTF-8", "", 2, "Hello", 0},
-        {"de_DE.UTF-8", "", 1, "Hallo", 0},           {"es_ES.UTF-8", "", 3, "Hola", 0},
-        {"it_IT.UTF-8", "", 5, "Ciao", 0},            {"nl_NL.UTF-8", "", 2, "Hello", 0},
-        {"pt_BR.UTF-8", "pt_BR", 2, "Hello", 0},      {"sv_SE.UTF-8", "", 2, "Hello", 0},
-        {"fr_FR.UTF-8", "", 4, "Hello", 1},           {"", "", 2, "Hello", 0},
+        {"en_US.UTF-8", "pt_BR:en", 7, "Ola", 0},
+        {"en_GB.UTF-8", "pt-PT", 7, "Ola", 0},
+        {"C", "pt", 7, "Ola", 0},
+        {"en_US.UTF-8", "en:pt", 2, "Hello", 0},
+        {"en_US.UTF-8", "Portuguese", 2, "Hello", 0},
+        {"en_US.UTF-8", "", 2, "Hello", 0},
+        {"de_DE.UTF-8", "", 1, "Hallo", 0},
+        {"es_ES.UTF-8", "", 3, "Hola", 0},
+        {"it_IT.UTF-8", "", 5, "Ciao", 0},
+        {"nl_NL.UTF-8", "", 2, "Hello", 0},
+        {"pt_BR.UTF-8", "pt_BR", 2, "Hello", 0},
+        {"sv_SE.UTF-8", "", 2, "Hello", 0},
+        {"fr_FR.UTF-8", "", 4, "Hello", 1},
+        {"", "", 2, "Hello", 0},
     };
     for (const auto& c : cases) {
         LocaleSource::setEnvironment({{QStringLiteral("LANG"), QString::fromLatin1(c.lang)},
@@ -195,7 +208,9 @@ TEST(ShippedTexts, EnglishAndGermanDefineTheSameNumbers) {
     static const QRegularExpression foreign(QStringLiteral("\\bMac|OS X|\\bFinder\\b|\\bDock\\b|\\bApple"));
     for (const char* language : {"English", "German"}) {
         ASSERT_TRUE(App::mResourceManager->Load(QString::fromLatin1(language)));
-        for (int n : numbers) EXPECT_FALSE(foreign.match(G::texte(n)).hasMatch()) << language << " " << n << ": " << G::texte(n).toStdString();
+        for (int n : numbers)
+            EXPECT_FALSE(foreign.match(G::texte(n)).hasMatch())
+                << language << " " << n << ": " << G::texte(n).toStdString();
     }
     App::reset();
     G::reset();

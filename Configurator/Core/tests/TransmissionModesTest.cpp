@@ -6,7 +6,7 @@ namespace G = GlobalsAndUtils;
 namespace {
 
 class TransmissionModesTest : public coretest::WindowsFixture<CoreFixture> {
-protected:
+  protected:
     QStringList modesOf(const QStringList& select) {
         QStringList modes;
         for (const QString& e : select) modes.append(e.section(QLatin1Char(';'), 1, 1));
@@ -47,7 +47,8 @@ TEST_F(TransmissionModesTest, ConfigIndexList) {
     EXPECT_EQ(G::Param_Select, expected);
     G::ModemTyp = 3;
     G::Config_Index_List();
-    EXPECT_EQ(G::Param_Select.last(), QStringLiteral("17;17;GPRS \u2022 (4+1) max. 52,8 kbps Down / max. 13,2 kbps Up;"));
+    EXPECT_EQ(G::Param_Select.last(),
+              QStringLiteral("17;17;GPRS \u2022 (4+1) max. 52,8 kbps Down / max. 13,2 kbps Up;"));
 }
 
 }  // namespace

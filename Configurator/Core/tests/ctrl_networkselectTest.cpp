@@ -1,5 +1,5 @@
-#include "StartFixture.h"
 #include "Crypt.h"
+#include "StartFixture.h"
 #include "ctrl_networkselect.h"
 
 #include <QFileInfo>
@@ -25,12 +25,14 @@ TEST_F(ctrl_networkselectTest, ValidityFollowsTheDistributorsPreferredOperators)
     };
     for (const auto& c : cases) {
         App::mDistributorPreferencedNetworks = c.preferred;
-        EXPECT_EQ(ctrl_networkselect::isAValidNetwork(QString::fromLatin1(c.id)), c.valid) << c.id << " " << c.preferred.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(ctrl_networkselect::isAValidNetwork(QString::fromLatin1(c.id)), c.valid)
+            << c.id << " " << c.preferred.join(QLatin1Char(',')).toStdString();
     }
 }
 
 TEST_F(ctrl_networkselectTest, WorkerFillsTheHiddenListOnce) {
-    const QString shipped = QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific/sklDB.db");
+    const QString shipped =
+        QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific/sklDB.db");
     if (!QFileInfo::exists(shipped)) GTEST_SKIP() << "the operator database is not built";
     ASSERT_TRUE(QFile::copy(shipped, specific() + QStringLiteral("/sklDB.db")));
     GlobalDBProperties::cryptObj = std::make_shared<const Crypt>();

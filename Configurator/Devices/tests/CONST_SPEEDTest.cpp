@@ -33,15 +33,15 @@ TEST(CONST_SPEED, ListToMask) {
         {"", 0},
         {"17", 131072},
         {"0;10;17;", 132097},
-        {"0;;17;", 1},           // an empty field ends the list
+        {"0;;17;", 1},  // an empty field ends the list
         {";17;", 0},
-        {"3;3;", 8},             // a number listed twice counts once
-        {"17;3;0;", 0x20009},    // any order
+        {"3;3;", 8},           // a number listed twice counts once
+        {"17;3;0;", 0x20009},  // any order
         {" 4;", 16},
-        {"18abc;", 0x40000},     // the number at the start of the field
-        {"x;", 1},               // no number reads as 0
+        {"18abc;", 0x40000},  // the number at the start of the field
+        {"x;", 1},            // no number reads as 0
         {"31;", static_cast<int32_t>(0x80000000u)},
-        {"32;40;63;64;", 0},     // beyond the mask
+        {"32;40;63;64;", 0},  // beyond the mask
         {"-1;2;", 4},
         {"99999999999999999999;1;", 2},
     };

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 class DeviceModelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetAll();
         using namespace GlobalsAndUtils;
@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override { resetAll(); }
 
-private:
+  private:
     static void resetAll() {
         GlobalsAndUtils::reset();
         App::reset();

@@ -33,7 +33,8 @@ void expectCommands(const std::function<QString(int32_t)>& command, const Comman
 
 void makeCurrent(std::shared_ptr<klPhone> phone) { App::mPhone = std::move(phone); }
 
-const QString kImeiAnswer = QStringLiteral("ATI3+CGSN\r\r\nManufacturer: OSTRAN\r\nModel: %1\r\n\r\n351234567890123,%2\r\n\r\nOK\r\n");
+const QString kImeiAnswer =
+    QStringLiteral("ATI3+CGSN\r\r\nManufacturer: OSTRAN\r\nModel: %1\r\n\r\n351234567890123,%2\r\n\r\nOK\r\n");
 
 QString ostranAnswer(const char* model, const char* letters) {
     return kImeiAnswer.arg(QLatin1String(model), QLatin1String(letters));
@@ -54,12 +55,11 @@ TEST_F(MakerModelsTest, IdentityAndPowerOnCommandsPerMaker) {
 
 TEST_F(MakerModelsTest, OstranBearerCommands) {
     PhoneOstran3G phone;
-    expectCommands([&](int32_t i) { return phone.getBearerCommand(i); },
-                   {{0, "_OSSYS=1;_OPSYS=0,0"},
-                    {4, "_OSSYS=1;_OPSYS=0,0"},
-                    {17, "_OSSYS=1;_OPSYS=3,2"},
-                    {18, "_OSSYS=1;_OPSYS=1,2"},
-                    {19, "_OSSYS=1;_OPSYS=0,2"}});
+    expectCommands([&](int32_t i) { return phone.getBearerCommand(i); }, {{0, "_OSSYS=1;_OPSYS=0,0"},
+                                                                          {4, "_OSSYS=1;_OPSYS=0,0"},
+                                                                          {17, "_OSSYS=1;_OPSYS=3,2"},
+                                                                          {18, "_OSSYS=1;_OPSYS=1,2"},
+                                                                          {19, "_OSSYS=1;_OPSYS=0,2"}});
 }
 
 TEST_F(MakerModelsTest, NovatelBandLuxeAndZteBearerCommands) {
@@ -78,8 +78,7 @@ TEST_F(MakerModelsTest, SierraBearerCommandsDependOnTheCurrentModel) {
                                 {18, "!band=0;!selrat=1;!selmode=2;"},
                                 {19, "!band=0;!selrat=2;!selmode=2;"}};
     Commands uartOnly;
-    for (const auto& [index, command] : selection)
-        uartOnly[index] = command + "!UARTOnly";
+    for (const auto& [index, command] : selection) uartOnly[index] = command + "!UARTOnly";
 
     // A fresh instance, as the init-string builder asks it, with the AirCard 875 current.
     auto aircard875 = std::make_shared<klPhone>();
@@ -124,10 +123,10 @@ TEST_F(MakerModelsTest, HuaweiFieldCountAndVersionComparison) {
     };
     const QString reference = QStringLiteral("11.16.05.00.00");
     const Case cases[] = {
-        {"11.16.05.00.00", 0}, {"11.16.5.0.00", 0}, {"11.16.04.00.00", 1}, {"11.16.05.00.01", 0},
-        {"11.17.01.00.00", 0},  // the first differing field decides
-        {"10.99.99.99.99", 1},  {"11.16.05.00", -1}, {"11.16.0A.00.00", -1}, {"11..05.00.00", -1},
-        {" 11.16.05.00.00", -1}, {"", -1},
+        {"11.16.05.00.00", 0}, {"11.16.5.0.00", 0},     {"11.16.04.00.00", 1},
+        {"11.16.05.00.01", 0}, {"11.17.01.00.00", 0},  // the first differing field decides
+        {"10.99.99.99.99", 1}, {"11.16.05.00", -1},     {"11.16.0A.00.00", -1},
+        {"11..05.00.00", -1},  {" 11.16.05.00.00", -1}, {"", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
@@ -143,9 +142,9 @@ TEST_F(MakerModelsTest, HuaweiFirmwareAgeTests) {
         int32_t e610;
     };
     const Case cases[] = {
-        {"11.07.01.00.00", 0, -1}, {"11.07.01", 0, -1},    {"Rev:11.07.01", 0, -1}, {"11.06.99", 1, -1},
-        {"11.08.00", 0, -1},       {"110701", -1, -1},     {"M6250C-11.07", -1, 0}, {"rev m6250c", -1, 0},
-        {"", -1, -1},
+        {"11.07.01.00.00", 0, -1}, {"11.07.01", 0, -1},   {"Rev:11.07.01", 0, -1},
+        {"11.06.99", 1, -1},       {"11.08.00", 0, -1},   {"110701", -1, -1},
+        {"M6250C-11.07", -1, 0},   {"rev m6250c", -1, 0}, {"", -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firmware);
@@ -165,10 +164,12 @@ TEST_F(MakerModelsTest, HuaweiDataCardCommandsNeedARecentFirmware) {
         bool commands;
     };
     const Case cases[] = {
+        // clang-format off
         {2901, "11.07.01.00.00", true}, {2901, "Rev:11.07.01", true},     {2901, "11.06.99", false},
         {2901, "110701", false},        {2902, "M6250C", false},          {2903, "11.16.05.00.00", true},
         {2903, "11.16.04.00.00", false}, {2903, "Ver:11.16.05.00.00", true}, {2903, "11.16.05.00", false},
         {2904, "anything", true},       {2905, "", true},                 {2906, "11.16.05.00.00", false},
+        // clang-format on
         {0, "11.16.05.00.00", false},
     };
     for (const auto& c : cases) {

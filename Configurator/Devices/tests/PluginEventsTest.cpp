@@ -1,6 +1,6 @@
 #include "DeviceModelTest.h"
-#include "LoadXtensions.h"
 #include "FolderItem.h"
+#include "LoadXtensions.h"
 #include "appPreferences.h"
 
 #include <QTemporaryDir>
@@ -9,22 +9,22 @@ namespace {
 
 // A plug-in that records what it is given and answers with a fixed text.
 class RecordingPlugin : public SchemaPlugin {
-public:
-    explicit RecordingPlugin(QString answer) : answer_(std::move(answer)) {}
+  public:
+    explicit RecordingPlugin(QString answer) : mAnswer(std::move(answer)) {}
     rb::Variant GetSignal(int32_t, const rb::Variant& value) override {
         received.push_back(value.StringValue());
-        return answer_;
+        return mAnswer;
     }
     std::vector<QString> received;
 
-private:
-    QString answer_;
+  private:
+    QString mAnswer;
 };
 
 }  // namespace
 
 class PluginEventsTest : public DeviceModelTest {
-protected:
+  protected:
     void SetUp() override {
         DeviceModelTest::SetUp();
         ASSERT_TRUE(folder.isValid());
@@ -69,11 +69,8 @@ TEST_F(PluginEventsTest, TextPluginReplacesTheMarkersPerEdition) {
         const char* name;
     };
     const Case cases[] = {
-        {6606, "Y128"},
-        {6605, "Lumaro Card GPRS/UMTS"},
-        {6603, "Marvessa Tidelink Card 3G"},
-        {0, "MakerX ModelY"},
-        {6604, "MakerX ModelY"},
+        {6606, "Y128"},       {6605, "Lumaro Card GPRS/UMTS"}, {6603, "Marvessa Tidelink Card 3G"},
+        {0, "MakerX ModelY"}, {6604, "MakerX ModelY"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edition);

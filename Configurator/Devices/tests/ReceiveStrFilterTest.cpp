@@ -15,7 +15,8 @@ TEST(ReceiveStrFilter, KessinRemovesTheFirstIndications) {
     };
     const Case cases[] = {
         {"\r\n+CSQ: 15,99\r\n\r\nOK\r\n", "\r\n+CSQ: 15,99\r\n\r\nOK\r\n"},
-        {"\r\n*EMWI: 1,1\r\n\r\n+PACSP0\r\n\r\n+CSQ: 15,99\r\n\r\nOK\r\n", "\r\n\r\n\r\n\r\n\r\n+CSQ: 15,99\r\n\r\nOK\r\n"},
+        {"\r\n*EMWI: 1,1\r\n\r\n+PACSP0\r\n\r\n+CSQ: 15,99\r\n\r\nOK\r\n",
+         "\r\n\r\n\r\n\r\n\r\n+CSQ: 15,99\r\n\r\nOK\r\n"},
         {"\r\n*emwi: 0,1\r\n+pacsp1\r\nOK\r\n", "\r\n\r\n\r\nOK\r\n"},
         {"*EMWI: 1,1\r\n*EMWI: 2,0\r\nOK", "\r\n*EMWI: 2,0\r\nOK"},
         {"+PACSP0+PACSP1 OK", "+PACSP1 OK"},

@@ -109,8 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         IdentityCase{"plain", "\r\nAT+CGMR;+CGMI;+CGMM\r\n\r\nR1A/1\r\n\r\nMakerX\r\n\r\nModelY\r\n\r\nOK\r\n",
                      "ModelY", "MakerX", "R1A/1"},
-        IdentityCase{"echo ended by CR", "AT+CGMR;+CGMI;+CGMM\r\r\n11.608.12.02.21\r\n\r\nhuawei\r\n\r\nE220\r\n\r\nOK\r\n",
-                     "E220", "huawei", "11.608.12.02.21"},
+        IdentityCase{"echo ended by CR",
+                     "AT+CGMR;+CGMI;+CGMM\r\r\n11.608.12.02.21\r\n\r\nhuawei\r\n\r\nE220\r\n\r\nOK\r\n", "E220",
+                     "huawei", "11.608.12.02.21"},
         IdentityCase{"quoted model behind its query name",
                      "\r\nR1A/1\r\n\r\nMakerX\r\n\r\n+CGMM: \"ModelY\"\r\n\r\nOK\r\n", "ModelY", "MakerX", "R1A/1"},
         IdentityCase{"model behind its query name without quotes",
@@ -125,17 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "ModelY", "MakerX", "Rev 1.2 Build 7"},
         IdentityCase{"double blank in the revision", "\r\nV 1.0  beta \r\n\r\nMakerX\r\n\r\nModelY\r\n\r\nOK\r\n",
                      "ModelY", "MakerX", "V 1.0 beta"},
-        IdentityCase{"revision behind +CGMR: ",
-                     "\r\n+CGMR: R1A\r\n\r\n+CGMI: MakerX\r\n\r\n+CGMM: ModelY\r\n\r\nOK\r\n", "+CGMM: ModelY", "",
-                     "+CGMI: MakerX"},
+        IdentityCase{
+            "revision behind +CGMR: ", "\r\n+CGMR: R1A\r\n\r\n+CGMI: MakerX\r\n\r\n+CGMM: ModelY\r\n\r\nOK\r\n",
+            "+CGMM: ModelY", "", "+CGMI: MakerX"},
         IdentityCase{"result code at the very end", "\r\nR1\r\n\r\nMakerX\r\n\r\nModelY\r\n\r\nOK", "ModelY", "MakerX",
                      "R1"},
         IdentityCase{"only the result code", "OK\r\n", "", "", ""},
         IdentityCase{"fewer than three texts", "\r\nModelY\r\n\r\nOK\r\n", "ModelY", "", ""},
         IdentityCase{"no result code", "\r\nR1\r\n\r\nMakerX\r\n\r\nModelY\r\n", "old model", "old brand",
                      "old firmware"},
-        IdentityCase{"OK only inside words", "\r\nNOKIA\r\n\r\nOKAY\r\n", "old model", "old brand",
-                     "old firmware"},
+        IdentityCase{"OK only inside words", "\r\nNOKIA\r\n\r\nOKAY\r\n", "old model", "old brand", "old firmware"},
         IdentityCase{"empty reply", "", "old model", "old brand", "old firmware"}));
 
 TEST_F(klPhoneTest, MotorolaQueryAndParse) {

@@ -11,7 +11,7 @@ namespace G = GlobalsAndUtils;
 namespace {
 
 class DistributorBrandingTest : public MainWindowFixture {
-protected:
+  protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         G::Sprache = 2;
@@ -181,7 +181,8 @@ TEST_F(DistributorBrandingTest, SupportCountriesAndThePresetEditionLook) {
 TEST_F(DistributorBrandingTest, MessageBoxBreaksLinesAtCarets) {
     EXPECT_FALSE(branding({})->showMessagebox());
     EXPECT_TRUE(responder.Messages().isEmpty());
-    EXPECT_TRUE(branding({{"Distri_Name", QStringLiteral("Ac^me")}, {"Distri_Link", QStringLiteral("a^b")}})->showMessagebox());
+    EXPECT_TRUE(
+        branding({{"Distri_Name", QStringLiteral("Ac^me")}, {"Distri_Link", QStringLiteral("a^b")}})->showMessagebox());
     ASSERT_EQ(responder.Messages().size(), 1);
     EXPECT_EQ(responder.Messages()[0], G::texte(383) + QStringLiteral("\r\r     Ac\rme\r\ra\rb"));
 }

@@ -129,7 +129,8 @@ TEST_F(Fenster6Test, EveryControlInCreationOrderAtItsPlace) {
         EXPECT_EQ(c.Page(), p.page);
         EXPECT_EQ(c.TextSize(), c.Name() == QStringLiteral("PushButtonConnectHigh") ? 10 : 12);
     }
-    EXPECT_EQ(control<rb::ChasingArrows>("ChasingArrows1", 3).Container(), &control<rb::StaticText>("Label_ConnectionSettings"));
+    EXPECT_EQ(control<rb::ChasingArrows>("ChasingArrows1", 3).Container(),
+              &control<rb::StaticText>("Label_ConnectionSettings"));
     EXPECT_EQ(control<rb::PopupMenu>("PopupMenuActiveNetworkData").Container(), &control<rb::Canvas>("Canvas2"));
     EXPECT_EQ(control<rb::TabPanel>("TabPanel1").Value(), 0);
     EXPECT_TRUE(control<rb::DisclosureTriangle>("DisclosureTriangleMinimize").Value());
@@ -214,7 +215,8 @@ TEST_F(Fenster6Test, CaptionPassGivesTextsAndFonts) {
     };
     for (const auto& b : buttons) {
         const auto* push = Fenster6::Get().Find<rb::PushButton>(QString::fromLatin1(b.button), b.index);
-        const rb::Control& button = push ? static_cast<const rb::Control&>(*push) : control<rb::RadioButton>(b.button, b.index);
+        const rb::Control& button =
+            push ? static_cast<const rb::Control&>(*push) : control<rb::RadioButton>(b.button, b.index);
         const QString caption = push ? push->Caption() : control<rb::RadioButton>(b.button, b.index).Caption();
         EXPECT_EQ(caption, QString::fromUtf8(b.caption)) << b.button << " " << b.index;
         EXPECT_EQ(button.TextFont(), QString::fromLatin1(b.font)) << b.button << " " << b.index;
@@ -233,7 +235,7 @@ TEST_F(Fenster6Test, CaptionPassWithoutTheWindowsControlIsANilError) {
 }
 
 class LayoutTest : public Fenster6Test {
-protected:
+  protected:
     void SetUp() override {
         Fenster6Test::SetUp();
         QFile ini(specific() + QStringLiteral("/HSCSD Info.txt"));
@@ -346,9 +348,11 @@ TEST_F(Fenster6Test, EditionSettingsAtStartUp) {
         const char* name;
         int index;
         int top;
-    } tops[] = {{"ButtonUebertragungsart1", 5, 330}, {"ButtonUebertragungsart1", 6, 365}, {"ButtonUebertragungsart1", 17, 274},
-                {"Separator9", -1, 400},             {"ButtonExpertenModus", -1, 418},     {"Separator3", -1, 304}};
-    for (const auto& t : tops) EXPECT_EQ(Fenster6::Get().FindControl(QString::fromLatin1(t.name), t.index)->Top(), t.top) << t.name;
+    } tops[] = {{"ButtonUebertragungsart1", 5, 330},  {"ButtonUebertragungsart1", 6, 365},
+                {"ButtonUebertragungsart1", 17, 274}, {"Separator9", -1, 400},
+                {"ButtonExpertenModus", -1, 418},     {"Separator3", -1, 304}};
+    for (const auto& t : tops)
+        EXPECT_EQ(Fenster6::Get().FindControl(QString::fromLatin1(t.name), t.index)->Top(), t.top) << t.name;
     auto& gprs = control<rb::RadioButton>("ButtonUebertragungsart1", 17);
     EXPECT_TRUE(gprs.Visible());
     EXPECT_FALSE(gprs.Enabled());
@@ -380,8 +384,10 @@ TEST_F(Fenster6Test, SpeedButtonPassFollowsListAndMasks) {
         expert.SetEnabled(true);
         Editions::CreateSpeedButtons(QString::fromLatin1(c.list), window, c.visAnd, c.visOr, c.enAnd, c.enOr);
         for (int i : {17, 18, 19}) {
-            EXPECT_EQ(control<rb::RadioButton>("ButtonUebertragungsart1", i).Visible(), c.shown.contains(i)) << c.list << i;
-            EXPECT_EQ(control<rb::RadioButton>("ButtonUebertragungsart1", i).Enabled(), c.enabled.contains(i)) << c.list << i;
+            EXPECT_EQ(control<rb::RadioButton>("ButtonUebertragungsart1", i).Visible(), c.shown.contains(i))
+                << c.list << i;
+            EXPECT_EQ(control<rb::RadioButton>("ButtonUebertragungsart1", i).Enabled(), c.enabled.contains(i))
+                << c.list << i;
         }
         EXPECT_FALSE(expert.Visible()) << c.list;
     }

@@ -13,13 +13,13 @@
 #include "WindowControls.h"
 #include "klResourceManager.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 class MainWindowFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         ASSERT_TRUE(dir.isValid());

@@ -11,7 +11,7 @@ namespace G = GlobalsAndUtils;
 namespace {
 
 class StartUpTest : public MainWindowFixture {
-protected:
+  protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         const QString contents = dir.path() + QStringLiteral("/Test.app/Contents");

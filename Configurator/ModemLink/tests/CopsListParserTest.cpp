@@ -28,10 +28,12 @@ TEST(CopsListParserTest, NetworkListAnswers) {
         {"without the trailing lists",
          "\r\n+COPS: (2,\"Orange\",\"Orange\",\"20801\",2),(1,\"SFR\",\"SFR\",\"20810\",0)\r\n\r\nOK\r\n",
          "2:20801 1:20810"},
-        {"a name with a comma", "+COPS: (1,\"Cellcom, Israel\",\"Cellcom\",\"42502\"),(2,\"Jawwal\",\"JAWWAL\",\"42505\"),,(0-4),(0-2)\r\nOK",
+        {"a name with a comma",
+         "+COPS: (1,\"Cellcom, Israel\",\"Cellcom\",\"42502\"),(2,\"Jawwal\",\"JAWWAL\",\"42505\"),,(0-4),(0-2)\r\nOK",
          "1:42502 2:42505"},
         {"entries on several lines, each with its prefix",
-         "+COPS: (2,\"Vodafone.de\",\"Vodafone\",\"26202\")\r\n+COPS: (1,\"T-Mobile D\",\"TMO D\",\"26201\")\r\n\r\nOK\r\n",
+         "+COPS: (2,\"Vodafone.de\",\"Vodafone\",\"26202\")\r\n+COPS: (1,\"T-Mobile D\",\"TMO "
+         "D\",\"26201\")\r\n\r\nOK\r\n",
          "2:26202 1:26201"},
         {"one entry over two lines", "+COPS: (2,\"AT&T\",\"AT&T\",\r\n\"310410\",7)\r\nOK", "2:310410"},
         {"joined multi-line answer", "(2,\"A\",\"A\",\"26201\"),(1,\"B\",\"B\",\"26202\"),,OK,", "2:26201 1:26202"},
@@ -43,9 +45,11 @@ TEST(CopsListParserTest, NetworkListAnswers) {
         {"cut off inside an entry", "+COPS: (2,\"A\",\"A\",\"26201\"),(1,\"B\",\"B", "2:26201"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ids(CopsListParser::parseList(QString::fromLatin1(c.reply))), QString::fromLatin1(c.expected)) << c.name;
+        EXPECT_EQ(ids(CopsListParser::parseList(QString::fromLatin1(c.reply))), QString::fromLatin1(c.expected))
+            << c.name;
 
-    const auto entries = CopsListParser::parseList(QStringLiteral("+COPS: (1,\"Cellcom, Israel\",\"Cellcom\",\"42502\",2)"));
+    const auto entries =
+        CopsListParser::parseList(QStringLiteral("+COPS: (1,\"Cellcom, Israel\",\"Cellcom\",\"42502\",2)"));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].longName, QStringLiteral("Cellcom, Israel"));
     EXPECT_EQ(entries[0].shortName, QStringLiteral("Cellcom"));

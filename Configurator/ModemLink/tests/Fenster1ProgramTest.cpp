@@ -10,7 +10,7 @@ using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
 class Fenster1Test : public PtyFixture {
-protected:
+  protected:
     void SetUp() override {
         PtyFixture::SetUp();
         App::connectSubsystems();

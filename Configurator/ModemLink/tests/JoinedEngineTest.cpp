@@ -11,7 +11,7 @@ using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
 class JoinedEngineTest : public PtyFixture {
-protected:
+  protected:
     void SetUp() override {
         PtyFixture::SetUp();
         App::connectSubsystems();
@@ -48,18 +48,18 @@ TEST_P(VanishedModemTest, EndsTheRunningGroupAtOnceWithTheNoAnswerMessage) {
     EXPECT_EQ(clock.Now(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, VanishedModemTest,
-                         ::testing::Values(VanishingCase{"Identification", 1, {{"AT+CFUN=1\r", "\r\nOK\r\n"}}, "ATI3+CGSN\r"},
-                                           VanishingCase{"SimPin", 2, {}, "AT+CPIN?\r"},
-                                           VanishingCase{"SignalQuality", 4, {}, "AT+CSQ\r"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Groups, VanishedModemTest,
+    ::testing::Values(VanishingCase{"Identification", 1, {{"AT+CFUN=1\r", "\r\nOK\r\n"}}, "ATI3+CGSN\r"},
+                      VanishingCase{"SimPin", 2, {}, "AT+CPIN?\r"}, VanishingCase{"SignalQuality", 4, {}, "AT+CSQ\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A window whose close box asks to quit while a group runs, as the main window's does.
 class ClosingWindow : public rb::Window {
-public:
+  public:
     ClosingWindow() : rb::Window(QStringLiteral("Closing")) {}
 
-protected:
+  protected:
     bool Event_CancelClose(bool) override {
         if (Communication::GetBefehl() != 0) Communication::RequestQuit();
         return false;

@@ -9,7 +9,7 @@ using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
 class LegacyEngineTest : public PtyFixture {
-protected:
+  protected:
     void SetUp() override {
         PtyFixture::SetUp();
         G::CPIN = true;

@@ -12,12 +12,12 @@
 #include "Communication.h"
 #include "DialupNetwork.h"
 #include "EditField.h"
+#include "Enter_Pin.h"
 #include "F_Quit.h"
 #include "Fenster1.h"
 #include "Fenster6Operations.h"
 #include "FolderItem.h"
 #include "GlobalDBProperties.h"
-#include "Enter_Pin.h"
 #include "GlobalsAndUtils.h"
 #include "NetworkServiceCheck.h"
 #include "PopupMenu.h"
@@ -25,8 +25,8 @@
 #include "ScriptedResponder.h"
 #include "SerialPortList.h"
 #include "Signalstrength.h"
-#include "StaticText.h"
 #include "Startsettings.h"
+#include "StaticText.h"
 #include "TimerControl.h"
 #include "WindowControls.h"
 #include "klPhone.h"
@@ -40,7 +40,7 @@ namespace modemlinktest {
 
 // The main window's controls that the modem link writes, at their form places.
 class MainWindow : public rb::Window {
-public:
+  public:
     MainWindow() : rb::Window(QStringLiteral("Fenster6")) {
         SetSize(699, 560);
         popup = new rb::PopupMenu(*this, {QStringLiteral("PopupMenuActiveNetworkData"), {20, 20, 300, 20}});
@@ -79,7 +79,7 @@ public:
 };
 
 class Fixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         // The groups the engine's sequences run through, registered as at program start.

@@ -12,7 +12,7 @@
 namespace modemlinktest {
 
 class PinFixture : public PtyFixture {
-protected:
+  protected:
     void SetUp() override {
         PtyFixture::SetUp();
         GlobalsAndUtils::CPIN = true;

@@ -122,11 +122,11 @@ TEST_P(PinFailureTest, EndsTheProgramWithItsTexts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PinFailureTest,
-    ::testing::Values(PinFailure{"BlockedSim", "\r\n+CPIN: SIM PUK\r\n\r\nOK\r\n", nullptr, {55, 35}, ""},
-                      PinFailure{"FaultySim", "\r\n+CPIN: SIM FAULT\r\n\r\nOK\r\n", nullptr, {57, 35}, ""},
-                      PinFailure{"NoSimOnTheFirstQuery", "\r\n+CME ERROR: 10\r\n", nullptr, {64, 35}, "LEER"},
-                      PinFailure{"PinRejected", "\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n", "\r\n+CME ERROR: 16\r\n",
-                                 {64, 35}, "LEER"}),
+    ::testing::Values(
+        PinFailure{"BlockedSim", "\r\n+CPIN: SIM PUK\r\n\r\nOK\r\n", nullptr, {55, 35}, ""},
+        PinFailure{"FaultySim", "\r\n+CPIN: SIM FAULT\r\n\r\nOK\r\n", nullptr, {57, 35}, ""},
+        PinFailure{"NoSimOnTheFirstQuery", "\r\n+CME ERROR: 10\r\n", nullptr, {64, 35}, "LEER"},
+        PinFailure{"PinRejected", "\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n", "\r\n+CME ERROR: 16\r\n", {64, 35}, "LEER"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PinHandlingTest, CancelledDialogEndsTheProgram) {

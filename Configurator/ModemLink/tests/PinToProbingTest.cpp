@@ -8,7 +8,7 @@ using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
 class PinHandlingTest : public PinFixture {
-protected:
+  protected:
     void SetUp() override {
         PinFixture::SetUp();
         App::connectSubsystems();

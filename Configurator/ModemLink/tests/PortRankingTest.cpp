@@ -69,17 +69,20 @@ TEST_F(PortRankingTest, ProbingPicksThePortTheRanksSayAndListsItFirst) {
         std::vector<rb::SerialPortDescriptor> ports;
         const char* chosen;
     } cases[] = {
+        // clang-format off
         {"control port without a modem port", {systemPort("RC HSDPA Control", "/dev/ttyUSB3"), systemPort("usbmodem1-2:1", "/dev/ttyACM0")}, "RC HSDPA Control"},
         {"modem port beats the control port", {systemPort("RC HSDPA Control", "/dev/ttyUSB3"), systemPort("RC HSDPA MODEM", "/dev/ttyUSB4")}, "RC HSDPA MODEM"},
         {"the later of two modem ports", {systemPort("wwan", "/dev/ttyUSB2"), systemPort("Bluetooth-Modem", "/dev/rfcomm0"), systemPort("wan001", "/dev/ttyUSB4")}, "wan001"},
         {"a phone on USB before Bluetooth", {systemPort("Bluetooth-Modem", "/dev/rfcomm0"), systemPort("usbmodem1-2:1", "/dev/ttyACM0")}, "usbmodem1-2:1"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         rb::SerialPortList::Inject(c.ports);
         ASSERT_TRUE(ProbeModem::Check_Ports()) << c.name;
         EXPECT_EQ(G::Port_activated, QString::fromLatin1(c.chosen)) << c.name;
     }
-    rb::SerialPortList::Inject({systemPort("RC HSDPA Control", "/dev/ttyUSB3"), systemPort("NokiaPCSuite"), systemPort("RC HSDPA MODEM", "/dev/ttyUSB5")});
+    rb::SerialPortList::Inject({systemPort("RC HSDPA Control", "/dev/ttyUSB3"), systemPort("NokiaPCSuite"),
+                                systemPort("RC HSDPA MODEM", "/dev/ttyUSB5")});
     ASSERT_TRUE(ProbeModem::Check_Ports());
     EXPECT_EQ(G::Port, (QStringList{QStringLiteral("01-JADE;/dev/ttyUSB5;RC HSDPA MODEM;2/2"),
                                     QStringLiteral("01-Ctrl;/dev/ttyUSB3;RC HSDPA Control;0/2"),
@@ -95,15 +98,18 @@ TEST_F(PortRankingTest, NoUsablePortEndsTheStartUp) {
 }
 
 TEST_F(PortRankingTest, TheMakerModelComesFromTheChosenPortOnly) {
-    rb::SerialPortList::Inject({systemPort("ZTEDataModemModem", "/dev/ttyUSB2"), systemPort("SierraDataModem", "/dev/ttyUSB4")});
+    rb::SerialPortList::Inject(
+        {systemPort("ZTEDataModemModem", "/dev/ttyUSB2"), systemPort("SierraDataModem", "/dev/ttyUSB4")});
     ASSERT_TRUE(ProbeModem::Check_Ports());
     EXPECT_NE(dynamic_cast<PhoneSierraWireless*>(App::mPhone.get()), nullptr);
     App::mPhone = std::make_shared<klPhone>();
-    rb::SerialPortList::Inject({systemPort("SierraDataModem", "/dev/ttyUSB4"), systemPort("RC HSDPA Control", "/dev/ttyUSB5")});
+    rb::SerialPortList::Inject(
+        {systemPort("SierraDataModem", "/dev/ttyUSB4"), systemPort("RC HSDPA Control", "/dev/ttyUSB5")});
     ASSERT_TRUE(ProbeModem::Check_Ports());
     EXPECT_NE(dynamic_cast<PhoneSierraWireless*>(App::mPhone.get()), nullptr);
     App::mPhone = std::make_shared<klPhone>();
-    rb::SerialPortList::Inject({systemPort("ZTEDataModemModem", "/dev/ttyUSB2"), systemPort("Bluetooth-Modem", "/dev/rfcomm0")});
+    rb::SerialPortList::Inject(
+        {systemPort("ZTEDataModemModem", "/dev/ttyUSB2"), systemPort("Bluetooth-Modem", "/dev/rfcomm0")});
     ASSERT_TRUE(ProbeModem::Check_Ports());
     EXPECT_NE(dynamic_cast<PhoneZTE*>(App::mPhone.get()), nullptr);
 }
@@ -117,13 +123,13 @@ TEST_F(PortRankingTest, NamingTableGivesTheNamesTheRulesExpect) {
         bool accepted;
         const char* tag;
     } cases[] = {
-        {"12d1", "1001", "00", true, "01-JADE"},   // Huawei modem interface
-        {"12d1", "1001", "02", false, "zz-zUNKN"}, // Huawei PCUI
-        {"12d1", "1001", "01", false, "zz-zUNKN"}, // Huawei diagnostics
-        {"1199", "6813", "00", true, "01-JADE"},   // Sierra Wireless data modem
-        {"1410", "4100", "00", true, "01-JADE"},   // Novatel modem
-        {"1410", "4100", "01", false, "zz-zUNKN"}, // Novatel status
-        {"19d2", "0031", "02", true, "01-JADE"},   // ZTE modem
+        {"12d1", "1001", "00", true, "01-JADE"},    // Huawei modem interface
+        {"12d1", "1001", "02", false, "zz-zUNKN"},  // Huawei PCUI
+        {"12d1", "1001", "01", false, "zz-zUNKN"},  // Huawei diagnostics
+        {"1199", "6813", "00", true, "01-JADE"},    // Sierra Wireless data modem
+        {"1410", "4100", "00", true, "01-JADE"},    // Novatel modem
+        {"1410", "4100", "01", false, "zz-zUNKN"},  // Novatel status
+        {"19d2", "0031", "02", true, "01-JADE"},    // ZTE modem
     };
     for (const auto& c : cases) {
         const auto name = names.Lookup(QString::fromLatin1(c.vendor), QString::fromLatin1(c.product),

@@ -11,7 +11,7 @@
 namespace modemlinktest {
 
 class PtyFixture : public Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
         port().SetSerialPort(modem.descriptor());

@@ -9,10 +9,8 @@ using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
 class ReplyReceptionTest : public PtyFixture {
-protected:
-    void SetUp() override {
-        PtyFixture::SetUp();
-    }
+  protected:
+    void SetUp() override { PtyFixture::SetUp(); }
     // One reply as the reception sees it after `command` was sent; the engine is idle, so
     // the dispatch at the end runs no handler.
     void receive(const char* command, const std::string& text) {
@@ -34,7 +32,8 @@ TEST_F(ReplyReceptionTest, RepliesByFamily) {
         const char* response;
         int opsCount;
     } cases[] = {
-        {"any reply passes outside the checked families", 2, "AT+CSQ\r", "+CSQ: 12,99\r\n", "+CSQ: 12,99\r\n", "SERIALDATA", 0},
+        {"any reply passes outside the checked families", 2, "AT+CSQ\r", "+CSQ: 12,99\r\n", "+CSQ: 12,99\r\n",
+         "SERIALDATA", 0},
         {"incomplete reply set aside", 13, "AT+CSQ\r", "+CSQ: 12,99\r\n", "", "SERIALDATAEMPTY", 0},
         {"error reply handed on", 13, "AT+CSQ\r", "\r\nERROR\r\n", "\r\nERROR\r\n", "SERIALDATA", 0},
         {"no signal counted", 13, "AT+CSQ\r", "+CSQ: 99,99\r\nOK\r\n", "", "SERIALDATAEMPTY", 1},

@@ -9,7 +9,7 @@ using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
 class SignalQualityTest : public PtyFixture {
-protected:
+  protected:
     void SetUp() override {
         PtyFixture::SetUp();
         G::CSQ = true;
@@ -24,7 +24,7 @@ TEST_F(SignalQualityTest, ReadingsGivePercentageClassAndBar) {
         const char* quality;  // empty: no reading
         int classText;
     } cases[] = {
-        {"+CSQ: 15,99", "50%", 432}, {"+CSQ: 8,99", "28%", 431},  {"+CSQ: 9,99", "31%", 432},
+        {"+CSQ: 15,99", "50%", 432}, {"+CSQ: 8,99", "28%", 431},   {"+CSQ: 9,99", "31%", 432},
         {"+CSQ: 18,99", "59%", 432}, {"+CSQ: 31,99", "100%", 433}, {"+CSQ: 5,99", "19%", 431},
         {"+CSQ: 0,99", "", 122},     {"+CSQ: 99,99", "", 122},
     };

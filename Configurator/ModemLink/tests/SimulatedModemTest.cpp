@@ -3,12 +3,12 @@
 // operator scan and a manual selection, end to end.
 #include "CryptUtils.h"
 #include "Eingabe.h"
-#include "PushButton.h"
 #include "KlStateControlerSerial.h"
 #include "ModemLinkFixture.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
 #include "PhoneKessinCIND_Device.h"
+#include "PushButton.h"
 #include "Text.h"
 #include "appPreferences.h"
 #include "klConnectionInfo.h"
@@ -32,7 +32,7 @@ const char* const kGeneric =
     "operator = 26203,\"E-Plus\",\"E-Plus\",3,0\n";
 
 class SimulatedModemTest : public Fixture {
-protected:
+  protected:
     void start(const std::string& extra) {
         sim = std::make_unique<modemsim::ModemSimulator>(modemsim::Personality::Parse(kGeneric + extra));
         sim->Start();
@@ -57,7 +57,8 @@ protected:
     QString storedStatus1() const {
         QFile ini(iniPath());
         if (!ini.open(QIODevice::ReadOnly)) return QString();
-        const QStringList lines = QString::fromLatin1(ini.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]")));
+        const QStringList lines =
+            QString::fromLatin1(ini.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]")));
         for (const QString& line : lines)
             if (line.startsWith(QStringLiteral("Status1="))) return line.mid(8);
         return QString();
@@ -84,12 +85,12 @@ struct PinSequence {
     const char* name;
     std::string personality;
     bool autoPin;
-    const char* stored;     // plain PIN kept in the settings file, or LEER
-    const char* typed;      // entered in the PIN dialog, or none
-    const char* pinSent;    // the PIN command the modem receives, or none
-    QList<int> messages;    // texts shown
+    const char* stored;   // plain PIN kept in the settings file, or LEER
+    const char* typed;    // entered in the PIN dialog, or none
+    const char* pinSent;  // the PIN command the modem receives, or none
+    QList<int> messages;  // texts shown
     bool quits;
-    bool status1Leer;       // the settings file afterwards
+    bool status1Leer;  // the settings file afterwards
 };
 
 class PinSequenceTest : public SimulatedModemTest, public ::testing::WithParamInterface<PinSequence> {};
@@ -137,6 +138,7 @@ TEST_P(PinSequenceTest, RunsToItsEnd) {
     EXPECT_FALSE(mainWindow().blind->Text().contains(QStringLiteral("4711")));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, PinSequenceTest,
     ::testing::Values(
@@ -148,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         PinSequence{"WrongStoredPin", "sim = SIM PIN\npin = 1234\n", true, "9999", nullptr, "AT+CPIN=\"9999\"",
                     {64, 35}, true, true},
         PinSequence{"BlockedSim", "sim = SIM PUK\n", false, "LEER", nullptr, nullptr, {55, 35}, true, true}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SignalSource {
@@ -176,12 +179,12 @@ TEST_P(SignalSourceTest, GivesTheReading) {
     EXPECT_TRUE(mainWindow().bar->Visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SignalSourceTest,
-    ::testing::Values(SignalSource{"SignalQuery", "csq = 15,99\n", false, "AT+CSQ", "50%", 432},
-                      SignalSource{"IndicatorListOfAKessinPhone", "cind = 0,3,1,0,3,0,0,0\nreply = +CSQ -> ERROR\n", true,
-                                   "AT+CIND?", "59%", 432}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SignalSourceTest,
+                         ::testing::Values(SignalSource{"SignalQuery", "csq = 15,99\n", false, "AT+CSQ", "50%", 432},
+                                           SignalSource{"IndicatorListOfAKessinPhone",
+                                                        "cind = 0,3,1,0,3,0,0,0\nreply = +CSQ -> ERROR\n", true,
+                                                        "AT+CIND?", "59%", 432}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedModemTest, OperatorScanThenManualSelection) {
     start("scan-delay = 20\n");
@@ -205,7 +208,8 @@ TEST_F(SimulatedModemTest, OperatorScanThenManualSelection) {
     // The user picks B (shown with its name when the operator database knows it): the main
     // window marks the choice, then selects it.
     App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>26202");
-    Fenster6Operations::setActiveNetwork(QStringLiteral("[") + text(389) + QStringLiteral("] DE Vodafone.de * [ID: 26202]"));
+    Fenster6Operations::setActiveNetwork(QStringLiteral("[") + text(389) +
+                                         QStringLiteral("] DE Vodafone.de * [ID: 26202]"));
     ASSERT_TRUE(runUntil([] { return !Fenster6Operations::mStateControlerDail->running(); }));
     EXPECT_TRUE(sent("AT+COPS=1,2,\"26202\";+cops?"));
     EXPECT_EQ(sim->CurrentOperator(), "26202");

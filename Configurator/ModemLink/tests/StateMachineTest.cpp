@@ -20,7 +20,7 @@ struct RecordingHook : StateResultHook, StateControlerTimeoutHook {
 };
 
 class StateMachineTest : public Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
         mainWindow().Show();
@@ -150,8 +150,8 @@ TEST_F(StateMachineTest, EdgeRuns) {
 
 TEST_F(StateMachineTest, ReadsGoToTheTerminalFieldOnlyWithTheTerminalLogSetAndThePinIsMasked) {
     QTemporaryDir dir;
-    App::Preferences = std::make_shared<Preferences>(QStringLiteral("Tessaline.ini"),
-                                                     rb::ClassicPath::FromPOSIX(dir.path(), true));
+    App::Preferences =
+        std::make_shared<Preferences>(QStringLiteral("Tessaline.ini"), rb::ClassicPath::FromPOSIX(dir.path(), true));
     auto quiet = step(1, "AT");
     quiet->setReplyHook(mainWindow().terminal);
     EXPECT_EQ(quiet->mrefEditDebugFieldReply, nullptr);

@@ -20,18 +20,18 @@ using namespace modemlinktest;
 
 // A window that tells when it has closed (it is deleted soon after).
 class NoticedWindow : public rb::Window {
-public:
+  public:
     explicit NoticedWindow(bool& closed) : rb::Window(QStringLiteral("Other")), mClosed(closed) {}
 
-protected:
+  protected:
     void Event_Close() override { mClosed = true; }
 
-private:
+  private:
     bool& mClosed;
 };
 
 class WaitInputGateTest : public Fixture {
-protected:
+  protected:
     // The events come 100 ms into a 1-s wait of the engine; afterwards the event loop runs
     // on, so what the gate dropped is seen to stay dropped.
     void duringAWait(const std::function<void()>& post) {
@@ -47,15 +47,16 @@ protected:
         QWidget* top = widget.window();
         const QPointF inWindow = QPointF(widget.mapTo(top, at));
         for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(top->windowHandle(),
-                                        new QMouseEvent(type, inWindow, top->mapToGlobal(inWindow), Qt::LeftButton,
-                                                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                        Qt::NoModifier));
+            QCoreApplication::postEvent(
+                top->windowHandle(),
+                new QMouseEvent(type, inWindow, top->mapToGlobal(inWindow), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
     }
     static void type(QWidget& focused, Qt::Key key, const QString& text) {
         focused.setFocus();
         for (auto kind : {QEvent::KeyPress, QEvent::KeyRelease})
-            QCoreApplication::postEvent(focused.window()->windowHandle(), new QKeyEvent(kind, key, Qt::NoModifier, text));
+            QCoreApplication::postEvent(focused.window()->windowHandle(),
+                                        new QKeyEvent(kind, key, Qt::NoModifier, text));
     }
 
     rb::VirtualClock clock;

@@ -15,8 +15,7 @@ QString operatorPass(const DBCommunicator& comm, const CountryPtr& country) {
         text += op->getOpsIDStr() + op->name();
         for (const auto& record : comm.getConfigs(*op, "", op->networkType()))
             text += record->name() + record->password();
-        for (const auto& mvno : comm.getMvnoOperators(op))
-            text += mvno->name();
+        for (const auto& mvno : comm.getMvnoOperators(op)) text += mvno->name();
     }
     return text;
 }
@@ -45,12 +44,10 @@ TEST(OperatorDBConcurrency, TwoThreadsReadCorrectRows) {
     constexpr int kPasses = 150;
     std::thread worker([&] {
         for (int i = 0; i < kPasses; ++i)
-            if (operatorPass(*comm, germany) != expectedOperators)
-                ++wrong;
+            if (operatorPass(*comm, germany) != expectedOperators) ++wrong;
     });
     for (int i = 0; i < kPasses; ++i)
-        if (countryPass(*comm) != expectedCountries)
-            ++wrong;
+        if (countryPass(*comm) != expectedCountries) ++wrong;
     worker.join();
     EXPECT_EQ(wrong.load(), 0);
     fixture::resetProgramState();

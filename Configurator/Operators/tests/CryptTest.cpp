@@ -34,8 +34,14 @@ TEST(Crypt, RoundTripsEveryBlockBoundary) {
     const Crypt crypt;
     // Texts of 10-12 bytes have a 16-byte Base64 form (one full block), 13-15 bytes two
     // blocks; multi-byte characters and a 48-byte form are covered too.
-    const QString texts[] = {"0123456789",        "0123456789ab",   "0123456789abc", "0123456789abcdefghijklmnopqrstuvwxyzABCD",
-                             "Bundesrepublik Deutschland", "République française", "日本の通信事業者", "tm#1;\r\n"};
+    const QString texts[] = {"0123456789",
+                             "0123456789ab",
+                             "0123456789abc",
+                             "0123456789abcdefghijklmnopqrstuvwxyzABCD",
+                             "Bundesrepublik Deutschland",
+                             "République française",
+                             "日本の通信事業者",
+                             "tm#1;\r\n"};
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         const QString enciphered = crypt.encrypt(text);

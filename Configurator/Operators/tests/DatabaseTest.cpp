@@ -1,5 +1,5 @@
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include "App.h"
 #include "Crypt.h"
@@ -11,7 +11,7 @@
 namespace {
 
 class OperatorDBAccess : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fixture::resetProgramState();
         path = QDir(dir.path()).filePath("sklDB.db");
@@ -22,8 +22,7 @@ protected:
     // A file holding only the given kind markers.
     void markers(const QList<std::pair<int, QVariant>>& rows) {
         fixture::Writer w(path, false);
-        for (const auto& [id, word] : rows)
-            w.row("magic", {"magicWordID", "magicWord"}, {id, word}, {});
+        for (const auto& [id, word] : rows) w.row("magic", {"magicWordID", "magicWord"}, {id, word}, {});
     }
 
     std::shared_ptr<RealSQLDB> open() {
@@ -52,7 +51,8 @@ TEST_F(OperatorDBAccess, RowsKeepEveryColumnApart) {
     EXPECT_EQ(rows.first(), QStringList({"12", "", "x", "a#b"}));
     EXPECT_TRUE(db->getLinesFromTable("SELECT N21 FROM settings WHERE N21=?;", {99}).isEmpty());
     // Empty first columns are skipped by the list form.
-    EXPECT_EQ(db->selectQueryList("SELECT ifnull(N22, '') || N21 FROM settings ORDER BY N21"), QStringList({"5", "12"}));
+    EXPECT_EQ(db->selectQueryList("SELECT ifnull(N22, '') || N21 FROM settings ORDER BY N21"),
+              QStringList({"5", "12"}));
     // An empty where value builds no condition.
     EXPECT_EQ(db->getValuesFromTable("settings", "N21", "N21", "").size(), 2);
     EXPECT_EQ(db->getValuesFromTable("settings", "N21", "N21", "5"), QStringList({"5"}));
@@ -139,8 +139,7 @@ TEST_F(OperatorDBAccess, EncipheredFileNeedsTheCipher) {
 }
 
 TEST_F(OperatorDBAccess, FlagTexts) {
-    for (const char* yes : {"true", "TRUE", "True", "tRuE"})
-        EXPECT_TRUE(DBCommunicator::string2boolean(yes)) << yes;
+    for (const char* yes : {"true", "TRUE", "True", "tRuE"}) EXPECT_TRUE(DBCommunicator::string2boolean(yes)) << yes;
     for (const char* no : {"", "false", "1", "yes", " true", "true "})
         EXPECT_FALSE(DBCommunicator::string2boolean(no)) << no;
 }

@@ -33,12 +33,12 @@ void createSchema(const QString& path) {
 }
 
 Writer::Writer(const QString& path, bool enciphered)
-    : db_(std::make_unique<RealSQLDB>(path, "test", QString(), QString())), enciphered_(enciphered) {
-    db_->createDB();
-    db_->executeQuery("BEGIN");
+    : mDb(std::make_unique<RealSQLDB>(path, "test", QString(), QString())), mEnciphered(enciphered) {
+    mDb->createDB();
+    mDb->executeQuery("BEGIN");
 }
 
-Writer::~Writer() { db_->executeQuery("COMMIT"); }
+Writer::~Writer() { mDb->executeQuery("COMMIT"); }
 
 void Writer::row(const QString& table, const QStringList& columns, const QVariantList& values,
                  const QStringList& textColumns) {
@@ -46,14 +46,13 @@ void Writer::row(const QString& table, const QStringList& columns, const QVarian
     QVariantList stored;
     for (int i = 0; i < columns.size(); ++i) {
         const QVariant& value = values.at(i);
-        const bool cipher = enciphered_ && textColumns.contains(columns.at(i)) && !value.isNull();
+        const bool cipher = mEnciphered && textColumns.contains(columns.at(i)) && !value.isNull();
         stored << (cipher ? QVariant(crypt.encrypt(value.toString())) : value);
     }
     QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << "?";
-    db_->executeQuery("INSERT INTO " + table + " (" + columnList(columns) + ") VALUES (" + marks.join(", ") + ")",
-                    stored);
+    for (int i = 0; i < columns.size(); ++i) marks << "?";
+    mDb->executeQuery("INSERT INTO " + table + " (" + columnList(columns) + ") VALUES (" + marks.join(", ") + ")",
+                      stored);
 }
 
 SampleDatabase::SampleDatabase(bool enciphered) : path(QDir(dir.path()).filePath("sklDB.db")) {
@@ -65,8 +64,8 @@ SampleDatabase::SampleDatabase(bool enciphered) : path(QDir(dir.path()).filePath
           {276, "Germany", "Federal Republic of Germany", "Bundesrepublik Deutschland",
            "République fédérale d'Allemagne"},
           countryTexts);
-    w.row("isocountries", countryColumns, {250, "France", "French Republic", "Französische Republik", "République française"},
-          countryTexts);
+    w.row("isocountries", countryColumns,
+          {250, "France", "French Republic", "Französische Republik", "République française"}, countryTexts);
     w.row("isocountries", countryColumns,
           {840, "United States", "United States of America", "Vereinigte Staaten", "États-Unis"}, countryTexts);
     w.row("isocountries", countryColumns, {316, "Guam", "Guam", "Guam", "Guam"}, countryTexts);
@@ -92,22 +91,23 @@ SampleDatabase::SampleDatabase(bool enciphered) : path(QDir(dir.path()).filePath
     w.row("mvnos", mvnoColumns, {2, "Budget Talk", 4, 262, 7, 276}, {"N12"});
     w.row("mvnos", mvnoColumns, {3, "Orphan", 99, 262, 9, 276}, {"N12"});
 
-    const QStringList settingColumns{"N21", "N13", "N15", "N8",  "N9",  "N7",  "N22", "N23", "N2",
-                                     "N20", "N25", "N24", "N19", "N18", "N4",  "N5",  "N6"};
+    const QStringList settingColumns{"N21", "N13", "N15", "N8",  "N9",  "N7", "N22", "N23", "N2",
+                                     "N20", "N25", "N24", "N19", "N18", "N4", "N5",  "N6"};
     const QStringList settingTexts{"N15", "N22", "N23", "N2", "N24", "N18", "N4", "N5", "N6"};
     const QVariant null;
     const auto setting = [&](const QVariantList& values) { w.row("settings", settingColumns, values, settingTexts); };
-    setting({101, 1, "real", 262, 1, 276, "Internet", "gprs", "internet.t-d1.de", 2, "True", "t-mobile", "true",
-             "tm#1", "193.254.160.1", "193.254.160.130", ""});
-    setting({102, 1, "real", 262, 1, 276, "Business", "gprs", "business.t-d1.de", 1, "1", "biz", "yes", "x", "", "",
-             ""});
-    setting({103, 1, "real", 262, 1, 276, "Business 2", "gprs", "business2.t-d1.de", 1, null, "", null, "", "", "",
-             ""});
+    setting({101, 1, "real", 262, 1, 276, "Internet", "gprs", "internet.t-d1.de", 2, "True", "t-mobile", "true", "tm#1",
+             "193.254.160.1", "193.254.160.130", ""});
+    setting(
+        {102, 1, "real", 262, 1, 276, "Business", "gprs", "business.t-d1.de", 1, "1", "biz", "yes", "x", "", "", ""});
+    setting(
+        {103, 1, "real", 262, 1, 276, "Business 2", "gprs", "business2.t-d1.de", 1, null, "", null, "", "", "", ""});
     setting({104, 1, "real", 262, 1, 276, "Dial-in", "csd", "+491712524120", 0, "", "", "", "", "", "", ""});
     setting({105, 1, "real", 262, 1, 276, "WAP", "wap", "wap.t-d1.de", 3, "", "", "", "", "", "", ""});
     setting({106, 1, "real", 262, 1, 276, "MMS", "mms", "mms.t-d1.de", 4, "", "", "", "", "", "", ""});
     setting({107, 1, "real", 262, 1, 276, "EDGE", "edge", "edge.t-d1.de", 5, "", "", "", "", "", "", ""});
-    setting({108, 1, "real", 262, 1, 276, "UMTS", "umts", "umts.t-d1.de", 6, "TRUE", "u", "", "", "", "", "AT+CGQREQ=1"});
+    setting(
+        {108, 1, "real", 262, 1, 276, "UMTS", "umts", "umts.t-d1.de", 6, "TRUE", "u", "", "", "", "", "AT+CGQREQ=1"});
     setting({109, 1, "real", 262, 1, 276, "Satellite", "satellite", "sat.t-d1.de", 0, "", "", "", "", "", "", ""});
     setting({201, 1, "mvno", 262, 2, 276, "Discount", "gprs", "discount.apn", 1, "", "", "", "", "", "", ""});
     setting({202, 2, "real", 262, 2, 276, "Vodafone Web", "gprs", "web.vodafone.de", 1, "", "", "", "", "", "", ""});
@@ -119,8 +119,7 @@ SampleDatabase::SampleDatabase(bool enciphered) : path(QDir(dir.path()).filePath
 
 std::shared_ptr<DBCommunicator> openAsProgram(const QString& folder) {
     GlobalDBProperties::cryptObj = std::make_shared<Crypt>();
-    if (auto error = GlobalDBProperties::openOperatorDatabase(folder))
-        throw DBException(*error);
+    if (auto error = GlobalDBProperties::openOperatorDatabase(folder)) throw DBException(*error);
     return GlobalDBProperties::dbComm;
 }
 

@@ -16,15 +16,15 @@ void createSchema(const QString& path);
 // Writes table rows in one transaction, committed when the writer goes: text columns are
 // enciphered for an enciphered file, the others (integers, flags, NULL) stored as they are.
 class Writer {
-public:
+  public:
     Writer(const QString& path, bool enciphered);
     ~Writer();
     void row(const QString& table, const QStringList& columns, const QVariantList& values,
              const QStringList& textColumns);
 
-private:
-    std::unique_ptr<RealSQLDB> db_;
-    bool enciphered_;
+  private:
+    std::unique_ptr<RealSQLDB> mDb;
+    bool mEnciphered;
 };
 
 // A sample operator database with every case the queries distinguish:

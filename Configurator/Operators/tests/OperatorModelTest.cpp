@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CustomSettingsOperator.h"
-#include "GlobalDBProperties.h"
 #include "DBCommunicator.h"
+#include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
 #include "GroupedREALNOs.h"
 #include "ITU_E_212.h"
@@ -12,7 +12,7 @@
 namespace {
 
 class OperatorModel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fixture::resetProgramState(); }
     void TearDown() override { fixture::resetProgramState(); }
 
@@ -39,10 +39,8 @@ TEST_F(OperatorModel, CountryValues) {
     EXPECT_TRUE(germany.hasMCC(262));
     EXPECT_FALSE(germany.hasMCC(26));
     EXPECT_EQ(germany.name(), germany.countryNameLong());
-    for (const char* part : {"26", "62", "262", ""})
-        EXPECT_TRUE(germany.hasPartMCC(part)) << part;
-    for (const char* part : {"2620", "27"})
-        EXPECT_FALSE(germany.hasPartMCC(part)) << part;
+    for (const char* part : {"26", "62", "262", ""}) EXPECT_TRUE(germany.hasPartMCC(part)) << part;
+    for (const char* part : {"2620", "27"}) EXPECT_FALSE(germany.hasPartMCC(part)) << part;
 }
 
 TEST_F(OperatorModel, IdentifierTexts) {
@@ -51,8 +49,8 @@ TEST_F(OperatorModel, IdentifierTexts) {
         const char* fullMnc;
         const char* opsid;
     };
-    for (const Row& row : {Row{2, 7, "07", "26207"}, {3, 7, "007", "262007"}, {2, 123, "123", "262123"},
-                           {3, 1, "001", "262001"}}) {
+    for (const Row& row :
+         {Row{2, 7, "07", "26207"}, {3, 7, "007", "262007"}, {2, 123, "123", "262123"}, {3, 1, "001", "262001"}}) {
         SCOPED_TRACE(row.opsid);
         const REALNO op(4, 262, row.mnc, "o2", country(row.mncLength), "g3");
         EXPECT_EQ(op.get_full_mnc(), row.fullMnc);
@@ -142,11 +140,10 @@ TEST_F(OperatorModel, IdentifierCanonicalText) {
         const char* in;
         const char* out;
     };
-    const Row rows[] = {{"26207", "26207"},  {"262007", "26207"}, {"2627", "26207"},  {"262", "26200"},
-                        {"262123", "262123"}, {"3101", "310001"}, {"310410", "310410"}, {"311", "311000"},
-                        {"00001", "00001"},  {"20801", ""},  {"99901", ""},       {"LEER", ""}};
-    for (const Row& row : rows)
-        EXPECT_EQ(ITU_E_212(row.in).toString(true), row.out) << row.in;
+    const Row rows[] = {{"26207", "26207"},   {"262007", "26207"}, {"2627", "26207"},    {"262", "26200"},
+                        {"262123", "262123"}, {"3101", "310001"},  {"310410", "310410"}, {"311", "311000"},
+                        {"00001", "00001"},   {"20801", ""},       {"99901", ""},        {"LEER", ""}};
+    for (const Row& row : rows) EXPECT_EQ(ITU_E_212(row.in).toString(true), row.out) << row.in;
     // France (MCC 208) has no operators, so it is not in the country list.
     // Shared MCC 310: Guam sorts before the United States and decides.
     EXPECT_EQ(GlobalDBProperties::dbComm->getCountriesFromArray(310).first()->countryNameShort(), "Guam");

@@ -11,7 +11,7 @@ namespace {
 
 // Every query on the same sample, once stored plain and once enciphered.
 class OperatorQueries : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         fixture::resetProgramState();
         comm = fixture::openAsProgram(db.dir.path());
@@ -20,8 +20,7 @@ protected:
 
     CountryPtr countryNamed(const QString& shortName) const {
         for (const auto& c : GlobalDBProperties::allCountries)
-            if (c->countryNameShort() == shortName)
-                return c;
+            if (c->countryNameShort() == shortName) return c;
         return nullptr;
     }
 
@@ -29,8 +28,7 @@ protected:
 
     static QList<qint32> ids(const ConfigList& records) {
         QList<qint32> list;
-        for (const auto& r : records)
-            list << r->id();
+        for (const auto& r : records) list << r->id();
         return list;
     }
 
@@ -43,8 +41,7 @@ protected:
 TEST_P(OperatorQueries, StartUpCountryList) {
     EXPECT_EQ(comm->databaseIsCrypted(), GetParam());
     QStringList names;
-    for (const auto& c : GlobalDBProperties::allCountries)
-        names << c->countryNameShort();
+    for (const auto& c : GlobalDBProperties::allCountries) names << c->countryNameShort();
     // Sorted by short name; France has no networks, Nowhere no MNC length.
     EXPECT_EQ(names, QStringList({"Germany", "Guam", "United States"}));
     const CountryPtr us = countryNamed("United States");
@@ -57,8 +54,7 @@ TEST_P(OperatorQueries, StartUpCountryList) {
     EXPECT_EQ(countryNamed("Germany")->countryNameLong(), "Federal Republic of Germany");
 
     QStringList all;
-    for (const auto& c : comm->getAllCountries())
-        all << c->countryNameShort();
+    for (const auto& c : comm->getAllCountries()) all << c->countryNameShort();
     EXPECT_TRUE(all.contains("France"));
     EXPECT_FALSE(all.contains("Nowhere"));
 
@@ -209,8 +205,8 @@ TEST_P(OperatorQueries, SettingsOfAnOperator) {
         const char* type;
         const char* apn;
     };
-    for (const Row& row : {Row{"wap", "wap.t-d1.de"}, {"mms", "mms.t-d1.de"}, {"edge", "edge.t-d1.de"},
-                           {"umts", "umts.t-d1.de"}}) {
+    for (const Row& row :
+         {Row{"wap", "wap.t-d1.de"}, {"mms", "mms.t-d1.de"}, {"edge", "edge.t-d1.de"}, {"umts", "umts.t-d1.de"}}) {
         const ConfigList records = comm->getConfigs(*telekom, row.type, "");
         ASSERT_EQ(records.size(), 1) << row.type;
         EXPECT_EQ(records.first()->configType(), row.type);

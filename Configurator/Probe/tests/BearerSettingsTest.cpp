@@ -121,6 +121,7 @@ TEST(BearerSettings, CaptionsOfEveryValue) {
         int mode;
         const char* caption;
     } captions[] = {
+        // clang-format off
         {0, "Analog Data (V.32) 9600 bps"}, {1, "Analog (V.34 1+1) "}, {2, "Analog (V.34 2+2)"},
         {3, "Analog (V.34 3+1)"},           {4, "ISDN (V.110 1+1) "},  {5, "ISDN (V.110 2+2)"},
         {6, "ISDN (V.110 3+1)"},            {7, "ISDN (V.120 1+1)"},   {8, "ISDN (V.120 2+2)"},
@@ -128,6 +129,7 @@ TEST(BearerSettings, CaptionsOfEveryValue) {
         {11, "Analog (V.34 3+2)"},          {12, "Analog (V.34 4+1)"}, {13, "ISDN (V.110 3+2)"},
         {14, "ISDN (V.110 4+1)"},           {15, "ISDN (V.120 3+2)"},  {16, "ISDN (V.120 4+1)"},
         {20, "Data 9600 bps V.32"},         {-1, "Data 9600 bps V.32"},
+        // clang-format on
     };
     for (const auto& c : captions)
         EXPECT_EQ(circuitSwitched({c.mode, 4, 2, false, true, QStringLiteral("Data")}).caption,

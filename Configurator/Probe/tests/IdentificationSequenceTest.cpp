@@ -1,9 +1,9 @@
 // Probing over a pseudo-terminal answered by the test, on a virtual clock: the port
 // choice and opening, the identification sequence with its tolerated errors, failures
 // and hand-over, and the end of initialisation.
-#include "PtyFixture.h"
 #include "../../tests/OsReleaseRoot.h"
 #include "ProbeModem.h"
+#include "PtyFixture.h"
 #include "PushButton.h"
 
 namespace {
@@ -18,7 +18,7 @@ const char* const kHuaweiIds = "\r\n11.117.09.04.00\r\n\r\nhuawei\r\n\r\nE220\r\
 const char* const kOk = "\r\nOK\r\n";
 
 class IdentificationSequenceTest : public PtyFixture {
-protected:
+  protected:
     void SetUp() override {
         PtyFixture::SetUp();
         ProbeModem::reset();
@@ -56,10 +56,8 @@ TEST_F(IdentificationSequenceTest, SupportedDeviceIsIdentifiedAndHandedToThePinG
     EXPECT_EQ(G::Port_Name, QStringLiteral("HUAWEIMobile-Modem"));
     EXPECT_EQ(G::Modem_Baud, QStringLiteral("115200"));
     EXPECT_TRUE(G::AT_History.contains(QStringLiteral("\rHUAWEIMobile-Modem\r")));
-    exchange({{"AT+CFUN=1\r", kOk},
-              {"ATI3+CGSN\r", kHuaweiIdentity},
-              {"AT+CGMR;+CGMI;+CGMM\r", kHuaweiIds},
-              {"AT\r", kOk}});
+    exchange(
+        {{"AT+CFUN=1\r", kOk}, {"ATI3+CGSN\r", kHuaweiIdentity}, {"AT+CGMR;+CGMI;+CGMM\r", kHuaweiIds}, {"AT\r", kOk}});
     EXPECT_EQ(modem.take(), "AT+CPIN?\r");
     EXPECT_EQ(Communication::GetBefehl(), 2);
     EXPECT_EQ(G::Status, 3);
@@ -78,10 +76,8 @@ TEST_F(IdentificationSequenceTest, LineThatComesWhileAStepWaitsIsReadAfterTheSte
     // An unsolicited report in the middle of the wait before the radio command.
     answerAfter(1000, "\r\n^RSSI:15\r\n");
     probe();
-    exchange({{"AT+CFUN=1\r", kOk},
-              {"ATI3+CGSN\r", kHuaweiIdentity},
-              {"AT+CGMR;+CGMI;+CGMM\r", kHuaweiIds},
-              {"AT\r", kOk}});
+    exchange(
+        {{"AT+CFUN=1\r", kOk}, {"ATI3+CGSN\r", kHuaweiIdentity}, {"AT+CGMR;+CGMI;+CGMM\r", kHuaweiIds}, {"AT\r", kOk}});
     EXPECT_EQ(modem.take(), "AT+CPIN?\r");
     EXPECT_EQ(Communication::GetBefehl(), 2);
     EXPECT_TRUE(responder.Messages().isEmpty());
@@ -124,8 +120,8 @@ TEST_F(IdentificationSequenceTest, UnsupportedDeviceIsReportedOnceAndEndsTheProg
               {"ATI3+CGSN\r", "\r\n351234567890124\r\n\r\nOK\r\n"},
               {"AT+CGMR;+CGMI;+CGMM\r", "\r\n1.0.0\r\n\r\nGeneric\r\n\r\nGSM Modem 3G\r\n\r\nOK\r\n"}});
     // No error code here: the message ends with its sentence, not with an empty label.
-    EXPECT_EQ(responder.Messages(),
-              (QStringList{QStringLiteral("The device could not be identified."), QStringLiteral("The program will quit now.")}));
+    EXPECT_EQ(responder.Messages(), (QStringList{QStringLiteral("The device could not be identified."),
+                                                 QStringLiteral("The program will quit now.")}));
     EXPECT_TRUE(G::Quitting());
     EXPECT_EQ(G::Modem_found, 0);
 }
@@ -220,9 +216,9 @@ TEST_P(OstranControlPortTest, IsResetAndTheProgramEndsWhateverTheCardAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, OstranControlPortTest, ::testing::Values(nullptr, "\r\nOK\r\n", "\r\nERROR\r\n"),
                          [](const auto& info) -> std::string {
-                             return !info.param ? "None" : std::string(info.param).find("OK") != std::string::npos
-                                                               ? "Ok"
-                                                               : "Error";
+                             return !info.param                                               ? "None"
+                                    : std::string(info.param).find("OK") != std::string::npos ? "Ok"
+                                                                                              : "Error";
                          });
 
 TEST_F(IdentificationSequenceTest, ErrorTolerance) {
@@ -233,12 +229,9 @@ TEST_F(IdentificationSequenceTest, ErrorTolerance) {
         const char* after;
         bool mError;
     } cases[] = {
-        {29, "AT+CFUN=1\r", "\r\nERROR\r\n", "OK\r", false},
-        {29, "ATI3+CGSN\r", "\r\nERROR\r\n", "OK\r", false},
-        {29, "AT+CIMI\r", "x ERROR y", "x OK\r y", false},
-        {29, "AT+CGSN\r", "\r\nERROR\r\n", "\r\nERROR\r\n", true},
-        {4, "AT+CGSN\r", "\r\nERROR\r\n", "OK\r", true},
-        {29, "AT+CGSN\r", "\r\nOK\r\n", "\r\nOK\r\n", false},
+        {29, "AT+CFUN=1\r", "\r\nERROR\r\n", "OK\r", false}, {29, "ATI3+CGSN\r", "\r\nERROR\r\n", "OK\r", false},
+        {29, "AT+CIMI\r", "x ERROR y", "x OK\r y", false},   {29, "AT+CGSN\r", "\r\nERROR\r\n", "\r\nERROR\r\n", true},
+        {4, "AT+CGSN\r", "\r\nERROR\r\n", "OK\r", true},     {29, "AT+CGSN\r", "\r\nOK\r\n", "\r\nOK\r\n", false},
     };
     for (const auto& c : cases) {
         G::ModemTyp = c.modemTyp;
@@ -276,8 +269,9 @@ TEST_F(IdentificationSequenceTest, PortListPutsTheBestPortFirstAndKeepsEveryEntr
     rb::SerialPortList::Inject({});
     EXPECT_FALSE(ProbeModem::Check_Ports());
     EXPECT_EQ(responder.Messages().size(), 2);
-    EXPECT_EQ(responder.Messages().last(), QStringLiteral("Error: Testix GNU/Linux expected!\r\rPlease reinstall with version "
-                                                          "\rfor Testix GNU/Linux 7 (quokka)\r\rClick on OK to quit"));
+    EXPECT_EQ(responder.Messages().last(),
+              QStringLiteral("Error: Testix GNU/Linux expected!\r\rPlease reinstall with version "
+                             "\rfor Testix GNU/Linux 7 (quokka)\r\rClick on OK to quit"));
     EXPECT_TRUE(G::Quitting());
     EXPECT_EQ(G::Port_max, -1);
 }

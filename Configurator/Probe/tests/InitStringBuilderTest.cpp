@@ -91,12 +91,11 @@ TEST(InitStringBuilder, DetachRule) {
         {29, 18, "26202", ""},
         {29, 18, "50506", "+CGATT=0"},
         {12, 17, "24002", "X1+CGATT=0"},
-        {12, 17, "2321", "X1"},     // a partial id is no listed operator
+        {12, 17, "2321", "X1"},  // a partial id is no listed operator
         {12, 17, "LEER", "X1"},
         {12, 17, "", "X1"},
-        {12, 19, "22299", ""},      // 2G only never detaches
-        {28, 17, "22299",
-         "X1+CGEQMIN=1,3,0,0,0,0,0,0,\"0E0\",\"0E0\",0,0,0;+CGATT=0"},
+        {12, 19, "22299", ""},  // 2G only never detaches
+        {28, 17, "22299", "X1+CGEQMIN=1,3,0,0,0,0,0,0,\"0E0\",\"0E0\",0,0,0;+CGATT=0"},
     };
     for (const auto& c : cases) {
         Inputs in = device(c.modemTyp, c.mode);

@@ -1,10 +1,10 @@
 // The maker dispatch and the hand-over of the modem parameter set to the device object,
 // the modem port and the main window.
-#include "ModemLinkFixture.h"
 #include "../../Catalogue/tests/ParameterSnapshot.h"
 #include "GSM_QA_PROFILE.h"
-#include "ModemParameterSet.h"
 #include "MakerDispatch.h"
+#include "ModemLinkFixture.h"
+#include "ModemParameterSet.h"
 #include "ParameterHandOver.h"
 #include "ProbeModem.h"
 
@@ -106,6 +106,7 @@ cataloguetest::Expected dispatchRow(const char* name, const char* init, const ch
                                     const char* csq, const char* cops, const char* mgf, const char* forceOps,
                                     const char* roaming, const char* cid, const char* dial, const char* address,
                                     const char* compression, const char* deviceId) {
+    // clang-format off
     return cataloguetest::join(
         cataloguetest::Expected{{"Modem_Name", name}, {"ModemInitString", init}, {"ModemTyp", family},
                                 {"CPIN", cpin}, {"CSQ", csq}, {"COPS", cops}, {"MGF", mgf},
@@ -115,6 +116,7 @@ cataloguetest::Expected dispatchRow(const char* name, const char* init, const ch
         cataloguetest::Expected{{"Modem_Baud", "57600"}, {"XOn", "true"}, {"CTS", "true"}, {"DTR", "true"},
                                 {"GSM_Typ", "GPRS"}, {"index_list", "0;10;17"}, {"GDCONT_PDP_Type", "IP"},
                                 {"Modem_found", "1"}, {"GQMIN", "3,4,5,9,19"}, {"GQREQ", "3,4,5,9,19"}});
+    // clang-format on
 }
 
 TEST_F(MakerDispatchTest, DispatchRowsOfSamsungPhonesAndTheWebbox) {
@@ -125,20 +127,20 @@ TEST_F(MakerDispatchTest, DispatchRowsOfSamsungPhonesAndTheWebbox) {
         const char* model;
         cataloguetest::Expected expected;
     } cases[] = {
-        {"SGH-Q100", dispatchRow("Samsung Q-100", init, "8", "false", "false", "false", "0", n, n, "1", "*99#",
-                                 "0.0.0.0", "0", n)},
+        {"SGH-Q100",
+         dispatchRow("Samsung Q-100", init, "8", "false", "false", "false", "0", n, n, "1", "*99#", "0.0.0.0", "0", n)},
         {"x SGH-P300 y", dispatchRow("Samsung SGH-P300", init, "8", "false", "false", "true", "0", "true", n, "5",
                                      "*99***5#", q, "0", "5153")},
         {"SGH-S300", dispatchRow("Samsung SGH-S300", init, "8", "false", "false", "true", "0", "true", n, "5",
                                  "*99***5#", q, "0", "5153")},
-        {"SGH-S300 SGH-P300", dispatchRow("Samsung SGH-S300", init, "8", "false", "false", "true", "0", "true", n,
-                                          "5", "*99***5#", q, "0", "5153")},
+        {"SGH-S300 SGH-P300", dispatchRow("Samsung SGH-S300", init, "8", "false", "false", "true", "0", "true", n, "5",
+                                          "*99***5#", q, "0", "5153")},
         {"SGH-D500", dispatchRow("Samsung SGH-D500", init, "8", "true", "true", "false", "0", "true", n, "1",
                                  "*99***1#", q, "0", n)},
         {"SGH-E720", dispatchRow("Samsung SGH-E720", init, "8", "false", "false", "false", "0", "true", n, "1",
                                  "*99***1#", q, "0", n)},
-        {"NTN-000", dispatchRow("Webbox S10", "E0V1", "17", n, "true", "true", "1", "true", "true", "1", "*99***1#",
-                                q, "", n)},
+        {"NTN-000",
+         dispatchRow("Webbox S10", "E0V1", "17", n, "true", "true", "1", "true", "true", "1", "*99***1#", q, "", n)},
     };
     for (const auto& c : cases) {
         App::mPhone = std::make_shared<klPhone>();

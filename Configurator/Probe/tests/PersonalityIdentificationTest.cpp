@@ -17,12 +17,9 @@ TEST(PersonalityIdentificationTest, EveryMakersPersonalityIsIdentifiedByItsCatal
         const char* personality;
         const char* name;
     } cases[] = {
-        {"huawei", "HUAWEI E220 HSDPA USB MODEM"},
-        {"sierra", "Sierra Wireless AirCard 881"},
-        {"novatel", "Novatel Merlin U740"},
-        {"zte", "Zoruded Turbo Data Card"},
-        {"ostran", "OSTRAN Roamcrest EXPRESS 7.2"},
-        {"pin-echo", "Ostran Roamcrest EDGE"},
+        {"huawei", "HUAWEI E220 HSDPA USB MODEM"},  {"sierra", "Sierra Wireless AirCard 881"},
+        {"novatel", "Novatel Merlin U740"},         {"zte", "Zoruded Turbo Data Card"},
+        {"ostran", "OSTRAN Roamcrest EXPRESS 7.2"}, {"pin-echo", "Ostran Roamcrest EDGE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.personality);
@@ -34,7 +31,8 @@ TEST(PersonalityIdentificationTest, EveryMakersPersonalityIsIdentifiedByItsCatal
         sim.Start();
         QProcessEnvironment extra;
         extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
-        ASSERT_EQ(program.run(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra), 0)
+        ASSERT_EQ(program.run(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra),
+                  0)
             << program.output().toStdString();
         const auto received = sim.Received();
         EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CPIN?"), 1);

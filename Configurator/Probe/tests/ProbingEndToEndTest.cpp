@@ -30,7 +30,7 @@ QString resourceText(int number) {
 const Commands kHuaweiToThePin = {"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM", "AT", "AT+CPIN?"};
 
 class ProbingEndToEndTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(program.prepare()); }
 
     void startModem(const char* personality) {
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, VanishingModemTest,
 // On an X server (the test is run under xvfb-run): the user ends the program while the
 // device is identified.
 class ProbingOnADisplay : public ProbingEndToEndTest {
-protected:
+  protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X server";
         ProbingEndToEndTest::SetUp();
@@ -159,8 +159,9 @@ protected:
     // A window's place and size on the screen: x, y, width, height.
     static QList<int> geometry(const QString& window) {
         QList<int> values;
-        const QStringList lines = xdotoolOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
-                                      .split('\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            xdotoolOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                .split('\n', Qt::SkipEmptyParts);
         for (const char* key : {"X=", "Y=", "WIDTH=", "HEIGHT="})
             for (const QString& line : lines)
                 if (line.startsWith(QLatin1String(key))) values << line.mid(int(qstrlen(key))).toInt();

@@ -7,7 +7,7 @@
 namespace {
 
 class ProbingGroup : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { ProbeModem::registerGroup(); }
 };
 

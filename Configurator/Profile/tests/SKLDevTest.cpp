@@ -2,9 +2,9 @@
 
 #include "RuntimeExceptions.h"
 
+#include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QSet>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -297,9 +297,11 @@ const SKLDev::Entry kDeviceList[] = {
 };
 
 // The bands the identifiers lie in, and the numbers inside them that no key has.
-const std::pair<int32_t, int32_t> kBands[] = {{1, 116}, {197, 198}, {600, 613}, {1033, 1033}, {1100, 1124}, {5000, 5153}};
+const std::pair<int32_t, int32_t> kBands[] = {{1, 116},     {197, 198},   {600, 613},
+                                              {1033, 1033}, {1100, 1124}, {5000, 5153}};
 const QSet<int32_t> kUnused = [] {
-    QSet<int32_t> unused{16, 59, 1111, 1113, 1116, 1118, 5008, 5028, 5032, 5043, 5047, 5049, 5054, 5084, 5098, 5141, 5152};
+    QSet<int32_t> unused{16,   59,   1111, 1113, 1116, 1118, 5008, 5028, 5032,
+                         5043, 5047, 5049, 5054, 5084, 5098, 5141, 5152};
     for (const auto& [from, to] : {std::pair{74, 77}, {88, 93}, {603, 606}, {5062, 5066}, {5114, 5117}})
         for (int32_t id = from; id <= to; ++id) unused.insert(id);
     return unused;

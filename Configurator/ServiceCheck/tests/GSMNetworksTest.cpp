@@ -8,7 +8,7 @@
 namespace {
 
 class GSMNetworksTest : public CoreFixture {
-protected:
+  protected:
     void TearDown() override {
         Communication::reset();
         CoreFixture::TearDown();

@@ -10,7 +10,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class ClientWatchTest : public ::testing::Test {
-protected:
+  protected:
     static fnd::ClientLimits testLimits() {
         fnd::ClientLimits limits;
         limits.maxClients = 3;
@@ -69,8 +69,8 @@ TEST_F(ClientWatchTest, AFullServiceMakesRoomFromTheClientIdleLongest) {
     watch_.add(11);
     watch_.add(12);
     EXPECT_TRUE(watch_.full());
-    watch_.activity(10, true);    // busy with a request
-    watch_.setExempt(11, true);   // waiting for news
+    watch_.activity(10, true);   // busy with a request
+    watch_.setExempt(11, true);  // waiting for news
     EXPECT_EQ(watch_.longestIdle(), 12);
     watch_.activity(10, false);
     EXPECT_EQ(watch_.longestIdle(), 12) << "12 has been idle longer than 10";
@@ -96,8 +96,14 @@ TEST(ClientLimits, SettingsComeFromTheEnvironment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clients ? c.clients : "unset");
-        if (c.clients) ::setenv("SKL_MAX_CLIENTS", c.clients, 1); else ::unsetenv("SKL_MAX_CLIENTS");
-        if (c.idle) ::setenv("SKL_CLIENT_IDLE_SECONDS", c.idle, 1); else ::unsetenv("SKL_CLIENT_IDLE_SECONDS");
+        if (c.clients)
+            ::setenv("SKL_MAX_CLIENTS", c.clients, 1);
+        else
+            ::unsetenv("SKL_MAX_CLIENTS");
+        if (c.idle)
+            ::setenv("SKL_CLIENT_IDLE_SECONDS", c.idle, 1);
+        else
+            ::unsetenv("SKL_CLIENT_IDLE_SECONDS");
         const fnd::ClientLimits limits = fnd::ClientLimits::fromEnvironment();
         EXPECT_EQ(limits.maxClients, c.maxClients);
         EXPECT_DOUBLE_EQ(limits.idleSeconds, c.idleSeconds);

@@ -17,7 +17,7 @@
 namespace {
 
 class LocalSocket : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() / ("local-socket-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
@@ -56,7 +56,7 @@ TEST_F(LocalSocket, ListenerTakesOverOnlyAStaleSocket) {
     fnd::LocalListener listener;
     fnd::LocalListener::Step step{};
     ASSERT_TRUE(listener.listen(path_, 0666, 8, &step)) << std::strerror(errno);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666u);
 

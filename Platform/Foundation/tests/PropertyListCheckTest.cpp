@@ -23,7 +23,7 @@ std::string bigEndian(uint64_t value, int n) {
 // A binary property list put together object by object (references of one byte), so that a
 // test can damage any part of it.
 class BinaryPlist {
-public:
+  public:
     int add(std::string object) {
         objects_.push_back(std::move(object));
         return int(objects_.size()) - 1;
@@ -71,7 +71,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::vector<std::string> objects_;
 };
 
@@ -127,14 +127,16 @@ TEST(PropertyListCheck, RefusesDamagedBinaryLists) {
         // libplist 2.2 aborts (plist_get_key_val: "length == strlen(*val)") on this one.
         {"UTF-16 key holding NUL", dictionaryWithKey(BinaryPlist::utf16({u'\u00e9', 0, u'b'}))},
         {"ASCII key holding NUL", dictionaryWithKey(BinaryPlist::ascii(std::string("a\0b", 3)))},
-        {"string value holding NUL", [] {
+        {"string value holding NUL",
+         [] {
              BinaryPlist list;
              list.add(BinaryPlist::utf16({u'x', 0, u'y'}));
              return list.bytes();
          }()},
         {"key that is a number", dictionaryWithKey(BinaryPlist::integer(7))},
         {"key that is an array", dictionaryWithKey(BinaryPlist::array({}))},
-        {"reference past the objects", [] {
+        {"reference past the objects",
+         [] {
              BinaryPlist list;
              list.add(BinaryPlist::array({9}));
              return list.bytes();
@@ -151,12 +153,14 @@ TEST(PropertyListCheck, RefusesDamagedBinaryLists) {
         {"array holding itself", selfHolding.bytes()},
         {"nested too deep", nestedArrays(fnd::plistcheck::kMaxDepth + 1)},
         {"shared arrays expanding without bound", shared.bytes(40)},
-        {"date after 2069", [] {
+        {"date after 2069",
+         [] {
              BinaryPlist list;
              list.add(BinaryPlist::date(1e300));
              return list.bytes();
          }()},
-        {"date that is NaN", [] {
+        {"date that is NaN",
+         [] {
              BinaryPlist list;
              list.add(BinaryPlist::date(std::nan("")));
              return list.bytes();
@@ -232,14 +236,14 @@ TEST(PropertyListCheck, TextIsUtf8WithoutNul) {
         {"\xc3\xbc \xe2\x9c\x93 \xf0\x9d\x84\x9e \xf4\x8f\xbf\xbf", true},  // up to U+10FFFF
         {std::string("a\0b", 3), false},
         {"\xff", false},
-        {"\x80", false},                  // continuation byte alone
-        {"\xc3", false},                  // cut short
+        {"\x80", false},  // continuation byte alone
+        {"\xc3", false},  // cut short
         {"\xe2\x9c", false},
-        {"\xc0\xaf", false},              // overlong "/"
+        {"\xc0\xaf", false},  // overlong "/"
         {"\xe0\x80\xaf", false},
         {"\xf0\x80\x80\xaf", false},
-        {"\xed\xa0\x80", false},          // surrogate
-        {"\xf4\x90\x80\x80", false},      // above U+10FFFF
+        {"\xed\xa0\x80", false},      // surrogate
+        {"\xf4\x90\x80\x80", false},  // above U+10FFFF
         {"\xc3\x28", false},
     };
     for (const auto& c : cases) EXPECT_EQ(fnd::plistcheck::isText(c.text), c.valid) << c.text;

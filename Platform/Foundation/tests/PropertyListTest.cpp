@@ -90,18 +90,21 @@ TEST(PropertyList, StringsThatAreNoTextAreRefusedOnWrite) {
         PlistValue value;
     } cases[] = {
         {"NUL in a string", PlistValue(std::string("user\0name", 9))},
-        {"NUL in a key", [] {
+        {"NUL in a key",
+         [] {
              PlistValue d = PlistValue::dictionary();
              d.set(std::string("a\0b", 3), 1);
              return d;
          }()},
         {"Latin-1 in a string", PlistValue::stringArray({"ok", "caf\xe9"})},
-        {"surrogate in a key", [] {
+        {"surrogate in a key",
+         [] {
              PlistValue d = PlistValue::dictionary();
              d.set("\xed\xa0\x80", 1);
              return d;
          }()},
-        {"nested too deep", [] {
+        {"nested too deep",
+         [] {
              PlistValue v = PlistValue::array();
              for (int i = 0; i < 100; ++i) v = PlistValue(PlistValue::Array{v});
              return v;

@@ -8,7 +8,11 @@
 #include <fstream>
 
 TEST(StandardFolders, SystemPathsLieUnderTheSystemRoot) {
-    struct Case { const char* root; const char* path; const char* expected; };
+    struct Case {
+        const char* root;
+        const char* path;
+        const char* expected;
+    };
     const Case cases[] = {
         {"", "/var/run/pppconfd", "/run/pppconfd"},
         {"/tmp/r", "/var/run/pppconfd", "/tmp/r/run/pppconfd"},

@@ -6,8 +6,13 @@ using mbs::Base64MBS;
 
 TEST(Base64MBS, Rfc4648Vectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases) {
         SCOPED_TRACE(plain);
@@ -20,8 +25,8 @@ TEST(Base64MBS, DecodeSkipsCharactersOutsideTheAlphabet) {
     const std::pair<const char*, const char*> cases[] = {
         {"Zm9v\r\nYmFy", "foobar"},
         {"Z m=9=v", "foo"},
-        {"Zm9vYg", "foob"},       // padding missing
-        {"Zm9vY", "foo"},         // a lone sextet makes no byte
+        {"Zm9vYg", "foob"},  // padding missing
+        {"Zm9vY", "foo"},    // a lone sextet makes no byte
         {"!!!", ""},
     };
     for (const auto& [encoded, plain] : cases) {

@@ -1,7 +1,7 @@
 #include "DisplayMBS.h"
 
-#include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 
 using mbs::DisplayMBS;
 

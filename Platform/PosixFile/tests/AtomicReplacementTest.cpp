@@ -29,7 +29,7 @@ TEST(AtomicReplacement, ReplacesTheFileWholeOrLeavesEverythingAsItWas) {
     ASSERT_TRUE(posixfile::replaceFile(file.string(), "first", 0600));
     ASSERT_TRUE(posixfile::replaceFile(file.string(), "second", 0644));
     EXPECT_EQ(contentOf(file), "second");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 
@@ -56,7 +56,7 @@ TEST(AtomicReplacement, AnUncommittedReplacementLeavesNoTrace) {
         posixfile::AtomicReplacement replacement(file.string());
         ASSERT_TRUE(replacement.open(0600));
         // The secret is never readable by others, not even while it is being written.
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::fstat(replacement.descriptor(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         ASSERT_TRUE(replacement.write("new", 3));

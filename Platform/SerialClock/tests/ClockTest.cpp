@@ -14,12 +14,12 @@ namespace {
 
 // A client that records the virtual time it was called at.
 class Recorder : public serialclock::ClockClient {
-public:
+  public:
     Recorder(std::vector<std::string>& log, std::string name, serialclock::VirtualClock& clock)
         : mLog(log), mName(std::move(name)), mClock(clock) {}
     void ClockDue() override { mLog.push_back(mName + "@" + std::to_string(mClock.Now())); }
 
-private:
+  private:
     std::vector<std::string>& mLog;
     std::string mName;
     serialclock::VirtualClock& mClock;
@@ -28,8 +28,8 @@ private:
 TEST(VirtualClock, FiresDueClientsInTimeOrderThenSchedulingOrder) {
     serialclock::VirtualClock clock;
     std::vector<std::string> log;
-    Recorder late(log, "late", clock), early(log, "early", clock), tieA(log, "tieA", clock),
-        tieB(log, "tieB", clock), beyond(log, "beyond", clock);
+    Recorder late(log, "late", clock), early(log, "early", clock), tieA(log, "tieA", clock), tieB(log, "tieB", clock),
+        beyond(log, "beyond", clock);
     clock.Schedule(late, 900);
     clock.Schedule(tieA, 500);
     clock.Schedule(early, 100);
@@ -110,9 +110,9 @@ TEST(RealClock, IsActiveWithoutVirtualClockAndRunsForward) {
 }
 
 TEST(RealClock, DelayScaleSettingIsAPositiveNumberOrOne) {
-    const std::pair<const char*, double> cases[] = {
-        {"", 1.0}, {"1", 1.0}, {"0.01", 0.01}, {"2.5", 2.5}, {"0", 1.0}, {"-3", 1.0}, {"fast", 1.0}, {"inf", 1.0},
-        {"nan", 1.0}};
+    const std::pair<const char*, double> cases[] = {{"", 1.0},     {"1", 1.0},   {"0.01", 0.01},
+                                                    {"2.5", 2.5},  {"0", 1.0},   {"-3", 1.0},
+                                                    {"fast", 1.0}, {"inf", 1.0}, {"nan", 1.0}};
     for (const auto& [text, scale] : cases) EXPECT_DOUBLE_EQ(serialclock::RealClock::ScaleFrom(text), scale) << text;
 }
 

@@ -17,7 +17,7 @@ SerialPortDescriptor Port(const char* name, const char* path) {
 }
 
 class SerialPortListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { qunsetenv("SKL_EXTRA_SERIAL_PORTS"); }
     void TearDown() override {
         qunsetenv("SKL_EXTRA_SERIAL_PORTS");
@@ -46,8 +46,8 @@ TEST_F(SerialPortListTest, IndicesHoldUntilTheNextCount) {
 TEST_F(SerialPortListTest, ExtraPortsFollowTheSystemPortsAndBadEntriesAreSkipped) {
     SerialPortList::Inject({Port("usbmodem1-2:1", "/dev/ttyACM0")});
     qputenv("SKL_EXTRA_SERIAL_PORTS",
-             " /dev/pts/3=HUAWEIMobile-Modem ; relative/path=X;/dev/pts/4;/dev/../etc/passwd=Y;"
-             "/dev/pts/5=;;/dev/pts/6=Sierra;Data/Modem");
+            " /dev/pts/3=HUAWEIMobile-Modem ; relative/path=X;/dev/pts/4;/dev/../etc/passwd=Y;"
+            "/dev/pts/5=;;/dev/pts/6=Sierra;Data/Modem");
     const auto ports = SerialPortList::Read();
     ASSERT_EQ(ports.size(), 3u);
     EXPECT_EQ(ports[0].Name, "usbmodem1-2:1");

@@ -38,9 +38,12 @@ TEST(SerialPortListUdev, ListsModemLikePortsNamedByTheTableInPathOrder) {
         const char* name;
     };
     const Expected expected[] = {
-        {"/dev/rfcomm0", "Bluetooth-Modem"},      {"/dev/ttyACM0", "usbmodem1-2:1"},
-        {"/dev/ttyS4", "ttyS4"},                  {"/dev/ttyUSB0", "HUAWEIMobile-Modem"},
-        {"/dev/ttyUSB1", "HUAWEIMobile-Diag"},    {"/dev/ttyUSB3", "Serial ConverterA"},
+        {"/dev/rfcomm0", "Bluetooth-Modem"},
+        {"/dev/ttyACM0", "usbmodem1-2:1"},
+        {"/dev/ttyS4", "ttyS4"},
+        {"/dev/ttyUSB0", "HUAWEIMobile-Modem"},
+        {"/dev/ttyUSB1", "HUAWEIMobile-Diag"},
+        {"/dev/ttyUSB3", "Serial ConverterA"},
         {"/dev/ttyUSB10", "HUAWEIMobile-Pcui"},
     };
     ASSERT_EQ(SerialPortList::Count(), static_cast<int>(std::size(expected)));

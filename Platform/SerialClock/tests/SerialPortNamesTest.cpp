@@ -30,15 +30,15 @@ TEST(SerialPortNames, ShippedTableNamesTheKnownModemFamilies) {
 }
 
 TEST(SerialPortNames, FirstMatchingRowWinsAndBadRowsAreSkipped) {
-    const auto table = SerialPortNames::Parse(QStringLiteral(
-        "# comment\n"
-        "abcd:0001:1  Exact Modem\n"
-        "abcd:*:1     Any Product\n"
-        "abcd:*:*     Any Interface\n"
-        "nothex:1:1   Broken\n"
-        "abcd:0002    Missing Interface\n"
-        "beef:1:1     ;/\n"
-        "cafe:1:0     Name; with/ bad\tchars\n"));
+    const auto table =
+        SerialPortNames::Parse(QStringLiteral("# comment\n"
+                                              "abcd:0001:1  Exact Modem\n"
+                                              "abcd:*:1     Any Product\n"
+                                              "abcd:*:*     Any Interface\n"
+                                              "nothex:1:1   Broken\n"
+                                              "abcd:0002    Missing Interface\n"
+                                              "beef:1:1     ;/\n"
+                                              "cafe:1:0     Name; with/ bad\tchars\n"));
     EXPECT_EQ(table.Lookup("ABCD", "0001", "01"), QString("Exact Modem"));
     EXPECT_EQ(table.Lookup("abcd", "0009", "1"), QString("Any Product"));
     EXPECT_EQ(table.Lookup("abcd", "0002", "0"), QString("Any Interface"));

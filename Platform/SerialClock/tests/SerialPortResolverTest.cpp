@@ -16,7 +16,7 @@ using serialclock::SerialPortResolver;
 
 // A system root with a /dev of its own, and a port list that knows the modem at another node.
 class SerialPortResolverTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(mRoot.path()).mkpath("dev"));
         qputenv("SKL_ROOT", mRoot.path().toLocal8Bit());
@@ -69,10 +69,9 @@ TEST_F(SerialPortResolverTest, WithoutAUsableLinkThePortListAnswers) {
 
 // A name that is not a plain port name finds nothing, even where a port of that name exists.
 TEST_F(SerialPortResolverTest, NamesWithPathOrControlCharactersAreRefused) {
-    const QString bad[] = {"",           "a/b",      "x/../../cu.HUAWEIMobile-Modem",
-                           "..",         "x..y",     "HUAWEIMobile-Modem\n",
-                           "Modem\x01",  "Modem\x7f", " HUAWEIMobile-Modem",
-                           "a;b"};
+    const QString bad[] = {
+        "",          "a/b",       "x/../../cu.HUAWEIMobile-Modem", "..", "x..y", "HUAWEIMobile-Modem\n",
+        "Modem\x01", "Modem\x7f", " HUAWEIMobile-Modem",           "a;b"};
     std::vector<SerialPortDescriptor> ports;
     for (const QString& name : bad) ports.push_back(SerialPortDescriptor::OnNode(name, "/dev/null"));
     SerialPortList::Inject(ports);

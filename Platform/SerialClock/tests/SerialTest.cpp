@@ -16,15 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -77,7 +77,7 @@ pid_t EndedProcess() {
 
 // Each case on a system root of its own, with the lock folder.
 class SerialTest : public ::testing::Test {
-protected:
+  protected:
     SerialTest() {
         qputenv("SKL_ROOT", mRoot.path().toLocal8Bit());
         QDir(mRoot.path()).mkpath(QStringLiteral("run/lock"));
@@ -146,9 +146,11 @@ TEST_F(SerialTest, SendsAtAndReceivesOkWithBothFlowControlsOn) {
 TEST_F(SerialTest, SettingsChangeOnAnOpenPortAndBadSpeedCodesAreRefused) {
     Begin("echo = off\n");
     ASSERT_TRUE(mPort.Open());
-    for (const auto& [code, speed] : std::vector<std::pair<int, speed_t>>{
-             {Serial::Baud9600, B9600}, {Serial::Baud19200, B19200}, {Serial::Baud38400, B38400},
-             {Serial::Baud57600, B57600}, {Serial::Baud230400, B230400}}) {
+    for (const auto& [code, speed] : std::vector<std::pair<int, speed_t>>{{Serial::Baud9600, B9600},
+                                                                          {Serial::Baud19200, B19200},
+                                                                          {Serial::Baud38400, B38400},
+                                                                          {Serial::Baud57600, B57600},
+                                                                          {Serial::Baud230400, B230400}}) {
         ASSERT_TRUE(mPort.SetBaud(code));
         const termios line = mSim->LineSettings();
         EXPECT_EQ(cfgetospeed(&line), speed) << code;
@@ -174,8 +176,8 @@ TEST_F(SerialTest, EveryTermiosSpeedUpTo460800IsSetAndOthersAreErrors) {
     EXPECT_EQ(mPort.Baud(), -1);
 
     const std::pair<qint32, speed_t> speeds[] = {
-        {300, B300},     {600, B600},     {1200, B1200},     {1800, B1800},     {2400, B2400},
-        {4800, B4800},   {9600, B9600},   {19200, B19200},   {38400, B38400},   {57600, B57600},
+        {300, B300},       {600, B600},       {1200, B1200},    {1800, B1800},   {2400, B2400},
+        {4800, B4800},     {9600, B9600},     {19200, B19200},  {38400, B38400}, {57600, B57600},
         {115200, B115200}, {230400, B230400}, {460800, B460800}};
     for (const auto& [bitsPerSecond, speed] : speeds) {
         ASSERT_TRUE(mPort.SetSpeed(bitsPerSecond)) << bitsPerSecond;
@@ -200,6 +202,7 @@ TEST_F(SerialTest, EveryTermiosSpeedUpTo460800IsSetAndOthersAreErrors) {
 }
 
 TEST(SerialErrors, EachErrnoHasOneKind) {
+    // clang-format off
     const std::pair<int, SerialError> kinds[] = {
         {0, SerialError::None},           {EBUSY, SerialError::Busy},          {EAGAIN, SerialError::Busy},
         {ENOENT, SerialError::Missing},   {ENOTDIR, SerialError::Missing},     {EACCES, SerialError::Permission},
@@ -207,6 +210,7 @@ TEST(SerialErrors, EachErrnoHasOneKind) {
         {ENODEV, SerialError::Gone},      {EIO, SerialError::Gone},            {EPIPE, SerialError::Gone},
         {ENOTTY, SerialError::Unsupported}, {EINVAL, SerialError::Unsupported}, {ENOMEM, SerialError::Other},
         {EMFILE, SerialError::Other}};
+    // clang-format on
     for (const auto& [error, kind] : kinds) EXPECT_EQ(serialclock::SerialErrorOf(error), kind) << std::strerror(error);
 }
 
@@ -283,8 +287,8 @@ TEST_F(SerialTest, OpenIsExclusiveAndRefusesWhatIsNotALine) {
     Serial other;
     EXPECT_FALSE(other.Open());  // nothing bound
     EXPECT_EQ(other.Error(), SerialError::Missing);
-    for (const auto& [path, kind] : {std::pair{file, SerialError::Unsupported},
-                                     std::pair{dir.filePath("missing"), SerialError::Missing}}) {
+    for (const auto& [path, kind] :
+         {std::pair{file, SerialError::Unsupported}, std::pair{dir.filePath("missing"), SerialError::Missing}}) {
         other.SetSerialPort(serialclock::SerialPortDescriptor::OnNode("x", path));
         EXPECT_FALSE(other.Open()) << path.toStdString();
         EXPECT_FALSE(other.IsOpen());

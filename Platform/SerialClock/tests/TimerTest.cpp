@@ -15,7 +15,7 @@ using Log = std::vector<std::pair<std::string, qint64>>;
 
 // A timer that logs its events with the virtual time they came at.
 std::unique_ptr<serialclock::Timer> Logged(Log& log, const std::string& name, serialclock::VirtualClock& clock,
-                                  qint64 period, int mode) {
+                                           qint64 period, int mode) {
     auto timer = std::make_unique<serialclock::Timer>();
     timer->SetPeriod(period);
     timer->SetAction([&log, name, &clock] { log.emplace_back(name, clock.Now()); });
@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TimerModes,
     ::testing::Values(
         ModeCase{"Single", serialclock::Timer::ModeSingle, 2000, {{"t", 400}}, serialclock::Timer::ModeOff},
-        ModeCase{"Multiple", serialclock::Timer::ModeMultiple, 1300, {{"t", 400}, {"t", 800}, {"t", 1200}},
+        ModeCase{"Multiple",
+                 serialclock::Timer::ModeMultiple,
+                 1300,
+                 {{"t", 400}, {"t", 800}, {"t", 1200}},
                  serialclock::Timer::ModeMultiple},
         ModeCase{"Off", serialclock::Timer::ModeOff, 2000, {}, serialclock::Timer::ModeOff},
         ModeCase{"UnknownIsOff", 7, 2000, {}, serialclock::Timer::ModeOff}),

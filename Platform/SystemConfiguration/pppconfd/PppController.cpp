@@ -34,7 +34,8 @@ fnd::PlistValue pppEntity(const PppLink& link) {
 }  // namespace
 
 PppController::PppController(fnd::RunLoop& loop, PppdSettings settings)
-    : loop_(loop), settings_(std::move(settings)),
+    : loop_(loop),
+      settings_(std::move(settings)),
       watch_(loop, fnd::ClientLimits::fromEnvironment(), [this](int fd) { dropClient(fd); }),
       store_(DynamicStore::create("pppconfd")) {}
 
@@ -74,7 +75,8 @@ bool PppController::listen(std::string* error) {
 void PppController::acceptClient() {
     const fnd::LocalListener::Accepted accepted = listener_.accept();
     if (accepted.fd < 0) {
-        if (accepted.report) std::fprintf(stderr, "pppconfd: cannot accept a client: %s\n", std::strerror(accepted.error));
+        if (accepted.report)
+            std::fprintf(stderr, "pppconfd: cannot accept a client: %s\n", std::strerror(accepted.error));
         return;
     }
     if (watch_.full()) {
@@ -154,9 +156,10 @@ PppController::Reply PppController::handle(const PppMessageHeader& request, cons
     case kPppLinkByIfName: {
         if (data.empty() || data.size() > kPppMaxNameLength) return {EINVAL, {}};
         for (const auto& [id, link] : links_) {
-            const bool match = request.type == kPppLinkByServiceId
-                                   ? link->serviceId() == data && currentLink_.count(data) && currentLink_.at(data) == id
-                                   : link->isRunning() && link->state().interfaceName == data;
+            const bool match =
+                request.type == kPppLinkByServiceId
+                    ? link->serviceId() == data && currentLink_.count(data) && currentLink_.at(data) == id
+                    : link->isRunning() && link->state().interfaceName == data;
             if (match) return {0, linkIdBytes(id)};
         }
         return {ENOENT, {}};
@@ -291,9 +294,9 @@ PppController::Reply PppController::statusOf(const PppLink& link) const {
     if (link.isRunning() && link.phase() == PPP_RUNNING) {
         const double elapsed = fnd::absoluteTimeGetCurrent() - link.upSince();
         status.timeElapsed = elapsed > 0 ? uint32_t(elapsed) : 0;
-        status.timeRemaining = link.maxConnect() == 0 ? 0xFFFFFFFFu
+        status.timeRemaining = link.maxConnect() == 0                    ? 0xFFFFFFFFu
                                : status.timeElapsed >= link.maxConnect() ? 0
-                                                                        : link.maxConnect() - status.timeElapsed;
+                                                                         : link.maxConnect() - status.timeElapsed;
         if (auto counters = readInterfaceCounters(link.state().interfaceName)) {
             // The status record's counters are 32 bits wide.
             status.inBytes = uint32_t(counters->rxBytes);

@@ -9,18 +9,18 @@
 #include "PppMessages.h"
 #include "RunLoop.h"
 
+#include <sys/types.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace sc {
 
 class DynamicStore;
 
 class PppController {
-public:
+  public:
     PppController(fnd::RunLoop& loop, PppdSettings settings);
     ~PppController();
     PppController(const PppController&) = delete;
@@ -29,7 +29,7 @@ public:
     // Takes over what the run folder holds, then listens at pppControllerPath().
     bool listen(std::string* error);
 
-private:
+  private:
     struct Reply {
         uint32_t result = 0;
         std::string data;

@@ -66,7 +66,8 @@ constexpr auto kEndLimit = std::chrono::seconds(5);
 bool reapBefore(pid_t pid, int pidFd, std::chrono::steady_clock::time_point deadline) {
     for (;;) {
         if (::waitpid(pid, nullptr, WNOHANG) == pid) return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd end{pidFd, POLLIN, 0};
         ::poll(&end, pidFd >= 0 ? 1 : 0, int(std::min<long long>(left.count(), 20)));

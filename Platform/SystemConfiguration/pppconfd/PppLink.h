@@ -5,15 +5,15 @@
 #include "PppdCommand.h"
 #include "PppdOutput.h"
 
+#include <sys/types.h>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace sc {
 
 class PppLink {
-public:
+  public:
     PppLink(uint32_t id, std::string serviceId, PppdCommand command, uid_t owner);
     // The link of a record that an earlier controller left: running when its pppd still runs
     // (no output then: the ip-up and ip-down scripts and the pidfd tell the rest), else ended.
@@ -24,8 +24,8 @@ public:
     PppLink& operator=(const PppLink&) = delete;
 
     bool start(std::string* error);
-    bool stop();                  // SIGTERM to pppd
-    bool readOutput();            // true when the state changed
+    bool stop();        // SIGTERM to pppd
+    bool readOutput();  // true when the state changed
     bool outputEnded() const { return outputEnded_; }
     bool applyHook(const fnd::PlistValue& event);  // true when the state changed
     // True once pppd has ended; its exit code then (5 after a signal), unknown for a pppd that
@@ -46,7 +46,7 @@ public:
     double upSince() const { return upSince_; }  // absolute time when the link came up, 0 before
     unsigned maxConnect() const { return command_.maxConnect; }
 
-private:
+  private:
     template <class Change>
     bool track(Change change);  // runs a state change, notes when the link came up, keeps the record
     void saveRecord() const;

@@ -57,15 +57,17 @@ PppdSettings PppdSettings::fromEnvironment() {
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     std::string ownFolder = n > 0 ? std::string(self, std::size_t(n)) : std::string();
     ownFolder = ownFolder.substr(0, ownFolder.rfind('/'));
-    return {fnd::environmentSetting("SKL_PPPD", "/usr/sbin/pppd"), fnd::environmentSetting("SKL_CHAT", "/usr/sbin/chat"),
-            fnd::systemPath("/etc/skerrylink/modem-scripts"), fnd::systemPath("/var/run/skerrylink/ppp"),
-            fnd::environmentSetting("SKL_PPP_HOOKS", ownFolder), pppControllerPath()};
+    return {
+        fnd::environmentSetting("SKL_PPPD", "/usr/sbin/pppd"), fnd::environmentSetting("SKL_CHAT", "/usr/sbin/chat"),
+        fnd::systemPath("/etc/skerrylink/modem-scripts"),      fnd::systemPath("/var/run/skerrylink/ppp"),
+        fnd::environmentSetting("SKL_PPP_HOOKS", ownFolder),   pppControllerPath()};
 }
 
 bool isDialNumber(const std::string& number) {
     if (number.empty() || number.size() > 40) return false;
     for (char c : number)
-        if (!(isdigit(static_cast<unsigned char>(c)) || std::string("*#+,pPwWtT").find(c) != std::string::npos)) return false;
+        if (!(isdigit(static_cast<unsigned char>(c)) || std::string("*#+,pPwWtT").find(c) != std::string::npos))
+            return false;
     return true;
 }
 
@@ -124,8 +126,10 @@ std::optional<PppdCommand> PppdCommand::fromService(const std::string& serviceId
     } else if (!dial.empty()) {
         if (!isDialNumber(dial)) return refuse("invalid dial number");
         command.chatPath = chatPath;
-        command.chatText = "ABORT \"BUSY\"\nABORT \"NO CARRIER\"\nABORT \"NO DIALTONE\"\nABORT \"ERROR\"\n"
-                           "TIMEOUT 60\n\"\" \"AT\"\nOK \"ATD" + dial + "\"\nCONNECT \"\"\n";
+        command.chatText =
+            "ABORT \"BUSY\"\nABORT \"NO CARRIER\"\nABORT \"NO DIALTONE\"\nABORT \"ERROR\"\n"
+            "TIMEOUT 60\n\"\" \"AT\"\nOK \"ATD" +
+            dial + "\"\nCONNECT \"\"\n";
         chatFile = command.chatPath;
     }
     if (!chatFile.empty()) {
@@ -148,12 +152,12 @@ std::optional<PppdCommand> PppdCommand::fromService(const std::string& serviceId
     if (!settings.hookFolder.empty()) {
         if (!isPlainText(settings.controllerSocket) || settings.controllerSocket.find('=') != std::string::npos)
             return refuse("invalid controller socket path");
-        command.argv.insert(command.argv.end(), {"ip-up-script", settings.hookFolder + "/skl-ppp-ip-up", "ip-down-script",
-                                                 settings.hookFolder + "/skl-ppp-ip-down", "set",
+        command.argv.insert(command.argv.end(), {"ip-up-script", settings.hookFolder + "/skl-ppp-ip-up",
+                                                 "ip-down-script", settings.hookFolder + "/skl-ppp-ip-down", "set",
                                                  "SKL_PPPCONFD=" + settings.controllerSocket});
     }
-    command.argv.insert(command.argv.end(),
-                        {"noipdefault", "usepeerdns", "defaultroute", "lock", "ipparam", serviceId, "linkname", serviceId});
+    command.argv.insert(command.argv.end(), {"noipdefault", "usepeerdns", "defaultroute", "lock", "ipparam", serviceId,
+                                             "linkname", serviceId});
     return command;
 }
 

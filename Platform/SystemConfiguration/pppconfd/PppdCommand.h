@@ -23,8 +23,8 @@ struct PppdSettings {
 
 struct PppdCommand {
     std::vector<std::string> argv;
-    std::string deviceName;   // the port name the service gives
-    std::string device;       // its node, as pppd gets it
+    std::string deviceName;  // the port name the service gives
+    std::string device;      // its node, as pppd gets it
     std::string optionsPath;
     std::string optionsText;  // holds the password: written 0600, removed with the link
     std::string chatPath;     // empty when no chat script is generated
@@ -44,7 +44,7 @@ struct PppdCommand {
 };
 
 bool isDialNumber(const std::string& number);
-bool isPlainText(const std::string& text);     // no control characters
+bool isPlainText(const std::string& text);           // no control characters
 std::string quotePppdWord(const std::string& text);  // "..." with \ and " escaped
 
 }  // namespace sc

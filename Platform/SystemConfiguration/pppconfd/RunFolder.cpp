@@ -19,7 +19,7 @@ bool prepareRunFolder(const std::string& folder, std::string* error) {
     };
     if (!fnd::makeFolders(folder.substr(0, folder.rfind('/')), 0755)) return refuse(std::strerror(errno));
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return refuse(std::strerror(errno));
-    struct stat st{};
+    struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0) return refuse(std::strerror(errno));
     if (!S_ISDIR(st.st_mode)) return refuse("not a folder");
     if (st.st_uid != ::geteuid()) return refuse("owned by another user");

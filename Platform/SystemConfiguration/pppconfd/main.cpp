@@ -21,7 +21,7 @@ int main() {
         return 1;
     }
     running = &loop;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onSignal;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);

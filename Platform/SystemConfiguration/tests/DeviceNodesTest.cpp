@@ -18,7 +18,7 @@ TEST(DeviceNodes, OnlySerialLinesAreModems) {
         EXPECT_FALSE(sc::portNodePath(name));
     }
     // A serial port of the machine, where it has one.
-    struct stat st{};
+    struct stat st {};
     if (stat("/sys/class/tty/ttyS0/device", &st) == 0) EXPECT_EQ(sc::serialDevicePath("ttyS0"), "/dev/ttyS0");
 }
 

@@ -13,7 +13,11 @@ using fnd::PlistValue;
 using Keys = std::vector<std::string>;
 
 TEST(DynamicStore, PatternsMatchWholeComponents) {
-    struct Case { const char* key; const char* pattern; bool matches; };
+    struct Case {
+        const char* key;
+        const char* pattern;
+        bool matches;
+    };
     const Case cases[] = {
         {"State:/Network/Interface/ppp0/Link", "State:/Network/Interface/*/Link", true},
         {"State:/Network/Interface/ppp0/IPv4", "State:/Network/Interface/*/Link", false},
@@ -58,7 +62,8 @@ TEST(DynamicStore, ValuesThatAreNoPropertyListAreRefused) {
 TEST(DynamicStore, ChangesOfWatchedKeysArriveAsOneBatch) {
     ScTestRoot root;
     std::vector<Keys> batches;
-    auto watcher = sc::DynamicStore::create("watcher", [&](sc::DynamicStore&, const Keys& keys) { batches.push_back(keys); });
+    auto watcher =
+        sc::DynamicStore::create("watcher", [&](sc::DynamicStore&, const Keys& keys) { batches.push_back(keys); });
     auto writer = sc::DynamicStore::create("writer");
     ASSERT_TRUE(watcher && writer);
     watcher->setNotificationKeys({"State:/Network/Interface"}, {"State:/Network/Service/*/PPP/Status"});

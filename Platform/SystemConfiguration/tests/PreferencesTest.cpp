@@ -1,14 +1,14 @@
 #include "DynamicStore.h"
 #include "Preferences.h"
-#include "SCSchemaDefinitions.h"
 #include "SCError.h"
+#include "SCSchemaDefinitions.h"
 #include "ScTestRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <regex>
-#include <sys/stat.h>
 
 using fnd::PlistValue;
 
@@ -73,7 +73,7 @@ TEST(Preferences, PathsLinksAndCommit) {
     ASSERT_TRUE(prefs.pathRemoveValue("/Loop"));
     EXPECT_FALSE(prefs.pathSetValue("/NetworkServices/S3", PlistValue("not a dictionary")));
     ASSERT_TRUE(prefs.commit());
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(prefs.path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     prefs.unlock();
@@ -143,16 +143,19 @@ TEST(Preferences, ApplyPublishesTheCurrentSet) {
     service.set("PPP", PlistValue::dictionary());
     ASSERT_TRUE(prefs.pathSetValue("/NetworkServices/S1", withSecret));
     ASSERT_TRUE(prefs.pathSetLink(set + "/Network/Service/S1", "/NetworkServices/S1"));
-    ASSERT_TRUE(prefs.pathSetValue(set + "/Network/Global/IPv4", dictWith("ServiceOrder", PlistValue::stringArray({"S1"}))));
+    ASSERT_TRUE(
+        prefs.pathSetValue(set + "/Network/Global/IPv4", dictWith("ServiceOrder", PlistValue::stringArray({"S1"}))));
     ASSERT_TRUE(prefs.commit());
     ASSERT_TRUE(prefs.apply());
 
     auto store = sc::DynamicStore::create("reader");
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->copyValue("Setup:/Network/Global/IPv4")->find("ServiceOrder")->arrayValue().at(0).stringValue(), "S1");
+    EXPECT_EQ(store->copyValue("Setup:/Network/Global/IPv4")->find("ServiceOrder")->arrayValue().at(0).stringValue(),
+              "S1");
     EXPECT_EQ(*store->copyValue("Setup:/Network/Service/S1"), service);
     EXPECT_EQ(store->copyValue("Setup:/Network/Service/S1/Interface")->find("DeviceName")->stringValue(), "ttyUSB0");
-    EXPECT_EQ(*store->copyValue("Setup:/Network/Service/S1/PPP"), PlistValue::dictionary()) << "no password in the store";
+    EXPECT_EQ(*store->copyValue("Setup:/Network/Service/S1/PPP"), PlistValue::dictionary())
+        << "no password in the store";
     EXPECT_TRUE(prefs.pathGetValue("/NetworkServices/S1/PPP")->contains("AuthPassword"));
 
     // A service that left the set leaves the store with the next apply.

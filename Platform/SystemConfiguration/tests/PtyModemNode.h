@@ -3,14 +3,14 @@
 // under the caller's SKL_ROOT, with pseudo-terminals allowed as modems while it lives.
 #include "StandardFolders.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <string>
 #include <unistd.h>
+#include <cstdlib>
+#include <string>
 
 class PtyModemNode {
-public:
+  public:
     explicit PtyModemNode(std::string name) : name_(std::move(name)) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
@@ -33,7 +33,7 @@ public:
     const std::string& name() const { return name_; }  // the port name a request gives
     const std::string& node() const { return node_; }  // /dev/pts/N
 
-private:
+  private:
     std::string name_;
     std::string node_;
     std::string link_;

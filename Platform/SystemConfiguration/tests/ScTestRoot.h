@@ -1,15 +1,15 @@
 #pragma once
 // A fresh system root for one test: SKL_ROOT points at a new temporary folder, removed afterwards.
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 class ScTestRoot {
-public:
+  public:
     ScTestRoot() {
         char pattern[] = "/tmp/skl-root-XXXXXX";
         path_ = mkdtemp(pattern);
@@ -21,7 +21,8 @@ public:
         std::filesystem::remove_all(path_, ignored);
     }
     const std::string& path() const { return path_; }
-private:
+
+  private:
     std::string path_;
 };
 

@@ -42,7 +42,10 @@ TEST(VTRegistrationCore, WideTextsAndUtf16) {
 }
 
 TEST(VTRegistrationCore, HashIsStable) {
-    struct Case { const char* text; uint32_t hash; };
+    struct Case {
+        const char* text;
+        uint32_t hash;
+    };
     const Case cases[] = {{"", 2166136261u}, {"a", 0xE40C292Cu}, {"foobar", 0xBF9CF968u}};
     for (const auto& c : cases) EXPECT_EQ(vt_hash(c.text, std::strlen(c.text)), c.hash) << c.text;
 }

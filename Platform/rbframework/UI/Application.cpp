@@ -30,7 +30,8 @@ QString PlistText(const QString& path, const QString& key) {
   if (!root) return {};
   // Only the top-level dictionary counts: a nested one may hold the same key.
   QString text;
-  plist_t item = plist_get_node_type(root) == PLIST_DICT ? plist_dict_get_item(root, key.toUtf8().constData()) : nullptr;
+  plist_t item =
+      plist_get_node_type(root) == PLIST_DICT ? plist_dict_get_item(root, key.toUtf8().constData()) : nullptr;
   if (item && plist_get_node_type(item) == PLIST_STRING) {
     uint64_t length = 0;
     const char* value = plist_get_string_ptr(item, &length);
@@ -41,8 +42,7 @@ QString PlistText(const QString& path, const QString& key) {
 }
 
 Application::Application() {
-  Q_ASSERT_X(qobject_cast<QApplication*>(QCoreApplication::instance()), "rb::Application",
-             "a QApplication must exist");
+  Q_ASSERT_X(qobject_cast<QApplication*>(QCoreApplication::instance()), "rb::Application", "a QApplication must exist");
   Q_ASSERT_X(!gInstance, "rb::Application", "one application object at a time");
   gInstance = this;
   // Windows come and go; only Quit ends the run.

@@ -9,7 +9,8 @@
 
 namespace rb {
 
-Canvas::Canvas(rb::Window& window, const ControlPlace& place) : QWidget(&window.Content()), Control(*this, window, place) {}
+Canvas::Canvas(rb::Window& window, const ControlPlace& place)
+    : QWidget(&window.Content()), Control(*this, window, place) {}
 
 void Canvas::SetBackdrop(std::shared_ptr<Picture> picture) {
   mBackdrop = std::move(picture);

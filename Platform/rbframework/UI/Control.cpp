@@ -17,8 +17,7 @@ class FocusWatch : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::FocusIn && mControl.GotFocus)
-      Application::Dispatch(mControl.GotFocus);
+    if (e->type() == QEvent::FocusIn && mControl.GotFocus) Application::Dispatch(mControl.GotFocus);
     return QObject::eventFilter(watched, e);
   }
 
@@ -35,8 +34,7 @@ Control::Control(QWidget& self, rb::Window& window, const ControlPlace& place)
       mPage(place.page),
       mBounds(place.bounds),
       mFocusWatch(std::make_unique<FocusWatch>(*this)) {
-  mWidget.setObjectName(place.index >= 0 ? QStringLiteral("%1(%2)").arg(place.name).arg(place.index)
-                                         : place.name);
+  mWidget.setObjectName(place.index >= 0 ? QStringLiteral("%1(%2)").arg(place.name).arg(place.index) : place.name);
   mWidget.installEventFilter(mFocusWatch.get());
   window.Register(this);
   ApplyGeometry();

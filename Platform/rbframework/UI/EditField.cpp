@@ -39,9 +39,7 @@ EditField::EditField(rb::Window& window, const ControlPlace& place, Kind kind)
 
 EditField::~EditField() = default;
 
-void EditField::resizeEvent(QResizeEvent*) {
-  (mText ? static_cast<QWidget*>(mText) : mLine)->setGeometry(rect());
-}
+void EditField::resizeEvent(QResizeEvent*) { (mText ? static_cast<QWidget*>(mText) : mLine)->setGeometry(rect()); }
 
 QString EditField::Text() const { return mText ? mText->toPlainText() : mLine->text(); }
 

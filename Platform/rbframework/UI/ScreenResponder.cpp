@@ -43,7 +43,8 @@ DialogButton ScreenResponder::Dialog(const MessageDialogSpec& spec) {
   box.setTextFormat(Qt::PlainText);
   box.setIcon(spec.caution ? QMessageBox::Warning : QMessageBox::Information);
   // The informative label guesses rich text; keep everything in the plain one.
-  box.setText(LfLineEnds(spec.explanation.isEmpty() ? spec.message : spec.message + QStringLiteral("\n\n") + spec.explanation));
+  box.setText(
+      LfLineEnds(spec.explanation.isEmpty() ? spec.message : spec.message + QStringLiteral("\n\n") + spec.explanation));
   QPushButton* action = box.addButton(PlainCaption(spec.actionCaption), QMessageBox::AcceptRole);
   QPushButton* alternate = spec.alternateCaption.isEmpty()
                                ? nullptr

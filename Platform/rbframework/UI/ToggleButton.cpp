@@ -5,8 +5,8 @@
 
 namespace rb {
 
-ToggleButton::ToggleButton(QAbstractButton& self, rb::Window& window, const ControlPlace& place,
-                           const QString& caption, bool actOnClear)
+ToggleButton::ToggleButton(QAbstractButton& self, rb::Window& window, const ControlPlace& place, const QString& caption,
+                           bool actOnClear)
     : Control(self, window, place), mButton(self), mActOnClear(actOnClear) {
   self.setCheckable(true);
   SetCaption(caption);

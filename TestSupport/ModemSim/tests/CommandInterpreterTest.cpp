@@ -80,28 +80,25 @@ TEST(CommandInterpreter, VendorPatternsAndUnknownCommands) {
 }
 
 TEST(CommandInterpreter, PinPukAndRetryCounts) {
-    Dialogue("sim = SIM PIN\ncmee = 1\n",
-             {{"AT+CPIN?", {"+CPIN: SIM PIN", "OK"}},
-              {"AT+CIMI", {"+CME ERROR: 11"}},
-              {"AT+COPS?", {"+COPS: 0", "OK"}},
-              {"AT+CPIN=\"0000\"", {"+CME ERROR: 16"}},
-              {"AT+CPINR", {"+CPINR: SIM PIN,2,3", "+CPINR: SIM PUK,2,2", "OK"}},
-              {"AT+CPIN=\"1111\"", {"+CME ERROR: 16"}},
-              {"AT+CPIN=\"2222\"", {"+CME ERROR: 16"}},
-              {"AT+CPIN?", {"+CPIN: SIM PUK", "OK"}},
-              {"AT+CPIN=\"1234\"", {"+CME ERROR: 12"}},
-              {"AT+CPIN=\"12345678\",\"9999\"", {"OK"}},
-              {"AT+CPIN?", {"+CPIN: READY", "OK"}},
-              {"AT+CPIN=\"9999\"", {"+CME ERROR: 3"}},
-              {"AT+COPS?", {"+COPS: 0,0,\"T-Mobile D\",2", "OK"}}});
-    Dialogue("sim = SIM PIN\ncmee = 2\n",
-             {{"AT+CPIN=\"1234\"", {"OK"}}, {"AT+CPIN?", {"+CPIN: READY", "OK"}}});
-    Dialogue("sim = SIM PUK\n",
-             {{"AT+CPIN=\"1\",\"1234\"", {"ERROR"}},
-              {"AT+CPIN=\"2\",\"1234\"", {"ERROR"}},
-              {"AT+CPIN?", {"ERROR"}},
-              {"AT+CMEE=2", {"OK"}},
-              {"AT+CPIN=\"12345678\",\"1234\"", {"+CME ERROR: SIM failure"}}});
+    Dialogue("sim = SIM PIN\ncmee = 1\n", {{"AT+CPIN?", {"+CPIN: SIM PIN", "OK"}},
+                                           {"AT+CIMI", {"+CME ERROR: 11"}},
+                                           {"AT+COPS?", {"+COPS: 0", "OK"}},
+                                           {"AT+CPIN=\"0000\"", {"+CME ERROR: 16"}},
+                                           {"AT+CPINR", {"+CPINR: SIM PIN,2,3", "+CPINR: SIM PUK,2,2", "OK"}},
+                                           {"AT+CPIN=\"1111\"", {"+CME ERROR: 16"}},
+                                           {"AT+CPIN=\"2222\"", {"+CME ERROR: 16"}},
+                                           {"AT+CPIN?", {"+CPIN: SIM PUK", "OK"}},
+                                           {"AT+CPIN=\"1234\"", {"+CME ERROR: 12"}},
+                                           {"AT+CPIN=\"12345678\",\"9999\"", {"OK"}},
+                                           {"AT+CPIN?", {"+CPIN: READY", "OK"}},
+                                           {"AT+CPIN=\"9999\"", {"+CME ERROR: 3"}},
+                                           {"AT+COPS?", {"+COPS: 0,0,\"T-Mobile D\",2", "OK"}}});
+    Dialogue("sim = SIM PIN\ncmee = 2\n", {{"AT+CPIN=\"1234\"", {"OK"}}, {"AT+CPIN?", {"+CPIN: READY", "OK"}}});
+    Dialogue("sim = SIM PUK\n", {{"AT+CPIN=\"1\",\"1234\"", {"ERROR"}},
+                                 {"AT+CPIN=\"2\",\"1234\"", {"ERROR"}},
+                                 {"AT+CPIN?", {"ERROR"}},
+                                 {"AT+CMEE=2", {"OK"}},
+                                 {"AT+CPIN=\"12345678\",\"1234\"", {"+CME ERROR: SIM failure"}}});
     Dialogue("sim = NOT INSERTED\ncmee = 1\n", {{"AT+CPIN?", {"+CME ERROR: 10"}}});
 }
 

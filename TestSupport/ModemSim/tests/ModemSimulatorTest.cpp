@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -10,9 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 
 #include <fcntl.h>
@@ -30,7 +30,7 @@ using modemsim::Personality;
 
 // The far end of the line, as a program under test would open it.
 class Line {
-public:
+  public:
     explicit Line(const std::string& path) : mFd(::open(path.c_str(), O_RDWR | O_NOCTTY)) {
         termios tio{};
         ::tcgetattr(mFd, &tio);
@@ -57,7 +57,7 @@ public:
         return out;
     }
 
-private:
+  private:
     void ReadSome(std::chrono::milliseconds wait) {
         pollfd pfd{mFd, POLLIN, 0};
         if (::poll(&pfd, 1, static_cast<int>(wait.count())) <= 0) return;

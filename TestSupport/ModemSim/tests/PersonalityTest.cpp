@@ -84,8 +84,7 @@ TEST(Personality, FaultsNameTheirLine) {
 }
 
 TEST(Personality, EveryShippedPersonalityLoadsByName) {
-    for (const char* name :
-         {"generic", "huawei", "sierra", "novatel", "zte", "kessin-cind", "ostran", "pin-echo"}) {
+    for (const char* name : {"generic", "huawei", "sierra", "novatel", "zte", "kessin-cind", "ostran", "pin-echo"}) {
         const std::string path = Personality::Find(name);
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
         EXPECT_NO_THROW(Personality::Load(path)) << name;

@@ -14,12 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 namespace {
 
@@ -40,7 +40,7 @@ QByteArray withRecord(QByteArray head, const VTNetParam& record) {
 // Listens where the daemon would; each accepted connection gets one request read and the
 // scripted bytes written back, then the server waits for the client to close.
 class ScriptedDaemon {
-public:
+  public:
     // pauseMs: a pause before every chunk after the first, so that the chunks arrive apart.
     explicit ScriptedDaemon(QList<QByteArray> script, bool hangUp = false, int pauseMs = 0)
         : script_(std::move(script)), hangUp_(hangUp), pauseMs_(pauseMs) {
@@ -66,7 +66,7 @@ public:
         return requests_;
     }
 
-private:
+  private:
     void serve() {
         for (;;) {
             const int client = ::accept(fd_, nullptr, nullptr);
@@ -99,12 +99,10 @@ private:
     std::thread thread_;
 };
 
-std::map<uint32_t, VTNetParam> recordsOf(const QByteArray& request) {
-    return VTNetWalkParams(request.mid(20));
-}
+std::map<uint32_t, VTNetParam> recordsOf(const QByteArray& request) { return VTNetWalkParams(request.mid(20)); }
 
 class CommandClient : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
         ::setenv("SKL_ROOT", root_.path().toUtf8().constData(), 1);
@@ -182,7 +180,11 @@ TEST_F(CommandClient, StartReplyAndConnectionStatus) {
         {"reply with service id", 1, {withRecord(header(4, 0), VTNetParam(11, "SVC-1", 0))}, 0, "SVC-1"},
         {"failure code returned at once", 3, {header(4, 7, 42)}, 7, nullptr},
         {"connected status", 3, {withRecord(header(4, 0), VTNetParam(11, "SVC-2", 0)), header(5, 2, 8)}, 0, "SVC-2"},
-        {"disconnecting status", 3, {withRecord(header(4, 0), VTNetParam(11, "SVC-3", 0)), header(5, 3, 9)}, 11, "SVC-3"},
+        {"disconnecting status",
+         3,
+         {withRecord(header(4, 0), VTNetParam(11, "SVC-3", 0)), header(5, 3, 9)},
+         11,
+         "SVC-3"},
         {"status without reply", 2, {header(5, 0xFFFFFFFF)}, 11, nullptr},
     };
     for (const Case& c : cases) {

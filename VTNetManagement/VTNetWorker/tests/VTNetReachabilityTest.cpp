@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sched.h>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace {
 

@@ -32,7 +32,7 @@ TEST(VTNetWorkerTexts, ParameterTable) {
 
 TEST(VTNetWorkerTexts, ReadableBytesAndFrequencies) {
     const std::pair<double, const char*> bytes[] = {
-        {0, "0B"}, {1024, "1024B"}, {1536, "1.5KB"}, {1048576, "1024.0KB"},
+        {0, "0B"},          {1024, "1024B"},          {1536, "1.5KB"},        {1048576, "1024.0KB"},
         {1572864, "1.5MB"}, {1073741824, "1024.0MB"}, {1610612736, "1.50GB"},
     };
     for (const auto& [value, text] : bytes) {
@@ -42,13 +42,14 @@ TEST(VTNetWorkerTexts, ReadableBytesAndFrequencies) {
         EXPECT_STREQ(plain, text);
         vtFree(plain);
     }
-    const std::pair<double, const char*> hertz[] = {{1000, "1000Hz"}, {2500, "2.5KHz"}, {3.2e6, "3.2MHz"}, {2.4e9, "2.40GHz"}};
+    const std::pair<double, const char*> hertz[] = {
+        {1000, "1000Hz"}, {2500, "2.5KHz"}, {3.2e6, "3.2MHz"}, {2.4e9, "2.40GHz"}};
     for (const auto& [value, text] : hertz) EXPECT_EQ(copyReadableFrequencyString(value), text);
 }
 
 TEST(VTNetWorkerTexts, TimeIntervals) {
     const std::pair<double, const char*> cases[] = {
-        {0, "00:00:00"}, {-5, "00:00:00"}, {59.9, "00:00:59"}, {3661, "01:01:01"},
+        {0, "00:00:00"},     {-5, "00:00:00"},       {59.9, "00:00:59"},       {3661, "01:01:01"},
         {86400, "24:00:00"}, {90061, "01:01:01:01"}, {1e12, "49710:06:15:15"},
     };
     for (const auto& [seconds, text] : cases) {

@@ -8,17 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace {
 
 VTNetMsg replyHeader(const QByteArray& bytes) { return VTNetMsg::decode(bytes.constData()); }
 
 class CommandServer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         daemon_.start({"-f", "-M", "-d"});
         ASSERT_TRUE(daemon_.waitForSocket()) << daemon_.output().toStdString();
@@ -188,7 +188,8 @@ bool signalTaken(pid_t pid, int signal) {
         if (!status.open(QIODevice::ReadOnly)) return false;
         unsigned long long pending = 0;
         for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) pending |= line.mid(7).trimmed().toULongLong(nullptr, 16);
+            if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:"))
+                pending |= line.mid(7).trimmed().toULongLong(nullptr, 16);
         if (!(pending & bit)) return true;
         QThread::msleep(20);
     }
@@ -230,8 +231,8 @@ TEST_F(CommandServer, UserNamesThatAreNoAccountNamesAreRefused) {
     RawClient client;
     for (const char* name : {"", ".", "..", "a/b", "../etc"}) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(client.send(requestMessage(VTNetMsgStartConnection, 1,
-                                               {device, requestRecord(VTNetParamSessionUserName, name)})));
+        ASSERT_TRUE(client.send(
+            requestMessage(VTNetMsgStartConnection, 1, {device, requestRecord(VTNetParamSessionUserName, name)})));
         const QByteArray reply = client.receive(20);
         ASSERT_EQ(reply.size(), 20);
         EXPECT_EQ(replyHeader(reply).returnCode, uint32_t(VTNetRetServerError));
@@ -241,7 +242,8 @@ TEST_F(CommandServer, UserNamesThatAreNoAccountNamesAreRefused) {
 TEST_F(CommandServer, AFailingHandlerIsAnsweredWith12EvenWithoutBitZero) {
     // No interface and no serial node of that name: the service cannot be made for it.
     RawClient client;
-    ASSERT_TRUE(client.send(requestMessage(VTNetMsgStartConnection, 0, {requestRecord(VTNetParamDeviceName, "nosuchdev0")})));
+    ASSERT_TRUE(
+        client.send(requestMessage(VTNetMsgStartConnection, 0, {requestRecord(VTNetParamDeviceName, "nosuchdev0")})));
     const QByteArray reply = client.receive(20);
     ASSERT_EQ(reply.size(), 20) << daemon_.output().toStdString();
     EXPECT_EQ(replyHeader(reply).returnCode, uint32_t(VTNetRetServerError));
@@ -260,9 +262,9 @@ TEST_F(CommandServer, HangUpSignalKeepsTheDaemonRunning) {
 TEST_F(CommandServer, LongLogTextsAreCutToTheLogBuffer) {
     RawClient client;
     const QByteArray addresses = QByteArray(12000, '1');
-    ASSERT_TRUE(client.send(requestMessage(VTNetMsgStartConnection, 1,
-                                           {requestRecord(VTNetParamDeviceName, "null"),
-                                            requestRecord(VTNetParamDNSAddresses, addresses, 1)})));
+    ASSERT_TRUE(client.send(requestMessage(
+        VTNetMsgStartConnection, 1,
+        {requestRecord(VTNetParamDeviceName, "null"), requestRecord(VTNetParamDNSAddresses, addresses, 1)})));
     ASSERT_EQ(client.receive(20, 30000).size(), 20);
     const QByteArray marker = "[DEBUG] -> ";
     ASSERT_TRUE(daemon_.printed(marker + "Param array data: "));

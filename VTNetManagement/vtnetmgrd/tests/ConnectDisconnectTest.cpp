@@ -23,16 +23,14 @@ TEST_F(ConnectDisconnect, StartTuneAndStop) {
     // The interface the link came up on, its MTU and the DNS servers published for it.
     const std::string interface = interfaceOf(serviceId);
     ASSERT_FALSE(interface.empty());
-    EXPECT_TRUE(waitFor([&] { return interfaceMtu(interface) == 1400; }))
-        << daemon_.output().toStdString();
+    EXPECT_TRUE(waitFor([&] { return interfaceMtu(interface) == 1400; })) << daemon_.output().toStdString();
     EXPECT_TRUE(waitFor([&] {
         auto dns = storeValue("State:/Network/Service/" + serviceId + "/DNS");
         const fnd::PlistValue* servers = dns ? dns->find("ServerAddresses") : nullptr;
         return servers && *servers == fnd::PlistValue::stringArray({"10.9.9.1", "10.9.9.2"});
     }));
-    EXPECT_TRUE(daemon_.printed(
-        QByteArray("Invalid DNS configuration for service '") + serviceId.c_str() +
-        "'. Install additional DNS addresses from client parameters."));
+    EXPECT_TRUE(daemon_.printed(QByteArray("Invalid DNS configuration for service '") + serviceId.c_str() +
+                                "'. Install additional DNS addresses from client parameters."));
 
     // A second start for the same device finds it running.
     VTNetCommandHandle again = getConnectCommand();
@@ -112,8 +110,8 @@ TEST_F(ConnectDisconnect, WaitingClientThatLeavesIsNotWrittenTo) {
     }
     // Without bit 1 the reply comes alone; the running link answers 7 and no status follows.
     RawClient plain;
-    ASSERT_TRUE(plain.send(requestMessage(VTNetMsgStartConnection, VTNetPropReplyWanted,
-                                          {requestRecord(VTNetParamDeviceName, device_)})));
+    ASSERT_TRUE(plain.send(
+        requestMessage(VTNetMsgStartConnection, VTNetPropReplyWanted, {requestRecord(VTNetParamDeviceName, device_)})));
     const QByteArray reply = plain.receive(20);
     ASSERT_EQ(reply.size(), 20);
     EXPECT_EQ(VTNetMsg::decode(reply.constData()).returnCode, uint32_t(VTNetRetAlreadyConnected));
@@ -131,7 +129,7 @@ namespace {
 
 // Clients that wait for nothing are closed after half a second; the link takes longer to come up.
 class ConnectDisconnectWithShortIdleTime : public ConnectDisconnect {
-protected:
+  protected:
     void SetUp() override {
         ::setenv("SKL_CLIENT_IDLE_SECONDS", "0.5", 1);
         ::setenv("SKL_FAKE_PPPD_STEP_MS", "400", 1);
@@ -148,9 +146,9 @@ protected:
 
 TEST_F(ConnectDisconnectWithShortIdleTime, AClientWaitingForTheStatusIsNotIdle) {
     RawClient waiting;
-    ASSERT_TRUE(waiting.send(requestMessage(VTNetMsgStartConnection, VTNetPropReplyWanted | VTNetPropWaitForStatus,
-                                            {requestRecord(VTNetParamDeviceName, device_),
-                                             requestRecord(VTNetParamDialNumber, "*99#")})));
+    ASSERT_TRUE(waiting.send(
+        requestMessage(VTNetMsgStartConnection, VTNetPropReplyWanted | VTNetPropWaitForStatus,
+                       {requestRecord(VTNetParamDeviceName, device_), requestRecord(VTNetParamDialNumber, "*99#")})));
     const QByteArray reply = waiting.receive(20);
     ASSERT_EQ(reply.size(), 20);
     ASSERT_EQ(VTNetMsg::decode(reply.constData()).returnCode, 0u) << daemon_.output().toStdString();

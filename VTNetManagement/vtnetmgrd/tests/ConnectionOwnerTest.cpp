@@ -3,9 +3,9 @@
 #include "LinkTestFixture.h"
 #include "PppMessages.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 

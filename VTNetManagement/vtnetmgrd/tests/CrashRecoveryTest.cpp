@@ -14,7 +14,7 @@
 namespace {
 
 class CrashRecovery : public LinkTest {
-protected:
+  protected:
     void killAndRestartDaemon() {
         daemon_.process().kill();
         ASSERT_TRUE(daemon_.process().waitForFinished(5000));
@@ -96,8 +96,8 @@ TEST_F(CrashRecovery, KilledDaemonAndControllerFindTheirLinkAgain) {
     ASSERT_NO_FATAL_FAILURE(killAndRestartDaemon());
 
     // The link is still its owner's; his stop by device ends it, and its files go with it.
-    const QByteArray stop = requestMessage(VTNetMsgStopConnection, VTNetPropReplyWanted,
-                                           {requestRecord(VTNetParamDeviceName, device_)});
+    const QByteArray stop =
+        requestMessage(VTNetMsgStopConnection, VTNetPropReplyWanted, {requestRecord(VTNetParamDeviceName, device_)});
     EXPECT_EQ(replyCodeAsUser(kOther, stop), int(VTNetRetServerError));
     EXPECT_EQ(replyCodeAsUser(kOwner, stop), 0);
     EXPECT_TRUE(daemon_.printed("[VTNETMGR] -> The network connection is disconnected"));

@@ -7,15 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-#include <csignal>
+#include <grp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <grp.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 
 DaemonFixture::DaemonFixture() : rootPath_(dir_.path()) {
     QDir(rootPath_).mkpath("run");
@@ -158,5 +158,6 @@ QByteArray requestMessage(uint16_t type, uint16_t props, const QList<VTNetParam>
 bool nextReplyIsTheMarkers(RawClient& client) {
     if (!client.send(requestMessage(VTNetMsgGetProperty, 0, {}, 99))) return false;
     const QByteArray reply = client.receive(20, 30000);
-    return reply.size() == 20 && VTNetMsg::decode(reply.constData()).returnCode == uint32_t(VTNetRetPropertyNotSupported);
+    return reply.size() == 20 &&
+           VTNetMsg::decode(reply.constData()).returnCode == uint32_t(VTNetRetPropertyNotSupported);
 }

@@ -5,13 +5,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/types.h>
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 class DaemonFixture {
-public:
+  public:
     DaemonFixture();
     ~DaemonFixture();
 
@@ -26,7 +26,7 @@ public:
     bool printed(const QByteArray& text, int milliseconds = 10000, int times = 1);
     QProcess& process() { return process_; }
 
-private:
+  private:
     QTemporaryDir dir_;
     QString rootPath_;
     QProcess process_;
@@ -34,7 +34,7 @@ private:
 
 // One connection to the daemon's socket.
 class RawClient {
-public:
+  public:
     RawClient();
     ~RawClient();
     bool isConnected() const { return fd_ >= 0; }
@@ -47,7 +47,7 @@ public:
     bool closedByPeer(int milliseconds = 3000);
     int fd() const { return fd_; }
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 TEST(DaemonStartup, BadOptionsPrintTheUsageAndExitMinusOne) {
-    const QStringList cases[] = {{"-f", "-t", "0"}, {"-f", "-t", "abc"}, {"-f", "-T", "-3"}, {"-f", "-x"},
-                                 {"-f", "--session-check-interval=0"}};
+    const QStringList cases[] = {
+        {"-f", "-t", "0"}, {"-f", "-t", "abc"}, {"-f", "-T", "-3"}, {"-f", "-x"}, {"-f", "--session-check-interval=0"}};
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         DaemonFixture daemon;
@@ -22,7 +22,8 @@ TEST(DaemonStartup, BadOptionsPrintTheUsageAndExitMinusOne) {
         ASSERT_TRUE(daemon.process().waitForFinished(10000));
         EXPECT_EQ(daemon.process().exitCode(), 255);
         const QByteArray err = daemon.process().readAllStandardError();
-        EXPECT_TRUE(err.contains("Usage: " VTNETMGRD_PATH " [-t <interval>] [-T <interval>] [-M] [-S] [-D] [-n] [-d]\noptions:\n"
+        EXPECT_TRUE(err.contains("Usage: " VTNETMGRD_PATH
+                                 " [-t <interval>] [-T <interval>] [-M] [-S] [-D] [-n] [-d]\noptions:\n"
                                  "\t-t|--session-check-interval\tsetup interval for sessions checking."));
         EXPECT_TRUE(err.contains("\t-f|--foreground\tdisable daemon. Run in foreground\n\n"));
     }
@@ -150,7 +151,8 @@ TEST(DaemonStartup, MissingWorkFolderEndsWithMinusSeven) {
     daemon.start({});
     ASSERT_TRUE(daemon.process().waitForFinished(10000));
     EXPECT_EQ(daemon.process().exitCode(), 256 - 7);
-    EXPECT_TRUE(daemon.process().readAllStandardError().contains("cannot chdir(" + daemon.root().toUtf8() + "/var/vtnetmgr)"));
+    EXPECT_TRUE(
+        daemon.process().readAllStandardError().contains("cannot chdir(" + daemon.root().toUtf8() + "/var/vtnetmgr)"));
 }
 
 TEST(DaemonStartup, WithoutRootRightsTheDaemonEnds) {

@@ -39,7 +39,9 @@ double answerTime(const QByteArray& request, uint32_t code, double seconds = 1) 
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 // A request the daemon answers on its own.
-double ownAnswerTime() { return answerTime(requestMessage(VTNetMsgGetProperty, 0, {}, 99), VTNetRetPropertyNotSupported); }
+double ownAnswerTime() {
+    return answerTime(requestMessage(VTNetMsgGetProperty, 0, {}, 99), VTNetRetPropertyNotSupported);
+}
 // A stop, which the daemon must ask the controller about (there is no such link).
 QByteArray stopRequest() {
     return requestMessage(VTNetMsgStopConnection, VTNetPropReplyWanted,
@@ -48,7 +50,7 @@ QByteArray stopRequest() {
 // Its answer: root is told there is no such link; any other user may stop only its own links.
 uint32_t stopAnswer() { return ::geteuid() == 0 ? VTNetRetStopFailed : VTNetRetServerError; }
 class HostileClients : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The attacker reaches both sockets, as every user reaches /run.
         ASSERT_EQ(::chmod(daemon_.root().toUtf8().constData(), 0755), 0);
@@ -93,14 +95,16 @@ TEST_F(HostileClients, ATricklingClientHoldsNeitherServiceUp) {
     header.type = sc::kPppLinkByServiceId;
     const std::string toController = sc::encodePppMessage(header, "NO-SUCH-SERVICE");
     const QByteArray toDaemon = stopRequest();
-    Attacker controllerAttacker([&](const Attacker::Signals& child) { return trickleTo(sc::pppControllerPath(), toController, child); });
+    Attacker controllerAttacker(
+        [&](const Attacker::Signals& child) { return trickleTo(sc::pppControllerPath(), toController, child); });
     Attacker daemonAttacker([&](const Attacker::Signals& child) {
         return trickleTo(VTNetMgrSocketPath().toStdString(), toDaemon.toStdString(), child);
     });
     ASSERT_TRUE(controllerAttacker.waitReady(5000));
     ASSERT_TRUE(daemonAttacker.waitReady(5000));
 
-    const ppptest::Answers stops = ppptest::answersMeanwhile(2.5, [] { return answerTime(stopRequest(), stopAnswer()); });
+    const ppptest::Answers stops =
+        ppptest::answersMeanwhile(2.5, [] { return answerTime(stopRequest(), stopAnswer()); });
     EXPECT_EQ(stops.missing, 0) << "stops are answered" << daemon_.output().toStdString();
     EXPECT_LT(stops.slowest, 1) << "at once, not held up";
     for (Attacker* attacker : {&controllerAttacker, &daemonAttacker}) {
@@ -174,7 +178,8 @@ TEST_F(HostileClients, AnnouncedPayloadsTakeNoMemoryBeforeTheirBytesCome) {
             std::vector<int> held;
             for (int i = 0; i < kClients; ++i) {
                 const int fd = connectToDaemon();
-                if (fd < 0 || ::send(fd, start.constData(), size_t(start.size()), MSG_NOSIGNAL) != start.size()) return 1;
+                if (fd < 0 || ::send(fd, start.constData(), size_t(start.size()), MSG_NOSIGNAL) != start.size())
+                    return 1;
                 held.push_back(fd);
             }
             child.ready();
@@ -192,7 +197,8 @@ TEST_F(HostileClients, AnnouncedPayloadsTakeNoMemoryBeforeTheirBytesCome) {
     const long large = growthWhileHeld(VTNetMaxPayloadLength);
     ASSERT_GE(small, 0);
     ASSERT_GE(large, 0);
-    EXPECT_LT(large - small, kClients * long(VTNetMaxPayloadLength / 1024) / 8) << small << " KiB, then " << large << " KiB";
+    EXPECT_LT(large - small, kClients * long(VTNetMaxPayloadLength / 1024) / 8)
+        << small << " KiB, then " << large << " KiB";
 }
 
 TEST_F(HostileClients, ThousandsOfConnectionsAreCappedAndOthersServed) {

@@ -7,7 +7,7 @@
 namespace {
 
 class HostileRequest : public LinkTest {
-protected:
+  protected:
     static bool controllerRunsNoLink() {
         const auto links = sc::NetworkConnection::copyRunningLinks();
         return links && links->empty();
@@ -26,8 +26,8 @@ TEST_F(HostileRequest, OnlyASerialLineBecomesTheModem) {
 }
 
 TEST_F(HostileRequest, OnlyAddressesAreTakenAsNameServers) {
-    for (const char* servers : {"$(id)", "nameserver 6.6.6.6\nsearch evil", "10.0.0.1 10.0.0.2", "1.2.3",
-                                "10.0.0.256", "0x0a000001"}) {
+    for (const char* servers :
+         {"$(id)", "nameserver 6.6.6.6\nsearch evil", "10.0.0.1 10.0.0.2", "1.2.3", "10.0.0.256", "0x0a000001"}) {
         SCOPED_TRACE(servers);
         EXPECT_EQ(replyCodeAsUser(kNobody, startRequest(device_, {requestRecord(VTNetParamDNSAddresses, servers)})),
                   int(VTNetRetServerError));
@@ -45,7 +45,7 @@ TEST_F(HostileRequest, OnlyAddressesAreTakenAsNameServers) {
 TEST_F(HostileRequest, ALineBreakInARequestForgesNoLogLine) {
     const QByteArray forged = "(Ver: 1.6.0) [ERROR] -> forged";
     ASSERT_EQ(replyCodeAsUser(kNobody, startRequest(device_, {requestRecord(VTNetParamConnectScriptPath,
-                                                                          "/tmp/x\n" + forged + "\r\x1b[2J")})),
+                                                                            "/tmp/x\n" + forged + "\r\x1b[2J")})),
               0);
     EXPECT_TRUE(daemon_.printed("[ERROR] -> Connect script refused: /tmp/x\\n" + forged + "\\r\\x1b[2J\n"));
     EXPECT_FALSE(daemon_.output().contains("\n" + forged));

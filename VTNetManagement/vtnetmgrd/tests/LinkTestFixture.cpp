@@ -6,12 +6,12 @@
 
 #include <QThread>
 
-#include <cstring>
 #include <net/if.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstring>
 
 namespace {
 

@@ -23,7 +23,7 @@ bool waitFor(const std::function<bool()>& done, int milliseconds = 10000);
 int interfaceMtu(const std::string& name);
 
 class LinkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     void startController();

@@ -109,9 +109,9 @@ TEST(VTNetIfSessionData, EveryFieldAtItsOffset) {
     EXPECT_EQ(v["timeLimit"].toDouble(), 4294967295.0);
     EXPECT_EQ(v["bytesLimit"].toInt(), 1000000);
     EXPECT_EQ(v["reserved"].toInt(), 0);
-    for (const char* tail : {"interfaceNameTail", "deviceNameTail", "interfaceDescriptionTail", "sessionIdTail",
-                             "pad1Tail", "connectionTypeDescriptionTail", "additionalInfoTail", "ipAddressTail",
-                             "pad2Tail"})
+    for (const char* tail :
+         {"interfaceNameTail", "deviceNameTail", "interfaceDescriptionTail", "sessionIdTail", "pad1Tail",
+          "connectionTypeDescriptionTail", "additionalInfoTail", "ipAddressTail", "pad2Tail"})
         EXPECT_TRUE(allZero(v[tail])) << tail;
 
     const VTNetIfSessionData back = VTNetIfSessionData::fromBytes(row.toBytes());

@@ -63,8 +63,7 @@ TEST(VTNetMsg, EveryRecordKindEncodesAndDecodes) {
         {"string", VTNetAbstractCommand::string2Param("internet"), 8, 0, "internet"},
         {"empty string", VTNetAbstractCommand::string2Param(""), 0, 0, ""},
         {"number", VTNetAbstractCommand::number2Param(3000000000UL), 0, 3000000000u, ""},
-        {"string array", VTNetAbstractCommand::stringArray2Param("10.0.0.1,10.0.0.2", 2), 17, 2,
-         "10.0.0.1,10.0.0.2"},
+        {"string array", VTNetAbstractCommand::stringArray2Param("10.0.0.1,10.0.0.2", 2), 17, 2, "10.0.0.1,10.0.0.2"},
         {"data", VTNetAbstractCommand::data2Param(raw, 4), 4, 0, QByteArray(raw, 4)},
     };
     for (const Case& c : cases) {

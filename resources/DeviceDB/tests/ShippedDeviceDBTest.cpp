@@ -9,8 +9,8 @@
 #include "ScriptedResponder.h"
 #include "klPhone.h"
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <QFileInfo>
 
 namespace {
 
@@ -20,7 +20,8 @@ TEST(ShippedDeviceDB, EveryRowIsFoundThroughItsBrand) {
     rb::SQLiteDatabase db;
     db.DatabaseFile = rb::FolderItem::FromPOSIX(QStringLiteral(SKL_DEVICE_DB));
     ASSERT_TRUE(db.Connect()) << db.ErrorMessage().toStdString();
-    rb::RecordSet rows = db.SQLSelect(QStringLiteral("SELECT brand, Recognition, Modemname, DeviceID, COPS FROM Part_devices"));
+    rb::RecordSet rows =
+        db.SQLSelect(QStringLiteral("SELECT brand, Recognition, Modemname, DeviceID, COPS FROM Part_devices"));
     ASSERT_FALSE(rows.IsNil());
     ASSERT_GT(rows.RecordCount(), 0);
     QStringList brands;
@@ -35,8 +36,8 @@ TEST(ShippedDeviceDB, EveryRowIsFoundThroughItsBrand) {
         ModemParameterSet::ResetForProbe();
         G::MODEL = QStringLiteral("model ") + rows.Field(QStringLiteral("Recognition")).StringValue();
         rb::ScriptedResponder messages;
-        const auto outcome = brand == QStringLiteral("BandLuxe") ? ProbeModem::GetBandLuxeModem()
-                                                                 : ProbeModem::GetAlcatelModem();
+        const auto outcome =
+            brand == QStringLiteral("BandLuxe") ? ProbeModem::GetBandLuxeModem() : ProbeModem::GetAlcatelModem();
         const std::string what = G::MODEL.toStdString();
         EXPECT_EQ(outcome, ProbeModem::CatalogueOutcome::Recognised) << what;
         EXPECT_EQ(G::Modem_Name, rows.Field(QStringLiteral("Modemname")).StringValue()) << what;

@@ -1,10 +1,10 @@
 // The generator's readers and writer on small sources of our own.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
-#include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include "Crypt.h"
 #include "DBCommunicator.h"
@@ -51,7 +51,7 @@ const QByteArray kProviders = R"(<?xml version="1.0" encoding="utf-8"?>
 
 // A provider list of our own written to a temporary database and opened as the program does.
 class WrittenSource : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { GlobalDBProperties::reset(); }
 
     OperatorDBWriter::Counts writeAndOpen(const QByteArray& xml, const QList<OperatorData::CountryEntry>& countries) {
@@ -96,15 +96,13 @@ QByteArray providerList(const QByteArray& countries) {
 QByteArray provider(const QByteArray& name, const QList<QByteArray>& ids, const QList<QByteArray>& apns,
                     const QByteArray& attributes = {}) {
     QByteArray gsm;
-    for (const QByteArray& id : ids)
-        gsm += "<network-id mcc=\"" + id.left(3) + "\" mnc=\"" + id.mid(3) + "\"/>";
-    for (const QByteArray& apn : apns)
-        gsm += "<apn value=\"" + apn + "\"><usage type=\"internet\"/></apn>";
+    for (const QByteArray& id : ids) gsm += "<network-id mcc=\"" + id.left(3) + "\" mnc=\"" + id.mid(3) + "\"/>";
+    for (const QByteArray& apn : apns) gsm += "<apn value=\"" + apn + "\"><usage type=\"internet\"/></apn>";
     return "<provider" + attributes + "><name>" + name + "</name><gsm>" + gsm + "</gsm></provider>\n";
 }
 
-const OperatorData::CountryEntry kGermany{276, "de", "Germany", "Federal Republic of Germany",
-                                          "Bundesrepublik Deutschland", "Allemagne"};
+const OperatorData::CountryEntry kGermany{
+    276, "de", "Germany", "Federal Republic of Germany", "Bundesrepublik Deutschland", "Allemagne"};
 
 }  // namespace
 
@@ -192,11 +190,11 @@ TEST_F(WrittenSource, EachNetworkIdHasOneOperatorAndTheOthersRideOnIt) {
         const char* apn;
     };
     const Case cases[] = {
-        {"26201", "Owner", {"Big reseller x.big"}, "owner"},                     // marked primary, fewer ids
-        {"26202", "Big reseller", {}, "x.big"},                                   // listed twice, one row
+        {"26201", "Owner", {"Big reseller x.big"}, "owner"},                          // marked primary, fewer ids
+        {"26202", "Big reseller", {}, "x.big"},                                       // listed twice, one row
         {"26207", "Carrier", {"Reseller web.reseller", "Brand brand"}, "a.carrier"},  // most ids, then most APNs
         {"26208", "Carrier", {"Brand brand"}, "a.carrier"},
-        {"26209", "Twin", {"Twin B twin.b"}, "twin"},                             // a tie: the first in the list
+        {"26209", "Twin", {"Twin B twin.b"}, "twin"},  // a tie: the first in the list
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opsid);
@@ -213,10 +211,9 @@ TEST_F(WrittenSource, EachNetworkIdHasOneOperatorAndTheOthersRideOnIt) {
 
 TEST_F(WrittenSource, SharedMccBelongsToTheCountryWithMostNetworks) {
     const QByteArray source = providerList(
-        "<country code=\"gg\">" + provider("Sure", {"23455"}, {"internet"}) + "</country>\n" +
-        "<country code=\"gb\">" + provider("O2", {"23410", "23411"}, {"mobile.o2.co.uk"}) +
-        provider("Vodafone", {"23415"}, {"internet"}) + "</country>\n" + "<country code=\"je\">" +
-        provider("Jersey Telecom", {"23450"}, {"jtm"}) + "</country>\n");
+        "<country code=\"gg\">" + provider("Sure", {"23455"}, {"internet"}) + "</country>\n" + "<country code=\"gb\">" +
+        provider("O2", {"23410", "23411"}, {"mobile.o2.co.uk"}) + provider("Vodafone", {"23415"}, {"internet"}) +
+        "</country>\n" + "<country code=\"je\">" + provider("Jersey Telecom", {"23450"}, {"jtm"}) + "</country>\n");
     writeAndOpen(source, {{831, "gg", "Guernsey", "Guernsey", "Guernsey", "Guernesey"},
                           {826, "gb", "United Kingdom", "United Kingdom of Great Britain and Northern Ireland",
                            "Vereinigtes Königreich", "Royaume-Uni"},

@@ -1,4 +1,5 @@
 // The generated "sklDB.db" as the configurator reads it, checked against the source lists.
+#include <gtest/gtest.h>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
-#include <gtest/gtest.h>
 #include <tuple>
 
 #include "Crypt.h"
@@ -41,33 +41,27 @@ QList<SourceProvider> sourceProviders() {
     for (const QJsonValue& country : QJsonDocument::fromJson(readAll(SKL_ISO_COUNTRIES))["3166-1"].toArray())
         known << country["alpha_2"].toString().toLower();
     QDomDocument doc;
-    if (!doc.setContent(readAll(SKL_OPERATOR_SOURCES)))
-        return {};
+    if (!doc.setContent(readAll(SKL_OPERATOR_SOURCES))) return {};
     static const QRegularExpression apnPattern("^[A-Za-z0-9.-]+$");
     QList<SourceProvider> result;
     const QDomNodeList providers = doc.elementsByTagName("provider");
     for (int p = 0; p < providers.size(); ++p) {
         const QDomElement provider = providers.at(p).toElement();
         const QDomElement gsm = provider.firstChildElement("gsm");
-        if (!known.contains(provider.parentNode().toElement().attribute("code")) || gsm.isNull())
-            continue;
+        if (!known.contains(provider.parentNode().toElement().attribute("code")) || gsm.isNull()) continue;
         SourceProvider op{
             provider.firstChildElement("name").text().trimmed(), provider.attribute("primary") == "true", {}, {}, {}};
         for (QDomElement id = gsm.firstChildElement("network-id"); !id.isNull();
              id = id.nextSiblingElement("network-id"))
-            if (const QString text = id.attribute("mcc") + id.attribute("mnc"); !op.ids.contains(text))
-                op.ids << text;
+            if (const QString text = id.attribute("mcc") + id.attribute("mnc"); !op.ids.contains(text)) op.ids << text;
         for (QDomElement apn = gsm.firstChildElement("apn"); !apn.isNull(); apn = apn.nextSiblingElement("apn")) {
             const QString value = apn.attribute("value").trimmed();
-            if (!apnPattern.match(value).hasMatch())
-                continue;
+            if (!apnPattern.match(value).hasMatch()) continue;
             op.apns << value;
             const QString usage = apn.firstChildElement("usage").attribute("type");
-            if (usage != "mms" && usage != "wap")
-                op.internetApns << value;
+            if (usage != "mms" && usage != "wap") op.internetApns << value;
         }
-        if (!op.ids.isEmpty())
-            result << op;
+        if (!op.ids.isEmpty()) result << op;
     }
     return result;
 }
@@ -79,20 +73,18 @@ QMap<QString, const SourceProvider*> holders(const QList<SourceProvider>& provid
     QMap<QString, const SourceProvider*> result;
     for (const SourceProvider& provider : providers)
         for (const QString& id : provider.ids)
-            if (!result.contains(id) || rank(&provider) > rank(result.value(id)))
-                result.insert(id, &provider);
+            if (!result.contains(id) || rank(&provider) > rank(result.value(id))) result.insert(id, &provider);
     return result;
 }
 
 QStringList apnsOf(const ConfigList& records) {
     QStringList apns;
-    for (const auto& record : records)
-        apns << differFunktions::getAPN(*record);
+    for (const auto& record : records) apns << differFunktions::getAPN(*record);
     return apns;
 }
 
 class ShippedDatabase : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GlobalDBProperties::reset();
         GlobalDBProperties::cryptObj = std::make_shared<Crypt>();
@@ -110,14 +102,11 @@ protected:
     std::pair<OperatorPtr, ConfigPtr> automaticChoice(const QString& opsid) const {
         const qint32 mcc = differFunktions::getMccFromOPSID(opsid);
         const CountryList countries = comm->getCountriesFromArray(mcc);
-        if (countries.isEmpty())
-            return {};
+        if (countries.isEmpty()) return {};
         const OperatorPtr op = comm->getRealOperator(countries.first(), mcc, differFunktions::getMncFromOPSID(opsid));
-        if (!op)
-            return {};
+        if (!op) return {};
         const ConfigList records = comm->getConfigs(*op, "gprs", "real");
-        if (records.isEmpty())
-            return {op, nullptr};
+        if (records.isEmpty()) return {op, nullptr};
         return {op, records.at(differFunktions::getIndexOfSettingWithLowestPrio(records))};
     }
     // The same for a SIM, its operator id taken from the IMSI.
@@ -129,13 +118,10 @@ protected:
     QList<OperatorPtr> operatorsNamed(const QString& opsid, const QString& name) const {
         QList<OperatorPtr> found;
         const OperatorPtr network = comm->getRealOperator(opsid);
-        if (!network)
-            return found;
-        if (network->name() == name)
-            found << network;
+        if (!network) return found;
+        if (network->name() == name) found << network;
         for (const auto& rider : comm->getMvnoOperators(network))
-            if (rider->name() == name)
-                found << rider;
+            if (rider->name() == name) found << rider;
         return found;
     }
 
@@ -152,7 +138,9 @@ TEST_F(ShippedDatabase, CountryListSortedByShortName) {
     const CountryList& countries = GlobalDBProperties::allCountries;
     EXPECT_GT(countries.size(), 100);
     for (qsizetype i = 1; i < countries.size(); ++i)
-        EXPECT_LE(countries.at(i - 1)->countryNameShort().compare(countries.at(i)->countryNameShort(), Qt::CaseInsensitive), 0)
+        EXPECT_LE(
+            countries.at(i - 1)->countryNameShort().compare(countries.at(i)->countryNameShort(), Qt::CaseInsensitive),
+            0)
             << countries.at(i)->countryNameShort().toStdString();
     const auto germany = comm->getCountriesFromArray(262);
     ASSERT_EQ(germany.size(), 1);
@@ -247,7 +235,8 @@ TEST_F(ShippedDatabase, SimsOfWellKnownNetworksAndTheirVirtualOperators) {
         {"234300123456789", "23430", "EE", "everywhere", "eesecure", nullptr, nullptr},
         {"234550123456789", "23455", "Sure (Cable & Wireless)", "internet", "", "Sure (Cable & Wireless)", "wap"},
         {"262071234567890", "26207", "O2", "pinternet.interkom.de", "", "Alice", "internet.partner1"},
-        {"262031234567890", "26203", "E-Plus", "internet.eplus.de", "eplus", "AldiTalk/MedionMobile", "internet.eplus.de"},
+        {"262031234567890", "26203", "E-Plus", "internet.eplus.de", "eplus", "AldiTalk/MedionMobile",
+         "internet.eplus.de"},
         {"310260123456789", "310260", "T-Mobile", "fast.t-mobile.com", "", "Mint Mobile", "wholesale"},
         {"505011234567890", "50501", "Telstra", "telstra.wap", "", "Aldi Mobile AU", "mdata.net.au"},
         {"404101234567890", "40410", "Airtel", "airtelgprs.com", "", nullptr, nullptr},
@@ -262,8 +251,7 @@ TEST_F(ShippedDatabase, SimsOfWellKnownNetworksAndTheirVirtualOperators) {
         EXPECT_EQ(differFunktions::getAPN(*record), c.apn);
         EXPECT_EQ(record->username(), c.username);
         EXPECT_EQ(record->useUsername(), QString(c.username) != "");
-        if (!c.rider)
-            continue;
+        if (!c.rider) continue;
         const auto riders = operatorsNamed(c.opsid, QString::fromUtf8(c.rider));
         EXPECT_TRUE(std::any_of(riders.cbegin(), riders.cend(), [&](const OperatorPtr& rider) {
             return rider->networkType() == "mvno" && rider->getOpsIDStr() == c.opsid &&

@@ -15,8 +15,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 class ControllerProgram : public ::testing::Test {
-protected:
+  protected:
     // The attacker must reach the socket, as every user reaches /run.
     void SetUp() override { ASSERT_EQ(::chmod(root_.path().c_str(), 0755), 0); }
 
@@ -106,7 +106,8 @@ TEST_F(ControllerProgram, AFullControllerMakesRoomFromTheClientIdleLongest) {
         header.type = sc::kPppLinkByServiceId;
         int held[4];
         for (int& fd : held)
-            if ((fd = fnd::connectLocal(sc::pppControllerPath(), 1)) < 0 || !sc::pppExchange(fd, header, "X")) return 253;
+            if ((fd = fnd::connectLocal(sc::pppControllerPath(), 1)) < 0 || !sc::pppExchange(fd, header, "X"))
+                return 253;
         child.ready();
         child.awaitRelease();
         // Bit 0: the first one was closed; bits 1-3: the others still answer.

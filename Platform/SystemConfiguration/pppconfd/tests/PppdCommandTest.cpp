@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using fnd::PlistValue;
@@ -56,8 +56,9 @@ TEST(PppdCommand, ArgumentsCarryNoSecretAndTheFilesHoldTheRest) {
     EXPECT_EQ(argv.at(0), "/usr/sbin/pppd");
     EXPECT_EQ(argv.at(1), modem.node());
     EXPECT_EQ(argv.at(2), "460800");
-    for (const std::string& word : std::vector<std::string>{"nodetach", "usepeerdns", "noipdefault", "SERVICE-1", "idle", "120", "maxconnect", "3600",
-                                   "/opt/hooks/skl-ppp-ip-up", "/opt/hooks/skl-ppp-ip-down", "SKL_PPPCONFD=" + root.path() + "/pppconfd"})
+    for (const std::string& word : std::vector<std::string>{
+             "nodetach", "usepeerdns", "noipdefault", "SERVICE-1", "idle", "120", "maxconnect", "3600",
+             "/opt/hooks/skl-ppp-ip-up", "/opt/hooks/skl-ppp-ip-down", "SKL_PPPCONFD=" + root.path() + "/pppconfd"})
         EXPECT_TRUE(has(argv, word)) << word;
     EXPECT_EQ(command->maxConnect, 3600u);
     for (const auto& word : argv) {
@@ -69,7 +70,7 @@ TEST(PppdCommand, ArgumentsCarryNoSecretAndTheFilesHoldTheRest) {
     EXPECT_NE(command->chatText.find("OK \"ATD*99#\""), std::string::npos);
 
     ASSERT_TRUE(command->writeFiles());
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(command->optionsPath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(stat((root.path() + "/run").c_str(), &st), 0);
@@ -82,7 +83,12 @@ TEST(PppdCommand, ArgumentsCarryNoSecretAndTheFilesHoldTheRest) {
 TEST(PppdCommand, RefusesUnsafeValues) {
     ScTestRoot root;
     const PtyModemNode modem("sklmodem");
-    struct Case { const char* name; std::string serviceId; PlistValue options; const char* error; };
+    struct Case {
+        const char* name;
+        std::string serviceId;
+        PlistValue options;
+        const char* error;
+    };
     PlistValue controlInName = modemOptions(modem.name(), "*99#");
     controlInName.find("PPP")->set("AuthName", "user\nplugin evil.so");
     PlistValue foreignScript = modemOptions(modem.name(), "");
@@ -155,7 +161,8 @@ TEST(PppdCommand, FilesGoOnlyNewIntoTheControllersOwnFolder) {
         std::function<bool()> spoil;
     } cases[] = {
         {"open to others", [&] { return chmod(folder.c_str(), 0755) == 0; }},
-        {"a link to a folder", [&] {
+        {"a link to a folder",
+         [&] {
              std::filesystem::remove_all(folder);
              return mkdir((root.path() + "/elsewhere").c_str(), 0700) == 0 && symlink("elsewhere", folder.c_str()) == 0;
          }},
@@ -167,7 +174,7 @@ TEST(PppdCommand, FilesGoOnlyNewIntoTheControllersOwnFolder) {
         ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
         if (!c.spoil()) continue;  // a folder of another user needs root to make
         EXPECT_FALSE(command->writeFiles());
-        struct stat st{};
+        struct stat st {};
         EXPECT_NE(stat(command->optionsPath.c_str(), &st), 0) << "nothing was written";
     }
 }

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 TEST(PppdOutput, LinesMoveTheLinkThroughItsPhases) {
-    struct Step { const char* line; bool changes; uint32_t phase; };
+    struct Step {
+        const char* line;
+        bool changes;
+        uint32_t phase;
+    };
     const Step steps[] = {
         {"Serial connection established.", true, sc::PPP_ESTABLISH},
         {"Using interface ppp3", true, sc::PPP_ESTABLISH},
@@ -34,13 +38,17 @@ TEST(PppdOutput, LinesMoveTheLinkThroughItsPhases) {
 }
 
 TEST(PppdExitCodes, EndsMapToConnectionStatuses) {
-    struct Case { int code; int status; const char* text; };
+    struct Case {
+        int code;
+        int status;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, 0, "the link was ended normally"}, {2, -1, "error in the options"}, {4, -1, "no PPP support in the kernel"},
-        {5, 0, "ended by a signal"},          {7, -1, "the serial port could not be opened"},
-        {12, 0, "idle time limit reached"},    {13, 0, "connect time limit reached"},
-        {16, 0, "the modem hung up"},          {19, 0, "authentication to the peer failed"},
-        {99, 0, "unknown exit code"},
+        {0, 0, "the link was ended normally"},          {2, -1, "error in the options"},
+        {4, -1, "no PPP support in the kernel"},        {5, 0, "ended by a signal"},
+        {7, -1, "the serial port could not be opened"}, {12, 0, "idle time limit reached"},
+        {13, 0, "connect time limit reached"},          {16, 0, "the modem hung up"},
+        {19, 0, "authentication to the peer failed"},   {99, 0, "unknown exit code"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sc::connectionStatusForExit(c.code), c.status) << c.code;

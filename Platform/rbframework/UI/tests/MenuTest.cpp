@@ -69,10 +69,9 @@ TEST_F(MenuTest, ItemsAreFoundByNameAndTheApplicationKindsSitInTheApplicationMen
     rb::MenuItemKind kind;
     bool inApplicationMenu;
   };
-  for (const Row& r : {Row{"FileQuit", rb::MenuItemKind::Quit, true},
-                       Row{"ApplePreferences", rb::MenuItemKind::Prefs, true},
-                       Row{"AppleAboutHSCSD", rb::MenuItemKind::About, true},
-                       Row{"UntitledMenu0", rb::MenuItemKind::Plain, false}}) {
+  for (const Row& r :
+       {Row{"FileQuit", rb::MenuItemKind::Quit, true}, Row{"ApplePreferences", rb::MenuItemKind::Prefs, true},
+        Row{"AppleAboutHSCSD", rb::MenuItemKind::About, true}, Row{"UntitledMenu0", rb::MenuItemKind::Plain, false}}) {
     SCOPED_TRACE(r.name);
     rb::MenuItem* item = bar->FindItem(QString::fromUtf8(r.name));
     ASSERT_NE(item, nullptr);

@@ -30,8 +30,8 @@ TEST_F(ModalTest, MessageBoxAndDialogReturnTheScriptedAnswerAndRecordTheirText) 
     EXPECT_EQ(dialog.ShowModal(), rb::DialogButton::Cancel);
     EXPECT_EQ(dialog.ShowModal(), rb::DialogButton::Action) << "no answer left";
 
-    EXPECT_EQ(script.Messages(), (QStringList{"Warning: <b>file</b> missing", "Choose the network",
-                                              "Choose the network"}));
+    EXPECT_EQ(script.Messages(),
+              (QStringList{"Warning: <b>file</b> missing", "Choose the network", "Choose the network"}));
     ASSERT_EQ(script.Dialogs().size(), 2u);
     EXPECT_EQ(script.Dialogs()[0].alternateCaption, QStringLiteral("Quit"));
   }

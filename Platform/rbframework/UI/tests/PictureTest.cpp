@@ -15,8 +15,8 @@ using namespace rbtest;
 namespace {
 // Screens of 16-bit depth round colours a little.
 ::testing::AssertionResult Near(const QColor& got, const QColor& want) {
-  const int d = std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
-                std::abs(got.blue() - want.blue());
+  const int d =
+      std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) + std::abs(got.blue() - want.blue());
   if (d <= 12) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << got.name().toStdString() << " is not near " << want.name().toStdString();
 }

@@ -36,24 +36,24 @@ void Make(SampleWindow& w, const ControlRow& row) {
   const rb::ControlPlace place{row.name, row.bounds, row.index, container, row.page};
   const QString text = QString::fromUtf8(row.text);
   switch (row.kind) {
-    case Kind::Label: new rb::StaticText(w, place, text); break;
-    case Kind::Push: new rb::PushButton(w, place, text); break;
-    case Kind::Bevel: new rb::BevelButton(w, place, text); break;
-    case Kind::Check: new rb::CheckBox(w, place, text); break;
-    case Kind::Radio: new rb::RadioButton(w, place, text); break;
-    case Kind::Popup: new rb::PopupMenu(w, place, {text}); break;
-    case Kind::List: new rb::ListBox(w, place, 2); break;
-    case Kind::Edit: new rb::EditField(w, place); break;
-    case Kind::Masked: new rb::EditField(w, place, rb::EditField::Kind::Masked); break;
-    case Kind::MultiLine: new rb::EditField(w, place, rb::EditField::Kind::MultiLine); break;
-    case Kind::Triangle: new rb::DisclosureTriangle(w, place); break;
-    case Kind::Tab: new rb::TabPanel(w, place, text.split(QLatin1Char('\r'))); break;
-    case Kind::Group: new rb::GroupBox(w, place); break;
-    case Kind::Canvas: new rb::Canvas(w, place); break;
-    case Kind::Progress: new rb::ProgressBar(w, place); break;
-    case Kind::Arrows: new rb::ChasingArrows(w, place); break;
-    case Kind::Line: new rb::Separator(w, place); break;
-    case Kind::Timer: new rb::TimerControl(w, place); break;
+  case Kind::Label: new rb::StaticText(w, place, text); break;
+  case Kind::Push: new rb::PushButton(w, place, text); break;
+  case Kind::Bevel: new rb::BevelButton(w, place, text); break;
+  case Kind::Check: new rb::CheckBox(w, place, text); break;
+  case Kind::Radio: new rb::RadioButton(w, place, text); break;
+  case Kind::Popup: new rb::PopupMenu(w, place, {text}); break;
+  case Kind::List: new rb::ListBox(w, place, 2); break;
+  case Kind::Edit: new rb::EditField(w, place); break;
+  case Kind::Masked: new rb::EditField(w, place, rb::EditField::Kind::Masked); break;
+  case Kind::MultiLine: new rb::EditField(w, place, rb::EditField::Kind::MultiLine); break;
+  case Kind::Triangle: new rb::DisclosureTriangle(w, place); break;
+  case Kind::Tab: new rb::TabPanel(w, place, text.split(QLatin1Char('\r'))); break;
+  case Kind::Group: new rb::GroupBox(w, place); break;
+  case Kind::Canvas: new rb::Canvas(w, place); break;
+  case Kind::Progress: new rb::ProgressBar(w, place); break;
+  case Kind::Arrows: new rb::ChasingArrows(w, place); break;
+  case Kind::Line: new rb::Separator(w, place); break;
+  case Kind::Timer: new rb::TimerControl(w, place); break;
   }
 }
 

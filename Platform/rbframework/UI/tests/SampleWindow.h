@@ -8,10 +8,12 @@
 
 namespace rbtest {
 
+// clang-format off
 enum class Kind {
   Label, Push, Bevel, Check, Radio, Popup, List, Edit, Masked, MultiLine,
   Triangle, Tab, Group, Canvas, Progress, Arrows, Line, Timer
 };
+// clang-format on
 
 struct ControlRow {
   Kind kind;
