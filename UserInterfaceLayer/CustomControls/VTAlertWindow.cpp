@@ -33,6 +33,7 @@ VTAlertWindow::VTAlertWindow()
     iconView->setScaledContents(true);
     titleInfoTextField->setGeometry(100, 16, 300, 20);
     titleInfoTextField->setReadOnly(true);
+    titleInfoTextField->setFocusPolicy(Qt::NoFocus);  // the keys belong to the buttons
     titleInfoTextField->setFrameShape(QFrame::NoFrame);
     titleInfoTextField->setAcceptRichText(false);
     titleInfoTextField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -93,6 +93,14 @@ TEST_F(VTAlertWindowControllerTest, EachButtonAndKeyEndsWithItsCode) {
         {"Escape", [](VTAlertWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }, 0},
         {"the other button", [](VTAlertWindow* w) { QTest::mouseClick(w->otherButton, Qt::LeftButton); }, 0},
         {"the leftmost button", [](VTAlertWindow* w) { QTest::mouseClick(w->alternateButton, Qt::LeftButton); }, -1},
+        {"Return on the focused other button", [](VTAlertWindow* w) {
+             w->otherButton->setFocus();
+             QTest::keyClick(w->otherButton, Qt::Key_Return);
+         }, 1},
+        {"Escape on the focused leftmost button", [](VTAlertWindow* w) {
+             w->alternateButton->setFocus();
+             QTest::keyClick(w->alternateButton, Qt::Key_Escape);
+         }, 0},
         {"Return, then a click", [](VTAlertWindow* w) {
              QTest::keyClick(w, Qt::Key_Return);
              w->alternateButton->click();
