@@ -1,20 +1,16 @@
 #include "ModalResponder.h"
 
+#include "ResponderSlot.h"
 #include "ScreenResponder.h"
 
 namespace rb {
 
-namespace {
-ModalResponder* gInstalled = nullptr;
-}
+using Slot = ResponderSlot<ModalResponder, ScreenResponder>;
 
-ModalResponder& ModalResponder::Current() {
-  static ScreenResponder screen;
-  return gInstalled ? *gInstalled : screen;
-}
+ModalResponder& ModalResponder::Current() { return Slot::current(); }
 
-void ModalResponder::Install(ModalResponder* responder) { gInstalled = responder; }
+void ModalResponder::Install(ModalResponder* responder) { Slot::install(responder); }
 
-ModalResponder* ModalResponder::Installed() { return gInstalled; }
+ModalResponder* ModalResponder::Installed() { return Slot::installed(); }
 
 }  // namespace rb

@@ -6,10 +6,6 @@
 
 namespace rb {
 
-ScriptedResponder::ScriptedResponder() : mPrevious(ModalResponder::Installed()) { ModalResponder::Install(this); }
-
-ScriptedResponder::~ScriptedResponder() { ModalResponder::Install(mPrevious); }
-
 void ScriptedResponder::Message(const QString& text) { mMessages << text; }
 
 DialogButton ScriptedResponder::Dialog(const MessageDialogSpec& spec) {

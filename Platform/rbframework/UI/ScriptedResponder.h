@@ -6,13 +6,14 @@
 #include <deque>
 #include <functional>
 #include "ModalResponder.h"
+#include "ResponderSlot.h"
+#include "ScreenResponder.h"
 
 namespace rb {
 
 class ScriptedResponder : public ModalResponder {
  public:
-  ScriptedResponder();
-  ~ScriptedResponder() override;
+  ScriptedResponder() : mInstallation(this) {}
 
   void Message(const QString& text) override;
   DialogButton Dialog(const MessageDialogSpec& spec) override;
@@ -31,7 +32,7 @@ class ScriptedResponder : public ModalResponder {
   const QStringList& ModalWindows() const { return mModalWindows; }
 
  private:
-  ModalResponder* mPrevious;
+  ResponderSlot<ModalResponder, ScreenResponder>::Installation mInstallation;
   QStringList mMessages;
   std::deque<MessageDialogSpec> mDialogs;
   QStringList mModalWindows;

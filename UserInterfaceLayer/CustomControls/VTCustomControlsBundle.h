@@ -1,0 +1,11 @@
+#pragma once
+// The custom-controls library's own bundle: its pictures (SKL_VTCUSTOMCONTROLS_RESOURCES, else
+// the folder the build lays out).
+#include <QImage>
+#include <QString>
+
+namespace VTCustomControlsBundle {
+
+QImage imageNamed(const QString& name);
+
+}  // namespace VTCustomControlsBundle
