@@ -8,7 +8,7 @@
 namespace appkit {
 
 class NSException : public std::runtime_error {
-public:
+  public:
     explicit NSException(const QString& reason) : std::runtime_error(reason.toStdString()) {}
     static const char* name() { return "NSException"; }
     QString reason() const { return QString::fromStdString(what()); }

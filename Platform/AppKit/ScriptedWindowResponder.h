@@ -11,7 +11,7 @@
 namespace appkit {
 
 class ScriptedWindowResponder : public ScreenWindowResponder {
-public:
+  public:
     ScriptedWindowResponder() : installation_(this) {}
 
     void presentSheet(QWidget& sheet, QWidget& parent) override;
@@ -21,7 +21,7 @@ public:
     const QStringList& sheets() const { return sheets_; }
     const QStringList& windows() const { return windows_; }
 
-private:
+  private:
     void runNextStep(QWidget& shown);
     WindowResponderSlot::Installation installation_;
     QStringList sheets_;

@@ -14,7 +14,7 @@ namespace {
 // What a begun sheet reports to when it ends; lives as a child of the sheet until then.
 class SheetSession : public QObject {
     Q_OBJECT
-public:
+  public:
     SheetSession(QWidget& sheet, QObject* delegate, const QByteArray& selector, void* context)
         : QObject(&sheet), delegate(delegate), selector(selector), context(context) {}
     QPointer<QObject> delegate;  // not owned; a delegate gone by then hears nothing
@@ -22,7 +22,9 @@ public:
     void* context;
 };
 
-SheetSession* sessionOf(QWidget& sheet) { return sheet.findChild<SheetSession*>(QString(), Qt::FindDirectChildrenOnly); }
+SheetSession* sessionOf(QWidget& sheet) {
+    return sheet.findChild<SheetSession*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 }  // namespace
 

@@ -9,7 +9,7 @@ class QWidget;
 namespace appkit {
 
 class WindowResponder {
-public:
+  public:
     virtual ~WindowResponder() = default;
     // Shows `sheet` modal to `parent` only, at the top centre of the parent; returns at once.
     virtual void presentSheet(QWidget& sheet, QWidget& parent) = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class ScreenWindowResponder : public WindowResponder {
-public:
+  public:
     void presentSheet(QWidget& sheet, QWidget& parent) override;
     void presentWindow(QWidget& window) override;
 };

@@ -8,8 +8,8 @@ namespace VTAlertLayout {
 
 struct RightButton {
     QRectF frame;
-    double buttonsOffsetW;          // how much the last right-hand button that grew has grown
-    std::optional<double> deltaW;   // widening of the window, when the button reached the limit
+    double buttonsOffsetW;         // how much the last right-hand button that grew has grown
+    std::optional<double> deltaW;  // widening of the window, when the button reached the limit
 };
 
 // A right-hand button (the default, then the other) of frame `old`, `fittedWidth` wide once
@@ -19,7 +19,7 @@ RightButton rightButton(const QRectF& old, double fittedWidth, double previousOf
 
 struct AlternateButton {
     QRectF frame;
-    std::optional<double> deltaW;   // widening of the window, to keep 20 points to the other button
+    std::optional<double> deltaW;  // widening of the window, to keep 20 points to the other button
 };
 
 // The alternate button, left-aligned, `fittedWidth` wide once fitted, and the other button's left edge.

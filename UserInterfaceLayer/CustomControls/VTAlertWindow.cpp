@@ -86,7 +86,8 @@ int VTAlertWindow::fittingTextHeight() const {
 void VTAlertWindow::keyPressEvent(QKeyEvent* event) {
     const int key = event->key() == Qt::Key_Enter ? Qt::Key_Return : event->key();
     QPushButton* button = keyEquivalents.value(key);
-    if (button && button->isVisible() && button->isEnabled() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (button && button->isVisible() && button->isEnabled() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         button->click();
         return;
     }

@@ -13,7 +13,7 @@ class QTextEdit;
 
 class VTAlertWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     VTAlertWindow();
 
     QPushButton* alternateButton;
@@ -29,12 +29,12 @@ public:
     // The height the text view needs for its text at its width.
     int fittingTextHeight() const;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The alert ends by its buttons only.
     void reject() override {}
 
-private:
+  private:
     QHash<int, QPushButton*> keyEquivalents;
     QHash<QWidget*, Qt::Edges> anchors;
 };

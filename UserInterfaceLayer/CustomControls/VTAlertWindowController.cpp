@@ -31,7 +31,7 @@ VTAlertWindowController::VTAlertWindowController() : window_(new VTAlertWindow),
     connect(window_->alternateButton, &QPushButton::clicked, this, &VTAlertWindowController::alternateAction);
     connect(window_->switchButton, &QCheckBox::clicked, this, &VTAlertWindowController::switchAction);
     for (QWidget* w : std::initializer_list<QWidget*>{window_->alternateButton, window_->otherButton,
-                                                       window_->defaultButton, window_->switchButton})
+                                                      window_->defaultButton, window_->switchButton})
         w->hide();
 }
 
@@ -121,8 +121,10 @@ void VTAlertWindowController::addSwitchButtonWithTitle(const QString& title, boo
     box->setChecked(state);
     const int old = box->width();
     box->resize(box->sizeHint().width(), box->height());
-    if (auto growth = VTAlertLayout::switchButtonGrowth(old, box->width())) growContentWidth(*growth);
-    else box->resize(old, box->height());
+    if (auto growth = VTAlertLayout::switchButtonGrowth(old, box->width()))
+        growContentWidth(*growth);
+    else
+        box->resize(old, box->height());
 }
 
 void VTAlertWindowController::beginSheetModalForWindow(QWidget* parent, QObject* modalDelegate,

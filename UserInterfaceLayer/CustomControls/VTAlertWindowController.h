@@ -20,7 +20,7 @@ class VTAlertWindow;
 
 class VTAlertWindowController : public QObject {
     Q_OBJECT
-public:
+  public:
     VTAlertWindowController();
     ~VTAlertWindowController() override;
 
@@ -54,23 +54,22 @@ public:
         const QByteArray& didEndSelector, const QByteArray& optionSelector, bool optionState, void* contextInfo,
         const QImage& icon, const QString& msg);
     static VTAlertWindowController* vtShowAlertWindowWithTitle(
-        const QString& title, const QString& defaultButton, const QString& alternateButton,
-        const QString& otherButton, const QString& optionButton, QObject* modalDelegate,
-        const QByteArray& didEndSelector, const QByteArray& optionSelector, bool optionState, void* contextInfo,
-        const QImage& icon, const QString& msg);
+        const QString& title, const QString& defaultButton, const QString& alternateButton, const QString& otherButton,
+        const QString& optionButton, QObject* modalDelegate, const QByteArray& didEndSelector,
+        const QByteArray& optionSelector, bool optionState, void* contextInfo, const QImage& icon, const QString& msg);
 
     double getButtonsOffsetW() const { return buttonsOffsetW; }
     double getDeltaW() const { return deltaW; }
     qint32 getAlertType() const { return alertType; }
 
-public slots:
+  public slots:
     void defaultAction() { endWithCode(1); }
     void otherAction() { endWithCode(0); }
     void alternateAction() { endWithCode(-1); }
     void switchAction();
     void sheetDidEnd(QWidget*, int, void*) {}
 
-private:
+  private:
     // Both class operations up to showing.
     static VTAlertWindowController* build(const QString& title, const QString& defaultButton,
                                           const QString& alternateButton, const QString& otherButton,

@@ -10,7 +10,7 @@ class QPainter;
 
 class VTBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit VTBox(const QRect& frame, QWidget* parent = nullptr);
 
     QColor boxColor() const { return boxColor_; }
@@ -21,12 +21,12 @@ public:
     // The outline from (0, 0) in points with y upwards; the rectangle's origin is not used.
     static QPainterPath getRoundedPathForRect(const QRectF& rect, float radius);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     // `p` draws in points with y upwards.
     virtual void drawRect(QPainter& p, const QRectF& r);
 
-private:
+  private:
     QColor boxColor_;  // none until set
     float boxRadius_ = 0;
 };

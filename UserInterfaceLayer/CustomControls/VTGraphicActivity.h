@@ -12,7 +12,7 @@ class QPainter;
 
 class VTGraphicActivity : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit VTGraphicActivity(const QRect& frame, QWidget* parent = nullptr);
 
     void addGraphicActivityValue1(float value1, float value2);
@@ -32,13 +32,13 @@ public:
     // The graph's polyline in points with y upwards; x runs from 0 in steps of 2.
     static QPainterPath bezierPathForArray(const QList<float>& values, const QRectF& rect, bool invert);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     // `p` draws in points with y upwards.
     virtual void drawRect(QPainter& p, const QRectF& r);
     virtual void drawMirroredGraphicsInRect(QPainter& p, const QRectF& r);
 
-private:
+  private:
     quint32 countTics;
     QList<float> graphic1;
     QList<float> graphic2;

@@ -66,7 +66,8 @@ QSizeF VTLevelIndicator::calculateRatingSizeForImage(const QImage&, const QRectF
                                                      bool scale) const {
     const double h = restriction.height();
     // A single bar is the last, full-height one.
-    const double height = maxValue > 1 ? truncatePoints((h + index * h / (double(maxValue) - 1)) / 2) : truncatePoints(h);
+    const double height =
+        maxValue > 1 ? truncatePoints((h + index * h / (double(maxValue) - 1)) / 2) : truncatePoints(h);
     const double width = scale ? stretchedBarWidth(restriction) : truncatePoints(k * truncatePoints(0.75 * h));
     return {width, height};
 }

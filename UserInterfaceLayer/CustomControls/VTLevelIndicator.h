@@ -11,7 +11,7 @@ class QPainter;
 
 class VTLevelIndicator : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit VTLevelIndicator(const QRect& frame, QWidget* parent = nullptr);
 
     bool isOpaque() const { return false; }
@@ -36,7 +36,7 @@ public:
     // The bars to redraw after a value change, both ends included.
     virtual void calculateLeftThreshold(quint32* left, quint32* right) const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     // `p` draws in points with y upwards.
     virtual void drawRect(QPainter& p, const QRectF& r);
@@ -47,7 +47,7 @@ protected:
     virtual void renderingRatingStyle(QPainter& p, const QRectF& r);
     virtual void renderingRatingRect(QPainter& p, const QRectF& r, bool scale);
 
-private:
+  private:
     // Scale type 1 keeps the proportions, 2 stretches; another raises.
     bool scaleFromType() const;
     // The width of every bar when stretching.

@@ -3,7 +3,7 @@
 // unattended run) has installed another. `Installation` installs one for its lifetime.
 template <class Responder, class Screen>
 class ResponderSlot {
-public:
+  public:
     static Responder& current() {
         static Screen screen;
         return installed_ ? *installed_ : screen;
@@ -12,16 +12,16 @@ public:
     static Responder* installed() { return installed_; }
 
     class Installation {
-    public:
+      public:
         explicit Installation(Responder* responder) : previous_(installed_) { installed_ = responder; }
         ~Installation() { installed_ = previous_; }
         Installation(const Installation&) = delete;
         Installation& operator=(const Installation&) = delete;
 
-    private:
+      private:
         Responder* previous_;
     };
 
-private:
+  private:
     static inline Responder* installed_ = nullptr;
 };

@@ -21,14 +21,14 @@ namespace {
 
 class Receiver : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Call {
         QWidget* window;
         int code;
         void* context;
     };
     QList<Call> calls;
-public slots:
+  public slots:
     void didEnd(QWidget* window, int code, void* context) { calls.append({window, code, context}); }
 };
 
@@ -52,8 +52,8 @@ TEST_F(AppKitTest, ImagesAreFoundByNameWithOrWithoutTheirExtension) {
     struct Case {
         const char* name;
         bool found;
-    } cases[] = {{"Bar.png", true}, {"Bar", true}, {"Bar.gif", false}, {"Broken", false},
-                 {"Missing", false}, {"", false}, {"../Bar.png", false}};
+    } cases[] = {{"Bar.png", true},  {"Bar", true}, {"Bar.gif", false},   {"Broken", false},
+                 {"Missing", false}, {"", false},   {"../Bar.png", false}};
     for (const Case& c : cases) {
         const QImage image = appkit::imageNamed(bundle, QString::fromLatin1(c.name));
         EXPECT_EQ(!image.isNull(), c.found) << c.name;

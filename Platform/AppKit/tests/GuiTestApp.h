@@ -10,14 +10,14 @@ namespace appkittest {
 QApplication& guiApp();
 
 class GuiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 };
 
 // Collects the warnings the code logs while it lives.
 class WarningLog {
-public:
+  public:
     WarningLog();
     ~WarningLog();
     const QStringList& lines() const;

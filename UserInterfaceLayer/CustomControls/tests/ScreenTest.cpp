@@ -34,7 +34,8 @@ void expectLaidOutCleanly(QWidget& window, const QList<QWidget*>& children) {
     QList<QWidget*> shown;
     for (QWidget* child : children)
         if (child->isVisible()) shown << child;
-    for (QWidget* child : shown) EXPECT_TRUE(window.rect().contains(child->geometry())) << child->objectName().toStdString();
+    for (QWidget* child : shown)
+        EXPECT_TRUE(window.rect().contains(child->geometry())) << child->objectName().toStdString();
     for (int i = 0; i < shown.size(); ++i)
         for (int j = i + 1; j < shown.size(); ++j)
             EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
@@ -73,7 +74,8 @@ TEST_F(ScreenTest, AThreeButtonAlertWithItsCheckBox) {
     appkit::ScriptedWindowResponder script;
     auto* alert = VTAlertWindowController::vtShowAlertWindowWithTitle(
         "You are about to roam", "Connect", "Cancel", "Details...", "Don't ask me again", nullptr, QByteArray(),
-        QByteArray(), true, nullptr, QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64).toImage(),
+        QByteArray(), true, nullptr,
+        QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64).toImage(),
         "Your modem is registered with a network abroad. Connecting may cost much more than at home.");
     VTAlertWindow* window = alert->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -22,7 +22,7 @@ namespace {
 
 class Delegate : public QObject {
     Q_OBJECT
-public:
+  public:
     struct End {
         QWidget* window;
         int code;
@@ -30,7 +30,7 @@ public:
     };
     QList<End> ends;
     QList<QPair<bool, void*>> options;  // the check box's state at each report
-public slots:
+  public slots:
     void alertDidEnd(QWidget* window, int code, void* context) { ends.append({window, code, context}); }
     void optionChanged(QCheckBox* option, void* context) { options.append({option->isChecked(), context}); }
 };
@@ -43,7 +43,7 @@ struct Titles {
 }  // namespace
 
 class VTAlertWindowControllerTest : public GuiTest {
-protected:
+  protected:
     VTAlertWindowController* show(const Titles& titles, const QString& title = "Disconnect?",
                                   const QString& message = "The connection will end.") {
         auto* alert = VTAlertWindowController::vtShowAlertWindowWithTitle(
@@ -93,18 +93,24 @@ TEST_F(VTAlertWindowControllerTest, EachButtonAndKeyEndsWithItsCode) {
         {"Escape", [](VTAlertWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }, 0},
         {"the other button", [](VTAlertWindow* w) { QTest::mouseClick(w->otherButton, Qt::LeftButton); }, 0},
         {"the leftmost button", [](VTAlertWindow* w) { QTest::mouseClick(w->alternateButton, Qt::LeftButton); }, -1},
-        {"Return on the focused other button", [](VTAlertWindow* w) {
+        {"Return on the focused other button",
+         [](VTAlertWindow* w) {
              w->otherButton->setFocus();
              QTest::keyClick(w->otherButton, Qt::Key_Return);
-         }, 1},
-        {"Escape on the focused leftmost button", [](VTAlertWindow* w) {
+         },
+         1},
+        {"Escape on the focused leftmost button",
+         [](VTAlertWindow* w) {
              w->alternateButton->setFocus();
              QTest::keyClick(w->alternateButton, Qt::Key_Escape);
-         }, 0},
-        {"Return, then a click", [](VTAlertWindow* w) {
+         },
+         0},
+        {"Return, then a click",
+         [](VTAlertWindow* w) {
              QTest::keyClick(w, Qt::Key_Return);
              w->alternateButton->click();
-         }, 1},
+         },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,11 +133,11 @@ TEST_F(VTAlertWindowControllerTest, RightHandButtonsMoveLeftByTheirOwnAndTheEarl
         double offset;
         std::optional<double> deltaW;
     } cases[] = {
-        {{314, 86, 90, 30}, 80, 0, 100, {314, 86, 90, 30}, 0, {}},            // fits: stays
-        {{314, 86, 90, 30}, 130, 0, 100, {274, 86, 130, 30}, 40, {}},         // grew 40: same right edge
-        {{216, 86, 90, 30}, 90, 40, 100, {176, 86, 90, 30}, 40, {}},          // moved by the earlier 40
-        {{216, 86, 90, 30}, 110, 40, 100, {156, 86, 110, 30}, 20, {}},        // by both growths
-        {{216, 86, 90, 30}, 200, 60, 100, {100, 86, 200, 30}, 110, {54}},     // stopped at the limit
+        {{314, 86, 90, 30}, 80, 0, 100, {314, 86, 90, 30}, 0, {}},         // fits: stays
+        {{314, 86, 90, 30}, 130, 0, 100, {274, 86, 130, 30}, 40, {}},      // grew 40: same right edge
+        {{216, 86, 90, 30}, 90, 40, 100, {176, 86, 90, 30}, 40, {}},       // moved by the earlier 40
+        {{216, 86, 90, 30}, 110, 40, 100, {156, 86, 110, 30}, 20, {}},     // by both growths
+        {{216, 86, 90, 30}, 200, 60, 100, {100, 86, 200, 30}, 110, {54}},  // stopped at the limit
     };
     for (const Case& c : cases) {
         const VTAlertLayout::RightButton placed = VTAlertLayout::rightButton(c.old, c.fitted, c.previous, c.limit);
@@ -279,9 +285,9 @@ TEST_F(VTAlertWindowControllerTest, EveryClickOnTheOptionIsReportedAtOnce) {
 }
 
 TEST_F(VTAlertWindowControllerTest, AFreeAlertWithoutDelegateEndsWithoutReporting) {
-    auto* alert = VTAlertWindowController::vtShowAlertWindowWithTitle(
-        "Notice", QString(), QString(), QString(), QString(), nullptr, QByteArray(), QByteArray(), false, nullptr,
-        QImage(), QString());
+    auto* alert = VTAlertWindowController::vtShowAlertWindowWithTitle("Notice", QString(), QString(), QString(),
+                                                                      QString(), nullptr, QByteArray(), QByteArray(),
+                                                                      false, nullptr, QImage(), QString());
     QPointer<VTAlertWindowController> kept(alert);
     WarningLog log;
     QTest::keyClick(alert->window(), Qt::Key_Return);

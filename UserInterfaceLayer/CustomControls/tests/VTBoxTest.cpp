@@ -15,8 +15,8 @@ TEST_F(VTBoxTest, ARoundedBoxLeavesItsCornersAndFillsTheRest) {
     const QImage image = drawnAlone(box);
     for (QPoint corner : {QPoint(0, 0), QPoint(99, 0), QPoint(0, 39), QPoint(99, 39)})
         EXPECT_TRUE(isBlank(image.pixel(corner))) << corner.x() << "," << corner.y();
-    for (QPoint inside : {QPoint(50, 20), QPoint(50, 0), QPoint(50, 39), QPoint(0, 20), QPoint(99, 20), QPoint(3, 3),
-                          QPoint(96, 36)})
+    for (QPoint inside :
+         {QPoint(50, 20), QPoint(50, 0), QPoint(50, 39), QPoint(0, 20), QPoint(99, 20), QPoint(3, 3), QPoint(96, 36)})
         EXPECT_TRUE(isBlue(image.pixel(inside))) << inside.x() << "," << inside.y();
 }
 

@@ -48,11 +48,11 @@ QList<bool> lights(int lit, int count) {
 
 // Notes which bars each drawing draws (by their left edge) and whether lit.
 class RecordingIndicator : public VTLevelIndicator {
-public:
+  public:
     using VTLevelIndicator::VTLevelIndicator;
     QList<QPair<int, bool>> drawn;
 
-protected:
+  protected:
     void drawLevelBarInRect(QPainter& p, const QRectF& r, bool selected) override {
         drawn.append({int(r.x()), selected});
         VTLevelIndicator::drawLevelBarInRect(p, r, selected);
