@@ -109,8 +109,6 @@ protected:
         ASSERT_TRUE(root_.isValid());
         ::setenv("SKL_ROOT", root_.path().toUtf8().constData(), 1);
         fnd::makeFolders(fnd::systemPath("/var/run"));
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
         VTNetAbstractCommandClient::setReadTimeouts(5, 5);
     }
     void TearDown() override { ::unsetenv("SKL_ROOT"); }
@@ -143,12 +141,12 @@ TEST_F(CommandClient, StartWithoutPropsSendsAndReadsNothing) {
     EXPECT_EQ(records.at(VTNetParamDeviceName).data(), "ttyUSB0");
     EXPECT_EQ(records.at(VTNetParamDeviceName).recordSize(), 27u);
     EXPECT_TRUE(records.count(VTNetParamLoginSessionID));
-    EXPECT_FALSE(records.count(VTNetParamUserUID)) << "no graphical session, no user records";
+    EXPECT_FALSE(records.count(VTNetParamUserUID)) << "no login session, no user records";
     EXPECT_EQ(start.getReturnValue(), nullptr);
 }
 
-TEST_F(CommandClient, EveryRunAppendsTheSessionRecordsAgain) {
-    ::setenv("DISPLAY", ":99", 1);
+// Without a login session there are no user records; the session record comes with every run.
+TEST_F(CommandClient, EveryRunAppendsTheSessionRecordAgain) {
     VTNetStartConnCommandClient start;
     start.addNumberParam(VTNetParamMTU, 1400);
     {
@@ -165,10 +163,8 @@ TEST_F(CommandClient, EveryRunAppendsTheSessionRecordsAgain) {
         ids.append(p.id());
         pos += p.recordSize();
     }
-    EXPECT_EQ(ids, (QList<uint32_t>{25, 16, 18, 17, 16, 18, 17}));
-    const auto records = recordsOf(request);
-    EXPECT_EQ(records.at(VTNetParamUserUID).number(), uint32_t(::getuid()));
-    EXPECT_EQ(records.at(VTNetParamSessionUserName).data().toStdString(), VTNetAccountName(::getuid()).value());
+    EXPECT_EQ(ids, (QList<uint32_t>{25, 16, 16}));
+    EXPECT_EQ(recordsOf(request).at(VTNetParamLoginSessionID).number(), 0u);
 }
 
 TEST_F(CommandClient, StartReplyAndConnectionStatus) {
