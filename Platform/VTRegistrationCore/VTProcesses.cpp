@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,9 +59,11 @@ std::optional<uid_t> VTProcesses::getUidProcessWithPid(pid_t pid) {
     for (const QByteArray& line : procFile(pid, "status").split('\n'))
         if (line.startsWith("Uid:")) {
             const QList<QByteArray> fields = line.mid(4).simplified().split(' ');
-            bool ok = false;
-            const uid_t uid = uid_t(fields.value(0).toUInt(&ok));
-            if (ok) return uid;
+            bool number = false;
+            const uid_t uid = uid_t(fields.value(0).toUInt(&number));
+            bool same = fields.size() == 4;
+            for (const QByteArray& field : fields) same = same && field == fields.value(0);
+            if (number && same) return uid;
         }
     return std::nullopt;
 }
@@ -74,4 +79,12 @@ std::optional<unsigned long long> VTProcesses::getStartTimeProcessWithPid(pid_t 
     bool ok = false;
     const unsigned long long start = fields.value(22 - 3).toULongLong(&ok);
     return ok ? std::optional<unsigned long long>(start) : std::nullopt;
+}
+
+int VTProcesses::openPidFd(pid_t pid) {
+    return pid > 0 ? int(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+}
+
+bool VTProcesses::isRunning(int pidFd) {
+    return pidFd >= 0 && ::syscall(SYS_pidfd_send_signal, pidFd, 0, nullptr, 0) == 0;
 }

@@ -135,6 +135,8 @@ struct ConditionCase {
     int rows;  // how many of the three slices match; 0: none
 };
 
+void PrintTo(const ConditionCase& c, std::ostream* out) { *out << c.name; }
+
 class StorageConditionTest : public StorageTest, public ::testing::WithParamInterface<ConditionCase> {};
 
 TEST_P(StorageConditionTest, SelectsTheMatchingSlices) {
