@@ -1,12 +1,15 @@
 #pragma once
 // A stand-in for the daemon on its socket that answers each request with scripted bytes, and
 // helpers to build replies and read requests.
+#include "StandardFolders.h"
+#include "VTNetAbstractCommandClient.h"
 #include "VTNetMsg.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QList>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstring>
@@ -96,3 +99,16 @@ inline std::map<uint32_t, VTNetParam> recordsOf(const QByteArray& request) {
     return VTNetWalkParams(request.mid(20));
 }
 
+
+// A test whose daemon socket lies in a temporary system root, with short read time-outs.
+class DaemonSocketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        ::setenv("SKL_ROOT", root_.path().toUtf8().constData(), 1);
+        fnd::makeFolders(fnd::systemPath("/var/run"));
+        VTNetAbstractCommandClient::setReadTimeouts(5, 5);
+    }
+    void TearDown() override { ::unsetenv("SKL_ROOT"); }
+    QTemporaryDir root_;
+};

@@ -24,17 +24,7 @@
 
 namespace {
 
-class CommandClient : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(root_.isValid());
-        ::setenv("SKL_ROOT", root_.path().toUtf8().constData(), 1);
-        fnd::makeFolders(fnd::systemPath("/var/run"));
-        VTNetAbstractCommandClient::setReadTimeouts(5, 5);
-    }
-    void TearDown() override { ::unsetenv("SKL_ROOT"); }
-    QTemporaryDir root_;
-};
+using CommandClient = DaemonSocketTest;
 
 std::string thrownBy(VTNetAbstractCommandClient& command) {
     try {

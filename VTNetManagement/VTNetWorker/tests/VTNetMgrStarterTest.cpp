@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,6 +37,9 @@ bool noOtherDaemon() {
     }
     return false;
 }
+
+// Runs the body as an ordinary user: as nobody when the test runs as root. Its exit code.
+int asOrdinaryUser(const std::function<int()>& body) { return ::geteuid() == 0 ? runAsUser(kNobody, body) : body(); }
 
 mode_t modeOf(const std::string& path) {
     struct stat st{};
@@ -80,19 +84,7 @@ TEST(VTNetMgrStarter, OthersHandTheStartupItemToPkexec) {
         if (!argv.open(QIODevice::ReadOnly)) return 2;
         return argv.readAll() == "/usr/lib/skerrylink/StartupItems/VTNetMgr/VTNetMgr\nstart\n" ? 0 : 3;
     };
-    if (::geteuid() != 0) {
-        EXPECT_EQ(check(), 0);
-        return;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
-        ::_exit(check());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(asOrdinaryUser(check), 0);
 }
 
 TEST(VTNetMgrStarter, TheSharedFolderIsRepairedToStickyNotWorldWritable) {
@@ -128,20 +120,7 @@ TEST(VTNetMgrStarter, TheUsersStoreFolderIsCheckedAndGivenBackToItsOwner) {
         if ((modeOf(folder) & 0700) != 0700) return 4;
         return 0;
     };
-    if (::geteuid() != 0) {
-        EXPECT_EQ(check(), 0);
-        return;
-    }
-    // Root may write anywhere: the check means something only for an ordinary user.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
-        ::_exit(check());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(asOrdinaryUser(check), 0);
 }
 
 TEST(VTNetMgrStarter, WhatTheUserDoesNotOwnIsNotRepaired) {
@@ -151,17 +130,12 @@ TEST(VTNetMgrStarter, WhatTheUserDoesNotOwnIsNotRepaired) {
     const std::string folder = home.filePath("skerrylink").toStdString();
     QDir().mkpath(QString::fromStdString(folder));
     ::chmod(folder.c_str(), 0755);  // root's, not writable by nobody
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
-        ::setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
-        const auto starter = VTNetMgrStarter::defaultStarter();
-        ::_exit(!starter->checkPermissionsForUser() && !starter->repairPermissionsForUser() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(runAsUser(kNobody, [&] {
+                  ::setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
+                  const auto starter = VTNetMgrStarter::defaultStarter();
+                  return !starter->checkPermissionsForUser() && !starter->repairPermissionsForUser() ? 0 : 1;
+              }),
+              0);
     EXPECT_EQ(modeOf(folder), 0755u);
 }
 

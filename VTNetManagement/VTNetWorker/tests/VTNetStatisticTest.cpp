@@ -44,17 +44,7 @@ QByteArray row(double start, uint64_t in, const QByteArray& device, const QStrin
 
 QByteArray statisticsReply(const QByteArray& rows) { return withRecord(header(4, 0), VTNetParam(13, rows, 0)); }
 
-class StatisticsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(root_.isValid());
-        ::setenv("SKL_ROOT", root_.path().toUtf8().constData(), 1);
-        fnd::makeFolders(fnd::systemPath("/var/run"));
-        VTNetAbstractCommandClient::setReadTimeouts(5, 5);
-    }
-    void TearDown() override { ::unsetenv("SKL_ROOT"); }
-    QTemporaryDir root_;
-};
+using StatisticsTest = DaemonSocketTest;
 
 // The records of a request after the format record's position, without the session records.
 std::vector<std::pair<uint32_t, QByteArray>> queryRecords(const QByteArray& request) {
