@@ -85,20 +85,23 @@ VTLoginSession::VTLoginSession() {
         callLogind("/org/freedesktop/login1", "org.freedesktop.login1.Manager", "GetSessionByPID", {uint32_t(::getpid())});
     if (!session.isValid()) return;
     const QString path = session.value().path();
-    const QVariant name = sessionProperty(path, "Name");
-    if (!name.isValid()) return;
+    const QDBusReply<QVariantMap> all =
+        callLogind(path, "org.freedesktop.DBus.Properties", "GetAll", {QString(kSessionInterface)});
+    if (!all.isValid() || !all.value().contains("Name")) return;
+    const QVariantMap properties = all.value();
+    const QVariant name = properties.value("Name");
     sessionPath_ = path.toStdString();
-    sessionId_ = sessionProperty(path, "Audit").toUInt();
-    const uint32_t uid = sessionUid(sessionProperty(path, "User"));
-    const QString type = sessionProperty(path, "Type").toString();
+    sessionId_ = properties.value("Audit").toUInt();
+    const uint32_t uid = sessionUid(properties.value("User"));
+    const QString type = properties.value("Type").toString();
     if (uid == 0) attributes_ |= RootSession;
     if (type == "x11" || type == "wayland" || type == "mir") attributes_ |= GraphicAccess;
-    if (!sessionProperty(path, "TTY").toString().isEmpty()) attributes_ |= TTYAvailable;
-    if (sessionProperty(path, "Remote").toBool()) attributes_ |= RemoteSession;
+    if (!properties.value("TTY").toString().isEmpty()) attributes_ |= TTYAvailable;
+    if (properties.value("Remote").toBool()) attributes_ |= RemoteSession;
     sessionDictionary_ = fnd::PlistValue::Dictionary{
         {"kCGSSessionUserIDKey", int64_t(uid)},
         {"kCGSSessionUserNameKey", name.toString().toStdString()},
-        {"kCGSSessionOnConsoleKey", sessionProperty(path, "Active").toBool()},
+        {"kCGSSessionOnConsoleKey", properties.value("Active").toBool()},
     };
 }
 
