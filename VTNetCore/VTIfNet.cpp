@@ -141,7 +141,7 @@ VTIfStat* VTIfNet::updateStat() {
 
 VTIfStat* VTIfNet::buildIfStat() {
     if (!record) return nullptr;
-    return new VTIfStat(record, fnd::absoluteTimeGetCurrent());
+    return new VTIfStat(record);
 }
 
 void VTIfNet::fireIfUpdate(const sc::InterfaceDump* newDump) {

@@ -1,8 +1,9 @@
 #pragma once
 // One traffic sample of an interface, and the accumulator the daemon adds later samples to.
 // Counters are 64-bit. A 32-bit source (the PPP controller's status record) that goes
-// backwards has wrapped; a sample of another source (the interface was re-created) or a
-// 64-bit counter that goes backwards starts a new base instead.
+// backwards has wrapped when the bytes that implies could pass at the link's top rate; else,
+// like a sample of another source (the interface was re-created) or a 64-bit counter that
+// goes backwards, it was reset and starts a new base. Speeds count on the monotonic clock.
 #include "InterfaceList.h"
 #include "PppMessages.h"
 
@@ -19,12 +20,16 @@ class VTIfStat {
 
     VTIfStat& operator+=(const VTIfStat& newer);
 
+    // Bytes per second no link passes: a 32-bit wrap that implies more was a reset (1 Gbit/s).
+    static double topRate;
+
     // New 20-byte texts (vtFree them): "1.5KB/s", "3.00GB" ...
     static char* getStringBPS(double value);
     static char* getStringBytes(double value);
 
     double firstTime = 0;
     double lastTime = 0;
+    double clockTime = 0;  // monotonic seconds of the last sample; samples of given times use those
     uint64_t totalIn = 0;
     uint64_t totalOut = 0;
     uint64_t rawIn = 0;

@@ -73,7 +73,6 @@ VTNetPrefs::VTNetPrefs(const VTNetPrefs&) { VT_THROW("Copy constructor not suppo
 VTNetPrefs& VTNetPrefs::operator=(const VTNetPrefs&) { VT_THROW("Operator '=' not supported for VTNetPrefs class"); }
 
 VTNetPrefs::~VTNetPrefs() {
-    delete lastIterator;
     delete interfaces;
     clear();
 }

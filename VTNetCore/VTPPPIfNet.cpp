@@ -118,7 +118,7 @@ VTIfStat* VTPPPIfNet::updateStat() {
     if (state.status != sc::PPP_RUNNING) return nullptr;
     elapsedSeconds = state.timeElapsed;
     remainingSeconds = state.timeRemaining;
-    return new VTIfStat(&state, fnd::absoluteTimeGetCurrent(), uint64_t(link));
+    return new VTIfStat(&state, uint64_t(link));
 }
 
 bool VTPPPIfNet::isActive() {

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libsqlite3-dev libplist-dev libplist-utils libssl-dev libudev-dev uuid-dev
   ppp dbus dbus-x11 iproute2
-  xvfb xdotool umockdev libumockdev-dev sqlite3 at-spi2-core python3-pyatspi
+  xvfb xdotool umockdev libumockdev-dev sqlite3 at-spi2-core python3-pyatspi python3-dbusmock
   mobile-broadband-provider-info hwdata iso-codes
   fonts-dejavu-core python3 acl clang-format
 )

@@ -38,6 +38,43 @@ struct RunLoop::Impl {
     int wakeFd = -1;
     std::atomic<bool> stopRequested{false};  // set by stop() from other threads and signal handlers
 
+    Callback sourcesChanged;
+
+    void changed() const {
+        if (sourcesChanged) sourcesChanged();
+    }
+
+    // Waits up to timeoutMs for descriptors and runs the callbacks of the ready ones; true when one
+    // ran. *failed tells that the wait itself failed.
+    bool dispatchDescriptors(int timeoutMs, bool onlyOne, bool* failed) {
+        std::vector<pollfd> polled;
+        std::vector<SourceId> ids;
+        polled.push_back({wakeFd, POLLIN, 0});
+        ids.push_back(0);
+        for (const auto& [id, source] : fds) {
+            polled.push_back({source.fd, POLLIN, 0});
+            ids.push_back(id);
+        }
+        const int ready = ::poll(polled.data(), polled.size(), timeoutMs);
+        *failed = ready < 0 && errno != EINTR;
+        if (ready <= 0) return false;
+        if (polled[0].revents) {
+            uint64_t count;
+            while (::read(wakeFd, &count, sizeof count) > 0) {}
+        }
+        bool handled = false;
+        for (std::size_t i = 1; i < polled.size(); ++i) {
+            if (!polled[i].revents) continue;
+            auto it = fds.find(ids[i]);
+            if (it == fds.end()) continue;  // removed by an earlier callback of this turn
+            Callback callback = it->second.callback;
+            callback();
+            handled = true;
+            if (onlyOne || stopRequested) break;
+        }
+        return handled;
+    }
+
     // Runs every due timer once, earliest first; true when one ran.
     bool fireDueTimers(bool onlyOne) {
         bool fired = false;
@@ -72,18 +109,19 @@ RunLoop& RunLoop::current() {
 RunLoop::SourceId RunLoop::addTimer(double firstDelay, double interval, Callback callback) {
     SourceId id = d_->nextId++;
     d_->timers[id] = Impl::Timer{Clock::now() + toDuration(firstDelay), toDuration(interval), std::move(callback)};
+    d_->changed();
     return id;
 }
 
 RunLoop::SourceId RunLoop::addFdSource(int fd, Callback callback) {
     SourceId id = d_->nextId++;
     d_->fds[id] = Impl::FdSource{fd, std::move(callback)};
+    d_->changed();
     return id;
 }
 
 void RunLoop::remove(SourceId id) {
-    d_->timers.erase(id);
-    d_->fds.erase(id);
+    if (d_->timers.erase(id) + d_->fds.erase(id)) d_->changed();
 }
 
 bool RunLoop::contains(SourceId id) const { return d_->timers.count(id) || d_->fds.count(id); }
@@ -103,37 +141,36 @@ RunLoop::RunResult RunLoop::runInMode(double seconds, bool returnAfterSourceHand
         for (const auto& [id, timer] : d_->timers)
             wait = std::min(wait, std::max(Clock::duration::zero(), timer.due - now));
 
-        std::vector<pollfd> polled;
-        std::vector<SourceId> ids;
-        polled.push_back({d_->wakeFd, POLLIN, 0});
-        ids.push_back(0);
-        for (const auto& [id, source] : d_->fds) {
-            polled.push_back({source.fd, POLLIN, 0});
-            ids.push_back(id);
-        }
-        int timeoutMs = int(std::ceil(std::chrono::duration<double, std::milli>(wait).count()));
-        int ready = ::poll(polled.data(), polled.size(), timeoutMs);
-        if (ready < 0 && errno != EINTR) return RunResult::Stopped;
-        if (ready <= 0) continue;
-        if (polled[0].revents) {
-            uint64_t count;
-            while (::read(d_->wakeFd, &count, sizeof count) > 0) {
-            }
-        }
-        bool handled = false;
-        for (std::size_t i = 1; i < polled.size(); ++i) {
-            if (!polled[i].revents) continue;
-            auto it = d_->fds.find(ids[i]);
-            if (it == d_->fds.end()) continue;  // removed by an earlier callback of this turn
-            Callback callback = it->second.callback;
-            callback();
-            handled = true;
-            if (returnAfterSourceHandled || d_->stopRequested) break;
-        }
+        const int timeoutMs = int(std::ceil(std::chrono::duration<double, std::milli>(wait).count()));
+        bool failed = false;
+        const bool handled = d_->dispatchDescriptors(timeoutMs, returnAfterSourceHandled, &failed);
+        if (failed) return RunResult::Stopped;
         if (handled && returnAfterSourceHandled) return RunResult::HandledSource;
         if (d_->stopRequested) return RunResult::Stopped;
     }
 }
+
+std::vector<int> RunLoop::descriptors() const {
+    std::vector<int> out{d_->wakeFd};
+    for (const auto& [id, source] : d_->fds) out.push_back(source.fd);
+    return out;
+}
+
+std::optional<double> RunLoop::secondsToNextTimer() const {
+    if (d_->timers.empty()) return std::nullopt;
+    auto due = Clock::time_point::max();
+    for (const auto& [id, timer] : d_->timers) due = std::min(due, timer.due);
+    return std::max(0.0, std::chrono::duration<double>(due - Clock::now()).count());
+}
+
+void RunLoop::dispatchReady() {
+    d_->stopRequested = false;
+    d_->fireDueTimers(false);
+    bool failed = false;
+    d_->dispatchDescriptors(0, false, &failed);
+}
+
+void RunLoop::setSourcesChanged(Callback callback) { d_->sourcesChanged = std::move(callback); }
 
 void RunLoop::run() {
     for (;;) {

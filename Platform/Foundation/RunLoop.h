@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace fnd {
 
@@ -33,7 +35,15 @@ class RunLoop {
     void run();   // until stop(), or until no source is left
     void stop();  // async-signal-safe
 
-  private:
+    // For another event loop that serves this one (RunLoopOnQt.h): the descriptors to watch, the
+    // wait until the next timer, one turn that runs what is due or ready without waiting, and a
+    // callback told whenever a source is added or removed.
+    std::vector<int> descriptors() const;
+    std::optional<double> secondsToNextTimer() const;
+    void dispatchReady();
+    void setSourcesChanged(Callback callback);
+
+private:
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

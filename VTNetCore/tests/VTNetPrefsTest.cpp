@@ -121,6 +121,10 @@ TEST_F(NetPrefs, UpdateServicesKeepsSurvivorsAndDropsVanishedServices) {
     ASSERT_TRUE(prefs->updateServices());
     EXPECT_EQ((*prefs)[first], kept);
     EXPECT_EQ((*prefs)[second], nullptr);
+
+    // The prefs go with their last iterator, once.
+    ASSERT_NE(prefs->iterator(), nullptr);
+    VTNetPrefs::releaseInstance();
 }
 
 TEST_F(NetPrefs, ConfigurationProviderAndSignature) {

@@ -55,11 +55,12 @@ class VTCommandManager : public VTNetCfgHandler {
 
     int startConnection(VTNetClient* client);
     int stopConnection(VTNetClient* client);
-    int getSessionStatistics(VTNetClient* client);
-    int isConnected(VTNetClient* client);
-    int setProperties(VTNetClient* client);
-    int getProperty(VTNetClient* client);
-    int registerClient(VTNetClient* client);
+    // The queries reach the interface sessions and the storage: the sessions manager answers them.
+    virtual int getSessionStatistics(VTNetClient* client) = 0;
+    virtual int isConnected(VTNetClient* client) = 0;
+    virtual int setProperties(VTNetClient* client) = 0;
+    virtual int getProperty(VTNetClient* client) = 0;
+    virtual int registerClient(VTNetClient* client) = 0;
 
     // Reads until count bytes arrived: the count so far when a read would block, -1 at the end of
     // the stream or on an error. Writes until count bytes are out (never raising SIGPIPE): count, or -1.

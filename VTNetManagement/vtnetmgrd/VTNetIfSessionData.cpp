@@ -40,3 +40,15 @@ void VTNetIfSessionData::setWide(int offset, const QString& value) {
     const int n = std::min<int>(int(chars.size()), WideChars - 1);
     for (int i = 0; i < n; ++i) put<uint32_t>(offset + 4 * i, chars[i]);
 }
+
+QByteArray VTNetIfSessionData::wideBytes(int offset) const {
+    int n = 0;
+    while (n < WideChars && get<uint32_t>(offset + 4 * n) != 0) ++n;
+    return QByteArray(bytes_.data() + offset, 4 * n);
+}
+
+void VTNetIfSessionData::setWideBytes(int offset, const QByteArray& bytes) {
+    std::memset(bytes_.data() + offset, 0, size_t(4 * WideChars));
+    const qsizetype n = std::min<qsizetype>(bytes.size() / 4, WideChars - 1);
+    std::memcpy(bytes_.data() + offset, bytes.constData(), size_t(4 * n));
+}

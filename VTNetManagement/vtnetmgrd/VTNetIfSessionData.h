@@ -98,7 +98,12 @@ class VTNetIfSessionData {
     void setTimeLimit(uint32_t v) { put(OffTimeLimit, v); }
     void setBytesLimit(uint32_t v) { put(OffBytesLimit, v); }
 
-  private:
+    // A wide field as the storage keeps it: the raw bytes of its characters, 4 each, without
+    // the terminator; set from such bytes (cut to 49 characters).
+    QByteArray wideBytes(int offset) const;
+    void setWideBytes(int offset, const QByteArray& bytes);
+
+private:
     template <typename T>
     T get(int offset) const {
         T v;

@@ -1,12 +1,60 @@
 #include "VTSessionsManager.h"
 
-#include "RunLoop.h"
+#include "NetworkConnection.h"
+#include "VTNetAbstractReturnCommandSrv.h"
+#include "VTNetCheckConnectionCommandSrv.h"
+#include "VTNetClient.h"
+#include "VTNetGetPropertyCommandSrv.h"
+#include "VTNetRegisterClientCommandSrv.h"
+#include "VTNetSetPropertiesCommandSrv.h"
+#include "VTNetStatisticsCommandSrv.h"
+#include "VTSystemConfiguration.h"
+#include "VTIfFilter.h"
+#include "VTIfNet.h"
+#include "VTIfSessionDB.h"
+#include "VTNetConnection.h"
+#include "VTNetPrefs.h"
+#include "VTNetService.h"
 #include "VTNetSessionMgrEnv.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <syslog.h>
+
+using vtnetmgr::log;
+using vtnetmgr::logEx;
+
+VTSessionsManager::VTSessionsManager() = default;
+
+VTSessionsManager::~VTSessionsManager() {
+    removeTimers();
+}
+
+template <typename Work>
+void VTSessionsManager::guarded(const char* what, Work work) {
+    try {
+        work();
+    } catch (const char* text) {
+        logEx(LOG_ERR, kLogError, "%s failed: %s", what, text);
+    } catch (const std::exception& e) {
+        logEx(LOG_ERR, kLogError, "%s failed: %s", what, e.what());
+    } catch (...) {
+        logEx(LOG_ERR, kLogError, "%s failed", what);
+    }
+}
+
 void VTSessionsManager::start() {
-    startListen();
-    // Requests that come in meanwhile wait for the recovered connections in the socket's backlog.
+    logEx(LOG_INFO, kLogManager, "Start VT Net Session Manager...");
+    installSessionsCheckTimer();
+    installSessionsStoreTimer();
+    // The socket comes last: from its first request on, the recovered connections and their
+    // sessions are known, and no answer waits for a slow PPP controller at start-up.
     recoverConnections();
+    startNetListen();
+    startListen();
 }
 
 void VTSessionsManager::run() {
@@ -19,12 +67,316 @@ void VTSessionsManager::run() {
 bool VTSessionsManager::checkStatus() {
     const uint32_t flags = env_->signalFlags;
     if (flags & kSignalStop) {
-        __atomic_fetch_and(&env_->signalFlags, ~uint32_t(kSignalStop), __ATOMIC_SEQ_CST);
         stop();
+        __atomic_fetch_and(&env_->signalFlags, ~uint32_t(kSignalStop), __ATOMIC_SEQ_CST);
         return false;
     }
-    if (flags & kSignalStore) __atomic_fetch_and(&env_->signalFlags, ~uint32_t(kSignalStore), __ATOMIC_SEQ_CST);
+    if (flags & kSignalStore) {
+        guarded("Store sessions", [this] { store(); });
+        logEx(LOG_INFO, kLogManager, "Reconfigure session manager...");
+        __atomic_fetch_and(&env_->signalFlags, ~uint32_t(kSignalStore), __ATOMIC_SEQ_CST);
+    }
     return true;
 }
 
-void VTSessionsManager::stop() { stopListen(); }
+void VTSessionsManager::stop() {
+    removeTimers();
+    stopListen();
+    closeSessions(sessions_);
+}
+
+void VTSessionsManager::installSessionsCheckTimer() {
+    checkTimer_ = fnd::RunLoop::current().addTimer(0, env_->sessionCheckInterval, [this] {
+        logEx(LOG_INFO, kLogDebug, "Update sessions data...");
+        guarded("Update sessions", [this] { update(); });
+    });
+}
+
+double VTSessionsManager::firstStoreDelay(double interval, time_t now) {
+    tm local{};
+    ::localtime_r(&now, &local);
+    local.tm_hour = local.tm_min = local.tm_sec = 0;
+    local.tm_isdst = -1;
+    const double midnight = double(::mktime(&local));
+    const double ticks = std::floor(std::clamp((double(now) - midnight) / interval, 0.0, 4294967295.0));
+    double first = midnight + ticks * interval;
+    while (first < double(now)) first += interval;
+    return first - double(now);
+}
+
+void VTSessionsManager::installSessionsStoreTimer() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const double fraction = double(now.tv_nsec) / 1e9;
+    double delay = firstStoreDelay(env_->sessionStoreInterval, now.tv_sec) - fraction;
+    if (delay < 0) delay += env_->sessionStoreInterval;
+    storeTimer_ = fnd::RunLoop::current().addTimer(delay, env_->sessionStoreInterval, [this] {
+        logEx(LOG_INFO, kLogDebug, "Synchronize sessions data with DB...");
+        guarded("Store sessions", [this] { store(); });
+    });
+}
+
+void VTSessionsManager::removeTimers() {
+    if (!checkTimer_ && !storeTimer_) return;
+    logEx(LOG_INFO, kLogDebug, "Remove and clear timers...");
+    for (fnd::RunLoop::SourceId* timer : {&checkTimer_, &storeTimer_}) {
+        if (*timer) fnd::RunLoop::current().remove(*timer);
+        *timer = 0;
+    }
+}
+
+void VTSessionsManager::update() {
+    logEx(LOG_INFO, kLogManager, "Update sessions statistics...");
+    for (auto& [guid, session] : sessions_) {
+        guarded("Update session", [&] { session->update(); });
+        VTNetConnection* connection = findConnectionByServiceId(session->getServiceGUID());
+        if (!connection) continue;
+        logEx(LOG_INFO, kLogManager, "We found connection which depends on this session");
+        if (session->isValid(connection->bytesLimit, connection->timeLimit, connection->idleTime)) continue;
+        logEx(LOG_INFO, kLogManager, "Close connection for the service: %s", session->getServiceGUID().c_str());
+        const bool stopped = connection->connection && connection->connection->stop(true);
+        logEx(LOG_INFO, kLogManager, stopped ? "Connection closed successfully" : "Error close connection");
+    }
+}
+
+bool VTSessionsManager::storing() const {
+    return !(env_->optionBits & kOptNotStoreSessions);
+}
+
+void VTSessionsManager::store() {
+    if (!storing()) {
+        logEx(LOG_INFO, kLogManager, "Sessions serialization(store in DB) is DISABLED!!!");
+        return;
+    }
+    logEx(LOG_INFO, kLogManager, "Store all sessions in DB...");
+    for (auto& [guid, session] : sessions_) guarded("Store session", [&] { session->store(); });
+}
+
+void VTSessionsManager::createNewSession(SessionMap& sessions, VTNetService* service) {
+    const char* name = service->getNetInterface()->getIfName();
+    logEx(LOG_INFO, kLogManager, "Create new session for the interface: %s", name ? name : "");
+    // Without a database of the console user the session still measures its link.
+    std::unique_ptr<VTIfSessionAbstract> link;
+    if (consoleLink_) link = std::make_unique<VTIfSessionDB>(*consoleLink_);
+    auto session = std::make_unique<VTIfSession>(*service, std::move(link));
+    if (!session->getServiceGUID().empty()) {
+        logEx(LOG_INFO, kLogDebug, "Try to find vt connection obj for service id: %s", session->getServiceGUID().c_str());
+        if (VTNetConnection* connection = findConnectionByServiceId(session->getServiceGUID())) {
+            logEx(LOG_INFO, kLogDebug, "Setup dependency for session: %s", session->getGUID());
+            session->setConnectionRef(connection, storing());
+        } else {
+            logEx(LOG_INFO, kLogManager, "The session '%s' is zombi. Not depends on command manager", session->getGUID());
+        }
+    } else {
+        logEx(LOG_INFO, kLogManager, "Warning!!! Invalid serviceID for connection session!!!!");
+    }
+    const std::string guid = session->getGUIDRef();
+    VTIfSession* added = sessions.emplace(guid, std::move(session)).first->second.get();
+    added->open();
+    logEx(LOG_INFO, kLogManager, "New session added: GUID=%s", guid.c_str());
+}
+
+void VTSessionsManager::closeSessions(SessionMap& sessions) {
+    if (sessions.empty()) return;
+    logEx(LOG_INFO, kLogManager, "Close out of date sessions...");
+    for (auto& [guid, session] : sessions) guarded("Close session", [&] { session->close(); });
+    sessions.clear();
+}
+
+void VTSessionsManager::startNetListen() {
+    logEx(LOG_INFO, kLogManager, "Create network configuration observer...");
+    VTNetPrefs::getInstanceRef()->updateServices();
+    logEx(LOG_INFO, kLogManager, "Build map of the active network sessions...");
+    // Without storing, sessions get no database at all: not even a file is made.
+    if (storing())
+        guarded("Open the console user's storage", [this] { consoleLink_ = std::make_unique<VTIfSessionDB>(); });
+    auto factory = VTIfFilterFactory::getInstance();
+    VTNetPrefs::Iterator* services = VTNetPrefs::getInstanceRef()->iterator();
+    while (services && services->hasNext()) {
+        VTNetService* service = services->next();
+        VTIfNet* net = service->getNetInterface();
+        if (!net) continue;
+        if (!net->getIfName()) {
+            VTNET_LOG_ERROR("Corrupted network interface for service");
+            std::fprintf(stderr, "%s\n", service->getUUID().c_str());
+            continue;
+        }
+        logEx(LOG_INFO, kLogDebug, "Filter interface: %s", net->getIfName());
+        if (factory->getFilter()->filter(net)) {
+            logEx(LOG_INFO, kLogDebug, "Interface is valid: %s", net->getIfName());
+            guarded("Create session", [&] { createNewSession(sessions_, service); });
+        } else {
+            logEx(LOG_INFO, kLogDebug, "Interface is not valid: %s", net->getIfName());
+        }
+    }
+}
+
+void VTSessionsManager::updateSessions() {
+    VTNetPrefs::getInstanceRef()->updateServices();
+    SessionMap fresh;
+    auto factory = VTIfFilterFactory::getInstance();
+    VTNetPrefs::Iterator* services = VTNetPrefs::getInstanceRef()->iterator();
+    while (services && services->hasNext()) {
+        VTNetService* service = services->next();
+        VTIfNet* net = service->getNetInterface();
+        if (!net) {
+            logEx(LOG_INFO, kLogDebug, "Service without network interface");
+            continue;
+        }
+        if (!factory->getFilter()->filter(net)) {
+            logEx(LOG_INFO, kLogDebug, "Interface is not valid: %s", net->getIfName() ? net->getIfName() : "");
+            continue;
+        }
+        auto kept = sessions_.end();
+        for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+            logEx(LOG_INFO, kLogDebug, "Check session: %s ...", it->first.c_str());
+            if (it->second->getServiceGUID() == service->getUUID()) {
+                kept = it;
+                break;
+            }
+        }
+        if (kept != sessions_.end()) {
+            logEx(LOG_INFO, kLogDebug, "We already have session for this interface");
+            VTIfSession* session = fresh.emplace(kept->first, std::move(kept->second)).first->second.get();
+            sessions_.erase(kept);
+            guarded("Update session", [&] { session->update(); });
+        } else {
+            guarded("Create session", [&] { createNewSession(fresh, service); });
+        }
+    }
+    closeSessions(sessions_);
+    sessions_ = std::move(fresh);
+}
+
+void VTSessionsManager::stopNetListen() {
+    closeSessions(sessions_);
+}
+
+VTIfSession* VTSessionsManager::findSessionByServiceId(const std::string& serviceId) {
+    for (auto& [guid, session] : sessions_)
+        if (session->getServiceGUID() == serviceId) return session.get();
+    return nullptr;
+}
+
+VTIfSession* VTSessionsManager::findSessionByDeviceName(const std::string& name) {
+    if (name.empty()) return nullptr;
+    for (auto& [guid, session] : sessions_) {
+        const VTNetIfSessionData row = session->getSessionData();
+        if (row.interfaceName() == name.c_str() || row.deviceName() == name.c_str()) return session.get();
+    }
+    return nullptr;
+}
+
+const char* VTSessionsManager::getSessionGUIDByService(const std::string& serviceId) {
+    VTIfSession* session = findSessionByServiceId(serviceId);
+    return session ? session->getGUID() : nullptr;
+}
+
+void VTSessionsManager::takeSessionSnapshotByService(const std::string& serviceId, uint32_t parts) {
+    if (VTIfSession* session = findSessionByServiceId(serviceId)) session->takeSnapshot(parts);
+}
+
+std::optional<VTNetIfSessionData> VTSessionsManager::getSessionDataByService(const std::string& serviceId) {
+    VTIfSession* session = findSessionByServiceId(serviceId);
+    return session ? std::optional(session->getSessionData()) : std::nullopt;
+}
+
+std::optional<VTNetIfSessionData> VTSessionsManager::getSessionDataByDevice(const std::string& name) {
+    VTIfSession* session = findSessionByDeviceName(name);
+    return session ? std::optional(session->getSessionData()) : std::nullopt;
+}
+
+std::optional<VTNetIfSessionData> VTSessionsManager::getLastSnapshotDataByService(const std::string& serviceId) {
+    VTIfSession* session = findSessionByServiceId(serviceId);
+    return session ? session->getLastSessionData() : std::nullopt;
+}
+
+std::optional<VTNetIfSessionData> VTSessionsManager::getLastSnapshotDataByDevice(const std::string& name) {
+    VTIfSession* session = findSessionByDeviceName(name);
+    return session ? session->getLastSessionData() : std::nullopt;
+}
+
+void VTSessionsManager::fireConfigChanged() {
+    logEx(LOG_INFO, kLogManager, "Network configuration(location) changed...Check sessions...");
+    guarded("Check sessions", [this] { updateSessions(); });
+}
+
+void VTSessionsManager::fireIfChanged(VTIfNet**) {
+    logEx(LOG_INFO, kLogManager, "Interfaces configuration has changed...Check sessions...");
+    guarded("Check sessions", [this] { updateSessions(); });
+}
+
+void VTSessionsManager::fireIfStatusChanged(VTIfNet**) {
+    logEx(LOG_INFO, kLogManager, "Interfaces data and/or status has changed...Check sessions...");
+    guarded("Check sessions", [this] { updateSessions(); });
+}
+
+bool VTSessionsManager::mayRead(const VTNetClient* client, const VTIfSession* session) {
+    if (!session) return true;
+    if (const VTNetConnection* connection = findConnectionByServiceId(session->getServiceGUID()))
+        return mayUse(client, connection);
+    if (!client->hasPeer) return false;
+    if (client->peerUid == 0) return true;
+    uid_t console = 0;
+    gid_t group = 0;
+    if (VTSystemConfiguration::getInstance()->copyConsoleUsernameRefFromDynamicStore(&console, &group) &&
+        console == client->peerUid)
+        return true;
+    logEx(LOG_ERR, kLogError, "Client request refused: the link is neither the caller's nor the console user's");
+    return false;
+}
+
+int VTSessionsManager::getSessionStatistics(VTNetClient* client) {
+    VTNetStatisticsCommandSrv command(this);
+    command.addParam(client);
+    const int code = command.exec();
+    if (code == VTNetRetOK) {
+        const QByteArray row = static_cast<VTNetIfSessionData*>(command.getReturnValue())->toBytes();
+        auto reply = std::make_unique<VTNetReturnRawDataCommandSrv>(client->socket);
+        VTNetReturnRawDataCommandSrv::Bytes bytes{unsigned(row.size()), row.constData()};
+        reply->addParam(&bytes);
+        client->pendingReply = std::move(reply);
+    } else {
+        client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
+    }
+    return code;
+}
+
+int VTSessionsManager::isConnected(VTNetClient* client) {
+    VTNetReadParamsCommandSrv request;
+    request.addParam(client);
+    request.exec();
+    VTNetConnection* connection = findConnection(request.getServiceId(), request.getDeviceName());
+    if (!connection) {
+        client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply,
+                                                                            VTNetRetConnectionNotFound, 0);
+        return VTNetRetConnectionNotFound;
+    }
+    VTNetCheckConnectionCommandSrv check(this);
+    check.addParam(const_cast<char*>(connection->serviceId.c_str()));
+    const int code = check.exec();
+    auto reply = std::make_unique<VTNetReturnSIDCommandSrv>(client->socket, unsigned(code));
+    reply->addParam(const_cast<char*>(connection->serviceId.c_str()));
+    client->pendingReply = std::move(reply);
+    return code;
+}
+
+int VTSessionsManager::setProperties(VTNetClient* client) {
+    VTNetSetPropertiesCommandSrv command(this);
+    command.addParam(client);
+    return command.exec();
+}
+
+int VTSessionsManager::getProperty(VTNetClient* client) {
+    VTNetGetPropertyCommandSrv command(this);
+    command.addParam(client);
+    return command.exec();
+}
+
+int VTSessionsManager::registerClient(VTNetClient* client) {
+    VTNetRegisterClientCommandSrv command;
+    command.addParam(client);
+    const int code = command.exec();
+    client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
+    return code;
+}

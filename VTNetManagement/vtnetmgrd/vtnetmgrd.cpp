@@ -3,7 +3,9 @@
 #include "Exceptions.h"
 #include "RunLoop.h"
 #include "StandardFolders.h"
+#include "VTCrashReporter.h"
 #include "VTNetSessionMgrEnv.h"
+#include "VTNetStorage.h"
 #include "VTSessionsManager.h"
 
 #include <fcntl.h>
@@ -24,7 +26,6 @@ using vtnetmgr::logEx;
 namespace {
 
 const char* const kPidFileName = "vtnetmgr.pid";
-const char* const kWorkFolder = "/var/vtnetmgr";
 const char* const kSearchPath = "/usr/bin:/bin";
 
 fnd::RunLoop* mainLoop = nullptr;
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
     if (parseArgs(argc, argv) < 0) usage();
     vtnetmgr::setLogPerms();
 
-    const std::string workFolder = fnd::systemPath(kWorkFolder);
+    const std::string workFolder = VTNetWorkFolder();
     mainLoop = &fnd::RunLoop::current();
     if (!(pVTNetEnv->optionBits & kOptForeground)) {
         const mode_t previous = ::umask(0);
@@ -173,9 +174,12 @@ int main(int argc, char** argv) {
         // Also in the foreground a terminate signal ends the daemon through its closing steps.
         setupSignals();
     }
-    fnd::makeFolders(workFolder, 0755);
+    // The sessions databases are the users' history: no one else reads the folder.
+    fnd::makeFolders(workFolder, 0700);
+    ::chmod(workFolder.c_str(), 0700);
 
     int code = 0;
+    VTCrashReporter::getInstance()->start();
     try {
         // Making the manager already reaches the system configuration, which may fail.
         VTSessionsManager manager;
@@ -188,5 +192,6 @@ int main(int argc, char** argv) {
         code = -8;
     }
     vtnetmgr::clearAll(code);
+    VTCrashReporter::releaseInstance();
     return code;
 }

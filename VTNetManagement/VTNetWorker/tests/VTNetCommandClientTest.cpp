@@ -5,6 +5,7 @@
 #include "VTNetStartConnCommandClient.h"
 #include "VTNetStopConnCommandClient.h"
 #include "VTNetWorker.h"
+#include "ScriptedDaemon.h"
 #include "VTRegistrationCore.h"
 
 #include "SCError.h"
@@ -23,97 +24,7 @@
 
 namespace {
 
-QByteArray header(uint16_t type, uint32_t code, uint32_t value1 = 0, uint32_t value2 = 0) {
-    VTNetMsg h;
-    h.messageType = type;
-    h.returnCode = code;
-    h.value1 = value1;
-    h.value2 = value2;
-    return h.encode();
-}
-
-QByteArray withRecord(QByteArray head, const VTNetParam& record) {
-    VTNetMsg h = VTNetMsg::decode(head.constData());
-    return h.withPayload(record.bytes());
-}
-
-// Listens where the daemon would; each accepted connection gets one request read and the
-// scripted bytes written back, then the server waits for the client to close.
-class ScriptedDaemon {
-  public:
-    // pauseMs: a pause before every chunk after the first, so that the chunks arrive apart.
-    explicit ScriptedDaemon(QList<QByteArray> script, bool hangUp = false, int pauseMs = 0)
-        : script_(std::move(script)), hangUp_(hangUp), pauseMs_(pauseMs) {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = VTNetMgrSocketPath();
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
-        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(::listen(fd_, 8), 0);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~ScriptedDaemon() {
-        ::shutdown(fd_, SHUT_RDWR);
-        thread_.join();
-        ::close(fd_);
-        ::unlink(VTNetMgrSocketPath().constData());
-    }
-    // Each request as it arrived: header and the records by id.
-    QList<QByteArray> requests() {
-        thread_.join();
-        thread_ = std::thread([] {});
-        return requests_;
-    }
-
-  private:
-    void serve() {
-        for (;;) {
-            const int client = ::accept(fd_, nullptr, nullptr);
-            if (client < 0) return;
-            char head[20];
-            if (::recv(client, head, 20, MSG_WAITALL) == 20) {
-                const uint32_t length = VTNetMsg::decode(head).payloadLength;
-                QByteArray payload(length, '\0');
-                if (length) ::recv(client, payload.data(), length, MSG_WAITALL);
-                requests_.append(QByteArray(head, 20) + payload);
-                for (const QByteArray& chunk : script_) {
-                    if (&chunk != &script_.front()) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs_));
-                    ::send(client, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
-                }
-                script_.clear();
-            }
-            char rest;
-            while (!hangUp_ && ::read(client, &rest, 1) > 0) {
-            }
-            ::close(client);
-            if (--connections_ == 0) return;
-        }
-    }
-    QList<QByteArray> script_;
-    bool hangUp_;
-    int pauseMs_;
-    QList<QByteArray> requests_;
-    int connections_ = 1;
-    int fd_ = -1;
-    std::thread thread_;
-};
-
-std::map<uint32_t, VTNetParam> recordsOf(const QByteArray& request) { return VTNetWalkParams(request.mid(20)); }
-
-class CommandClient : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(root_.isValid());
-        ::setenv("SKL_ROOT", root_.path().toUtf8().constData(), 1);
-        fnd::makeFolders(fnd::systemPath("/var/run"));
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        VTNetAbstractCommandClient::setReadTimeouts(5, 5);
-    }
-    void TearDown() override { ::unsetenv("SKL_ROOT"); }
-    QTemporaryDir root_;
-};
+using CommandClient = DaemonSocketTest;
 
 std::string thrownBy(VTNetAbstractCommandClient& command) {
     try {
@@ -141,12 +52,12 @@ TEST_F(CommandClient, StartWithoutPropsSendsAndReadsNothing) {
     EXPECT_EQ(records.at(VTNetParamDeviceName).data(), "ttyUSB0");
     EXPECT_EQ(records.at(VTNetParamDeviceName).recordSize(), 27u);
     EXPECT_TRUE(records.count(VTNetParamLoginSessionID));
-    EXPECT_FALSE(records.count(VTNetParamUserUID)) << "no graphical session, no user records";
+    EXPECT_FALSE(records.count(VTNetParamUserUID)) << "no login session, no user records";
     EXPECT_EQ(start.getReturnValue(), nullptr);
 }
 
-TEST_F(CommandClient, EveryRunAppendsTheSessionRecordsAgain) {
-    ::setenv("DISPLAY", ":99", 1);
+// Without a login session there are no user records; the session record comes with every run.
+TEST_F(CommandClient, EveryRunAppendsTheSessionRecordAgain) {
     VTNetStartConnCommandClient start;
     start.addNumberParam(VTNetParamMTU, 1400);
     {
@@ -163,10 +74,8 @@ TEST_F(CommandClient, EveryRunAppendsTheSessionRecordsAgain) {
         ids.append(p.id());
         pos += p.recordSize();
     }
-    EXPECT_EQ(ids, (QList<uint32_t>{25, 16, 18, 17, 16, 18, 17}));
-    const auto records = recordsOf(request);
-    EXPECT_EQ(records.at(VTNetParamUserUID).number(), uint32_t(::getuid()));
-    EXPECT_EQ(records.at(VTNetParamSessionUserName).data().toStdString(), VTNetAccountName(::getuid()).value());
+    EXPECT_EQ(ids, (QList<uint32_t>{25, 16, 16}));
+    EXPECT_EQ(recordsOf(request).at(VTNetParamLoginSessionID).number(), 0u);
 }
 
 TEST_F(CommandClient, StartReplyAndConnectionStatus) {

@@ -1,0 +1,62 @@
+// The run loop served by Qt's event loop: timers and descriptors of the loop call back while Qt runs.
+#include "RunLoopOnQt.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+bool runQtUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return condition();
+}
+
+TEST(RunLoopOnQt, TheLoopsTimersAndDescriptorsCallBackWhileQtRuns) {
+    int argc = 1;
+    char name[] = "RunLoopOnQtTest";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    fnd::RunLoop loop;
+    fnd::RunLoopOnQt adapter(loop);
+
+    int ticks = 0;
+    const fnd::RunLoop::SourceId timer = loop.addTimer(0.01, 0.01, [&] { ++ticks; });
+    ASSERT_TRUE(runQtUntil([&] { return ticks >= 3; }));
+    loop.remove(timer);
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::string received;
+    fnd::RunLoop::SourceId source = 0;
+    source = loop.addFdSource(fds[0], [&] {
+        char c;
+        if (::read(fds[0], &c, 1) == 1) received += c;
+        if (received == "ab") loop.remove(source);  // removed from inside its own callback
+    });
+    ASSERT_EQ(::write(fds[1], "a", 1), 1);
+    ASSERT_TRUE(runQtUntil([&] { return received == "a"; }));
+    // A source added by a callback of the loop is served too.
+    bool once = false;
+    loop.addTimer(0, 0, [&] { loop.addTimer(0.01, 0, [&] { once = true; }); });
+    ASSERT_TRUE(runQtUntil([&] { return once; }));
+    ASSERT_EQ(::write(fds[1], "bc", 2), 2);
+    ASSERT_TRUE(runQtUntil([&] { return received == "ab"; }));
+    EXPECT_FALSE(loop.contains(source));
+    // The removed source is no longer served: "c" stays in the pipe.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    char rest = 0;
+    EXPECT_EQ(::read(fds[0], &rest, 1), 1);
+    EXPECT_EQ(rest, 'c');
+    EXPECT_EQ(received, "ab");
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+}  // namespace

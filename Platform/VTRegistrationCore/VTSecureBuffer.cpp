@@ -1,0 +1,97 @@
+#include "VTSecureBuffer.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace vtsecure {
+
+namespace {
+
+constexpr std::string_view kMagic = "VTKS";
+constexpr unsigned char kVersion = 1;
+constexpr size_t kSaltSize = 16;
+constexpr size_t kNonceSize = 12;
+constexpr size_t kTagSize = 16;
+constexpr size_t kKeySize = 32;
+constexpr size_t kHeaderSize = kMagic.size() + 1 + kSaltSize + kNonceSize;
+constexpr int kRounds = 100000;
+
+std::optional<std::string> derivedKey(std::string_view secret, std::string_view salt) {
+    static std::mutex lock;
+    static std::map<std::pair<std::string, std::string>, std::string> keys;
+    std::lock_guard guard(lock);
+    auto id = std::make_pair(std::string(secret), std::string(salt));
+    if (auto it = keys.find(id); it != keys.end()) return it->second;
+    std::string key(kKeySize, '\0');
+    if (PKCS5_PBKDF2_HMAC(secret.data(), int(secret.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                          int(salt.size()), kRounds, EVP_sha256(), int(key.size()),
+                          reinterpret_cast<unsigned char*>(key.data())) != 1)
+        return std::nullopt;
+    keys.emplace(std::move(id), key);
+    return key;
+}
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+auto bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+auto bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+}  // namespace
+
+std::optional<std::string> seal(std::string_view plain, std::string_view secret, std::string_view salt) {
+    std::string header(kMagic);
+    header.push_back(char(kVersion));
+    std::string fresh(kSaltSize + kNonceSize, '\0');
+    if (RAND_bytes(bytes(fresh), int(fresh.size())) != 1) return std::nullopt;
+    if (salt.size() == kSaltSize) fresh.replace(0, kSaltSize, salt);
+    header += fresh;
+    const std::optional<std::string> key = derivedKey(secret, std::string_view(header).substr(5, kSaltSize));
+    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!key || !ctx) return std::nullopt;
+    std::string out = header;
+    out.resize(header.size() + plain.size() + kTagSize);
+    int n = 0, tail = 0;
+    const auto* nonce = bytes(std::string_view(header).substr(5 + kSaltSize));
+    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(std::string_view(*key)), nonce) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), nullptr, &n, bytes(std::string_view(header)), int(header.size())) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), bytes(out) + header.size(), &n, bytes(plain), int(plain.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx.get(), bytes(out) + header.size() + n, &tail) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTagSize), bytes(out) + header.size() + plain.size()) != 1)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> open(std::string_view sealed, std::string_view secret, OpenError* error, std::string* salt) {
+    auto fail = [error](OpenError why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (error) *error = OpenError::None;
+    if (sealed.size() < kHeaderSize + kTagSize || sealed.substr(0, kMagic.size()) != kMagic ||
+        static_cast<unsigned char>(sealed[kMagic.size()]) != kVersion)
+        return fail(OpenError::Format);
+    const std::string_view header = sealed.substr(0, kHeaderSize);
+    const std::string_view body = sealed.substr(kHeaderSize, sealed.size() - kHeaderSize - kTagSize);
+    std::string tag(sealed.substr(sealed.size() - kTagSize));
+    const std::optional<std::string> key = derivedKey(secret, header.substr(5, kSaltSize));
+    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!key || !ctx) return fail(OpenError::Authentication);
+    std::string plain(body.size(), '\0');
+    int n = 0, tail = 0;
+    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(std::string_view(*key)),
+                           bytes(header.substr(5 + kSaltSize))) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), nullptr, &n, bytes(header), int(header.size())) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), bytes(plain), &n, bytes(body), int(body.size())) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(kTagSize), bytes(tag)) != 1 ||
+        EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + n, &tail) != 1)
+        return fail(OpenError::Authentication);
+    if (salt) *salt = std::string(header.substr(5, kSaltSize));
+    return plain;
+}
+
+}  // namespace vtsecure

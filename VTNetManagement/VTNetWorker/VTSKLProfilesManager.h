@@ -1,0 +1,61 @@
+#pragma once
+// The process's store of connection profiles: the user's keyed store "skerrylink.rep" in the
+// subfolder "skerrylink" of the Application Support folder, the default profile and the search.
+// Store failures are thrown as the store's error code (an int), the others as texts.
+#include "PropertyList.h"
+#include "VTRegistry.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+class VTSKLProfile;
+
+class VTSKLProfilesManager {
+public:
+    static VTSKLProfilesManager* getInstance();
+    static void release(VTSKLProfilesManager* manager);
+
+    // The store's password (a setting: SKL_REPOSITORY_PASSWORD, shipped "tobhqwemzpfcdgja").
+    static const void* keyCredentialsCallback(size_t* length, void* context);
+    static const char* repositorySubfolder() { return "skerrylink"; }
+    static const char* repositoryFileName() { return "skerrylink.rep"; }
+
+    VTRegistryRef openRepository(const QString& fileName = repositoryFileName());
+    void closeRepository(const void* handle);
+    bool isRepositoryExists(const QString& fileName = repositoryFileName()) const;
+    QString getErrorMessage() const;
+    const QString& getPath(const QString& profile, const QString& property);
+
+    VTSKLProfile* open(const QString& name);
+    VTSKLProfile* open();
+    void setDefault(VTSKLProfile& profile);
+    bool changeDefault(const QString& name);
+    std::optional<QString> copyDefaultProfileName();
+    bool isDefault(const QString& name);
+    bool isDefault(const VTSKLProfile& profile);
+    // Criteria: property keys and the values a profile must hold; null criteria find nothing
+    // (and list every profile for findAndCopyAll).
+    std::optional<QString> find(const fnd::PlistValue::Dictionary* criteria);
+    std::optional<QStringList> findAndCopyAll(const fnd::PlistValue::Dictionary* criteria);
+    bool remove(VTSKLProfile& profile);
+    bool removeAll();
+    bool isProfileExists(const QString& name);
+    bool isProfileExists();
+    void profileClosed(VTSKLProfile* profile);
+
+private:
+    VTSKLProfilesManager() = default;
+    ~VTSKLProfilesManager();
+    // Walks the profiles (without "Default") until `visit` answers false.
+    template <class Visit> void walk(const fnd::PlistValue::Dictionary* criteria, Visit visit);
+
+    VTSKLProfile* defaultProfile_ = nullptr;
+    std::map<std::string, VTSKLProfile*> openProfiles_;
+    std::map<std::pair<QString, QString>, QString> pathCache_;
+    VTRegistryRef store_ = nullptr;
+};

@@ -1,0 +1,142 @@
+// The daemon starter: as root it brings the real daemon up in a temporary system root; others
+// hand the start-up item to pkexec. Permission checks on folders of a temporary root and home.
+#include "DaemonFixture.h"
+#include "NSException.h"
+#include "VTNetMgrStarter.h"
+#include "VTProcesses.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+void writeScript(const QString& path, const QByteArray& body) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    ::chmod(path.toUtf8().constData(), 0755);
+}
+
+// The starter counts any daemon of the machine: the cases need a machine without one.
+bool noOtherDaemon() {
+    for (int i = 0; i < 600; ++i) {
+        if (VTProcesses::getPidProcessWithName("vtnetmgrd") <= 0) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+// Runs the body as an ordinary user: as nobody when the test runs as root. Its exit code.
+int asOrdinaryUser(const std::function<int()>& body) { return ::geteuid() == 0 ? runAsUser(kNobody, body) : body(); }
+
+mode_t modeOf(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(VTNetMgrStarter, AsRootStartRunsTheStartupItemAndTheDaemonComesUp) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the daemon needs root";
+    if (!noOtherDaemon()) GTEST_SKIP() << "another daemon runs on this machine";
+    DaemonFixture root;  // the temporary system root
+    const QString item = root.root() + "/VTNetMgr";
+    writeScript(item, "[ \"$1\" = start ] && exec " VTNETMGRD_PATH "\n");
+    ::setenv("SKL_STARTUP_ITEM", item.toUtf8().constData(), 1);
+    const auto starter = VTNetMgrStarter::defaultStarter();
+    EXPECT_FALSE(starter->isValid());
+    EXPECT_TRUE(starter->start());
+    EXPECT_TRUE(root.waitForSocket());
+    EXPECT_TRUE(starter->isValid());
+    EXPECT_TRUE(starter->start()) << "a running daemon is not started again";
+    QFile pidFile(root.root() + "/run/vtnetmgr.pid");
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) QThread::msleep(20);
+    EXPECT_NE(::kill(pid, 0), 0);
+    ::unsetenv("SKL_STARTUP_ITEM");
+}
+
+TEST(VTNetMgrStarter, OthersHandTheStartupItemToPkexec) {
+    if (!noOtherDaemon()) GTEST_SKIP() << "another daemon runs on this machine";
+    QTemporaryDir dir;
+    ::chmod(dir.path().toUtf8().constData(), 0777);
+    writeScript(dir.filePath("pkexec"), "for a in \"$@\"; do echo \"$a\"; done > " + dir.filePath("argv").toUtf8() + "\n");
+    auto check = [&] {
+        ::setenv("SKL_ROOT", dir.filePath("root").toUtf8().constData(), 1);
+        ::setenv("SKL_PKEXEC", dir.filePath("pkexec").toUtf8().constData(), 1);
+        ::setenv("SKL_STARTUP_ITEM", "/usr/lib/skerrylink/StartupItems/VTNetMgr/VTNetMgr", 1);
+        const auto starter = VTNetMgrStarter::defaultStarter();
+        if (starter->isValid() || !starter->start()) return 1;
+        QFile argv(dir.filePath("argv"));
+        if (!argv.open(QIODevice::ReadOnly)) return 2;
+        return argv.readAll() == "/usr/lib/skerrylink/StartupItems/VTNetMgr/VTNetMgr\nstart\n" ? 0 : 3;
+    };
+    EXPECT_EQ(asOrdinaryUser(check), 0);
+}
+
+TEST(VTNetMgrStarter, TheSharedFolderIsRepairedToStickyNotWorldWritable) {
+    QTemporaryDir root;
+    ::setenv("SKL_ROOT", root.path().toUtf8().constData(), 1);
+    const auto starter = VTNetMgrStarter::defaultStarter();
+    const std::string folder = VTNetMgrStarter::sharedFolder();
+    EXPECT_FALSE(starter->checkPermissions());
+    QDir().mkpath(QString::fromStdString(folder));
+    for (mode_t mode : {mode_t(0755), mode_t(0777)}) {
+        ::chmod(folder.c_str(), mode);
+        EXPECT_FALSE(starter->checkPermissions()) << std::oct << mode;
+        EXPECT_TRUE(starter->repairPermissions());
+        EXPECT_EQ(modeOf(folder), 01777u);
+        EXPECT_TRUE(starter->checkPermissions());
+    }
+    EXPECT_THROW(starter->stop(), fnd::NSException);
+    ::unsetenv("SKL_ROOT");
+}
+
+TEST(VTNetMgrStarter, TheUsersStoreFolderIsCheckedAndGivenBackToItsOwner) {
+    QTemporaryDir home;
+    ::chmod(home.path().toUtf8().constData(), 0777);
+    auto check = [&] {
+        ::setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
+        const auto starter = VTNetMgrStarter::defaultStarter();
+        if (!starter->checkPermissionsForUser()) return 1;  // a fresh account without the folder
+        const std::string folder = home.filePath("skerrylink").toStdString();
+        QDir().mkpath(QString::fromStdString(folder));
+        ::chmod(folder.c_str(), 0500);
+        if (starter->checkPermissionsForUser()) return 2;
+        if (!starter->repairPermissionsForUser() || !starter->checkPermissionsForUser()) return 3;
+        if ((modeOf(folder) & 0700) != 0700) return 4;
+        return 0;
+    };
+    EXPECT_EQ(asOrdinaryUser(check), 0);
+}
+
+TEST(VTNetMgrStarter, WhatTheUserDoesNotOwnIsNotRepaired) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a folder of another user";
+    QTemporaryDir home;
+    ::chmod(home.path().toUtf8().constData(), 0777);
+    const std::string folder = home.filePath("skerrylink").toStdString();
+    QDir().mkpath(QString::fromStdString(folder));
+    ::chmod(folder.c_str(), 0755);  // root's, not writable by nobody
+    EXPECT_EQ(runAsUser(kNobody, [&] {
+                  ::setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
+                  const auto starter = VTNetMgrStarter::defaultStarter();
+                  return !starter->checkPermissionsForUser() && !starter->repairPermissionsForUser() ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(modeOf(folder), 0755u);
+}
+
+}  // namespace

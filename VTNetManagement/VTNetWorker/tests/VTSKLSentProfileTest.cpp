@@ -1,0 +1,100 @@
+// A sent profile stored through the one routine, read back through the profile store.
+#include "VTSKLProfile.h"
+#include "VTSKLProfilesManager.h"
+#include "VTSKLSentProfile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+VTSKLSentProfile sent() {
+    VTSKLSentProfile v;
+    v.providerName = "Telekom";
+    v.deviceName = "HUAWEIMobile-Modem";
+    v.protocol = "GPRS/UMTS";
+    v.userName = "t-mobile";
+    v.password = "tm";
+    v.dnsAddresses = "10.74.210.210,10.74.210.211";
+    v.dialNumber = "*99#";
+    v.readSpeed = 7200000;
+    v.writeSpeed = 384000;
+    v.modemName = "E220";
+    v.coreInitString = "AT&F";
+    v.connectInitString = "AT+CGDCONT=1,\"IP\",\"internet.t-mobile\"";
+    v.deviceId = 5058;
+    v.gprsSetup = "1";
+    v.operatorID = 26201;
+    v.roamingSituation = true;
+    v.homeProviderName = "T-Mobile D";
+    v.homeOperatorID = 26201;
+    v.pinNumber = "0123";
+    v.manualSelectedNetwork = true;
+    v.imsiNumber = "262011234567890";
+    v.imeiNumber = "351234567890123";
+    return v;
+}
+
+class SentProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("XDG_DATA_HOME", home_.path().toUtf8().constData(), 1); }
+    void TearDown() override {
+        VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    QTemporaryDir home_;
+};
+
+TEST_F(SentProfileTest, TheValuesBecomeTheDefaultProfile) {
+    EXPECT_EQ(storeSentProfile(sent(), false), "_HUAWEIMobile-Modem_262011234567890_GPRS_UMTS");
+    VTSKLProfile* p = VTSKLProfilesManager::getInstance()->open();
+    EXPECT_EQ(p->getProfileName(), "_HUAWEIMobile-Modem_262011234567890_GPRS_UMTS");
+    EXPECT_EQ(p->getNetwork(), QString("Telekom"));
+    EXPECT_EQ(p->getDeviceName(), QString("HUAWEIMobile-Modem"));
+    EXPECT_EQ(p->getMonitorDeviceName(), QString("HUAWEIMobile-Modem"));
+    EXPECT_EQ(p->getProtocol(), QString("GPRS/UMTS"));
+    EXPECT_EQ(p->getAuthName(), QString("t-mobile"));
+    EXPECT_EQ(p->getAuthPasswd(), QString("tm"));
+    EXPECT_EQ(p->getDNSAddrs(), QStringList({"10.74.210.210", "10.74.210.211"}));
+    EXPECT_EQ(p->getDialNumber(), QString("*99#"));
+    EXPECT_EQ(p->getMaxDownSpeed(), 7200000u);
+    EXPECT_EQ(p->getMaxUploadSpeed(), 384000u);
+    EXPECT_EQ(p->getModemName(), QString("E220"));
+    EXPECT_EQ(p->getCoreInitString(), QString("AT&F"));
+    EXPECT_EQ(p->getConnectInitString(), QString("AT+CGDCONT=1,\"IP\",\"internet.t-mobile\""));
+    EXPECT_EQ(p->getDeviceId(), 5058u);
+    EXPECT_EQ(p->getGPRSSetupString(), QString("1"));
+    EXPECT_EQ(p->getOperatorID(), 26201u);
+    EXPECT_TRUE(p->getRoamingSituation());
+    EXPECT_EQ(p->getHomeProviderName(), QString("T-Mobile D"));
+    EXPECT_EQ(p->getHomeOperatorID(), 26201u);
+    EXPECT_EQ(p->getPinNumber(), QString("0123"));
+    EXPECT_TRUE(p->getManualSelectedNetwork());
+    EXPECT_EQ(p->getIMSINumber(), QString("262011234567890"));
+    EXPECT_EQ(p->getIMEINumber(), QString("351234567890123"));
+    p->close();
+}
+
+TEST_F(SentProfileTest, NamesFollowTheEditionAndTheDevicesSecondPort) {
+    VTSKLSentProfile v = sent();
+    v.imsiNumber.clear();
+    EXPECT_EQ(sentProfileName(v, false), "_HUAWEIMobile-Modem_E220_GPRS_UMTS");
+    EXPECT_EQ(sentProfileName(v, true), "SINGLE_KONFIG_NAME");
+    v.deviceId = 5106;
+    v.deviceName = "Modem1";
+    storeSentProfile(v, true);
+    VTSKLProfile* p = VTSKLProfilesManager::getInstance()->open();
+    EXPECT_EQ(p->getMonitorDeviceName(), QString("Modem2"));
+    p->close();
+    // A device name with a slash cannot name a profile.
+    v.deviceName = "usb/1";
+    EXPECT_THROW(storeSentProfile(v, false), const char*);
+    v.deviceName = "Modem1";
+    v.pinNumber = "12a4";
+    EXPECT_THROW(storeSentProfile(v, false), int);
+}
+
+}  // namespace

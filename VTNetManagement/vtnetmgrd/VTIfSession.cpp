@@ -1,0 +1,225 @@
+#include "VTIfSession.h"
+
+#include "RunLoop.h"
+#include "UUID.h"
+#include "VTIfNet.h"
+#include "VTIfSessionDB.h"
+#include "VTIfStat.h"
+#include "VTNetConnection.h"
+#include "VTNetPrefs.h"
+#include "VTNetService.h"
+#include "VTNetSessionMgrEnv.h"
+#include "VTPPPIfNet.h"
+
+#include <exception>
+#include <syslog.h>
+#include <ctime>
+
+using vtnetmgr::logEx;
+
+namespace {
+
+double monotonicNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+VTIfSession::VTIfSession(VTNetService& service, std::unique_ptr<VTIfSessionAbstract> next)
+    : VTIfSessionAbstract(std::move(next)) {
+    init(service);
+}
+
+VTIfSession::~VTIfSession() {
+    if (connection_) connection_->releaseConnection();
+}
+
+void VTIfSession::init(VTNetService& service) {
+    serviceId_ = service.getUUID();
+    VTIfNet* net = service.getNetInterface();
+    if (net) {
+        const double start = net->getStartupTime();
+        current_.setStartTime(start);
+        limitSnapshot_.setStartTime(start);
+        limitStartClock_ = monotonicNow() - (fnd::absoluteTimeGetCurrent() - start);
+        if (const char* name = net->getIfName()) current_.setInterfaceName(name);
+        if (const char* address = net->getIfAddr()) current_.setIpAddress(address);
+        if (net->isPPPIf()) {
+            current_.setInterfaceKind(1);
+            if (const char* device = static_cast<VTPPPIfNet*>(net)->getPPPDeviceName()) {
+                current_.setDeviceName(device);
+                current_.setAdditionalInfo(device);
+            }
+        } else {
+            current_.setInterfaceKind(2);
+        }
+    }
+    sessionIdRef_ = fnd::createUUIDString();
+    current_.setSessionId(QByteArray::fromStdString(sessionIdRef_));
+}
+
+void VTIfSession::setConnectionRef(VTNetConnection* connection, bool withStorage) {
+    connection_ = connection->retainConnection();
+    if (withStorage) next_ = std::make_unique<VTIfSessionDB>(connection, std::move(next_));
+    if (connection->additionalInfo) current_.setAdditionalInfo(QByteArray::fromStdString(*connection->additionalInfo));
+}
+
+VTIfStat* VTIfSession::sampleOfService() const {
+    VTNetService* service = (*VTNetPrefs::getInstanceRef())[serviceId_];
+    VTIfNet* net = service ? service->getNetInterface() : nullptr;
+    return net ? net->updateStat() : nullptr;
+}
+
+void VTIfSession::update() {
+    VTNetService* service = (*VTNetPrefs::getInstanceRef())[serviceId_];
+    if (!service || !service->getNetInterface()) return;
+    VTIfNet* net = service->getNetInterface();
+    if (!sessionStatistics_) {
+        sessionStatistics_.reset(net->updateStat());
+    } else {
+        if (std::unique_ptr<VTIfStat> sample{net->updateStat()}) {
+            if (sample->rawIn == sessionStatistics_->rawIn && sample->rawOut == sessionStatistics_->rawOut) {
+                idle_ = true;
+                idleSeconds_ += sample->clockTime - sessionStatistics_->clockTime;
+            } else {
+                idle_ = false;
+                idleSeconds_ = 0;
+            }
+            *sessionStatistics_ += *sample;
+        }
+        const VTIfStat& s = *sessionStatistics_;
+        current_.setTotalBytesIn(s.totalIn);
+        current_.setTotalBytesOut(s.totalOut);
+        current_.setSpeedIn(float(s.speedIn));
+        current_.setSpeedOut(float(s.speedOut));
+        current_.setPeakIn(float(s.peakIn));
+        current_.setPeakOut(float(s.peakOut));
+        current_.setAverageSpeedIn(float(s.averageSpeedIn));
+        current_.setAverageSpeedOut(float(s.averageSpeedOut));
+    }
+    if (!storeStatistics_) {
+        storeStatistics_.reset(net->updateStat());
+        // The first slice reaches back to the session's start: the bytes the interface
+        // counted before the first sample belong to it.
+        if (storeStatistics_ && storeCount_ == 0) {
+            storeStatistics_->sumIn = double(storeStatistics_->totalIn);
+            storeStatistics_->sumOut = double(storeStatistics_->totalOut);
+        }
+    } else if (std::unique_ptr<VTIfStat> sample{net->updateStat()}) {
+        *storeStatistics_ += *sample;
+    }
+    logEx(LOG_INFO, kLogIfSession, "Session %s updated successfully.", getGUID());
+    if (sessionStatistics_) logStatistics("", *sessionStatistics_, true);
+    logEx(LOG_INFO, kLogIfSession, "*Snapshot for Session %s updated successfully.", getGUID());
+    if (storeStatistics_) logStatistics("*", *storeStatistics_, false);
+}
+
+void VTIfSession::logStatistics(const char* prefix, const VTIfStat& s, bool session) const {
+    const char* tag = session ? "SESSION" : "SNAPSHOT FOR SESSION";
+    const unsigned long long in = session ? s.totalIn : static_cast<unsigned long long>(s.sumIn);
+    const unsigned long long out = session ? s.totalOut : static_cast<unsigned long long>(s.sumOut);
+    logEx(LOG_INFO, kLogDebug, "%s[%s %s] TotalIn=%llu,  TotalOut=%llu", prefix, tag, getGUID(), in, out);
+    logEx(LOG_INFO, kLogDebug, "%s[%s %s] In=%lu,  Out=%lu", prefix, tag, getGUID(), static_cast<unsigned long>(s.rawIn),
+          static_cast<unsigned long>(s.rawOut));
+    logEx(LOG_INFO, kLogDebug, "%s[%s %s] DeltaIn=%lu,  DeltaOut=%lu", prefix, tag, getGUID(),
+          static_cast<unsigned long>(s.deltaIn), static_cast<unsigned long>(s.deltaOut));
+    logEx(LOG_INFO, kLogDebug, "%s[%s %s] SpeedIn=%.0f,  SpeedOut=%.0f", prefix, tag, getGUID(), s.speedIn, s.speedOut);
+    logEx(LOG_INFO, kLogDebug, "%s[%s %s] PeakIn=%.0f,  PeakOut=%.0f", prefix, tag, getGUID(), s.peakIn, s.peakOut);
+    logEx(LOG_INFO, kLogDebug, "%s[%s %s] AverageSpeedIn=%.0f,  AverageSpeedOut=%.0f", prefix, tag, getGUID(),
+          s.averageSpeedIn, s.averageSpeedOut);
+}
+
+bool VTIfSession::isValid(uint32_t bytesLimit, double timeLimit, double idleTime) const {
+    logEx(LOG_INFO, kLogIfSession, "If Session VALID???");
+    bool valid = true;
+    if (bytesLimit != 0 && sessionStatistics_) {
+        const uint64_t used = (sessionStatistics_->totalIn + sessionStatistics_->totalOut) -
+                              (limitSnapshot_.totalBytesIn() + limitSnapshot_.totalBytesOut());
+        if (used >= bytesLimit) {
+            logEx(LOG_INFO, kLogIfSession, "Session is not valid any more. The quantity of bytes is exceeded!!!");
+            valid = false;
+        }
+    }
+    if (timeLimit > 0 && monotonicNow() - limitStartClock_ > timeLimit) {
+        logEx(LOG_INFO, kLogIfSession, "Session is not valid anymore. The limit on time is exceeded!!!");
+        valid = false;
+    }
+    if (idleTime > 0 && idle_ && idleSeconds_ >= idleTime) {
+        logEx(LOG_INFO, kLogIfSession, "Session is not valid anymore. The idle time is exceeded!!!");
+        valid = false;
+    }
+    if (valid) logEx(LOG_INFO, kLogIfSession, "Session still valid");
+    return valid;
+}
+
+void VTIfSession::takeSnapshot(uint32_t parts) {
+    if (parts == 0) return;
+    update();
+    if (parts & VTSessionSnapshotBytes) {
+        const double start = limitSnapshot_.startTime();
+        limitSnapshot_ = current_;
+        limitSnapshot_.setStartTime(start);
+    }
+    if (parts & VTSessionSnapshotTime) {
+        limitSnapshot_.setStartTime(fnd::absoluteTimeGetCurrent());
+        limitStartClock_ = monotonicNow();
+    }
+}
+
+VTNetIfSessionData VTIfSession::makeSnapshot(const VTNetIfSessionData& templateRow, const VTIfStat& s) {
+    VTNetIfSessionData row = templateRow;
+    row.setStartTime(s.firstTime);
+    row.setStopTime(s.lastTime);
+    row.setTotalBytesIn(uint64_t(s.sumIn));
+    row.setTotalBytesOut(uint64_t(s.sumOut));
+    row.setSpeedIn(float(s.speedIn));
+    row.setSpeedOut(float(s.speedOut));
+    row.setPeakIn(float(s.peakIn));
+    row.setPeakOut(float(s.peakOut));
+    row.setAverageSpeedIn(float(s.averageSpeedIn));
+    row.setAverageSpeedOut(float(s.averageSpeedOut));
+    return row;
+}
+
+std::optional<VTNetIfSessionData> VTIfSession::getLastSessionData() const {
+    if (!storeStatistics_) return std::nullopt;
+    return makeSnapshot(current_, *storeStatistics_);
+}
+
+void VTIfSession::store() {
+    if (!storeStatistics_) return;
+    std::unique_ptr<VTIfStat> sample{sampleOfService()};
+    if (sample) *storeStatistics_ += *sample;
+    VTNetIfSessionData slice = makeSnapshot(current_, *storeStatistics_);
+    if (storeCount_ == 0) slice.setStartTime(current_.startTime());
+    logEx(LOG_INFO, kLogIfSession, "Snapshot for Session %s updated successfully.", getGUID());
+    logStatistics("*", *storeStatistics_, false);
+    try {
+        store(slice);
+    } catch (const char* text) {
+        logEx(LOG_ERR, kLogError, "Session %s not stored: %s", getGUID(), text);
+        return;
+    } catch (const std::exception& e) {
+        logEx(LOG_ERR, kLogError, "Session %s not stored: %s", getGUID(), e.what());
+        return;
+    }
+    // The next slice starts at this one's last sample.
+    storeStatistics_ = std::move(sample);
+    ++storeCount_;
+}
+
+void VTIfSession::store(const VTNetIfSessionData& row) {
+    if (!next_) return;
+    next_->removeCondition(kSkipWrite);
+    next_->store(row);
+}
+
+void VTIfSession::close() {
+    current_.setStopTime(fnd::absoluteTimeGetCurrent());
+    logEx(LOG_INFO, kLogDebug, "Session Start Time = %f; Session Stop Time = %f", current_.startTime(),
+          current_.stopTime());
+    logEx(LOG_INFO, kLogIfSession, "Close the session: %s", getGUID());
+    store();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The session of one network interface that carries a service: its live row, the samples of
+// its traffic, the limit test of the connection that owns it, and the slices it hands to its
+// database links on every store.
+#include "VTIfSessionAbstract.h"
+#include "VTNetIfSessionData.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class VTIfStat;
+class VTNetConnection;
+class VTNetService;
+
+// Bits of a limit restart: 1 the byte count, 2 the time.
+enum VTSessionSnapshotParts : uint32_t {
+    VTSessionSnapshotBytes = 1,
+    VTSessionSnapshotTime = 2,
+};
+
+class VTIfSession : public VTIfSessionAbstract {
+public:
+    explicit VTIfSession(VTNetService& service, std::unique_ptr<VTIfSessionAbstract> next = nullptr);
+    VTIfSession(const VTIfSession&) = delete;
+    VTIfSession& operator=(const VTIfSession&) = delete;
+    ~VTIfSession() override;
+
+    const char* getGUID() const { return sessionIdRef_.c_str(); }
+    const std::string& getGUIDRef() const { return sessionIdRef_; }
+    const std::string& getServiceGUID() const { return serviceId_; }
+    VTNetIfSessionData getSessionData() const { return current_; }
+    // The slice of what is not stored yet; nullopt before the first sample.
+    std::optional<VTNetIfSessionData> getLastSessionData() const;
+    static VTNetIfSessionData makeSnapshot(const VTNetIfSessionData& templateRow, const VTIfStat& statistics);
+
+    // With storage, the slices go to the database of the connection's user.
+    void setConnectionRef(VTNetConnection* connection, bool withStorage = true);
+    void update();
+    bool isValid(uint32_t bytesLimit, double timeLimit, double idleTime) const;
+    void takeSnapshot(uint32_t parts);
+    // One slice to the links. A slice that cannot be written is kept: the next store covers it too.
+    void store();
+    void store(const VTNetIfSessionData& row) override;
+    void close();
+    void open() {}
+
+    double idleSeconds() const { return idleSeconds_; }
+    bool isIdle() const { return idle_; }
+
+private:
+    void init(VTNetService& service);
+    VTIfStat* sampleOfService() const;
+    void logStatistics(const char* prefix, const VTIfStat& statistics, bool session) const;
+
+    std::string sessionIdRef_;
+    std::string serviceId_;
+    VTNetIfSessionData current_;
+    VTNetIfSessionData limitSnapshot_;
+    std::unique_ptr<VTIfStat> sessionStatistics_;
+    std::unique_ptr<VTIfStat> storeStatistics_;
+    double idleSeconds_ = 0;
+    bool idle_ = false;
+    VTNetConnection* connection_ = nullptr;
+    uint32_t storeCount_ = 0;
+    // The time limit counts on the monotonic clock from here.
+    double limitStartClock_ = 0;
+};

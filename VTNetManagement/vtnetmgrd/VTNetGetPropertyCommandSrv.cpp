@@ -1,0 +1,64 @@
+#include "VTNetGetPropertyCommandSrv.h"
+
+#include "VTNetClient.h"
+#include "VTNetConnection.h"
+#include "VTNetSessionMgrEnv.h"
+#include "VTSessionsManager.h"
+
+#include <syslog.h>
+
+using vtnetmgr::logEx;
+
+int VTNetGetPropertyCommandSrv::addParam(void* client) {
+    VTNetAbstractReturnCommandSrv::addParam(client);
+    serviceId_ = getStringParam(VTNetParamServiceID);
+    propertyId_ = VTNetMsg::decode(client_->request.constData()).value1;
+    return 0;
+}
+
+int VTNetGetPropertyCommandSrv::exec() {
+    switch (propertyId_) {
+    case VTNetParamSessionGUID: return sessionGUID();
+    case VTNetParamConnectionFlags: return connectionFlags();
+    default:
+        logEx(LOG_ERR, kLogError, "Property with ID='%d' not supported", int(propertyId_));
+        sendRetCode(VTNetMsgReply, VTNetRetPropertyNotSupported, 0);
+        return VTNetRetPropertyNotSupported;
+    }
+}
+
+int VTNetGetPropertyCommandSrv::sessionGUID() {
+    int code = VTNetRetOK;
+    const VTIfSession* session = serviceId_ ? manager_->findSessionByServiceId(*serviceId_) : nullptr;
+    if (!serviceId_) {
+        logEx(LOG_ERR, kLogError, "Error get session GUID. Invalid service id.");
+        code = VTNetRetInvalidServiceID;
+    } else if (!session) {
+        logEx(LOG_ERR, kLogError, "Error get session GUID. Session not found by service ID.");
+        code = VTNetRetNoSessionData;
+    } else if (!manager_->mayRead(client_, session)) {
+        code = VTNetRetServerError;
+    }
+    if (code != VTNetRetOK) {
+        sendRetCode(VTNetMsgReply, unsigned(code), 0);
+        return code;
+    }
+    logEx(LOG_INFO, kLogDebug, "Get session GUID: '%s' for service ID: '%s'", session->getGUID(), serviceId_->c_str());
+    sendRetCodeWithParam(VTNetMsgReply, VTNetRetOK, 0, VTNetParam(VTNetParamSessionGUID, session->getGUID(), 0));
+    return VTNetRetOK;
+}
+
+int VTNetGetPropertyCommandSrv::connectionFlags() {
+    const VTNetConnection* connection = serviceId_ ? manager_->findConnectionByServiceId(*serviceId_) : nullptr;
+    int code = VTNetRetOK;
+    if (!serviceId_) {
+        logEx(LOG_ERR, kLogError, "Error get connection flags. Invalid service id.");
+        code = VTNetRetInvalidServiceID;
+    } else if (!connection) {
+        code = VTNetRetConnectionNotFound;
+    } else if (!VTCommandManager::mayUse(client_, connection)) {
+        code = VTNetRetServerError;
+    }
+    sendRetCode(VTNetMsgReply, unsigned(code), code == VTNetRetOK ? connection->flagsWord : 0);
+    return code;
+}
