@@ -11,13 +11,13 @@ constexpr uint64_t kPppSourceBit = uint64_t(1) << 63;
 
 // Bytes a counter moved on from `raw` to `newer` in `seconds`.
 uint64_t advance(uint64_t raw, uint64_t newer, bool sameSource, bool narrow, double seconds) {
-    if (!sameSource) return newer;                          // a new counter: its bytes so far
+    if (!sameSource) return newer;  // a new counter: its bytes so far
     if (newer >= raw) return newer - raw;
     if (narrow && raw <= UINT32_MAX) {
         const uint64_t wrapped = newer + ((uint64_t(1) << 32) - raw);
         if (double(wrapped) <= VTIfStat::topRate * seconds) return wrapped;
     }
-    return newer;                                           // a reset counter starts a new base
+    return newer;  // a reset counter starts a new base
 }
 
 double monotonicNow() {
@@ -31,8 +31,14 @@ double monotonicNow() {
 double VTIfStat::topRate = 1e9 / 8;
 
 VTIfStat::VTIfStat(uint64_t bytesIn, uint64_t bytesOut, double time, unsigned bits, uint64_t sourceId)
-    : firstTime(time), lastTime(time), totalIn(bytesIn), totalOut(bytesOut), rawIn(bytesIn), rawOut(bytesOut),
-      counterBits(bits), source(sourceId) {
+    : firstTime(time),
+      lastTime(time),
+      totalIn(bytesIn),
+      totalOut(bytesOut),
+      rawIn(bytesIn),
+      rawOut(bytesOut),
+      counterBits(bits),
+      source(sourceId) {
     clockTime = time;
 }
 

@@ -7,13 +7,13 @@
 namespace fnd {
 
 class NSException : public std::runtime_error {
-public:
+  public:
     NSException(std::string name, const std::string& reason) : std::runtime_error(reason), name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     std::string reason() const { return what(); }
     [[noreturn]] static void raise(const std::string& reason) { throw NSException("NSException", reason); }
 
-private:
+  private:
     std::string name_;
 };
 

@@ -60,7 +60,8 @@ struct RunLoop::Impl {
         if (ready <= 0) return false;
         if (polled[0].revents) {
             uint64_t count;
-            while (::read(wakeFd, &count, sizeof count) > 0) {}
+            while (::read(wakeFd, &count, sizeof count) > 0) {
+            }
         }
         bool handled = false;
         for (std::size_t i = 1; i < polled.size(); ++i) {

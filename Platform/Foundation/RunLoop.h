@@ -43,7 +43,7 @@ class RunLoop {
     void dispatchReady();
     void setSourcesChanged(Callback callback);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

@@ -15,11 +15,11 @@ namespace fnd {
 
 class RunLoopOnQt : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit RunLoopOnQt(RunLoop& loop = RunLoop::current(), QObject* parent = nullptr);
     ~RunLoopOnQt() override;
 
-private:
+  private:
     void dispatch();
     void follow();  // matches the notifiers and the timer to the loop's sources
 

@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -81,9 +81,7 @@ std::optional<unsigned long long> VTProcesses::getStartTimeProcessWithPid(pid_t 
     return ok ? std::optional<unsigned long long>(start) : std::nullopt;
 }
 
-int VTProcesses::openPidFd(pid_t pid) {
-    return pid > 0 ? int(::syscall(SYS_pidfd_open, pid, 0)) : -1;
-}
+int VTProcesses::openPidFd(pid_t pid) { return pid > 0 ? int(::syscall(SYS_pidfd_open, pid, 0)) : -1; }
 
 bool VTProcesses::isRunning(int pidFd) {
     return pidFd >= 0 && ::syscall(SYS_pidfd_send_signal, pidFd, 0, nullptr, 0) == 0;

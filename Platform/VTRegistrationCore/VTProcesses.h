@@ -1,11 +1,11 @@
 #pragma once
 // The utility library's process queries, read from the process table (/proc).
+#include <sys/types.h>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 class VTProcesses {
-public:
+  public:
     // The first process whose name is exactly `name`; -1 when there is none.
     static pid_t getPidProcessWithName(const std::string& name);
     // The first process whose name contains `part`; 0 when there is none.

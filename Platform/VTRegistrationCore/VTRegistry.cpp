@@ -23,7 +23,7 @@ struct VTRegistry {
     fnd::PlistValue tree = fnd::PlistValue::dictionary();
     std::string salt;
     // What the tree was read from: a changed file is read again.
-    struct stat read{};
+    struct stat read {};
     bool haveRead = false;
 };
 
@@ -58,7 +58,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 // Brings the tree up to the file; a missing file is an empty store.
 int refresh(VTRegistry& r, bool force) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(r.path.c_str(), &st) != 0) {
         if (errno != ENOENT) return kVTRegistryErrIO;
         r.tree = fnd::PlistValue::dictionary();
@@ -109,7 +109,8 @@ VTRegistryRef create(std::string path, VTRegistrySecretCallback callback) {
 }
 
 // Runs a change under the store's lock on the file's newest contents and writes the result.
-int change(VTRegistryRef r, const std::string& pathText, const std::function<int(fnd::PlistValue&, const Path&)>& edit) {
+int change(VTRegistryRef r, const std::string& pathText,
+           const std::function<int(fnd::PlistValue&, const Path&)>& edit) {
     if (!r) return 0;
     const Path path = parse(pathText);
     if (!path.valid || path.components.empty()) return r->error = kVTRegistryErrPath, 0;
@@ -166,8 +167,9 @@ VTRegistryRef vtRegistryCreateWithAbsolutePath(const char* path, VTRegistrySecre
     return create(path, callback);
 }
 
-bool vtRegistryIsExistsEx(VTRegistryDomain domain, VTRegistryFolderType folder, const char* subfolder, const char* file) {
-    struct stat st{};
+bool vtRegistryIsExistsEx(VTRegistryDomain domain, VTRegistryFolderType folder, const char* subfolder,
+                          const char* file) {
+    struct stat st {};
     return ::stat(vtRegistryPath(domain, folder, subfolder, file).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -208,7 +210,9 @@ bool vtRegistryCopyBoolValue(VTRegistryRef r, const std::string& path) {
     return v->type() == fnd::PlistValue::Type::Boolean ? v->boolValue() : v->isNumber() && v->realValue() != 0;
 }
 
-bool vtRegistryContainsKey(VTRegistryRef r, const std::string& path) { return vtRegistryCopyValue(r, path).has_value(); }
+bool vtRegistryContainsKey(VTRegistryRef r, const std::string& path) {
+    return vtRegistryCopyValue(r, path).has_value();
+}
 
 int vtRegistrySetValue(VTRegistryRef r, const std::string& pathText, const fnd::PlistValue& value) {
     if (value.isNull()) return r ? (r->error = kVTRegistryErrValue, 0) : 0;

@@ -35,14 +35,16 @@ enum VTRegistryErrorCode {
 };
 
 // The store file's path for a domain, folder type, subfolder and file name.
-std::string vtRegistryPath(VTRegistryDomain domain, VTRegistryFolderType folder, const char* subfolder, const char* file);
+std::string vtRegistryPath(VTRegistryDomain domain, VTRegistryFolderType folder, const char* subfolder,
+                           const char* file);
 
 // A handle with count 1, or null with the reason in vtRegistryError(nullptr). An existing file must
 // open with the secret; a missing one is made by the first write.
 VTRegistryRef vtRegistryCreate(VTRegistryDomain domain, VTRegistryFolderType folder, const char* subfolder,
                                const char* file, VTRegistrySecretCallback callback);
 VTRegistryRef vtRegistryCreateWithAbsolutePath(const char* path, VTRegistrySecretCallback callback);
-bool vtRegistryIsExistsEx(VTRegistryDomain domain, VTRegistryFolderType folder, const char* subfolder, const char* file);
+bool vtRegistryIsExistsEx(VTRegistryDomain domain, VTRegistryFolderType folder, const char* subfolder,
+                          const char* file);
 
 VTRegistryRef vtRegistryRetain(VTRegistryRef registry);
 // 0 when the last reference went (the handle is freed), 8 while references remain.

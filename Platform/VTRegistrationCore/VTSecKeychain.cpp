@@ -13,7 +13,8 @@ std::unique_ptr<VTSecKeychain> VTSecKeychain::openFile(const std::string& path) 
     return std::unique_ptr<VTSecKeychain>(new VTSecKeychain(path));
 }
 
-void* VTSecKeychain::findGenericPassword(const std::string& service, const std::string& account, uint32_t* length) const {
+void* VTSecKeychain::findGenericPassword(const std::string& service, const std::string& account,
+                                         uint32_t* length) const {
     if (!open_) return nullptr;
     // Read at each request: the keychain may be installed or changed while a program runs.
     const std::optional<fnd::PlistValue> contents = fnd::PlistValue::readFile(path_);
@@ -54,9 +55,9 @@ VTSecKeychainMPData::VTSecKeychainMPData(const void* password, size_t passwordLe
 void* VTSecKeychainMPData::deriveMPData(size_t length) const {
     if (!length) return nullptr;
     auto* key = static_cast<unsigned char*>(vtMalloc(length));
-    if (key && PKCS5_PBKDF2_HMAC(password_.data(), int(password_.size()),
-                                 reinterpret_cast<const unsigned char*>(salt_.data()), int(salt_.size()),
-                                 int(iterations_), EVP_sha256(), int(length), key) == 1)
+    if (key &&
+        PKCS5_PBKDF2_HMAC(password_.data(), int(password_.size()), reinterpret_cast<const unsigned char*>(salt_.data()),
+                          int(salt_.size()), int(iterations_), EVP_sha256(), int(length), key) == 1)
         return key;
     vtFree(key);
     return nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 
 class VTSecKeychain {
-public:
+  public:
     // Null when the file is no keychain.
     static std::unique_ptr<VTSecKeychain> openFile(const std::string& path);
 
@@ -17,7 +17,7 @@ public:
     void* findGenericPassword(const std::string& service, const std::string& account, uint32_t* length) const;
     void close();
 
-private:
+  private:
     explicit VTSecKeychain(std::string path) : path_(std::move(path)) {}
     std::string path_;
     bool open_ = true;
@@ -26,25 +26,27 @@ private:
 // The keychain of the process's work: one set by a caller, else the default keychain (a setting:
 // SKL_DEFAULT_KEYCHAIN, else <system root>/Library/Keychains/System.keychain).
 class VTSecKeychainFactory {
-public:
+  public:
     static VTSecKeychainFactory& getInstance();
-    std::unique_ptr<VTSecKeychain> createKeyChain(const std::string& path) const { return VTSecKeychain::openFile(path); }
+    std::unique_ptr<VTSecKeychain> createKeyChain(const std::string& path) const {
+        return VTSecKeychain::openFile(path);
+    }
     void setWorkKeychain(std::unique_ptr<VTSecKeychain> keychain) { work_ = std::move(keychain); }
     VTSecKeychain* getWorkKeychain();  // null when there is none
 
-private:
+  private:
     std::unique_ptr<VTSecKeychain> work_;
 };
 
 // A key derived from a password: PBKDF2-HMAC-SHA256 over the salt with the given rounds.
 class VTSecKeychainMPData {
-public:
+  public:
     VTSecKeychainMPData(const void* password, size_t passwordLength, const void* salt, size_t saltLength,
                         unsigned iterations);
     // A new block of `length` bytes (vtFree it), or null.
     void* deriveMPData(size_t length) const;
 
-private:
+  private:
     std::string password_;
     std::string salt_;
     unsigned iterations_;

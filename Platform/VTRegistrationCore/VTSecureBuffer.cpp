@@ -61,7 +61,8 @@ std::optional<std::string> seal(std::string_view plain, std::string_view secret,
         EVP_EncryptUpdate(ctx.get(), nullptr, &n, bytes(std::string_view(header)), int(header.size())) != 1 ||
         EVP_EncryptUpdate(ctx.get(), bytes(out) + header.size(), &n, bytes(plain), int(plain.size())) != 1 ||
         EVP_EncryptFinal_ex(ctx.get(), bytes(out) + header.size() + n, &tail) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTagSize), bytes(out) + header.size() + plain.size()) != 1)
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTagSize),
+                            bytes(out) + header.size() + plain.size()) != 1)
         return std::nullopt;
     return out;
 }

@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <cstdarg>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdarg>
 
 namespace veltrane_db {
 
@@ -36,11 +36,15 @@ void DBAbstractStatement::setBlob(int index, const void* bytes, size_t length) {
     check(sqlite3_bind_blob64(statement_, index + 1, length ? bytes : &none, length, SQLITE_TRANSIENT));
 }
 
-void DBAbstractStatement::setDouble(int index, double value) { check(sqlite3_bind_double(statement_, index + 1, value)); }
+void DBAbstractStatement::setDouble(int index, double value) {
+    check(sqlite3_bind_double(statement_, index + 1, value));
+}
 
 void DBAbstractStatement::setInt32(int index, int32_t value) { check(sqlite3_bind_int(statement_, index + 1, value)); }
 
-void DBAbstractStatement::setInt64(int index, int64_t value) { check(sqlite3_bind_int64(statement_, index + 1, value)); }
+void DBAbstractStatement::setInt64(int index, int64_t value) {
+    check(sqlite3_bind_int64(statement_, index + 1, value));
+}
 
 void DBAbstractStatement::setNull(int index) { check(sqlite3_bind_null(statement_, index + 1)); }
 

@@ -16,16 +16,16 @@ class SQLiteRecordSet;
 
 // A failure SQLite reports for a statement: its result code and text.
 class SQLiteError : public std::runtime_error {
-public:
+  public:
     SQLiteError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
     int code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 
 class DBAbstractStatement {
-public:
+  public:
     DBAbstractStatement(sqlite3* db, const std::string& sql);  // throws SQLiteError
     DBAbstractStatement(const DBAbstractStatement&) = delete;
     DBAbstractStatement& operator=(const DBAbstractStatement&) = delete;
@@ -43,14 +43,14 @@ public:
     // Executes and steps once: the SQLite result of that step.
     int executeNonQuery();
 
-private:
+  private:
     void check(int result) const;
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
 };
 
 class SQLiteRecordSet {
-public:
+  public:
     SQLiteRecordSet(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
     // True while a row is there; throws SQLiteError on a failed step.
     bool next();
@@ -62,14 +62,14 @@ public:
     void close();
     int result() const { return result_; }
 
-private:
+  private:
     sqlite3* db_;
     sqlite3_stmt* statement_;
     int result_ = 0;
 };
 
 class SQLiteConnection {
-public:
+  public:
     SQLiteConnection() = default;
     SQLiteConnection(const SQLiteConnection&) = delete;
     SQLiteConnection& operator=(const SQLiteConnection&) = delete;
@@ -86,12 +86,12 @@ public:
     int32_t executeInt32(const char* format, ...) __attribute__((format(printf, 2, 3)));
     std::unique_ptr<DBAbstractStatement> prepare(const std::string& sql);
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
 class DataSource {
-public:
+  public:
     static std::unique_ptr<SQLiteConnection> makeConnection() { return std::make_unique<SQLiteConnection>(); }
 };
 

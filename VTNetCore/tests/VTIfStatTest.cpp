@@ -27,12 +27,14 @@ TEST(VTIfStat, AccumulatesSamples) {
         {"speed over two seconds", sample32(5000, 0, 10), sample32(6000, 0, 12), 0, 6000, 1000, 500, 500},
         {"higher peak stays", sample32(5000, 0, 10), sample32(6000, 0, 12), 900, 6000, 1000, 500, 900},
         {"same time adds bytes only", sample32(5000, 0, 10), sample32(5600, 0, 10), 0, 5600, 600, 0, 0},
-        {"64-bit counter reset starts a new base", VTIfStat(90000, 0, 10, 64, 3), VTIfStat(100, 0, 11, 64, 3), 0, 90100, 100, 100, 100},
+        {"64-bit counter reset starts a new base", VTIfStat(90000, 0, 10, 64, 3), VTIfStat(100, 0, 11, 64, 3), 0, 90100,
+         100, 100, 100},
         {"32-bit counter back by more than the top rate passes is a reset", sample32(3000000000ull, 0, 10),
          sample32(100, 0, 10.5), 0, 3000000100ull, 100, 200, 200},
         {"32-bit counter back at the same instant is a reset", sample32(4294967000ull, 0, 10), sample32(50, 0, 10), 0,
          4294967050ull, 50, 0, 0},
-        {"re-created interface starts a new base", sample32(4294967000ull, 0, 10, 1), sample32(300, 0, 11, 2), 0, 4294967300ull, 300, 300, 300},
+        {"re-created interface starts a new base", sample32(4294967000ull, 0, 10, 1), sample32(300, 0, 11, 2), 0,
+         4294967300ull, 300, 300, 300},
     };
     for (const auto& c : cases) {
         VTIfStat acc = c.start;

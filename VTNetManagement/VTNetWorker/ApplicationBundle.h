@@ -6,7 +6,7 @@
 #include <string>
 
 class ApplicationBundle {
-public:
+  public:
     // The bundle of the running program, when its executable lies in Contents/MacOS of one.
     static std::optional<ApplicationBundle> mainBundle();
     // A folder with a Contents folder; nullopt for anything else.
@@ -18,7 +18,7 @@ public:
     std::string resourcePath() const { return path_ + "/Contents/Resources/"; }
     std::optional<fnd::PlistValue> infoDictionary() const;
 
-private:
+  private:
     explicit ApplicationBundle(std::string path) : path_(std::move(path)) {}
     std::string path_;
 };

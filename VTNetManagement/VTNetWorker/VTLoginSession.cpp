@@ -50,7 +50,7 @@ uint32_t sessionUid(const QVariant& user) {
 // Follows the session's "Active" property and tells the handler when it changes.
 class LoginSessionWatch : public QObject {
     Q_OBJECT
-public:
+  public:
     LoginSessionWatch(QString path, bool active, VTLoginSessionHandler handler, void* userData)
         : path_(std::move(path)), active_(active), handler_(handler), userData_(userData) {
         QDBusConnection::systemBus().connect(kLogind, path_, "org.freedesktop.DBus.Properties", "PropertiesChanged",
@@ -61,7 +61,7 @@ public:
                                                 this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
 
-private slots:
+  private slots:
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated) {
         if (interface != kSessionInterface) return;
         QVariant active = changed.value("Active");
@@ -71,7 +71,7 @@ private slots:
         handler_(active_ ? kVTLoginSessionActivated : kVTLoginSessionDeactivated, userData_);
     }
 
-private:
+  private:
     QString path_;
     bool active_;
     VTLoginSessionHandler handler_;
@@ -81,8 +81,8 @@ private:
 VTLoginSession::VTLoginSession() {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) return;
-    const QDBusReply<QDBusObjectPath> session =
-        callLogind("/org/freedesktop/login1", "org.freedesktop.login1.Manager", "GetSessionByPID", {uint32_t(::getpid())});
+    const QDBusReply<QDBusObjectPath> session = callLogind("/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                                           "GetSessionByPID", {uint32_t(::getpid())});
     if (!session.isValid()) return;
     const QString path = session.value().path();
     const QDBusReply<QVariantMap> all =
@@ -115,7 +115,9 @@ fnd::PlistValue VTLoginSession::getSessionInfoByKey(const std::string& key) cons
 
 uid_t VTLoginSession::getUserUID() const { return uid_t(getSessionInfoByKey("kCGSSessionUserIDKey").intValue()); }
 
-std::string VTLoginSession::getSessionUserName() const { return getSessionInfoByKey("kCGSSessionUserNameKey").stringValue(); }
+std::string VTLoginSession::getSessionUserName() const {
+    return getSessionInfoByKey("kCGSSessionUserNameKey").stringValue();
+}
 
 bool VTLoginSession::isSessionOnConsole() const { return getSessionInfoByKey("kCGSSessionOnConsoleKey").boolValue(); }
 
@@ -134,7 +136,8 @@ void VTLoginSession::addSessionListener(VTLoginSessionListener* listener) {
 void VTLoginSession::addSessionListener(VTLoginSessionHandler handler, void* userData) {
     if (eventHandler_ || !handler || sessionPath_.empty()) return;
     const QString path = QString::fromStdString(sessionPath_);
-    eventHandler_ = std::make_unique<LoginSessionWatch>(path, sessionProperty(path, "Active").toBool(), handler, userData);
+    eventHandler_ =
+        std::make_unique<LoginSessionWatch>(path, sessionProperty(path, "Active").toBool(), handler, userData);
 }
 
 #include "VTLoginSession.moc"

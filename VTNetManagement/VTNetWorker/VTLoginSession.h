@@ -12,7 +12,7 @@
 #include <string>
 
 class VTLoginSessionListener {
-public:
+  public:
     virtual ~VTLoginSessionListener() = default;
     virtual void sessionActivated() = 0;
     virtual void sessionDeactivated() = 0;
@@ -25,8 +25,13 @@ using VTLoginSessionHandler = void (*)(int kind, void* userData);
 class LoginSessionWatch;
 
 class VTLoginSession {
-public:
-    enum Attribute : uint32_t { RootSession = 1u << 0, GraphicAccess = 1u << 4, TTYAvailable = 1u << 5, RemoteSession = 1u << 12 };
+  public:
+    enum Attribute : uint32_t {
+        RootSession = 1u << 0,
+        GraphicAccess = 1u << 4,
+        TTYAvailable = 1u << 5,
+        RemoteSession = 1u << 12
+    };
 
     VTLoginSession();
     ~VTLoginSession();
@@ -52,7 +57,7 @@ public:
     void addSessionListener(VTLoginSessionListener* listener);
     void addSessionListener(VTLoginSessionHandler handler, void* userData);
 
-private:
+  private:
     std::optional<fnd::PlistValue> sessionDictionary_;
     uint32_t sessionId_ = 0;
     uint32_t attributes_ = 0;

@@ -35,7 +35,7 @@ bool socketAnswers() {
 }
 
 bool exists(const std::string& path, struct stat* st = nullptr) {
-    struct stat s{};
+    struct stat s {};
     const bool found = ::lstat(path.c_str(), &s) == 0;
     if (st) *st = s;
     return found;
@@ -50,7 +50,7 @@ std::string parentOf(const std::string& path) { return path.substr(0, path.rfind
 
 // Gives the user back the rights on what he owns; what he does not own stays as it is.
 bool repairOwnEntry(const std::string& path, mode_t rights) {
-    struct stat st{};
+    struct stat st {};
     if (!exists(path, &st)) return true;
     if (S_ISLNK(st.st_mode) || st.st_uid != ::geteuid()) return false;
     return ::chmod(path.c_str(), (st.st_mode & 07777) | rights) == 0;
@@ -90,7 +90,7 @@ void VTNetMgrStarter::authorization() {
 bool VTNetMgrStarter::copyAuthorization() const { return ::geteuid() == 0; }
 
 bool VTNetMgrStarter::checkPermissions() const {
-    struct stat st{};
+    struct stat st {};
     return ::stat(sharedFolder().c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & kSharedMode) == kSharedMode;
 }
 
@@ -115,5 +115,6 @@ bool VTNetMgrStarter::checkPermissionsForUser() const {
 bool VTNetMgrStarter::repairPermissionsForUser() {
     if (checkPermissionsForUser()) return true;
     const std::string file = storePath();
-    return repairOwnEntry(parentOf(file), S_IRWXU) && repairOwnEntry(file, S_IRUSR | S_IWUSR) && checkPermissionsForUser();
+    return repairOwnEntry(parentOf(file), S_IRWXU) && repairOwnEntry(file, S_IRUSR | S_IWUSR) &&
+           checkPermissionsForUser();
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 class VTNetMgrStarter {
-public:
+  public:
     static std::unique_ptr<VTNetMgrStarter> defaultStarter();
 
     // Settings: the daemon's systemd unit, its start-up item (SKL_STARTUP_ITEM) and the shared folder.
@@ -28,6 +28,6 @@ public:
     bool checkPermissionsForUser() const;
     bool repairPermissionsForUser();
 
-private:
+  private:
     bool authorized_ = false;
 };

@@ -118,7 +118,9 @@ float VTNetStatisticData::averageSpeedIn() const { return Row::fromBytes(row()).
 float VTNetStatisticData::averageSpeedOut() const { return Row::fromBytes(row()).averageSpeedOut(); }
 QString VTNetStatisticData::sessionID() const { return QString::fromUtf8(Row::fromBytes(row()).sessionId()); }
 QString VTNetStatisticData::ipAddress() const { return QString::fromUtf8(Row::fromBytes(row()).ipAddress()); }
-QString VTNetStatisticData::netInterfaceName() const { return QString::fromUtf8(Row::fromBytes(row()).interfaceName()); }
+QString VTNetStatisticData::netInterfaceName() const {
+    return QString::fromUtf8(Row::fromBytes(row()).interfaceName());
+}
 QString VTNetStatisticData::deviceName() const { return QString::fromUtf8(Row::fromBytes(row()).deviceName()); }
 QString VTNetStatisticData::info() const { return QString::fromUtf8(Row::fromBytes(row()).additionalInfo()); }
 QString VTNetStatisticData::netInterfaceDescription() const { return Row::fromBytes(row()).interfaceDescription(); }

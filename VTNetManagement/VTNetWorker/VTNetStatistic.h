@@ -52,7 +52,7 @@ int clearStatistic();
 
 // One row of statistics data; it shares the data, which lives as long as any of its rows.
 class VTNetStatisticData {
-public:
+  public:
     VTNetStatisticData(const QByteArray& data, int index);
 
     double startTime() const;
@@ -75,7 +75,7 @@ public:
     QString netInterfaceDescription() const;
     QString connectionDescription() const;
 
-private:
+  private:
     QByteArray row() const;
 
     QByteArray data_;
@@ -83,7 +83,7 @@ private:
 };
 
 class VTNetStatistic {
-public:
+  public:
     VTNetStatistic() = default;
     explicit VTNetStatistic(const QString& deviceName) : _deviceName(deviceName) {}
 
@@ -93,7 +93,7 @@ public:
     void collectDataToArray();
     const QList<VTNetStatisticData>& getStatistic() const { return _statistic; }
 
-private:
+  private:
     void keep(QByteArray* data);
 
     std::optional<QString> _deviceName;

@@ -9,7 +9,7 @@
 #include <string>
 
 class VTPreferencesStorage {
-public:
+  public:
     VTPreferencesStorage() = default;
     virtual ~VTPreferencesStorage() = default;
 
@@ -20,14 +20,14 @@ public:
     void setValue(const fnd::PlistValue& value, const QString& key);
     virtual std::optional<fnd::PlistValue> getValueForPreference(const QString& key) const;
 
-protected:
+  protected:
     std::optional<std::string> prefsURL_;
     std::optional<fnd::PlistValue::Dictionary> prefs_;
 };
 
 // The suite's preferences ("veltrane.skerrylink.plist") with their built-in defaults.
 class VTSKLPreferencesStorage : public VTPreferencesStorage {
-public:
+  public:
     static VTSKLPreferencesStorage& getInstance();
     static const char* fileName() { return "veltrane.skerrylink.plist"; }
 
@@ -38,7 +38,7 @@ public:
     void restoreRemovedPreferences();
     void store() override;
 
-private:
+  private:
     fnd::PlistValue::Dictionary defaultValues_;
     std::optional<fnd::PlistValue::Dictionary> prefsBackup_;
 };

@@ -14,7 +14,7 @@
 #define VTSKLPluginInterface_iid "veltrane.VTSKLAbstractPlugin/1.0"
 
 class VTSKLPlugInProtocol {
-public:
+  public:
     virtual ~VTSKLPlugInProtocol() = default;
     virtual unsigned getPluginVersion() = 0;
     virtual std::optional<QString> getTitle() = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 class VTSKLCommProtocol {
-public:
+  public:
     virtual ~VTSKLCommProtocol() = default;
     virtual void statusWillChange(unsigned type, QObject* sender) = 0;
     virtual void statusDidChange(unsigned type, QObject* sender) = 0;
@@ -39,7 +39,7 @@ public:
 
 class VTSKLAbstractPlugin : public QObject, public VTSKLPlugInProtocol, public VTSKLCommProtocol {
     Q_OBJECT
-public:
+  public:
     using StatusSelector = void (VTSKLCommProtocol::*)(unsigned type, QObject* sender);
 
     explicit VTSKLAbstractPlugin(QObject* parent = nullptr) : QObject(parent) {}
@@ -80,7 +80,7 @@ public:
     void setProperty(const QString& key, const QVariant& value);
     QVariant getProperty(const QString& key) const { return properties.value(key); }
 
-protected:
+  protected:
     unsigned pluginVersion = 0;
     unsigned pluginPriority = 0;
     unsigned pluginOrder = 0;

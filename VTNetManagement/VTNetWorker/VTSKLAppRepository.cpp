@@ -26,7 +26,7 @@ constexpr const char* kKeySaltText = "veltrane.skerrylink";
 constexpr const char* kPasswordItem = "ApplicationRepository";
 
 bool exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -45,7 +45,9 @@ void logLine(bool fatal, const char* format, ...) {
     va_end(args);
 }
 
-std::string keychainPath(const std::string& name) { return fnd::systemPath("/Library/Keychains/" + name + ".keychain"); }
+std::string keychainPath(const std::string& name) {
+    return fnd::systemPath("/Library/Keychains/" + name + ".keychain");
+}
 
 // A keychain file that exists becomes the factory's working keychain.
 VTSecKeychain* useKeychainFile(const std::string& path) {
@@ -82,10 +84,12 @@ constexpr const char* kPlainMissing = "Fatal error! Ivalid bundle. Application r
 
 VTSKLAppRepository::VTSKLAppRepository(const ApplicationBundle& bundle) { openStore(bundle); }
 
-VTSKLAppRepository::VTSKLAppRepository() : VTSKLAppRepository(bundleOrRaise(ApplicationBundle::mainBundle(), kLocalMissing)) {}
+VTSKLAppRepository::VTSKLAppRepository()
+    : VTSKLAppRepository(bundleOrRaise(ApplicationBundle::mainBundle(), kLocalMissing)) {}
 
 VTSKLAppRepository VTSKLAppRepository::fromBundleWithIdentifier(const QString& identifier) {
-    return VTSKLAppRepository(bundleOrRaise(ApplicationBundle::withIdentifier(identifier.toStdString()), kLocalMissing));
+    return VTSKLAppRepository(
+        bundleOrRaise(ApplicationBundle::withIdentifier(identifier.toStdString()), kLocalMissing));
 }
 
 VTSKLAppRepository VTSKLAppRepository::fromBundleWithPath(const QString& path) {
@@ -140,7 +144,8 @@ const void* VTSKLAppRepository::repositoryKey(size_t* length, void* context) {
 }
 
 void VTSKLAppRepository::encryptAppRepository(const QString& filePath, const QString& keychainPath) {
-    std::unique_ptr<VTSecKeychain> keychain = VTSecKeychainFactory::getInstance().createKeyChain(keychainPath.toStdString());
+    std::unique_ptr<VTSecKeychain> keychain =
+        VTSecKeychainFactory::getInstance().createKeyChain(keychainPath.toStdString());
     size_t keyLength = 0;
     const void* key = keychain ? repositoryKey(&keyLength, keychain.get()) : nullptr;
     if (keychain) keychain->close();
@@ -152,7 +157,8 @@ void VTSKLAppRepository::encryptAppRepository(const QString& filePath, const QSt
     std::unique_ptr<void, decltype(&vtFree)> sealed(
         cdsaProcessBuffer(plain.data(), plain.size(), key, keyLength, 1, &sealedLength), vtFree);
     if (!sealed || !sealedLength) fnd::NSException::raise("Error! Application repository encrypt error");
-    if (!posixfile::replaceFile(filePath.toStdString(), std::string_view(static_cast<char*>(sealed.get()), sealedLength), 0644))
+    if (!posixfile::replaceFile(filePath.toStdString(),
+                                std::string_view(static_cast<char*>(sealed.get()), sealedLength), 0644))
         fnd::NSException::raise("Error! Application repository encrypt error");
 }
 
@@ -166,7 +172,9 @@ std::optional<fnd::PlistValue> VTSKLAppRepository::copyRepositoryValueForPath(co
     return vtRegistryCopyValue(repositoryRef, path.toStdString());
 }
 
-int64_t VTSKLAppRepository::getAppType() const { return vtRegistryCopyIntValue(repositoryRef, "/skerrylink/ApplicationType"); }
+int64_t VTSKLAppRepository::getAppType() const {
+    return vtRegistryCopyIntValue(repositoryRef, "/skerrylink/ApplicationType");
+}
 
 bool VTSKLAppRepository::isSingleKonfigEdition() const {
     return vtRegistryCopyIntValue(repositoryRef, "/skerrylink/IsSingleKonfigurationEdition") > 0;
@@ -178,7 +186,8 @@ std::optional<fnd::PlistValue> VTSKLAppRepository::copyHooks() const {
 }
 
 std::optional<QString> VTSKLAppRepository::textAt(const QString& path, bool copy) const {
-    const std::optional<fnd::PlistValue> value = copy ? copyRepositoryValueForPath(path) : getRepositoryValueForPath(path);
+    const std::optional<fnd::PlistValue> value =
+        copy ? copyRepositoryValueForPath(path) : getRepositoryValueForPath(path);
     if (!value || !value->isString()) return std::nullopt;
     return QString::fromStdString(value->stringValue());
 }

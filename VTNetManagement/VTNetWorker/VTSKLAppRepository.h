@@ -14,7 +14,7 @@
 class VTSecKeychain;
 
 class VTSKLAppRepository {
-public:
+  public:
     explicit VTSKLAppRepository(const ApplicationBundle& bundle);
     VTSKLAppRepository();  // the main bundle
     static VTSKLAppRepository fromBundleWithIdentifier(const QString& identifier);
@@ -42,7 +42,7 @@ public:
     // The store's key callback; the context is a keychain to use, or null to choose one.
     static const void* repositoryKey(size_t* length, void* keychain);
 
-protected:
+  protected:
     struct Unopened {};
     explicit VTSKLAppRepository(Unopened) {}
     void openStore(const ApplicationBundle& bundle);
@@ -52,7 +52,7 @@ protected:
 };
 
 class VTAppRepository : public VTSKLAppRepository {
-public:
+  public:
     explicit VTAppRepository(const ApplicationBundle& bundle);
     VTAppRepository();
     static VTAppRepository fromBundleWithIdentifier(const QString& identifier);
@@ -63,6 +63,6 @@ public:
     std::optional<fnd::PlistValue> copyRepositoryValueForPath(const QString& path) const override;
     std::optional<fnd::PlistValue> copyHooks() const override;
 
-private:
+  private:
     std::optional<fnd::PlistValue> _repositoryDict;
 };

@@ -90,7 +90,8 @@ std::unique_ptr<VTSKLControlProxy> VTSKLFinder::getSKLProxyWithTimeout(double se
 
 std::optional<QString> VTSKLFinder::getVersion() const {
     const std::optional<QString> path = getPathForSKL();
-    const std::optional<ApplicationBundle> bundle = path ? ApplicationBundle::withPath(path->toStdString()) : std::nullopt;
+    const std::optional<ApplicationBundle> bundle =
+        path ? ApplicationBundle::withPath(path->toStdString()) : std::nullopt;
     const std::optional<fnd::PlistValue> info = bundle ? bundle->infoDictionary() : std::nullopt;
     const fnd::PlistValue* version = info ? info->find("CFBundleVersion") : nullptr;
     if (!version || !version->isString()) return std::nullopt;

@@ -9,12 +9,12 @@
 
 // The main application's control object (VTSKLExternalCommProtocol), called by method name.
 class VTSKLControlProxy : public QDBusAbstractInterface {
-public:
+  public:
     VTSKLControlProxy();
 };
 
 class VTSKLFinder {
-public:
+  public:
     static std::unique_ptr<VTSKLFinder> sklFinder();
     // SKL_ID when set, else "veltrane.skerrylink"; each call logs "sklId(%@)".
     static QString sklMainAppBundleId();

@@ -47,13 +47,17 @@ std::optional<QString> VTSKLProfile::getString(const char* key) const {
     return QString::fromStdString(v->stringValue());
 }
 
-int64_t VTSKLProfile::getInt(const char* key) const { return vtRegistryCopyIntValue(store_, getPropertyPath(key).toStdString()); }
+int64_t VTSKLProfile::getInt(const char* key) const {
+    return vtRegistryCopyIntValue(store_, getPropertyPath(key).toStdString());
+}
 
 double VTSKLProfile::getDouble(const char* key) const {
     return vtRegistryCopyDoubleValue(store_, getPropertyPath(key).toStdString());
 }
 
-bool VTSKLProfile::getBool(const char* key) const { return vtRegistryCopyBoolValue(store_, getPropertyPath(key).toStdString()); }
+bool VTSKLProfile::getBool(const char* key) const {
+    return vtRegistryCopyBoolValue(store_, getPropertyPath(key).toStdString());
+}
 
 void VTSKLProfile::setValue(const char* key, const fnd::PlistValue& value) {
     vtRegistrySetValue(store_, getPropertyPath(key).toStdString(), value);
@@ -101,7 +105,8 @@ bool VTSKLProfile::remove() {
 
 VTSKLProfile& VTSKLProfile::operator=(const VTSKLProfile& source) {
     if (!source.isValid()) VT_THROW("Copy operation failed. Source profile is not valid");
-    const std::optional<fnd::PlistValue> subtree = vtRegistryCopyValue(source.store_, source.getPropertyPath(QString()).toStdString());
+    const std::optional<fnd::PlistValue> subtree =
+        vtRegistryCopyValue(source.store_, source.getPropertyPath(QString()).toStdString());
     if (subtree) {
         vtRegistrySetValue(store_, getPropertyPath(QString()).toStdString(), *subtree);
         if (const int code = vtRegistryError(store_)) throw code;

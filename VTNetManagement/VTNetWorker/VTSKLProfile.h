@@ -14,7 +14,7 @@
 class VTSKLProfilesManager;
 
 class VTSKLProfile {
-public:
+  public:
     VTSKLProfile(const QString& name, VTRegistryRef store, VTSKLProfilesManager* manager);
     VTSKLProfile(const VTSKLProfile&) = delete;
 
@@ -86,10 +86,18 @@ public:
     void setIMSINumber(const QString& v) { setValue("Profile/IMSI Number", v.toStdString()); }
     std::optional<QString> getIMEINumber() const { return getString("Profile/IMEI Number"); }
     void setIMEINumber(const QString& v) { setValue("Profile/IMEI Number", v.toStdString()); }
-    std::optional<QString> getLastConnectionSessionGUID() const { return getString("Application Info/LastSessionGUID"); }
-    void setLastConnectionSessionGUID(const QString& v) { setValue("Application Info/LastSessionGUID", v.toStdString()); }
-    std::optional<QString> getCurrConnectionSessionGUID() const { return getString("Application Info/CurrSessionGUID"); }
-    void setCurrConnectionSessionGUID(const QString& v) { setValue("Application Info/CurrSessionGUID", v.toStdString()); }
+    std::optional<QString> getLastConnectionSessionGUID() const {
+        return getString("Application Info/LastSessionGUID");
+    }
+    void setLastConnectionSessionGUID(const QString& v) {
+        setValue("Application Info/LastSessionGUID", v.toStdString());
+    }
+    std::optional<QString> getCurrConnectionSessionGUID() const {
+        return getString("Application Info/CurrSessionGUID");
+    }
+    void setCurrConnectionSessionGUID(const QString& v) {
+        setValue("Application Info/CurrSessionGUID", v.toStdString());
+    }
 
     void syncLastSessionGUID();
     bool remove();
@@ -97,7 +105,7 @@ public:
     void validProfile(bool valid) { valid_ = valid; }
     VTSKLProfile& operator=(const VTSKLProfile& source);
 
-private:
+  private:
     friend class VTSKLProfilesManager;
     ~VTSKLProfile();
 

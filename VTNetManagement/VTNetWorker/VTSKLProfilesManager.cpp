@@ -12,12 +12,12 @@ const std::string kDefaultLink = "/Connection Profiles/Default/_LINK_";
 
 // The store is open while the object lives.
 class StoreReference {
-public:
+  public:
     explicit StoreReference(VTSKLProfilesManager& m) : manager_(m), store_(m.openRepository()) {}
     ~StoreReference() noexcept(false) { manager_.closeRepository(store_); }
     VTRegistryRef get() const { return store_; }
 
-private:
+  private:
     VTSKLProfilesManager& manager_;
     VTRegistryRef store_;
 };
@@ -41,7 +41,8 @@ void VTSKLProfilesManager::release(VTSKLProfilesManager* manager) {
 
 VTSKLProfilesManager::~VTSKLProfilesManager() {
     for (auto& [name, profile] : openProfiles_) delete profile;
-    while (store_ && vtRegistryClose(store_) == kVTRegistryStillReferenced) {}
+    while (store_ && vtRegistryClose(store_) == kVTRegistryStillReferenced) {
+    }
 }
 
 const void* VTSKLProfilesManager::keyCredentialsCallback(size_t* length, void*) {

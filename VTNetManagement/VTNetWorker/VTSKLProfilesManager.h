@@ -16,7 +16,7 @@
 class VTSKLProfile;
 
 class VTSKLProfilesManager {
-public:
+  public:
     static VTSKLProfilesManager* getInstance();
     static void release(VTSKLProfilesManager* manager);
 
@@ -48,11 +48,12 @@ public:
     bool isProfileExists();
     void profileClosed(VTSKLProfile* profile);
 
-private:
+  private:
     VTSKLProfilesManager() = default;
     ~VTSKLProfilesManager();
     // Walks the profiles (without "Default") until `visit` answers false.
-    template <class Visit> void walk(const fnd::PlistValue::Dictionary* criteria, Visit visit);
+    template <class Visit>
+    void walk(const fnd::PlistValue::Dictionary* criteria, Visit visit);
 
     VTSKLProfile* defaultProfile_ = nullptr;
     std::map<std::string, VTSKLProfile*> openProfiles_;

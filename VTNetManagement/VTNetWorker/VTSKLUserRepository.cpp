@@ -23,9 +23,9 @@ std::unique_ptr<VTSKLUserRepository> VTSKLUserRepository::sharedUserRepository()
 }
 
 bool VTSKLUserRepository::removeSharedUserRepository() {
-    const std::string path = vtRegistryPath(kVTRegistryUserDomain, kVTRegistryApplicationSupportFolder,
-                                            VTSKLProfilesManager::repositorySubfolder(),
-                                            VTSKLProfilesManager::repositoryFileName());
+    const std::string path =
+        vtRegistryPath(kVTRegistryUserDomain, kVTRegistryApplicationSupportFolder,
+                       VTSKLProfilesManager::repositorySubfolder(), VTSKLProfilesManager::repositoryFileName());
     return std::remove(path.c_str()) == 0;
 }
 

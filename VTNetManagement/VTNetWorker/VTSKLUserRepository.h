@@ -12,7 +12,7 @@
 #include <optional>
 
 class VTSKLUserRepository {
-public:
+  public:
     static std::unique_ptr<VTSKLUserRepository> sharedUserRepository();
     // Deletes the user's store file with every profile and value in it.
     static bool removeSharedUserRepository();
@@ -32,6 +32,6 @@ public:
     void updateCurrSessionGUID(const std::optional<QString>& guid);
     void updateLastSessionGUID();
 
-private:
+  private:
     VTRegistryRef repRef_ = nullptr;
 };

@@ -10,9 +10,6 @@
 #include <QDateTime>
 #include <QFile>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/cn_proc.h>
@@ -25,6 +22,9 @@
 #include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 using vtnetmgr::logEx;
 
@@ -54,7 +54,9 @@ const char* crashText(int signal) {
     switch (signal) {
     case SIGSEGV:
     case SIGBUS: return "*VTCrashReporter: [EXC_BAD_ACCESS] Could not access memory. Bad memory address.";
-    case SIGILL: return "*VTCrashReporter: [EXC_BAD_INSTRUCTION] Instruction failed. Illegal or undefined instruction or operand.";
+    case SIGILL:
+        return "*VTCrashReporter: [EXC_BAD_INSTRUCTION] Instruction failed. Illegal or undefined instruction or "
+               "operand.";
     case SIGFPE: return "*VTCrashReporter: [EXC_ARITHMETIC] Arithmetic exception.";
     case SIGABRT:
     case SIGTRAP:
@@ -329,7 +331,7 @@ void VTCrashReporter::vtCallCrashDumpUtil(const VTCrashReporterClientContext& co
                                            sigabbrev_np(signal) ? sigabbrev_np(signal) : "?",
                                            QDateTime::currentDateTime().toString(Qt::ISODate).toStdString().c_str());
     std::vector<std::string> folders;
-    for (size_t slash = context.crashFolder.find('/', 1); ; slash = context.crashFolder.find('/', slash + 1)) {
+    for (size_t slash = context.crashFolder.find('/', 1);; slash = context.crashFolder.find('/', slash + 1)) {
         folders.push_back(context.crashFolder.substr(0, slash));
         if (slash == std::string::npos) break;
     }
@@ -339,7 +341,10 @@ void VTCrashReporter::vtCallCrashDumpUtil(const VTCrashReporterClientContext& co
     const std::string program = crashDumpPath();
     const std::string pid = std::to_string(context.pid);
     const std::vector<std::string> environment = {
-        "PATH=/usr/bin:/bin", "HOME=" + context.home, "USER=" + context.userName, "LOGNAME=" + context.userName,
+        "PATH=/usr/bin:/bin",
+        "HOME=" + context.home,
+        "USER=" + context.userName,
+        "LOGNAME=" + context.userName,
         fnd::format("XDG_RUNTIME_DIR=/run/user/%u", unsigned(context.uid)),
         fnd::format("DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/%u/bus", unsigned(context.uid)),
     };
@@ -355,7 +360,8 @@ void VTCrashReporter::vtCallCrashDumpUtil(const VTCrashReporterClientContext& co
         return;
     }
     if (child > 0) return;  // not waited for: the daemon ignores its children's ends
-    if (::setgroups(size_t(groupCount), groups.data()) != 0 || ::setresgid(context.gid, context.gid, context.gid) != 0 ||
+    if (::setgroups(size_t(groupCount), groups.data()) != 0 ||
+        ::setresgid(context.gid, context.gid, context.gid) != 0 ||
         ::setresuid(context.uid, context.uid, context.uid) != 0)
         ::_exit(0);
     for (const std::string& folder : folders) ::mkdir(folder.c_str(), 0700);

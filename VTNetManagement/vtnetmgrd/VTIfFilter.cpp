@@ -4,9 +4,7 @@
 
 #include <cstring>
 
-bool VTIfActiveFilter::filter(VTIfNet* net) {
-    return net->isActive() && passOn(net);
-}
+bool VTIfActiveFilter::filter(VTIfNet* net) { return net->isActive() && passOn(net); }
 
 bool VTIfEthernetFilter::filter(VTIfNet* net) {
     const char* name = net->getIfName();

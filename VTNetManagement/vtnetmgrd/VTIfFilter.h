@@ -6,7 +6,7 @@
 class VTIfNet;
 
 class VTIfFilter {
-public:
+  public:
     explicit VTIfFilter(std::unique_ptr<VTIfFilter> next = nullptr) : next_(std::move(next)) {}
     VTIfFilter(const VTIfFilter&) = delete;
     VTIfFilter& operator=(const VTIfFilter&) = delete;
@@ -14,32 +14,32 @@ public:
     // True: the interface gets a session.
     virtual bool filter(VTIfNet* net) = 0;
 
-protected:
+  protected:
     bool passOn(VTIfNet* net) { return next_ ? next_->filter(net) : true; }
 
-private:
+  private:
     std::unique_ptr<VTIfFilter> next_;
 };
 
 class VTIfActiveFilter : public VTIfFilter {
-public:
+  public:
     using VTIfFilter::VTIfFilter;
     bool filter(VTIfNet* net) override;
 };
 
 class VTIfEthernetFilter : public VTIfFilter {
-public:
+  public:
     using VTIfFilter::VTIfFilter;
     bool filter(VTIfNet* net) override;
 };
 
 class VTIfPreferencesFilter : public VTIfFilter {
-public:
+  public:
     bool filter(VTIfNet* net) override { return passOn(net); }
 };
 
 class VTIfFilterFactory {
-public:
+  public:
     VTIfFilterFactory();
     VTIfFilterFactory(const VTIfFilterFactory&) = delete;
     VTIfFilterFactory& operator=(const VTIfFilterFactory&) = delete;
@@ -47,6 +47,6 @@ public:
     static std::unique_ptr<VTIfFilterFactory> getInstance() { return std::make_unique<VTIfFilterFactory>(); }
     VTIfFilter* getFilter() const { return head_.get(); }
 
-private:
+  private:
     std::unique_ptr<VTIfFilter> head_;
 };

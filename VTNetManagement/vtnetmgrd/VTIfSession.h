@@ -20,7 +20,7 @@ enum VTSessionSnapshotParts : uint32_t {
 };
 
 class VTIfSession : public VTIfSessionAbstract {
-public:
+  public:
     explicit VTIfSession(VTNetService& service, std::unique_ptr<VTIfSessionAbstract> next = nullptr);
     VTIfSession(const VTIfSession&) = delete;
     VTIfSession& operator=(const VTIfSession&) = delete;
@@ -48,7 +48,7 @@ public:
     double idleSeconds() const { return idleSeconds_; }
     bool isIdle() const { return idle_; }
 
-private:
+  private:
     void init(VTNetService& service);
     VTIfStat* sampleOfService() const;
     void logStatistics(const char* prefix, const VTIfStat& statistics, bool session) const;

@@ -7,7 +7,7 @@
 class VTNetIfSessionData;
 
 class VTIfSessionAbstract {
-public:
+  public:
     static constexpr uint32_t kSkipWrite = 1;
 
     explicit VTIfSessionAbstract(std::unique_ptr<VTIfSessionAbstract> next = nullptr) : next_(std::move(next)) {}
@@ -24,7 +24,7 @@ public:
     }
     uint32_t conditions() const { return conditions_; }
 
-protected:
+  protected:
     std::unique_ptr<VTIfSessionAbstract> next_;
     uint32_t conditions_ = 0;
 };

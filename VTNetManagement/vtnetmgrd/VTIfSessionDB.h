@@ -10,7 +10,7 @@ class VTNetAbstractStorageFactory;
 class VTNetConnection;
 
 class VTIfSessionDB : public VTIfSessionAbstract {
-public:
+  public:
     // The console user's database; root's when nobody is at the console.
     explicit VTIfSessionDB(std::unique_ptr<VTIfSessionAbstract> next = nullptr);
     VTIfSessionDB(const char* path, std::unique_ptr<VTIfSessionAbstract> next);
@@ -29,6 +29,6 @@ public:
 
     const VTNetAbstractStorageFactory* storage() const { return storage_.get(); }
 
-private:
+  private:
     std::unique_ptr<VTNetAbstractStorageFactory> storage_;
 };

@@ -10,19 +10,19 @@ class VTSessionsManager;
 class VTIfSession;
 
 class VTNetReadParamsCommandSrv : public VTNetAbstractCommandSrv {
-public:
+  public:
     int exec() override;
     void* getReturnValue() override { return nullptr; }
     const std::optional<std::string>& getServiceId() const { return serviceId_; }
     const std::optional<std::string>& getDeviceName() const { return deviceName_; }
 
-private:
+  private:
     std::optional<std::string> serviceId_;
     std::optional<std::string> deviceName_;
 };
 
 class VTNetCheckConnectionCommandSrv : public VTNetAbstractCommandSrv {
-public:
+  public:
     explicit VTNetCheckConnectionCommandSrv(VTSessionsManager* manager) : manager_(manager) {}
     // Takes the NUL-terminated service id.
     int addParam(void* serviceId) override;
@@ -30,7 +30,7 @@ public:
     int exec() override;
     void* getReturnValue() override { return session_; }
 
-private:
+  private:
     VTSessionsManager* manager_;
     std::string serviceId_;
     VTIfSession* session_ = nullptr;

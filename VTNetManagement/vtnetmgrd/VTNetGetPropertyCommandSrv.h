@@ -5,13 +5,13 @@
 class VTSessionsManager;
 
 class VTNetGetPropertyCommandSrv : public VTNetAbstractReturnCommandSrv {
-public:
+  public:
     explicit VTNetGetPropertyCommandSrv(VTSessionsManager* manager) : manager_(manager) {}
     int addParam(void* client) override;
     // Writes the reply whatever the request's props say; its code.
     int exec() override;
 
-private:
+  private:
     int sessionGUID();
     int connectionFlags();
 

@@ -103,7 +103,7 @@ class VTNetIfSessionData {
     QByteArray wideBytes(int offset) const;
     void setWideBytes(int offset, const QByteArray& bytes);
 
-private:
+  private:
     template <typename T>
     T get(int offset) const {
         T v;

@@ -5,12 +5,12 @@
 #include <sys/types.h>
 
 class VTNetRegisterClientCommandSrv : public VTNetAbstractCommandSrv {
-public:
+  public:
     int addParam(void* client) override;
     // 12 when the process is not the caller's (or the caller names another user).
     int exec() override;
     void* getReturnValue() override { return nullptr; }
 
-private:
+  private:
     pid_t pid_ = 0;
 };

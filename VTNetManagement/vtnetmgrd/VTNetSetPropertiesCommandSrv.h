@@ -7,13 +7,13 @@ class VTSessionsManager;
 class VTNetConnection;
 
 class VTNetSetPropertiesCommandSrv : public VTNetAbstractReturnCommandSrv {
-public:
+  public:
     explicit VTNetSetPropertiesCommandSrv(VTSessionsManager* manager) : manager_(manager) {}
     int addParam(void* client) override;
     // Writes the reply whatever the request's props say; the code.
     int exec() override;
 
-private:
+  private:
     using Updater = int (VTNetSetPropertiesCommandSrv::*)(VTNetParams id);
     int findConnnection();
     int updateTimeLimit(VTNetParams id);

@@ -8,8 +8,8 @@
 
 #include <QByteArray>
 
-#include <algorithm>
 #include <syslog.h>
+#include <algorithm>
 
 using vtnetmgr::logEx;
 
@@ -18,7 +18,8 @@ int VTNetStatisticsCommandSrv::addParam(void* client) {
     serviceId_ = getStringParam(VTNetParamServiceID);
     deviceName_ = getStringParam(VTNetParamDeviceName);
     sessionGUID_ = getStringParam(VTNetParamSessionGUID);
-    for (auto [id, field] : {std::pair{VTNetParamIntervalStart, &intervalStart_}, {VTNetParamIntervalEnd, &intervalEnd_}}) {
+    for (auto [id, field] :
+         {std::pair{VTNetParamIntervalStart, &intervalStart_}, {VTNetParamIntervalEnd, &intervalEnd_}}) {
         const auto it = params_.find(id);
         if (it != params_.end()) *field = param2Number(it->second);
     }
@@ -71,8 +72,8 @@ int VTNetStatisticsCommandSrv::exec() {
     }
     if (!result_) return VTNetRetNoSessionData;
     // The live row of a link is its owner's (or, for links the daemon did not start, the console user's).
-    const VTIfSession* session = serviceId_ ? manager_->findSessionByServiceId(*serviceId_)
-                                            : manager_->findSessionByDeviceName(*deviceName_);
+    const VTIfSession* session =
+        serviceId_ ? manager_->findSessionByServiceId(*serviceId_) : manager_->findSessionByDeviceName(*deviceName_);
     if (!manager_->mayRead(client_, session)) {
         result_.reset();
         return VTNetRetServerError;
@@ -136,16 +137,16 @@ void VTNetStatisticsCommandSrv::addConditions(VTNetAbstractStorageFactory& stora
 }
 
 void VTNetStatisticsCommandSrv::mergeLiveSession() {
-    const std::optional<VTNetIfSessionData> live = serviceId_ ? manager_->getLastSnapshotDataByService(*serviceId_)
+    const std::optional<VTNetIfSessionData> live = serviceId_    ? manager_->getLastSnapshotDataByService(*serviceId_)
                                                    : deviceName_ ? manager_->getLastSnapshotDataByDevice(*deviceName_)
                                                                  : std::nullopt;
     if (!live) return;
     if (intervalEnd_ && live->startTime() >= double(*intervalEnd_)) return;
     if (deviceName_ && !additionalInfo_ && live->deviceName() != QByteArray::fromStdString(*deviceName_)) return;
     if (sessionGUID_ && live->sessionId() != QByteArray::fromStdString(*sessionGUID_)) return;
-    if (additionalInfo_ &&
-        (live->additionalInfo().isEmpty() ||
-         !QString::fromUtf8(live->additionalInfo()).contains(QString::fromStdString(*additionalInfo_), Qt::CaseInsensitive)))
+    if (additionalInfo_ && (live->additionalInfo().isEmpty() ||
+                            !QString::fromUtf8(live->additionalInfo())
+                                 .contains(QString::fromStdString(*additionalInfo_), Qt::CaseInsensitive)))
         return;
     logEx(LOG_INFO, kLogDebug, "We should include current(run time) statistic.");
     VTNetIfSessionData& row = *result_;

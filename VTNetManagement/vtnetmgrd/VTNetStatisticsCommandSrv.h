@@ -11,14 +11,14 @@ class VTSessionsManager;
 class VTNetAbstractStorageFactory;
 
 class VTNetStatisticsCommandSrv : public VTNetAbstractCommandSrv {
-public:
+  public:
     explicit VTNetStatisticsCommandSrv(VTSessionsManager* manager) : manager_(manager) {}
     int addParam(void* client) override;
     // 0 with the row in getReturnValue(), else the failure code.
     int exec() override;
     void* getReturnValue() override { return result_ ? &*result_ : nullptr; }
 
-private:
+  private:
     bool isStoredRequest() const { return intervalStart_ || intervalEnd_ || sessionGUID_; }
     bool mayReadStorage() const;
     int readStorage();

@@ -6,8 +6,8 @@
 #include "VTNetSessionMgrEnv.h"
 #include "veltrane_db.h"
 
-#include <cstring>
 #include <syslog.h>
+#include <cstring>
 
 using vtnetmgr::logEx;
 
@@ -146,7 +146,8 @@ void VTNetSQLiteStorageFactory::insertSessionSnapshot(const VTNetIfSessionData& 
         if (connection_->executeInt32("SELECT count(HASH) FROM CONNECTIONTABLE WHERE HASH=%lu;",
                                       static_cast<unsigned long>(row.hash())) == 0) {
             logEx(LOG_INFO, kLogDebug, "Create connection DB statement");
-            auto connectionRow = connection_->prepare("INSERT INTO CONNECTIONTABLE (HASH, PREFSSNAPSHOT, PROFILEID) VALUES (?, ?, ?);");
+            auto connectionRow =
+                connection_->prepare("INSERT INTO CONNECTIONTABLE (HASH, PREFSSNAPSHOT, PROFILEID) VALUES (?, ?, ?);");
             connectionRow->setInt32(0, int32_t(row.hash()));
             // The row never carries the snapshot's bytes in memory: its length is 0.
             connectionRow->setBlob(1, nullptr, 0);
@@ -217,7 +218,8 @@ std::optional<VTNetIfSessionData> VTNetSQLiteStorageFactory::getStatisticsWithCo
                 row.setPeakIn(float(records->getDouble(8)));
                 row.setPeakOut(float(records->getDouble(9)));
                 row.setInterfaceName(QByteArray::fromStdString(records->getText(12)));
-                row.setWideBytes(VTNetIfSessionData::OffInterfaceDescription, QByteArray::fromStdString(records->getBlob(13)));
+                row.setWideBytes(VTNetIfSessionData::OffInterfaceDescription,
+                                 QByteArray::fromStdString(records->getBlob(13)));
                 row.setSessionId(QByteArray::fromStdString(records->getText(14)));
                 row.setWideBytes(VTNetIfSessionData::OffConnectionTypeDescription,
                                  QByteArray::fromStdString(records->getBlob(15)));
@@ -247,7 +249,8 @@ std::unique_ptr<VTNetAbstractStorageFactory> VTNetStorageProvider::getDefaultSto
     return std::make_unique<VTNetSQLiteStorageFactory>(std::string(path ? path : ""));
 }
 
-std::unique_ptr<VTNetAbstractStorageFactory> VTNetStorageProvider::getDefaultStorage(const char* userName, unsigned uid) {
+std::unique_ptr<VTNetAbstractStorageFactory> VTNetStorageProvider::getDefaultStorage(const char* userName,
+                                                                                     unsigned uid) {
     if (!userName || std::strchr(userName, '/')) return nullptr;
     return std::make_unique<VTNetSQLiteStorageFactory>(std::string(userName), uid);
 }

@@ -4,19 +4,22 @@
 // slices into one aggregated row.
 #include "VTNetIfSessionData.h"
 
+#include <sys/types.h>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
-namespace veltrane_db { class SQLiteConnection; class DBAbstractStatement; }
+namespace veltrane_db {
+class SQLiteConnection;
+class DBAbstractStatement;
+}  // namespace veltrane_db
 
 // The daemon's work folder ("/var/vtnetmgr", under SKL_ROOT when that is set).
 std::string VTNetWorkFolder();
 
 class VTNetAbstractStorageFactory {
-public:
+  public:
     explicit VTNetAbstractStorageFactory(std::string path) : path_(std::move(path)) {}
     VTNetAbstractStorageFactory(const VTNetAbstractStorageFactory&) = delete;
     VTNetAbstractStorageFactory& operator=(const VTNetAbstractStorageFactory&) = delete;
@@ -38,13 +41,13 @@ public:
 
     const std::string& path() const { return path_; }
 
-protected:
+  protected:
     std::string path_;
 };
 
 // Failures of SQLite pass to the caller; an open transaction is rolled back first.
 class VTNetSQLiteStorageFactory : public VTNetAbstractStorageFactory {
-public:
+  public:
     explicit VTNetSQLiteStorageFactory(const std::string& path);
     VTNetSQLiteStorageFactory(const std::string& userName, unsigned uid);
     ~VTNetSQLiteStorageFactory() override;
@@ -68,14 +71,14 @@ public:
     void releaseStatsStatement();
     static std::string getDBConnStr(const std::string& userName, unsigned uid);
 
-private:
+  private:
     std::unique_ptr<veltrane_db::SQLiteConnection> connection_;
     int32_t useCount_ = 0;
     std::unique_ptr<veltrane_db::DBAbstractStatement> statsStatement_;
 };
 
 class VTNetStorageProvider {
-public:
+  public:
     static std::unique_ptr<VTNetAbstractStorageFactory> getDefaultStorage(const char* path);
     // Null for a name that is no plain file name.
     static std::unique_ptr<VTNetAbstractStorageFactory> getDefaultStorage(const char* userName, unsigned uid);

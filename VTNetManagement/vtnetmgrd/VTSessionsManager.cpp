@@ -1,37 +1,35 @@
 #include "VTSessionsManager.h"
 
 #include "NetworkConnection.h"
-#include "VTNetAbstractReturnCommandSrv.h"
-#include "VTNetCheckConnectionCommandSrv.h"
-#include "VTNetClient.h"
-#include "VTNetGetPropertyCommandSrv.h"
-#include "VTNetRegisterClientCommandSrv.h"
-#include "VTNetSetPropertiesCommandSrv.h"
-#include "VTNetStatisticsCommandSrv.h"
-#include "VTSystemConfiguration.h"
 #include "VTIfFilter.h"
 #include "VTIfNet.h"
 #include "VTIfSessionDB.h"
+#include "VTNetAbstractReturnCommandSrv.h"
+#include "VTNetCheckConnectionCommandSrv.h"
+#include "VTNetClient.h"
 #include "VTNetConnection.h"
+#include "VTNetGetPropertyCommandSrv.h"
 #include "VTNetPrefs.h"
+#include "VTNetRegisterClientCommandSrv.h"
 #include "VTNetService.h"
 #include "VTNetSessionMgrEnv.h"
+#include "VTNetSetPropertiesCommandSrv.h"
+#include "VTNetStatisticsCommandSrv.h"
+#include "VTSystemConfiguration.h"
 
+#include <syslog.h>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <syslog.h>
 
 using vtnetmgr::log;
 using vtnetmgr::logEx;
 
 VTSessionsManager::VTSessionsManager() = default;
 
-VTSessionsManager::~VTSessionsManager() {
-    removeTimers();
-}
+VTSessionsManager::~VTSessionsManager() { removeTimers(); }
 
 template <typename Work>
 void VTSessionsManager::guarded(const char* what, Work work) {
@@ -139,9 +137,7 @@ void VTSessionsManager::update() {
     }
 }
 
-bool VTSessionsManager::storing() const {
-    return !(env_->optionBits & kOptNotStoreSessions);
-}
+bool VTSessionsManager::storing() const { return !(env_->optionBits & kOptNotStoreSessions); }
 
 void VTSessionsManager::store() {
     if (!storing()) {
@@ -160,12 +156,14 @@ void VTSessionsManager::createNewSession(SessionMap& sessions, VTNetService* ser
     if (consoleLink_) link = std::make_unique<VTIfSessionDB>(*consoleLink_);
     auto session = std::make_unique<VTIfSession>(*service, std::move(link));
     if (!session->getServiceGUID().empty()) {
-        logEx(LOG_INFO, kLogDebug, "Try to find vt connection obj for service id: %s", session->getServiceGUID().c_str());
+        logEx(LOG_INFO, kLogDebug, "Try to find vt connection obj for service id: %s",
+              session->getServiceGUID().c_str());
         if (VTNetConnection* connection = findConnectionByServiceId(session->getServiceGUID())) {
             logEx(LOG_INFO, kLogDebug, "Setup dependency for session: %s", session->getGUID());
             session->setConnectionRef(connection, storing());
         } else {
-            logEx(LOG_INFO, kLogManager, "The session '%s' is zombi. Not depends on command manager", session->getGUID());
+            logEx(LOG_INFO, kLogManager, "The session '%s' is zombi. Not depends on command manager",
+                  session->getGUID());
         }
     } else {
         logEx(LOG_INFO, kLogManager, "Warning!!! Invalid serviceID for connection session!!!!");
@@ -248,9 +246,7 @@ void VTSessionsManager::updateSessions() {
     sessions_ = std::move(fresh);
 }
 
-void VTSessionsManager::stopNetListen() {
-    closeSessions(sessions_);
-}
+void VTSessionsManager::stopNetListen() { closeSessions(sessions_); }
 
 VTIfSession* VTSessionsManager::findSessionByServiceId(const std::string& serviceId) {
     for (auto& [guid, session] : sessions_)
@@ -348,8 +344,8 @@ int VTSessionsManager::isConnected(VTNetClient* client) {
     request.exec();
     VTNetConnection* connection = findConnection(request.getServiceId(), request.getDeviceName());
     if (!connection) {
-        client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply,
-                                                                            VTNetRetConnectionNotFound, 0);
+        client->pendingReply =
+            std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, VTNetRetConnectionNotFound, 0);
         return VTNetRetConnectionNotFound;
     }
     VTNetCheckConnectionCommandSrv check(this);

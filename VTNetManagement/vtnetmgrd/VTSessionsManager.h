@@ -17,7 +17,7 @@ class VTIfSessionDB;
 class VTNetService;
 
 class VTSessionsManager : public VTCommandManager {
-public:
+  public:
     using SessionMap = std::map<std::string, std::unique_ptr<VTIfSession>>;
 
     VTSessionsManager();
@@ -63,7 +63,7 @@ public:
     // Seconds from `now` to the first store tick: local midnight plus whole store intervals.
     static double firstStoreDelay(double interval, time_t now);
 
-private:
+  private:
     void installSessionsCheckTimer();
     void installSessionsStoreTimer();
     void removeTimers();

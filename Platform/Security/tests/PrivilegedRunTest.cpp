@@ -19,7 +19,8 @@ std::string recordingPkexec(const QTemporaryDir& dir) {
     const std::string path = dir.filePath("pkexec").toStdString();
     QFile script(QString::fromStdString(path));
     script.open(QIODevice::WriteOnly);
-    script.write(("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > " + dir.filePath("argv").toStdString() + "\n").c_str());
+    script.write(
+        ("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > " + dir.filePath("argv").toStdString() + "\n").c_str());
     script.close();
     ::chmod(path.c_str(), 0755);
     return path;

@@ -30,7 +30,7 @@ std::string fileBytes(const std::string& path) {
 }
 
 class VTRegistryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vtregistry-XXXXXX";
         home_ = mkdtemp(pattern);
@@ -93,7 +93,7 @@ TEST_F(VTRegistryTest, TheFileIsPrivateAndHoldsNoTextInClear) {
     VTRegistryRef r = open();
     ASSERT_NE(vtRegistrySetValue(r, "/Connection Profiles/A/Credentials/Authentication Password", "geheimwort"), 0);
     vtRegistryClose(r);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(stat((home_ + "/skerrylink").c_str(), &st), 0);

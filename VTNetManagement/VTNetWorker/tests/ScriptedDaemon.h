@@ -11,13 +11,13 @@
 #include <QList>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstring>
 #include <map>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <thread>
-#include <unistd.h>
 
 inline QByteArray header(uint16_t type, uint32_t code, uint32_t value1 = 0, uint32_t value2 = 0) {
     VTNetMsg h;
@@ -36,7 +36,7 @@ inline QByteArray withRecord(QByteArray head, const VTNetParam& record) {
 // Listens where the daemon would; each accepted connection gets one request read and the
 // scripted bytes written back, then the server waits for the client to close.
 class ScriptedDaemon {
-public:
+  public:
     // pauseMs: a pause before every chunk after the first, so that the chunks arrive apart.
     explicit ScriptedDaemon(QList<QByteArray> script, bool hangUp = false, int pauseMs = 0)
         : script_(std::move(script)), hangUp_(hangUp), pauseMs_(pauseMs) {
@@ -62,7 +62,7 @@ public:
         return requests_;
     }
 
-private:
+  private:
     void serve() {
         for (;;) {
             const int client = ::accept(fd_, nullptr, nullptr);
@@ -95,14 +95,11 @@ private:
     std::thread thread_;
 };
 
-inline std::map<uint32_t, VTNetParam> recordsOf(const QByteArray& request) {
-    return VTNetWalkParams(request.mid(20));
-}
-
+inline std::map<uint32_t, VTNetParam> recordsOf(const QByteArray& request) { return VTNetWalkParams(request.mid(20)); }
 
 // A test whose daemon socket lies in a temporary system root, with short read time-outs.
 class DaemonSocketTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
         ::setenv("SKL_ROOT", root_.path().toUtf8().constData(), 1);

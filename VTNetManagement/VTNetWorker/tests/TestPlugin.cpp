@@ -4,7 +4,7 @@
 class TestServicesPlugin : public VTSKLAbstractPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VTSKLPluginInterface_iid)
-public:
+  public:
     TestServicesPlugin() { setOrder(7); }
     std::optional<QString> getTitle() override { return QString("Test plug-in"); }
     std::optional<QList<unsigned>> getServices() override { return QList<unsigned>{2, 5}; }

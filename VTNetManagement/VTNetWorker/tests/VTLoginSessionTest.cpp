@@ -38,7 +38,7 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
 }
 
 class LoginSessionTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "VTLoginSessionTest";
@@ -73,7 +73,8 @@ protected:
 
     // A call of the mock's own interface on one of its objects.
     static QDBusMessage callMock(const QString& path, const char* method, const QVariantList& arguments) {
-        QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.login1", path, "org.freedesktop.DBus.Mock", method);
+        QDBusMessage call =
+            QDBusMessage::createMethodCall("org.freedesktop.login1", path, "org.freedesktop.DBus.Mock", method);
         call.setArguments(arguments);
         return QDBusConnection::systemBus().call(call);
     }
@@ -136,7 +137,7 @@ TEST_F(LoginSessionTest, TheSessionTellsItsUserAndConsoleState) {
 }
 
 class RecordingListener : public VTLoginSessionListener {
-public:
+  public:
     void sessionActivated() override { events.push_back("activated"); }
     void sessionDeactivated() override { events.push_back("deactivated"); }
     std::vector<std::string> events;
@@ -189,7 +190,8 @@ TEST_F(LoginSessionTest, RequestsCarryTheSessionsUser) {
     EXPECT_EQ(ids, (QList<uint32_t>{16, 18, 17}));
     EXPECT_EQ(records.at(VTNetParamLoginSessionID).number(), 7u);
     EXPECT_EQ(records.at(VTNetParamUserUID).number(), uint32_t(::getuid()));
-    EXPECT_EQ(records.at(VTNetParamSessionUserName).data().toStdString(), VTNetAccountName(::getuid()).value_or("nobody"));
+    EXPECT_EQ(records.at(VTNetParamSessionUserName).data().toStdString(),
+              VTNetAccountName(::getuid()).value_or("nobody"));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The command client and the exported interface against a scripted daemon on a real socket.
+#include "ScriptedDaemon.h"
 #include "VTNetAbstractCommandClient.h"
 #include "VTNetGeneralCommandClient.h"
 #include "VTNetMsg.h"
 #include "VTNetStartConnCommandClient.h"
 #include "VTNetStopConnCommandClient.h"
 #include "VTNetWorker.h"
-#include "ScriptedDaemon.h"
 #include "VTRegistrationCore.h"
 
 #include "SCError.h"

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <functional>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -42,7 +42,7 @@ bool noOtherDaemon() {
 int asOrdinaryUser(const std::function<int()>& body) { return ::geteuid() == 0 ? runAsUser(kNobody, body) : body(); }
 
 mode_t modeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
@@ -73,7 +73,8 @@ TEST(VTNetMgrStarter, OthersHandTheStartupItemToPkexec) {
     if (!noOtherDaemon()) GTEST_SKIP() << "another daemon runs on this machine";
     QTemporaryDir dir;
     ::chmod(dir.path().toUtf8().constData(), 0777);
-    writeScript(dir.filePath("pkexec"), "for a in \"$@\"; do echo \"$a\"; done > " + dir.filePath("argv").toUtf8() + "\n");
+    writeScript(dir.filePath("pkexec"),
+                "for a in \"$@\"; do echo \"$a\"; done > " + dir.filePath("argv").toUtf8() + "\n");
     auto check = [&] {
         ::setenv("SKL_ROOT", dir.filePath("root").toUtf8().constData(), 1);
         ::setenv("SKL_PKEXEC", dir.filePath("pkexec").toUtf8().constData(), 1);
@@ -130,11 +131,12 @@ TEST(VTNetMgrStarter, WhatTheUserDoesNotOwnIsNotRepaired) {
     const std::string folder = home.filePath("skerrylink").toStdString();
     QDir().mkpath(QString::fromStdString(folder));
     ::chmod(folder.c_str(), 0755);  // root's, not writable by nobody
-    EXPECT_EQ(runAsUser(kNobody, [&] {
-                  ::setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
-                  const auto starter = VTNetMgrStarter::defaultStarter();
-                  return !starter->checkPermissionsForUser() && !starter->repairPermissionsForUser() ? 0 : 1;
-              }),
+    EXPECT_EQ(runAsUser(kNobody,
+                        [&] {
+                            ::setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
+                            const auto starter = VTNetMgrStarter::defaultStarter();
+                            return !starter->checkPermissionsForUser() && !starter->repairPermissionsForUser() ? 0 : 1;
+                        }),
               0);
     EXPECT_EQ(modeOf(folder), 0755u);
 }

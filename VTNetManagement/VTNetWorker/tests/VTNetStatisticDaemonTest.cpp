@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <unistd.h>
+#include <functional>
 
 namespace {
 
@@ -36,7 +36,7 @@ const Slice kSlices[] = {
 };
 
 class StatisticsDaemonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "the daemon needs root";
         VTNetSQLiteStorageFactory storage(VTNetAccountName(::getuid()).value(), ::getuid());
@@ -79,8 +79,11 @@ protected:
         sqlite.start("sqlite3", {database_,
                                  "SELECT sum(TOTALBYTESIN), sum(TOTALBYTESOUT), max(PEAKIN), max(PEAKOUT), "
                                  "avg(AVERAGESPEEDIN), avg(AVERAGESPEEDOUT), sum(STOPTIME - STARTTIME), "
-                                 "(SELECT STARTTIME FROM SESSIONTABLE WHERE " + where + " ORDER BY SESSNAPNUM LIMIT 1) "
-                                 "FROM SESSIONTABLE WHERE " + where + ";"});
+                                 "(SELECT STARTTIME FROM SESSIONTABLE WHERE " +
+                                     where +
+                                     " ORDER BY SESSNAPNUM LIMIT 1) "
+                                     "FROM SESSIONTABLE WHERE " +
+                                     where + ";"});
         EXPECT_TRUE(sqlite.waitForFinished(10000));
         return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed().split('|');
     }
@@ -138,7 +141,8 @@ TEST_F(StatisticsDaemonTest, TheRowsTextsComeAsStoredAndWideTextsAsUtf16) {
     }
     int length = 0;
     uint16_t* description = readIfDescription(data, &length);
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<char16_t*>(description), length), QString::fromUtf8("Modem \xC3\xA4 G2"));
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<char16_t*>(description), length),
+              QString::fromUtf8("Modem \xC3\xA4 G2"));
     vtFree(description);
     uint16_t* connection = readConnDescription(data, &length);
     EXPECT_EQ(QString::fromUtf16(reinterpret_cast<char16_t*>(connection), length), "UMTS");

@@ -66,19 +66,26 @@ TEST_F(StatisticsTest, EachQuerySendsTheRecordsOfItsConditions) {
         Records records;
     };
     const std::vector<Case> cases = {
-        {"sessions for a period", [] { return readSessionsStatisticsForPeriod("ttyUSB0", 1000.9, 2000, "imsi=1;"); },
+        {"sessions for a period",
+         [] { return readSessionsStatisticsForPeriod("ttyUSB0", 1000.9, 2000, "imsi=1;"); },
          {{2, "ttyUSB0"}, {19, "1000"}, {20, "2000"}, {21, "imsi=1;"}, {31, "1"}}},
-        {"a period from 0 sends only its end", [] { return readSessionsStatisticsForPeriod("ttyUSB0", 0, 2000, nullptr); },
+        {"a period from 0 sends only its end",
+         [] { return readSessionsStatisticsForPeriod("ttyUSB0", 0, 2000, nullptr); },
          {{2, "ttyUSB0"}, {20, "2000"}, {31, "1"}}},
-        {"sessions before a date", [] { return readSessionsStatisticsBeforeDate(nullptr, 5e9, "x"); },
+        {"sessions before a date",
+         [] { return readSessionsStatisticsBeforeDate(nullptr, 5e9, "x"); },
          {{20, "4294967295"}, {21, "x"}, {31, "1"}}},
-        {"snapshot of a period", [] { return readStaticsticsShapshotForPeriod("ttyUSB0", 10, 20, nullptr); },
+        {"snapshot of a period",
+         [] { return readStaticsticsShapshotForPeriod("ttyUSB0", 10, 20, nullptr); },
          {{2, "ttyUSB0"}, {19, "10"}, {20, "20"}, {31, "0"}}},
-        {"snapshot before a date", [] { return readStaticsticsShapshotBeforeDate("ttyUSB0", -5, nullptr); },
+        {"snapshot before a date",
+         [] { return readStaticsticsShapshotBeforeDate("ttyUSB0", -5, nullptr); },
          {{2, "ttyUSB0"}, {31, "0"}}},
-        {"snapshot of a session", [] { return readSessionStaticsticsShapshot("ttyUSB0", "GUID-1", "t"); },
+        {"snapshot of a session",
+         [] { return readSessionStaticsticsShapshot("ttyUSB0", "GUID-1", "t"); },
          {{2, "ttyUSB0"}, {8, "GUID-1"}, {21, "t"}, {31, "0"}}},
-        {"snapshot of the current session", [] { return readCurrentSessionStaticsticsShapshot("ttyUSB0"); },
+        {"snapshot of the current session",
+         [] { return readCurrentSessionStaticsticsShapshot("ttyUSB0"); },
          {{2, "ttyUSB0"}, {31, "0"}}},
     };
     for (const Case& c : cases) {
@@ -132,12 +139,14 @@ TEST_F(StatisticsTest, ReadersGiveTheFirstRowsFields) {
     // Wide texts come as UTF-16: the symbol beyond the basic plane takes two units.
     int length = -1;
     uint16_t* description = readIfDescription(data, &length);
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<char16_t*>(description), length), QString::fromUtf8("Modem \xC3\xA4"));
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<char16_t*>(description), length),
+              QString::fromUtf8("Modem \xC3\xA4"));
     EXPECT_EQ(description[length], 0);
     vtFree(description);
     uint16_t* connection = readConnDescription(data, &length);
     EXPECT_EQ(length, 7);
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<char16_t*>(connection), length), QString::fromUtf8("UMTS \xF0\x9F\x93\xB6"));
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<char16_t*>(connection), length),
+              QString::fromUtf8("UMTS \xF0\x9F\x93\xB6"));
     vtFree(connection);
     releaseDataHandler(data);
 
@@ -152,7 +161,8 @@ TEST_F(StatisticsTest, RowObjectsOutliveTheirQueryAndAFailedQueryChangesNothing)
         ScriptedDaemon daemon({statisticsReply(row(1000, 7, "ttyUSB0", "first") + row(2000, 8, "ttyUSB0", "second"))});
         statistic.querySessionsAfterDate(500, 2500, QString("imsi=1;"));
         EXPECT_EQ(queryRecords(daemon.requests().at(0)),
-                  (std::vector<std::pair<uint32_t, QByteArray>>{{2, "ttyUSB0"}, {19, "500"}, {20, "2500"}, {21, "imsi=1;"}, {31, "1"}}));
+                  (std::vector<std::pair<uint32_t, QByteArray>>{
+                      {2, "ttyUSB0"}, {19, "500"}, {20, "2500"}, {21, "imsi=1;"}, {31, "1"}}));
     }
     ASSERT_EQ(statistic.getStatistic().size(), 2);
     const VTNetStatisticData kept = statistic.getStatistic().at(1);

@@ -13,7 +13,7 @@
 namespace {
 
 class PreferencesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         setenv("XDG_CONFIG_HOME", folder_.path().toUtf8().constData(), 1);
@@ -47,9 +47,7 @@ TEST_F(PreferencesTest, DefaultsAnswerBeforeLoadAndForKeysTheFileLacks) {
 TEST_F(PreferencesTest, StoreWritesAPropertyListThatLoadsAgain) {
     VTPreferencesStorage plain;
     EXPECT_THROW(plain.store(), fnd::NSException);
-    {
-        std::ofstream(file()) << "damaged";
-    }
+    { std::ofstream(file()) << "damaged"; }
     VTSKLPreferencesStorage prefs;
     prefs.load(VTSKLPreferencesStorage::fileName());
     EXPECT_EQ(prefs.getValueForPreference("TypeOfPeriod")->intValue(), 0);

@@ -14,7 +14,7 @@
 namespace {
 
 class RecordingHost : public VTSKLCommProtocol {
-public:
+  public:
     void statusWillChange(unsigned type, QObject* sender) override { calls.push_back({"will", type, sender}); }
     void statusDidChange(unsigned type, QObject* sender) override { calls.push_back({"did", type, sender}); }
     struct Call {
@@ -26,7 +26,7 @@ public:
 };
 
 class VersionedPlugin : public VTSKLAbstractPlugin {
-public:
+  public:
     VersionedPlugin() { pluginVersion = 4; }
 };
 

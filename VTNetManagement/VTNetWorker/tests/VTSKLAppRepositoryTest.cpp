@@ -38,11 +38,12 @@ fnd::PlistValue repositoryContents() {
 }
 
 class AppRepositoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         ::setenv("SKL_ROOT", dir_.filePath("root").toUtf8().constData(), 1);
-        ::setenv("SKL_DEFAULT_KEYCHAIN", dir_.filePath("root/Library/Keychains/System.keychain").toUtf8().constData(), 1);
+        ::setenv("SKL_DEFAULT_KEYCHAIN", dir_.filePath("root/Library/Keychains/System.keychain").toUtf8().constData(),
+                 1);
         ::unsetenv("SKL_KEYCHAIN");
         QDir(dir_.path()).mkpath("root/Library/Keychains");
         QDir(dir_.path()).mkpath("Test.app/Contents/Resources");
@@ -152,8 +153,9 @@ TEST_F(AppRepositoryTest, WithoutAnyKeychainTheRepositoryIsNotAvailable) {
     QFile::remove(path);
     EXPECT_EQ(raised([&] { VTSKLAppRepository::fromBundleWithPath(bundle()); }),
               "Fatal error! SKL app local repository not available");
-    EXPECT_EQ(raised([&] { VTSKLAppRepository::encryptAppRepository(resource("skerrylink_app_repository.plist"), path); }),
-              "Error! Error get repository key");
+    EXPECT_EQ(
+        raised([&] { VTSKLAppRepository::encryptAppRepository(resource("skerrylink_app_repository.plist"), path); }),
+        "Error! Error get repository key");
     EXPECT_EQ(raised([&] {
                   VTSKLAppRepository::encryptAppRepository(resource("nothing.plist"), keychain("Other", "password"));
               }),

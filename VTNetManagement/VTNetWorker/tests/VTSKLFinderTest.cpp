@@ -20,7 +20,7 @@
 namespace {
 
 class FinderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(apps_.isValid());
         ::setenv("SKL_APPLICATIONS", apps_.path().toUtf8().constData(), 1);
@@ -84,7 +84,7 @@ TEST_F(FinderTest, TheMainApplicationIsTheBundleWithSklIdOrTheDefaultIdentifier)
 class ControlObject : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "veltrane.VTSKLExternalCommProtocol")
-public slots:
+  public slots:
     bool sklIsBusy() { return true; }
 };
 

@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sys/stat.h>
 
 namespace {
 
 class ProfileStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());
         setenv("XDG_DATA_HOME", home_.path().toUtf8().constData(), 1);
@@ -35,7 +35,8 @@ protected:
         p->setIMSINumber(imsi);
         p->close();
     }
-    template <class F> static std::string thrownText(F f) {
+    template <class F>
+    static std::string thrownText(F f) {
         try {
             f();
         } catch (const char* text) {
@@ -82,8 +83,13 @@ TEST_F(ProfileStoreTest, EveryPropertyRoundTripsThroughTheStoreFile) {
         text("Protocol", &P::setProtocol, &P::getProtocol),
         text("Authentication Name", &P::setAuthName, &P::getAuthName),
         text("Authentication Password", &P::setAuthPasswd, &P::getAuthPasswd),
-        Property{"DNS Addresses", [](P& p) { p.setDNSAddrs({"10.0.0.1", "10.0.0.2"}); },
-                 [](P& p) { EXPECT_EQ(p.getDNSAddrs(), QStringList({"10.0.0.1", "10.0.0.2"})); }},
+        Property{"DNS Addresses",
+                 [](P& p) {
+                     p.setDNSAddrs({"10.0.0.1", "10.0.0.2"});
+                 },
+                 [](P& p) {
+                     EXPECT_EQ(p.getDNSAddrs(), QStringList({"10.0.0.1", "10.0.0.2"}));
+                 }},
         number("MAX Down Speed", 7200000, &P::setMaxDownSpeed, &P::getMaxDownSpeed),
         number("MAX Upload Speed", 384000, &P::setMaxUploadSpeed, &P::getMaxUploadSpeed),
         number("OperatorID", 26202, &P::setOperatorID, &P::getOperatorID),
@@ -124,7 +130,7 @@ TEST_F(ProfileStoreTest, EveryPropertyRoundTripsThroughTheStoreFile) {
     for (const Property& property : properties) property.check(*p);
     p->close();
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(storePath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     std::ifstream in(storePath(), std::ios::binary);
@@ -161,7 +167,8 @@ TEST_F(ProfileStoreTest, TheDefaultProfileIsNamedByItsLink) {
     manager_->setDefault(*a);
     EXPECT_EQ(manager_->copyDefaultProfileName(), QString("A"));
     // With the remembered default, changing to it writes nothing: the file stays as it is.
-    struct stat before{}, after{};
+    struct stat before {
+    }, after{};
     stat(storePath().c_str(), &before);
     EXPECT_TRUE(manager_->changeDefault("A"));
     stat(storePath().c_str(), &after);

@@ -39,7 +39,7 @@ VTSKLSentProfile sent() {
 }
 
 class SentProfileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ::setenv("XDG_DATA_HOME", home_.path().toUtf8().constData(), 1); }
     void TearDown() override {
         VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());

@@ -16,7 +16,7 @@
 namespace {
 
 class StorageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         ::setenv("SKL_ROOT", dir_.path().toUtf8().constData(), 1);
@@ -72,8 +72,9 @@ TEST_F(StorageTest, FileNamesCarryTheWholeUserNameAndTheUserId) {
 
 TEST_F(StorageTest, AnEmptyFileGetsTheFourTablesPrivatelyAndATableFileIsKept) {
     VTIfSessionDB link(file("alice_501.vtnetdb").c_str(), nullptr);
-    EXPECT_EQ(count(file("alice_501.vtnetdb"), "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
-                                               "('SESSIONTABLE','CONNECTIONTABLE','COSTPROFILETABLE','DISCOUNTTABLE');"),
+    EXPECT_EQ(count(file("alice_501.vtnetdb"),
+                    "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                    "('SESSIONTABLE','CONNECTIONTABLE','COSTPROFILETABLE','DISCOUNTTABLE');"),
               4);
     struct stat info {};
     ASSERT_EQ(::stat(file("alice_501.vtnetdb").c_str(), &info), 0);
@@ -116,9 +117,10 @@ TEST_F(StorageTest, SlicesFoldIntoOneRowOfSummedTimeAndBytes) {
     EXPECT_EQ(row->toBytes().size(), VTNetIfSessionData::Size);
 
     // One connection record for the hash all slices share: empty snapshot, no profile.
-    EXPECT_EQ(count(file("alice_501.vtnetdb"),
-                    "SELECT count(*) FROM CONNECTIONTABLE WHERE HASH=0 AND PROFILEID IS NULL AND length(PREFSSNAPSHOT)=0;"),
-              1);
+    EXPECT_EQ(
+        count(file("alice_501.vtnetdb"),
+              "SELECT count(*) FROM CONNECTIONTABLE WHERE HASH=0 AND PROFILEID IS NULL AND length(PREFSSNAPSHOT)=0;"),
+        1);
     EXPECT_EQ(count(file("alice_501.vtnetdb"), "SELECT count(*) FROM CONNECTIONTABLE;"), 1);
 }
 
@@ -175,7 +177,8 @@ TEST_F(StorageTest, AFailedWriteLeavesNoRowAndNoOpenTransaction) {
     {
         veltrane_db::SQLiteConnection db;
         db.open(file("alice_501.vtnetdb"));
-        db.executeNonQuery("CREATE TRIGGER refuse BEFORE INSERT ON CONNECTIONTABLE BEGIN SELECT RAISE(ABORT, 'full'); END;");
+        db.executeNonQuery(
+            "CREATE TRIGGER refuse BEFORE INSERT ON CONNECTIONTABLE BEGIN SELECT RAISE(ABORT, 'full'); END;");
     }
     EXPECT_THROW(link.store(slice(1000, 1010, 1, 1, 1, 1)), veltrane_db::SQLiteError);
     EXPECT_EQ(count(file("alice_501.vtnetdb"), "SELECT count(*) FROM SESSIONTABLE;"), 0);
