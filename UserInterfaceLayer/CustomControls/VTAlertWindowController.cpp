@@ -7,8 +7,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "ExceptionBoundary.h"
 #include "Fonts.h"
-#include "NSException.h"
 #include "Selector.h"
 #include "Sheet.h"
 #include "VTAlertLayout.h"

@@ -3,7 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "NSException.h"
+#include "ExceptionBoundary.h"
 #include "Truncate.h"
 #include "VTCustomControlsBundle.h"
 #include "ViewDrawing.h"

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "ExceptionBoundary.h"
 #include "GuiTestApp.h"
 #include "ImageNamed.h"
-#include "NSException.h"
 #include "ScriptedWindowResponder.h"
 #include "Selector.h"
 #include "Sheet.h"

@@ -9,8 +9,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include "ExceptionBoundary.h"
 #include "GuiTestApp.h"
-#include "NSException.h"
 #include "ScriptedWindowResponder.h"
 #include "VTAlertLayout.h"
 #include "VTAlertWindow.h"
@@ -217,8 +217,8 @@ TEST_F(VTAlertWindowControllerTest, NeitherTitleNorMessageRaisesToTheCaller) {
     try {
         show({}, QString(), QString());
         FAIL() << "no exception";
-    } catch (const appkit::NSException& e) {
-        EXPECT_STREQ(appkit::NSException::name(), "NSException");
+    } catch (const fnd::NSException& e) {
+        EXPECT_EQ(e.name(), "NSException");
         EXPECT_EQ(e.reason(), "Invalid 'title' and 'message' parameters");
     }
     EXPECT_TRUE(script.windows().isEmpty());
