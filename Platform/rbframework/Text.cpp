@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include "RealToInteger.h"
+
 #include <QChar>
 #include <algorithm>
 #include <cmath>
@@ -161,14 +163,7 @@ double Val(const QString& s)
 
 qint32 ValInt(const QString& s)
 {
-    double v = std::trunc(Val(s));
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    if (v <= double(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    return qint32(v);
+    return toInt32(Val(s));
 }
 
 QString Str(double value)
