@@ -127,6 +127,10 @@ TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAn
     const QString pinWindow = QStringLiteral("SIM PIN");
     const QString prompt = QStringLiteral("Please enter your SIM PIN:");
 
+    // A first start asks for the language (the settings file has no "Language=" line).
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Select Language:"), QStringLiteral("press"),
+                      QStringLiteral("English"), QStringLiteral("press"), QStringLiteral("OK")}));
+
     // Identification at real speed takes some 20 s.
     ASSERT_TRUE(read({QStringLiteral("wait"), prompt, QStringLiteral("texts")}, 120));
     EXPECT_EQ(windows(), (QStringList{main, pinWindow})) << seen();
@@ -155,9 +159,15 @@ TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAn
     EXPECT_NE(std::find(sent, received.end(), "AT+CSQ"), received.end());
 
     ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Quit")}));
-    ASSERT_TRUE(configurator.waitForFinished(5000));
+    // The shutdown window holds the screen for its 2-second pause.
+    ASSERT_TRUE(configurator.waitForFinished(10000));
     EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(configurator.exitCode(), 0);
+
+    // The settings file now has its "Language=" line: the next start does not ask again.
+    EXPECT_TRUE(configuratortest::ConfiguratorProgram::read(program.specific() + QStringLiteral("/HSCSD Info.txt")).contains("Language="));
+    ASSERT_EQ(program.run(QStringLiteral("/dev/null=Bluetooth-PDA-Sync")), 0);
+    EXPECT_FALSE(program.logLines().contains(QStringLiteral("window: FensterSprachwahl"))) << program.logLines().join('\n').toStdString();
 }
 
 }  // namespace
