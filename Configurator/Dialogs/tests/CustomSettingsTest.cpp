@@ -5,6 +5,7 @@
 #include "DialogsFixture.h"
 #include "EditField.h"
 #include "EingabeVPNWindow.h"
+#include "Fenster6.h"
 #include "Fenster6Operations.h"
 #include "GSMNetworks.h"
 #include "IniFiles.h"
@@ -194,6 +195,17 @@ TEST_F(CustomSettingsTest, QuitDropsTheEditsAndChangesNothing) {
     EXPECT_EQ(App::mDeadlockTimer->Mode(), rb::Timer::ModeSingle);
     settle();
     EXPECT_EQ(open().Edit_VPN_APN->Text(), ConfigCustomSettings::kSampleAPN);
+}
+
+TEST_F(CustomSettingsTest, TheMainWindowsEditButtonOpensTheSheet) {
+    auto* main = new Fenster6();
+    auto* edit = main->Find<rb::PushButton>(QStringLiteral("ButtonVPNEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->SetEnabled(true);
+    edit->Push();
+    ASSERT_NE(G::EingabeVPN, nullptr);
+    EXPECT_TRUE(G::EingabeVPN->Visible());
+    EXPECT_EQ(G::EingabeVPN->Edit_VPN_APN->Text(), ConfigCustomSettings::kSampleAPN);
 }
 
 }  // namespace
