@@ -86,6 +86,54 @@ TEST_F(FrameTest, AnActivationCaptionOverridesTheCallersUnlessTheWindowKeepsIt) 
     EXPECT_EQ(wait.PushButtonCancel->Caption(), text(319));
 }
 
+TEST_F(FrameTest, FormsHaveTheirSizesAndPlaces) {
+    struct Case {
+        rb::Window* window;
+        QSize size;
+        std::vector<std::pair<const char*, QRect>> controls;
+    };
+    auto* question = new WindowTryAgainOrAbort();
+    auto* sheet = new EingabeVPNWindow();
+    const Case cases[] = {
+        {&FensterTimedPleaseWait::Get(), {319, 142},
+         {{"ChasingArrows1", {20, 18, 16, 16}}, {"ProgressBar1", {20, 97, 276, 12}}, {"StaticTextReason", {20, 46, 276, 41}}}},
+        {&FensterRCBand::Get(), {284, 148},
+         {{"StaticTextRCHinweis", {10, 14, 264, 24}}, {"ButtonRC1900900", {34, 50, 202, 25}}, {"ButtonRC9001800", {34, 92, 202, 25}}}},
+        {&Fenster7::Get(), {404, 260}, {{"ListBox1", {11, 14, 380, 202}}, {"PushButtonClose", {292, 228, 99, 20}}}},
+        {&FensterSprachwahl::Get(), {287, 217},
+         {{"StaticTextEnglish", {27, 20, 121, 16}}, {"RadioButtonDutch", {164, 130, 100, 20}}, {"PushButton1", {191, 171, 73, 20}}}},
+        {&FensterTrySetOpsOrAutomaticOrCancel::Get(), {450, 173},
+         {{"StaticText1", {20, 19, 410, 84}}, {"PushButtonSetAutoOps", {163, 115, 130, 20}}, {"PushButtonCancel", {301, 115, 130, 20}}}},
+        {question, {577, 226},
+         {{"PushButtonTryAgain", {73, 184, 250, 20}}, {"PushButtonAbort", {378, 184, 161, 20}},
+          {"StaticTextTryAgainOrAbortMessage", {28, 14, 474, 158}}}},
+        {sheet, {347, 243},
+         {{"Edit_VPN_APN", {137, 45, 180, 22}}, {"Edit_VPN_DNS2", {137, 160, 117, 21}}, {"PushButtonSave", {42, 203, 91, 20}},
+          {"Text_VPN_SettingName", {28, 17, 100, 20}}}},
+        {&LoggerWin::Get(), {432, 278}, {{"ListBox1", {20, 14, 392, 244}}}},
+        {&WinWaitProfile::Get(), {550, 66}, {{"ChasingArrows1", {20, 14, 33, 31}}, {"StaticText1", {65, 14, 465, 34}}}},
+        {&WinProgramEnd::Get(), {376, 68}, {{"ChasingArrows1", {20, 14, 36, 35}}, {"StaticText1", {64, 14, 292, 35}}}},
+        {&WindowGSMInfoEingabe::Get(), {438, 207},
+         {{"staticTextUserAdvice", {20, 14, 387, 20}}, {"EditFieldPassword", {132, 125, 150, 22}},
+          {"PushButtonContinue", {307, 167, 100, 20}}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QSize(c.window->Width(), c.window->Height()), c.size) << c.window->Name().toStdString();
+        for (const auto& [name, place] : c.controls) {
+            const rb::Control* control = c.window->FindControl(QString::fromLatin1(name));
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(control->Bounds(), place) << c.window->Name().toStdString() << "." << name;
+        }
+    }
+    // The windows that the form keeps off the screen until they are shown.
+    EXPECT_FALSE(Fenster7::Get().Visible());
+    EXPECT_FALSE(FensterSprachwahl::Get().Visible());
+    EXPECT_FALSE(FensterSprachwahl::Get().HasCloseBox());
+    EXPECT_EQ(Fenster7::Get().Kind(), ConfiguratorDialog::Frame::Drawer);
+    EXPECT_EQ(FensterTimedPleaseWait::Get().Kind(), ConfiguratorDialog::Frame::Sheet);
+    EXPECT_EQ(LoggerWin::Get().Kind(), ConfiguratorDialog::Frame::Floating);
+}
+
 // Every text a user sees in the dialogs, after their opening steps have run.
 QStringList shownTexts(const rb::Window& window) {
     QStringList texts{window.Title()};
