@@ -45,6 +45,15 @@ protected:
              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         ASSERT_FALSE(display.isEmpty()) << xserver.readAllStandardError().toStdString();
         screen.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+        // The accessibility bus of this session lives in a runtime folder of its own, not in
+        // the home folder that other sessions of the same user share.
+        const QString runtime = program.folder() + QStringLiteral("/runtime");
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        screen.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
+        busEnvironment.insert(screen);
+        sessionBus.setProcessEnvironment(busEnvironment);
         const QString bus = startAndReadLine(
             sessionBus, QStringLiteral("dbus-daemon"),
             {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
