@@ -46,6 +46,9 @@ ConfiguratorDialog::ConfiguratorDialog(const QString& name, Frame frame, Buttons
 void ConfiguratorDialog::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) place();
     rb::Window::showEvent(e);
+    // A dialog that appears comes to the front (its activation sets its captions), also
+    // where no window manager activates new windows; the log window stays in the back.
+    if (!e->spontaneous() && mFrame != Frame::Floating) activateWindow();
 }
 
 void ConfiguratorDialog::place() {

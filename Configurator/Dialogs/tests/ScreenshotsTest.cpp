@@ -51,7 +51,6 @@ TEST_F(Screenshots, OfTheDialogs) {
         wait.FensterTimedPleaseWait_(300);
         wait.StaticTextReason->SetText(text(370) + QStringLiteral("300 ") + text(369));
         wait.PushButtonCancel->SetCaption(text(319));
-        activate(wait);
         shoot(wait, QStringLiteral("please-wait") + suffix);
 
         auto* question = new WindowTryAgainOrAbort();
