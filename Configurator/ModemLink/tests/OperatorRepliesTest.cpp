@@ -6,7 +6,9 @@
 #include "FensterTrySetOpsOrAutomaticOrCancel.h"
 #include "KlStateATcommand.h"
 #include "KlStateControlerSerial.h"
-#include "ModemLinkFixture.h"
+#include "FensterTrySetOpsOrAutomaticOrCancel.h"
+#include "PushButton.h"
+#include "WindowTryAgainOrAbort.h"
 #include "NetworkOperator.h"
 #include "klConnectionInfo.h"
 
@@ -35,6 +37,22 @@ class OperatorRepliesTest : public Fixture {
         mainWindow().popup->DeleteAllRows();
         for (const QString& r : list) mainWindow().popup->AddRow(r);
     }
+    // The user's answer to the scan's try-again question; its message is kept.
+    void answerScan(bool again) {
+        responder.OnModal([this, again](rb::Window& w) {
+            auto& question = dynamic_cast<WindowTryAgainOrAbort&>(w);
+            asked << question.StaticTextTryAgainOrAbortMessage->Text();
+            (again ? question.PushButtonTryAgain : question.PushButtonAbort)->Push();
+        });
+    }
+    // The user's answer to the failed selection's question.
+    void answerSelection(rb::PushButton* FensterTrySetOpsOrAutomaticOrCancel::*button) {
+        responder.OnModal([button](rb::Window& w) {
+            auto& question = dynamic_cast<FensterTrySetOpsOrAutomaticOrCancel&>(w);
+            (question.*button)->Push();
+        });
+    }
+    QStringList asked;
     void scanAnswer(const QString& reply) {
         FensterTimedPleaseWait::Get().Show();
         mainWindow().roomer->SetVisible(true);
@@ -152,16 +170,16 @@ TEST_F(OperatorRepliesTest, EveryAnswerShapeGivesAllItsNetworksOnEveryFamily) {
 
 TEST_F(OperatorRepliesTest, ScanWithoutEntriesAsksToTryAgain) {
     rows({searching(), QStringLiteral("X")});
-    responder.AnswerDialog(rb::DialogButton::Cancel);
+    answerScan(false);
     scanAnswer(QStringLiteral("+COPS: ,,(0,1,2,3,4),(0,1,2)\r\nOK\r\n"));
-    ASSERT_EQ(responder.Dialogs().size(), 1u);
-    EXPECT_EQ(responder.Dialogs()[0].message, text(394));
+    EXPECT_EQ(responder.ModalWindows(), QStringList{QStringLiteral("WindowTryAgainOrAbort")});
+    EXPECT_EQ(asked, QStringList{text(394)});
     EXPECT_EQ(mainWindow().rows(), QStringList{QStringLiteral("X")});
     EXPECT_FALSE(mainWindow().roomer->Visible());
 
     // Trying again starts a new scan that keeps its busy indicator and waiting window.
     rows({searching(), QStringLiteral("X")});
-    responder.AnswerDialog(rb::DialogButton::Action);
+    answerScan(true);
     scanAnswer(QStringLiteral("+COPS: \r\nOK\r\n"));
     EXPECT_TRUE(mainWindow().roomer->Visible());
     EXPECT_TRUE(FensterTimedPleaseWait::Get().Visible());
@@ -172,11 +190,11 @@ TEST_F(OperatorRepliesTest, ScanWithoutEntriesAsksToTryAgain) {
 TEST_F(OperatorRepliesTest, ScanTimeOutRemovesTheSearchingRowsAndAsks) {
     rows({searching(), QStringLiteral("X"), searching()});
     mainWindow().roomer->SetVisible(true);
-    responder.AnswerDialog(rb::DialogButton::Cancel);
+    answerScan(false);
     klCopsTimeoutHandler().handleTimeOut();
     EXPECT_EQ(mainWindow().rows(), QStringList{QStringLiteral("X")});
     EXPECT_FALSE(mainWindow().roomer->Visible());
-    EXPECT_EQ(responder.Dialogs().size(), 1u);
+    EXPECT_EQ(responder.ModalWindows(), QStringList{QStringLiteral("WindowTryAgainOrAbort")});
 }
 
 class SelectionRepliesTest : public OperatorRepliesTest {
@@ -211,7 +229,7 @@ TEST_F(SelectionRepliesTest, ManualSelectionConfirmedWithAndWithoutEcho) {
         EXPECT_EQ(mainWindow().rows(),
                   (QStringList{network("26201"), network("26202"), network("310410"), text(390), text(395)}));
         EXPECT_EQ(mainWindow().popup->Text(), network(c.id)) << c.id;
-        EXPECT_TRUE(responder.Dialogs().empty());
+        EXPECT_TRUE(responder.ModalWindows().empty());
     }
 }
 
@@ -219,16 +237,18 @@ TEST_F(SelectionRepliesTest, ManualSelectionTheModemDidNotTakeIsAFailure) {
     mainWindow().roamingPref->SetValue(true);
     struct Case {
         const char* reply;
-        rb::DialogButton answer;
+        rb::PushButton* FensterTrySetOpsOrAutomaticOrCancel::*answer;
         bool roamingPrefAfter;
     } cases[] = {
         // The echo names manual mode, the answer says automatic.
-        {"AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 0,2,\"26201\",2\r\n\r\nOK\r\n", rb::DialogButton::Cancel, true},
+        {"AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 0,2,\"26201\",2\r\n\r\nOK\r\n",
+         &FensterTrySetOpsOrAutomaticOrCancel::PushButtonCancel, true},
         // Manual mode, but on another network.
-        {"AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26201\"\r\n\r\nOK\r\n", rb::DialogButton::Alternate, false},
+        {"AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26201\"\r\n\r\nOK\r\n",
+         &FensterTrySetOpsOrAutomaticOrCancel::PushButtonSetAutoOps, false},
     };
     for (const auto& c : cases) {
-        responder.AnswerDialog(c.answer);
+        answerSelection(c.answer);
         select("26202", QString::fromLatin1(c.reply));
         EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("<StateToSet>26202"));
         EXPECT_TRUE(App::ConnectionInfos->mInfos.isEmpty());
@@ -236,14 +256,14 @@ TEST_F(SelectionRepliesTest, ManualSelectionTheModemDidNotTakeIsAFailure) {
         EXPECT_EQ(mainWindow().roamingPref->Value(), c.roamingPrefAfter);
         EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
     }
-    EXPECT_EQ(responder.Dialogs().size(), 2u);
+    EXPECT_EQ(responder.ModalWindows().size(), 2);
 }
 
 TEST_F(SelectionRepliesTest, TryingAgainSendsTheSelectionOfTheSameRowOnceMore) {
     const QString row = QStringLiteral("[") + text(389) + QStringLiteral("] DE Vodafone.de * [ID: 26202]");
     App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>26202");
     rows({network("26201"), row});
-    responder.AnswerDialog(rb::DialogButton::Action);
+    answerSelection(&FensterTrySetOpsOrAutomaticOrCancel::PushButtonSetOpsAgain);
     klCopsSetReplyHandler().handleStateResult(
         QStringLiteral("AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 0,2,\"26201\"\r\nOK\r\n"));
     ASSERT_TRUE(Fenster6Operations::mStateControlerDail);
