@@ -110,68 +110,61 @@ double Val(const QString& s) {
       number += char(s[i++].unicode());
       ++taken;
     }
-    if (digits == 0)
-        return 0;
-    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-        int mark = i;
-        QByteArray exponent = "e";
-        ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-'))
-            exponent += char(s[i++].unicode());
-        int first = i;
-        while (i < n && s[i] >= u'0' && s[i] <= u'9')
-            exponent += char(s[i++].unicode());
-        if (i > first)
-            number += exponent;
-        else
-            i = mark;
-    }
-    return std::strtod(number.constData(), nullptr);
+    return taken;
+  };
+  int digits = takeDigits();
+  if (i < n && s[i] == u'.') {
+    number += '.';
+    ++i;
+    digits += takeDigits();
+  }
+  if (digits == 0) return 0;
+  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+    int mark = i;
+    QByteArray exponent = "e";
+    ++i;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) exponent += char(s[i++].unicode());
+    int first = i;
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') exponent += char(s[i++].unicode());
+    if (i > first)
+      number += exponent;
+    else
+      i = mark;
+  }
+  return std::strtod(number.constData(), nullptr);
 }
 
-qint32 ValInt(const QString& s)
-{
-    return toInt32(Val(s));
+qint32 ValInt(const QString& s) { return toInt32(Val(s)); }
+
+QString Str(double value) {
+  if (value == 0) return QStringLiteral("0");
+  return QString::number(value, 'g', 7);
 }
 
-QString Str(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0");
-    return QString::number(value, 'g', 7);
-}
-
-QString Format(double value, const QString& mask)
-{
-    // Split the mask into what comes before the first placeholder, the placeholders
-    // themselves and what follows them; literals are kept in place.
-    QString prefix, suffix, intPart, fracPart;
-    bool inNumber = false, afterNumber = false, inFraction = false, grouping = false, percent = false;
-    for (int i = 0; i < mask.size(); ++i) {
-        QChar c = mask[i];
-        QString literal;
-        if (c == u'\\') {
-            if (i + 1 < mask.size())
-                literal = mask[++i];
-        } else if ((c == u'#' || c == u'0') && !afterNumber) {
-            inNumber = true;
-            (inFraction ? fracPart : intPart) += c;
-            continue;
-        } else if (c == u'.' && !afterNumber && !inFraction) {
-            inNumber = true;
-            inFraction = true;
-            continue;
-        } else if (c == u',' && inNumber && !inFraction && !afterNumber) {
-            grouping = true;
-            continue;
-        } else {
-            if (c == u'%')
-                percent = true;
-            literal = c;
-        }
-        if (inNumber)
-            afterNumber = true;
-        (afterNumber ? suffix : prefix) += literal;
+QString Format(double value, const QString& mask) {
+  // Split the mask into what comes before the first placeholder, the placeholders
+  // themselves and what follows them; literals are kept in place.
+  QString prefix, suffix, intPart, fracPart;
+  bool inNumber = false, afterNumber = false, inFraction = false, grouping = false, percent = false;
+  for (int i = 0; i < mask.size(); ++i) {
+    QChar c = mask[i];
+    QString literal;
+    if (c == u'\\') {
+      if (i + 1 < mask.size()) literal = mask[++i];
+    } else if ((c == u'#' || c == u'0') && !afterNumber) {
+      inNumber = true;
+      (inFraction ? fracPart : intPart) += c;
+      continue;
+    } else if (c == u'.' && !afterNumber && !inFraction) {
+      inNumber = true;
+      inFraction = true;
+      continue;
+    } else if (c == u',' && inNumber && !inFraction && !afterNumber) {
+      grouping = true;
+      continue;
+    } else {
+      if (c == u'%') percent = true;
+      literal = c;
     }
     if (inNumber) afterNumber = true;
     (afterNumber ? suffix : prefix) += literal;

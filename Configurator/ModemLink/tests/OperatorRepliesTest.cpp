@@ -6,10 +6,10 @@
 #include "FensterTrySetOpsOrAutomaticOrCancel.h"
 #include "KlStateATcommand.h"
 #include "KlStateControlerSerial.h"
-#include "FensterTrySetOpsOrAutomaticOrCancel.h"
+#include "ModemLinkFixture.h"
+#include "NetworkOperator.h"
 #include "PushButton.h"
 #include "WindowTryAgainOrAbort.h"
-#include "NetworkOperator.h"
 #include "klConnectionInfo.h"
 
 #include <QFileInfo>

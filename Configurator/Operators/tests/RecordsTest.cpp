@@ -70,7 +70,9 @@ TEST_F(SettingsRecords, CustomSettingsLegacyText) {
     EXPECT_EQ(empty.getOldVPNString(), "00001;!! [MARK_CUSTOM_SETTING];2;;01;;;;;;;;VPNX;\r");
     EXPECT_EQ(differFunktions::getAPN(ConfigCustomSettings("my.apn", true, "u", true, "p", false, {}, {})), "my.apn");
 
-    for (const char* bad : {"a;b", "a\rb", "a\nb", "a\tb", "a\x1b" "b"})
+    for (const char* bad : {"a;b", "a\rb", "a\nb", "a\tb",
+                            "a\x1b"
+                            "b"})
         EXPECT_FALSE(ConfigCustomSettings::isStorableField(bad)) << bad;
     EXPECT_TRUE(ConfigCustomSettings::isStorableField("internet.t-d1.de"));
 }
