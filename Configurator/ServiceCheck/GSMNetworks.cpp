@@ -22,6 +22,8 @@ QString createCopsQuestionmarkCall(int32_t modemType, bool automatic) {
     return prefix + (automatic ? QStringLiteral("+COPS=0,2") : QStringLiteral("+COPS=3,2")) + QStringLiteral(";+cops=?");
 }
 
+QString GetOPS_ID() { return G::strOPS_ID; }
+
 QString F_CVPN(const QString& text) {
     const QByteArray bytes = rb::Encodings::UnicodeToMacRoman(text);
     const int offset = ConfiguratorSettings::VPNScrambleOffset();
