@@ -5,6 +5,7 @@
 // card has written all of it, so program time never runs past an answer that is on its way.
 #include "Fenster6.h"
 #include "ModemLinkFixture.h"
+#include "PtyModem.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
 #include "ProbeModem.h"
@@ -14,8 +15,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fcntl.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,72 +24,56 @@ namespace profiletest {
 class CardLine {
 public:
     explicit CardLine(modemsim::Personality personality) : mCard(std::move(personality)) {
-        char name[128] = {};
-        termios raw{};
-        ::cfmakeraw(&raw);
-        if (::openpty(&mPortMaster, &mPortSlave, name, &raw, nullptr) == 0) {
-            ::fcntl(mPortMaster, F_SETFL, O_NONBLOCK);
-            mPortPath = QString::fromLocal8Bit(name);
-        }
         mCard.Start();
         mCardFd = ::open(mCard.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (mCardFd >= 0) {
-            ::tcgetattr(mCardFd, &raw);
+        termios raw{};
+        if (mCardFd >= 0 && ::tcgetattr(mCardFd, &raw) == 0) {
             ::cfmakeraw(&raw);
             ::tcsetattr(mCardFd, TCSANOW, &raw);
         }
     }
     ~CardLine() {
         mCard.Stop();
-        for (int fd : {mCardFd, mPortMaster, mPortSlave})
-            if (fd >= 0) ::close(fd);
+        if (mCardFd >= 0) ::close(mCardFd);
     }
     CardLine(const CardLine&) = delete;
     CardLine& operator=(const CardLine&) = delete;
 
-    bool ready() const { return mCardFd >= 0 && mPortMaster >= 0; }
-    rb::SerialPortDescriptor descriptor(const QString& name) const {
-        rb::SerialPortDescriptor d;
-        d.Name = name;
-        d.Path = d.InputDriverName = d.OutputDriverName = mPortPath;
-        return d;
-    }
+    bool ready() const { return mCardFd >= 0; }
+    rb::SerialPortDescriptor descriptor(const QString& name) const { return mPort.descriptor(name); }
     modemsim::ModemSimulator& card() { return mCard; }
 
     // Hands what the configurator wrote to the card and, once the card has answered every
     // line of it, the answers to the configurator's port. False when nothing moved.
     bool exchange() {
-        const std::string sent = drain(mPortMaster);
+        const std::string sent = mPort.take();
         if (!sent.empty()) {
-            writeAll(mCardFd, sent);
+            writeAll(sent);
             mLines += static_cast<size_t>(std::count(sent.begin(), sent.end(), '\r'));
             if (!mCard.WaitForAnswered(mLines, std::chrono::seconds(10))) ADD_FAILURE() << "the card did not answer";
         }
-        const std::string answer = drain(mCardFd);
+        const std::string answer = readAll();
         if (!answer.empty()) {
-            writeAll(mPortMaster, answer);
+            mPort.answer(answer);
             // Nothing reads the port until the event loop runs: the answer is whole there.
             const QDeadlineTimer deadline(5000);
-            while (unread() < static_cast<int>(answer.size()) && !deadline.hasExpired()) ::usleep(200);
+            while (mPort.unread() < static_cast<int>(answer.size()) && !deadline.hasExpired()) ::usleep(200);
         }
         return !sent.empty() || !answer.empty();
     }
     // Bytes on the configurator's port that it has not read yet.
-    int unread() const {
-        int n = 0;
-        return ::ioctl(mPortSlave, FIONREAD, &n) == 0 ? n : 0;
-    }
+    int unread() const { return mPort.unread(); }
 
 private:
-    static std::string drain(int fd) {
+    std::string readAll() {
         std::string out;
         char buf[4096];
-        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+        for (ssize_t n; (n = ::read(mCardFd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
         return out;
     }
-    static void writeAll(int fd, const std::string& bytes) {
+    void writeAll(const std::string& bytes) {
         for (size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            const ssize_t n = ::write(mCardFd, bytes.data() + done, bytes.size() - done);
             if (n > 0)
                 done += static_cast<size_t>(n);
             else
@@ -98,11 +81,9 @@ private:
         }
     }
 
+    modemlinktest::PtyModem mPort;
     modemsim::ModemSimulator mCard;
-    int mPortMaster = -1;
-    int mPortSlave = -1;
     int mCardFd = -1;
-    QString mPortPath;
     size_t mLines = 0;
 };
 

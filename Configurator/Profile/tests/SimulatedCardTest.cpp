@@ -40,22 +40,43 @@ TEST_F(SimulatedCardTest, HuaweiCardGetsTheInitCommandOfItsModeBetweenPinAndSign
     EXPECT_TRUE(responder.Messages().isEmpty());
 }
 
-TEST_F(SimulatedCardTest, SilentCardGetsFiveSendsThirteenSecondsApartThenTheRefusal) {
+struct SilentCard {
+    const char* name;
+    const char* personality;
+    const char* model;       // in place of the personality's, or none
+    int modemTyp;
+    const char* initCommand;
+    qint64 apart;            // the command timer and the 1-s wait before the next send
+};
+
+class SilentCardTest : public SimulatedCardTest, public ::testing::WithParamInterface<SilentCard> {};
+
+TEST_P(SilentCardTest, GetsFiveSendsThenTheRefusal) {
+    const SilentCard& c = GetParam();
+    modemsim::Personality card = shipped(c.personality);
+    if (c.model) card.model = c.model;
     typePin(QStringLiteral("1234"));
     onReceived = [this](const std::string& command) {
         if (command == "AT+CPIN=\"1234\"") line->card().SetSilent(true);
     };
-    plugIn(shipped("huawei"));
+    plugIn(card);
     ASSERT_TRUE(run([] { return Communication::GetBefehl() == 3 && Communication::GetBefehlStep() == -1; }));
-    const std::vector<qint64> times = timesOf("ATE1^SYSCFG=2,2,3FFFFFFF,1,2");
+    EXPECT_EQ(G::ModemTyp, c.modemTyp);
+    const std::vector<qint64> times = timesOf(c.initCommand);
     ASSERT_EQ(times.size(), 5u);
-    for (size_t i = 1; i < times.size(); ++i) EXPECT_EQ(times[i] - times[i - 1], 13000) << i;
+    for (size_t i = 1; i < times.size(); ++i) EXPECT_EQ(times[i] - times[i - 1], c.apart) << i;
     EXPECT_EQ(G::ErrorCode, QStringLiteral("3,-1"));
     EXPECT_EQ(responder.Messages(), QStringList{text(388) + QStringLiteral("3,-1")});
     EXPECT_TRUE(speedButton(0).Value());
     EXPECT_EQ(G::UebertragungsparameterIndex, 0);
     EXPECT_FALSE(received("AT+CSQ"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, SilentCardTest,
+    ::testing::Values(SilentCard{"Huawei", "huawei", nullptr, 29, "ATE1^SYSCFG=2,2,3FFFFFFF,1,2", 13000},
+                      SilentCard{"Roamcrest", "pin-echo", "Roamcrest", 10, "AT+cnmi=1,0;V1X1", 10000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedCardTest, RefusedInitCommandIsReportedAndModeZeroRecorded) {
     // The Roamcrest EDGE card refuses its init command. The modem link forgives ERROR to
