@@ -5,6 +5,7 @@
 #include "Text.h"
 
 #include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 

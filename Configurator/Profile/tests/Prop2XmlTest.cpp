@@ -6,6 +6,7 @@
 #include "PushButton.h"
 #include "SimulatedCard.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -116,6 +117,11 @@ TEST_F(Prop2XmlTest, ValuesOfEveryKindReadBackUnchanged) {
     EXPECT_EQ(config.Child(6).Value(), QStringLiteral("1"));
     EXPECT_EQ(config.Child(11).Value(), QStringLiteral("-1"));
     EXPECT_EQ(config.Child(18).Value(), QStringLiteral("0"));
+    // Serialised (which the program never does), it is the two levels and the elements.
+    QString text = doc.ToString();
+    text.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<root><config><Port_Name></Port_Name><Modem_Name>HUAWEI E220"))) << text.toStdString();
+    EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("<GQREQ_MEAN>31</GQREQ_MEAN></config></root>"))) << text.toStdString();
     EXPECT_EQ(values(), before);
     // Only the five classes travel.
     EXPECT_FALSE(G::GQREQ->bUsed);
