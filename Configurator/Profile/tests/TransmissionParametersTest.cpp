@@ -7,6 +7,7 @@
 #include "Editions.h"
 #include "Fenster6.h"
 #include "PtyFixture.h"
+#include "Preferences.h"
 #include "RadioButton.h"
 #include "appPreferences.h"
 
@@ -207,14 +208,19 @@ TEST_F(TransmissionParametersTest, ModemWithoutUsableAnswersGetsAFewSendsThenThe
         int modemTyp;
         const char* reply;  // what the modem says to each send, or nothing
         qint64 apart;       // program time between two sends
+        const char* limit;  // the setting StepTimeoutLimit, or none
+        size_t sends;
     } cases[] = {
-        {"silent", 14, nullptr, 13000},
-        {"silent family 10", 10, nullptr, 10000},
+        {"silent", 14, nullptr, 13000, nullptr, 5},
+        {"silent family 10", 10, nullptr, 10000, nullptr, 5},
         // A family whose replies without "OK" or "ERROR" count as nothing read.
-        {"unsolicited lines only", 20, "\r\n^BOOT:1\r\n", 4000},
+        {"unsolicited lines only", 20, "\r\n^BOOT:1\r\n", 4000, nullptr, 5},
+        {"silent with a setting of 2", 14, nullptr, 13000, "2", 2},
     };
+    App::Preferences = std::make_shared<Preferences>(QStringLiteral("Tessaline.ini"), G::Ordner_Specific);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.limit) App::Preferences->add(QStringLiteral("StepTimeoutLimit"), QString::fromLatin1(c.limit), false);
         G::ModemTyp = c.modemTyp;
         G::REPEAT = 0;
         std::vector<qint64> sends;
@@ -231,7 +237,7 @@ TEST_F(TransmissionParametersTest, ModemWithoutUsableAnswersGetsAFewSendsThenThe
             EXPECT_EQ(again, first);
             sends.push_back(clock.Now());
         }
-        ASSERT_EQ(sends.size(), 5u);
+        ASSERT_EQ(sends.size(), c.sends);
         for (size_t i = 1; i < sends.size(); ++i) EXPECT_EQ(sends[i] - sends[i - 1], c.apart) << i;
         EXPECT_EQ(G::ErrorCode, QStringLiteral("3,-1"));
         EXPECT_EQ(responder.Messages().last(), text(388) + QStringLiteral("3,-1"));
