@@ -68,8 +68,8 @@ void Fenster6::CreateControls() {
         return ControlPlace{QString::fromLatin1(name), r, index, tabs, page};
     };
     const auto speed = [&](int index, QRect r, const QString& caption, bool visible) {
-        auto* button = placed(new rb::RadioButton(w, onPage("ButtonUebertragungsart1", r, 0, index), caption), visible,
-                              false);
+        auto* button =
+            placed(new rb::RadioButton(w, onPage("ButtonUebertragungsart1", r, 0, index), caption), visible, false);
         button->Action = [this, index] { ButtonUebertragungsart1_Action(index); };
     };
     const auto text = [&](const ControlPlace& place, const QString& initial = {}, bool visible = true,

@@ -3,22 +3,22 @@
 // slave as its modem port; the test reads what was sent and writes the modem's replies.
 #include "SerialPortDescriptor.h"
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QString>
 #include <QTimer>
 #include <functional>
-#include <pty.h>
 #include <string>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-#include <fcntl.h>
 
 namespace modemlinktest {
 
 class PtyModem {
-public:
+  public:
     PtyModem() {
         char name[128] = {};
         termios raw{};
@@ -78,8 +78,7 @@ public:
         return ::ioctl(mSlave, FIONREAD, &n) == 0 ? n : 0;
     }
 
-private:
-
+  private:
     int mMaster = -1;
     int mSlave = -1;
     QString mPath;
