@@ -13,16 +13,17 @@
 
 namespace Catalogue {
 
-// The identity text a test looks at.
-enum class Source { MODEL, FIRMWARE, BRAND, Port_Name };
+// The identity text a test looks at; Port0 is entry 0 of the port list (the description
+// of the chosen port).
+enum class Source { MODEL, FIRMWARE, BRAND, Port_Name, Port0 };
 
 // A test on the identity: case-insensitive substring tests, combined; or a named check.
 struct Test {
-    enum class Kind { Always, AnyOf, AllOf, Not, Check };
+    enum class Kind { Always, AnyOf, AllOf, Any, Not, Check };
     Kind kind = Kind::Always;
     Source source = Source::MODEL;
     QStringList texts{};       // AnyOf: the source contains one of them
-    std::vector<Test> parts{}; // AllOf: every part holds; Not: parts[0] does not
+    std::vector<Test> parts{}; // AllOf: every part holds; Any: one part holds; Not: parts[0] does not
     bool (*check)() = nullptr; // Check: a named test of its own (firmware age, model class)
 };
 
@@ -31,9 +32,10 @@ enum class Field {
     Modem_Name, ModemInitString, ModemTyp, Modem_Baud, XOn, CTS, DTR, GSM_Typ, COPS, CPIN,
     CSQ, Roaming, Force_OPS_Num, OPS_Manually, CBST7, OPS_Count_max, MGF, index_list,
     Modem_found, GDCONT_CID, GDIAL, GDCONT_PDP_Type, GDCONT_PDP_ADDR, GDCONT_D_COMP,
-    GDCONT_H_COMP, GQMIN, GQREQ,
+    GDCONT_H_COMP, GQMIN, GQREQ, xDMA, CIMI,
+    QosUsed,    // bUsed of both quality-of-service records
     DeviceKey,  // App.mPhone.sklDev.DeviceId from a "DEVICE_" key
-    mModemID, mModemMaxHSDPASpeed, mResetSequence, mGSM_Type,
+    mModemID, edge_class, mModemMaxHSDPASpeed, mResetSequence, mGSM_Type,
     Choice,     // the writes of one branch, by a test
     Hook,       // a named irregular write
 };
@@ -45,6 +47,7 @@ enum class Derived {
     TwoCommas,     // K + K: an empty address field
     CurrentGSM_Typ,
     MODEL_ADD,     // the prefix followed by GlobalsAndUtils::MODEL_ADD
+    AfterMODEL,    // the prefix followed by what MODEL holds after its first "MODEL=", else MODEL
 };
 struct Computed {
     Derived what;
@@ -75,21 +78,25 @@ struct Write {
 };
 using Writes = std::vector<Write>;
 
+// What a procedure does when none of its rows holds, or when a row that ends it is taken.
+enum class NoRow {
+    Accept,          // the defaults written so far stand
+    NothingWritten,  // it returns without a write
+    Unsupported,     // the device is refused with the unsupported-device message
+};
+
 // A row, or a family: its test, its writes (a family's defaults), its member rows tried
-// in order once the test holds, and a family's tail written after whichever member.
+// in order once the test holds, a family's tail written after whichever member, and a
+// second chain of members tried after the tail. A row that is taken ends the procedure
+// the way `ending` says: Accept keeps what was written.
 struct Row {
     QString id;
     Test test;
     Writes writes{};
     std::vector<Row> members{};
     Writes tail{};
-};
-
-// What a procedure does when none of its rows holds.
-enum class NoRow {
-    Accept,          // the defaults written so far stand
-    NothingWritten,  // it returns without a write
-    Unsupported,     // the device is refused with the unsupported-device message
+    std::vector<Row> afterTail{};
+    NoRow ending = NoRow::Accept;
 };
 
 struct Procedure {
@@ -125,8 +132,13 @@ inline Test HasAny(QStringList texts) { return AnyOf(Source::MODEL, std::move(te
 inline Test AllOf(std::vector<Test> parts) {
     return {Test::Kind::AllOf, Source::MODEL, {}, std::move(parts), nullptr};
 }
+inline Test Any(std::vector<Test> parts) { return {Test::Kind::Any, Source::MODEL, {}, std::move(parts), nullptr}; }
 inline Test Not(Test part) { return {Test::Kind::Not, Source::MODEL, {}, {std::move(part)}, nullptr}; }
 inline Test Check(bool (*check)()) { return {Test::Kind::Check, Source::MODEL, {}, {}, check}; }
+
+// Named checks of the port the device was found on.
+bool OnIrDA();            // an infrared port
+bool OnInterfaceKind5();  // interface kind 5 (a port tagged "USB05")
 
 inline Write ConvertToList(uint32_t bits) { return {Field::index_list, Write::Value(Mask{bits})}; }
 inline Write DeviceKey(const char* key) { return {Field::DeviceKey, key}; }

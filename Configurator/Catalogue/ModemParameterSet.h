@@ -52,10 +52,14 @@ public:
     QString GDCONT_H_COMP;
     QosClasses GQMIN{};
     QosClasses GQREQ{};
+    bool QosUsed = true;  // bUsed of both records: false builds no QoS command from them
+    bool xDMA = false;
+    bool CIMI = false;
 
     // Fields of App::mPhone
     int32_t DeviceId = 0;  // sklDev.DeviceId
     int32_t mModemID = 0;
+    int32_t edge_class = 0;
     int32_t mModemMaxHSDPASpeed = 0;
     QString mResetSequence;
     QString mGSM_Type;

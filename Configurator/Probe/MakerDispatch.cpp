@@ -77,46 +77,44 @@ const Procedure& dispatchRows() {
     return procedure;
 }
 
-void runDispatchRows() { ProbeModem::RunCatalogue(dispatchRows()); }
-
-template <CatalogueOutcome (*procedure)()>
-void run() {
-    procedure();
-}
+CatalogueOutcome runDispatchRows() { return ProbeModem::RunCatalogue(dispatchRows()); }
 
 struct Entry {
     const char* name;
     bool (*test)();
-    void (*action)();  // nullptr: the maker has no catalogue in this build
+    CatalogueOutcome (*action)();  // nullptr: the maker has no catalogue in this build
 };
+
+// Whether the last run's procedure refused the device with the unsupported-device message.
+bool refused = false;
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = {
-        {"GetBandLuxeModem", [] { return has(G::Port_Name, "uxe"); }, run<ProbeModem::GetBandLuxeModem>},
-        {"GetAlcatelModem", [] { return has(G::BRAND, "ALCATEL"); }, run<ProbeModem::GetAlcatelModem>},
-        {"GetZTEModem", [] { return has(G::BRAND, "ZTE INCORPORATED"); }, run<ProbeModem::GetZTEModem>},
-        {"GetNokiaModem", [] { return has(G::BRAND, "NOKIA"); }, nullptr},
+        {"GetBandLuxeModem", [] { return has(G::Port_Name, "uxe"); }, ProbeModem::GetBandLuxeModem},
+        {"GetAlcatelModem", [] { return has(G::BRAND, "ALCATEL"); }, ProbeModem::GetAlcatelModem},
+        {"GetZTEModem", [] { return has(G::BRAND, "ZTE INCORPORATED"); }, ProbeModem::GetZTEModem},
+        {"GetNokiaModem", [] { return has(G::BRAND, "NOKIA"); }, ProbeModem::GetNokiaModem},
         {"GetSiemensModem",
          [] {
              return has(G::BRAND, "SIEMENS") || G::BRAND.isEmpty() ||
                     (qualcomm() && has(G::MODEL, "183") && has(G::FIRMWARE, "M6250D-VM"));
          },
-         nullptr},
-        {"GetMotorolaModem", [] { return has(G::BRAND, "MOTOROLA"); }, nullptr},
+         ProbeModem::GetSiemensModem},
+        {"GetMotorolaModem", [] { return has(G::BRAND, "MOTOROLA"); }, ProbeModem::GetMotorolaModem},
         {"GetKessinModem", [] { return hasAny(G::BRAND, {"KESSIN", "PALMONE", "HANDSPRING", "TELULAR"}); },
          nullptr},
         {"Samsung rows",
          [] { return hasAny(G::MODEL, {"SGH-Q100", "SGH-S300", "SGH-P300", "SGH-D500", "SGH-E720", "NTN-000"}); },
          runDispatchRows},
-        {"GetHuaweiModem", [] { return has(G::BRAND, "HUAWEI"); }, run<ProbeModem::GetHuaweiModem>},
+        {"GetHuaweiModem", [] { return has(G::BRAND, "HUAWEI"); }, ProbeModem::GetHuaweiModem},
         {"GetOstranModemGRP1",
          [] {
              return hasAny(G::MODEL, {"ROAMCREST", "MARVESSA"}) &&
                     !hasAny(G::MODEL, {"BRAIDEN", "ROAMCREST 3G+", "Roamcrest HSDPA", "Roamcrest HSUPA"});
          },
-         run<ProbeModem::GetOstranModemGRP1>},
+         ProbeModem::GetOstranModemGRP1},
         {"GetOstranModemGRP2", [] { return has(G::MODEL, "129") && has(G::BRAND, "OSTRAN"); },
-         run<ProbeModem::GetOstranModemGRP2>},
+         ProbeModem::GetOstranModemGRP2},
         {"GetOstranModemGRP3",
          [] {
              return (hasAny(G::MODEL, {"ROAMCREST BRAIDEN", "BRAIDEN LITE", "Braiden Quad Lite", "Roamcrest 3G+",
@@ -124,18 +122,19 @@ const std::vector<Entry>& entries() {
                      has(G::BRAND, "OSTRAN")) ||
                     hasAny(G::MODEL, {"Roamcrest HSDPA", "Roamcrest HSUPA", "RCM351", "RCM378", "RCM380", "RCMxxx"});
          },
-         run<ProbeModem::GetOstranModemGRP3>},
+         ProbeModem::GetOstranModemGRP3},
         {"GetLGModem", [] { return has(G::BRAND, "LG ELECTRONICS") || (qualcomm() && has(G::MODEL, "183")); },
-         nullptr},
-        {"GetTelitModem", [] { return qualcomm() && has(G::MODEL, "GU1100"); }, nullptr},
+         ProbeModem::GetLGModem},
+        {"GetTelitModem", [] { return qualcomm() && has(G::MODEL, "GU1100"); }, ProbeModem::GetTelitModem},
         {"GetSamsungModem",
-         [] { return has(G::MODEL, "129") || has(G::BRAND, "SAMSUNG") || has(G::MODEL, "183"); }, nullptr},
-        {"GetPhilipsModem", [] { return has(G::BRAND, "PHILIPS"); }, nullptr},
-        {"GetPanasonicModem", [] { return has(G::BRAND, "PANASONIC"); }, nullptr},
-        {"GetNovatelModem", [] { return has(G::BRAND, "NOVATEL"); }, run<ProbeModem::GetNovatelModem>},
-        {"GetSierraModem", [] { return has(G::BRAND, "SIERRA"); }, run<ProbeModem::GetSierraModem>},
-        {"GetNECModem", [] { return has(G::BRAND, "NEC"); }, nullptr},
-        {"GetSENDoModem", [] { return has(G::BRAND, "SENDO"); }, nullptr},
+         [] { return has(G::MODEL, "129") || has(G::BRAND, "SAMSUNG") || has(G::MODEL, "183"); },
+         ProbeModem::GetSamsungModem},
+        {"GetPhilipsModem", [] { return has(G::BRAND, "PHILIPS"); }, ProbeModem::GetPhilipsModem},
+        {"GetPanasonicModem", [] { return has(G::BRAND, "PANASONIC"); }, ProbeModem::GetPanasonicModem},
+        {"GetNovatelModem", [] { return has(G::BRAND, "NOVATEL"); }, ProbeModem::GetNovatelModem},
+        {"GetSierraModem", [] { return has(G::BRAND, "SIERRA"); }, ProbeModem::GetSierraModem},
+        {"GetNECModem", [] { return has(G::BRAND, "NEC"); }, ProbeModem::GetNECModem},
+        {"GetSENDoModem", [] { return has(G::BRAND, "SENDO"); }, ProbeModem::GetSENDoModem},
     };
     return table;
 }
@@ -158,7 +157,11 @@ QString Select() {
 }
 
 void Run() {
-    if (const Entry* entry = selected(); entry && entry->action) entry->action();
+    refused = false;
+    if (const Entry* entry = selected(); entry && entry->action)
+        refused = entry->action() == CatalogueOutcome::Unsupported;
 }
+
+bool Refused() { return refused; }
 
 }  // namespace MakerDispatch

@@ -16,4 +16,8 @@ QString Select();
 // Runs the selected action; nothing when no test holds or the maker has no catalogue here.
 void Run();
 
+// Whether the procedure of the last Run refused the device: it has shown the
+// unsupported-device message and asked the program to quit.
+bool Refused();
+
 }  // namespace MakerDispatch

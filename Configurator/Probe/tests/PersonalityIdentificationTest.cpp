@@ -23,6 +23,11 @@ TEST(PersonalityIdentificationTest, EveryMakersPersonalityIsIdentifiedByItsCatal
         {"zte", "Zoruded Turbo Data Card"},
         {"ostran", "OSTRAN Roamcrest EXPRESS 7.2"},
         {"pin-echo", "Ostran Roamcrest EDGE"},
+        {"siemens", "Siemens S55"},
+        {"nokia", "Nokia 6230i"},
+        {"motorola", "Motorola PEBL U6"},
+        {"samsung", "Samsung SGH-U700"},
+        {"sendo", "SENDO X"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.personality);
@@ -44,6 +49,73 @@ TEST(PersonalityIdentificationTest, EveryMakersPersonalityIsIdentifiedByItsCatal
         EXPECT_EQ(lines.at(pinPrompt - 1), QStringLiteral("status: ") + QString::fromUtf8(c.name))
             << lines.join('\n').toStdString();
     }
+}
+
+// Runs the program over the simulator; the commands the modem received.
+std::vector<std::string> runOver(const modemsim::Personality& personality, configuratortest::ConfiguratorProgram& program) {
+    modemsim::ModemSimulator sim(personality);
+    sim.Start();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+    EXPECT_EQ(program.run(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra), 0)
+        << program.output().toStdString();
+    return sim.Received();
+}
+
+TEST(PersonalityIdentificationTest, MotorolaIsAskedForItsIdentityInItsOwnForm) {
+    configuratortest::ConfiguratorProgram program;
+    ASSERT_TRUE(program.prepare());
+    const auto received = runOver(modemsim::Personality::Load(modemsim::Personality::Find("motorola")), program);
+    const auto query = std::find(received.begin(), received.end(), "ATI2+CGMI;+CGMM");
+    ASSERT_NE(query, received.end()) << program.logLines().join('\n').toStdString();
+    EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CGMR;+CGMI;+CGMM"), 0);
+    EXPECT_EQ(*(query + 1), "AT");
+}
+
+// A phone whose row says it answers no PIN query gets a plain "AT" in its place; the
+// catalogue's name of it stands in the status line.
+TEST(PersonalityIdentificationTest, PhoneWithoutPinQueryIsNotAskedForThePin) {
+    using namespace std::chrono_literals;
+    const struct {
+        const char* personality;
+        const char* name;
+    } cases[] = {{"lg", "LG KG800"}, {"qualcomm-u8290", "LG U8290"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.personality);
+        configuratortest::ConfiguratorProgram program;
+        ASSERT_TRUE(program.prepare());
+        modemsim::ModemSimulator sim(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)));
+        sim.Start();
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+        program.start(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra);
+        const std::vector<std::string> identified = {"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM", "AT", "AT"};
+        const bool sent = sim.WaitForReceived(identified.size() + 1, 60s);
+        // The program goes on with the line; it ends when the phone goes away.
+        sim.Stop();
+        EXPECT_EQ(program.finish(60000), 0);
+        const auto received = sim.Received();
+        ASSERT_TRUE(sent) << program.logLines().join('\n').toStdString();
+        EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 5), identified);
+        EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CPIN?"), 0);
+        EXPECT_TRUE(program.logLines().contains(QStringLiteral("status: ") + QString::fromUtf8(c.name)))
+            << program.logLines().join('\n').toStdString();
+    }
+}
+
+// A maker with a table, a model the table does not know: one message, nothing more sent.
+TEST(PersonalityIdentificationTest, UnknownModelOfAKnownMakerIsRefusedOnce) {
+    configuratortest::ConfiguratorProgram program;
+    ASSERT_TRUE(program.prepare());
+    modemsim::Personality personality = modemsim::Personality::Load(modemsim::Personality::Find("nokia"));
+    personality.model = "Nokia 1100";
+    const auto received = runOver(personality, program);
+    EXPECT_EQ(received, (std::vector<std::string>{"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM"}));
+    const QStringList lines = program.logLines();
+    const QString refusal = QStringLiteral("message: This device is not supported. The program will quit now.");
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.count(refusal), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), refusal) << lines.join('\n').toStdString();
 }
 
 }  // namespace
