@@ -40,6 +40,7 @@ QString ModemParameterSet::*textMember(Field field) {
     case Field::GDCONT_H_COMP: return &ModemParameterSet::GDCONT_H_COMP;
     case Field::mResetSequence: return &ModemParameterSet::mResetSequence;
     case Field::mGSM_Type: return &ModemParameterSet::mGSM_Type;
+    case Field::mModemPrettyName: return &ModemParameterSet::mModemPrettyName;
     default: return nullptr;
     }
 }
@@ -58,6 +59,7 @@ bool ModemParameterSet::*flagMember(Field field) {
     case Field::CBST7: return &ModemParameterSet::CBST7;
     case Field::xDMA: return &ModemParameterSet::xDMA;
     case Field::CIMI: return &ModemParameterSet::CIMI;
+    case Field::cfun: return &ModemParameterSet::cfun;
     case Field::QosUsed: return &ModemParameterSet::QosUsed;
     default: return nullptr;
     }
@@ -110,6 +112,13 @@ void apply(const Write& write, ModemParameterSet& set) {
         const auto* hook = std::get_if<void (*)(ModemParameterSet&)>(&v);
         if (!hook || !*hook) mismatch(write);
         (*hook)(set);
+        return;
+    }
+    case Field::App_mPhone: {
+        const auto* make = std::get_if<ModemParameterSet::ModelFactory>(&v);
+        if (!make || !*make) mismatch(write);
+        set.newModel = *make;
+        set.mModemPrettyName.clear();
         return;
     }
     case Field::DeviceKey: {

@@ -32,10 +32,11 @@ enum class Field {
     Modem_Name, ModemInitString, ModemTyp, Modem_Baud, XOn, CTS, DTR, GSM_Typ, COPS, CPIN,
     CSQ, Roaming, Force_OPS_Num, OPS_Manually, CBST7, OPS_Count_max, MGF, index_list,
     Modem_found, GDCONT_CID, GDIAL, GDCONT_PDP_Type, GDCONT_PDP_ADDR, GDCONT_D_COMP,
-    GDCONT_H_COMP, GQMIN, GQREQ, xDMA, CIMI,
+    GDCONT_H_COMP, GQMIN, GQREQ, xDMA, CIMI, cfun,
     QosUsed,    // bUsed of both quality-of-service records
     DeviceKey,  // App.mPhone.sklDev.DeviceId from a "DEVICE_" key
-    mModemID, edge_class, mModemMaxHSDPASpeed, mResetSequence, mGSM_Type,
+    mModemID, edge_class, mModemMaxHSDPASpeed, mResetSequence, mGSM_Type, mModemPrettyName,
+    App_mPhone, // a new device model made from App.mPhone takes its place
     Choice,     // the writes of one branch, by a test
     Hook,       // a named irregular write
 };
@@ -67,7 +68,8 @@ struct Choice {
 struct Write {
     using Value = std::variant<std::monostate, QString, int32_t, bool, Mask,
                                ModemParameterSet::QosClasses, Computed,
-                               std::shared_ptr<const Choice>, void (*)(ModemParameterSet&)>;
+                               std::shared_ptr<const Choice>, void (*)(ModemParameterSet&),
+                               ModemParameterSet::ModelFactory>;
     Field field;
     Value value;
 
@@ -151,6 +153,8 @@ inline Write If(Test test, Writes then, Writes otherwise = {}) {
             Write::Value(std::make_shared<const Choice>(Choice{std::move(test), std::move(then), std::move(otherwise)}))};
 }
 inline Write Hook(void (*hook)(ModemParameterSet&)) { return {Field::Hook, Write::Value(hook)}; }
+// App.mPhone := a new device model made from it; its shown name starts empty.
+inline Write NewModel(ModemParameterSet::ModelFactory make) { return {Field::App_mPhone, Write::Value(make)}; }
 // A row's own writes followed by named shared blocks.
 template <typename... Blocks>
 Writes Join(Writes first, const Blocks&... blocks) {

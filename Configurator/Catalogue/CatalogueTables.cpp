@@ -9,7 +9,7 @@ std::vector<const Procedure*> AllCatalogues() {
             &SiemensCatalogue(),    &NokiaCatalogue(),      &MotorolaCatalogue(),
             &SamsungCatalogue(),    &LGCatalogue(),         &PhilipsCatalogue(),
             &PanasonicCatalogue(),  &NECCatalogue(),        &SENDOCatalogue(),
-            &TelitCatalogue()};
+            &TelitCatalogue(),      &KessinCatalogue()};
 }
 
 }  // namespace Catalogue

@@ -27,6 +27,7 @@ const Procedure& PanasonicCatalogue();
 const Procedure& NECCatalogue();
 const Procedure& SENDOCatalogue();
 const Procedure& TelitCatalogue();
+const Procedure& KessinCatalogue();
 
 std::vector<const Procedure*> AllCatalogues();
 

@@ -65,6 +65,7 @@ ModemParameterSet ModemParameterSet::Capture() {
     s.QosUsed = (!G::GQMIN || G::GQMIN->bUsed) && (!G::GQREQ || G::GQREQ->bUsed);
     s.xDMA = G::xDMA;
     s.CIMI = G::CIMI;
+    s.cfun = G::cfun;
 
     s.DeviceId = phone.sklDev->DeviceId;
     s.mModemID = phone.mModemID;
@@ -77,11 +78,13 @@ ModemParameterSet ModemParameterSet::Capture() {
     s.mCpin = phone.mCpin;
     s.mCOPS = phone.mCOPS;
     s.mStrCimiValue = phone.mStrCimiValue;
+    s.mModemPrettyName = phone.mModemPrettyName;
     return s;
 }
 
 void ModemParameterSet::Commit() const {
     namespace G = GlobalsAndUtils;
+    if (newModel) App::mPhone = newModel(currentPhone());
     klPhone& phone = currentPhone();
     G::Modem_Name = Modem_Name;
     G::ModemInitString = ModemInitString;
@@ -112,6 +115,7 @@ void ModemParameterSet::Commit() const {
     writeClasses(G::GQREQ, GQREQ, QosUsed);
     G::xDMA = xDMA;
     G::CIMI = CIMI;
+    G::cfun = cfun;
 
     phone.sklDev->DeviceId = DeviceId;
     phone.mModemID = mModemID;
@@ -124,6 +128,7 @@ void ModemParameterSet::Commit() const {
     phone.mCpin = mCpin;
     phone.mCOPS = mCOPS;
     phone.mStrCimiValue = mStrCimiValue;
+    phone.mModemPrettyName = mModemPrettyName;
 }
 
 void ModemParameterSet::ResetForProbe() {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class klPhone;
 
 class ModemParameterSet {
 public:
@@ -55,6 +58,7 @@ public:
     bool QosUsed = true;  // bUsed of both records: false builds no QoS command from them
     bool xDMA = false;
     bool CIMI = false;
+    bool cfun = false;
 
     // Fields of App::mPhone
     int32_t DeviceId = 0;  // sklDev.DeviceId
@@ -68,4 +72,10 @@ public:
     bool mCpin = false;
     bool mCOPS = false;
     QString mStrCimiValue;
+    QString mModemPrettyName;
+
+    // The device model that takes App::mPhone's place at commit, made from it (sharing its
+    // device identifier table); null keeps App::mPhone. The fields above then go to it.
+    using ModelFactory = std::shared_ptr<klPhone> (*)(const klPhone&);
+    ModelFactory newModel = nullptr;
 };

@@ -34,6 +34,8 @@ CatalogueOutcome GetPanasonicModem();
 CatalogueOutcome GetNECModem();
 CatalogueOutcome GetSENDoModem();
 CatalogueOutcome GetTelitModem();
+// Also puts a new Kessin receive filter in place, on every call.
+CatalogueOutcome GetKessinModem();
 
 // The row of the device database "mtdb.rsd" (in GlobalsAndUtils::Ordner_Specific) of
 // this brand whose recognition text MODEL contains, written into the set; false, with

@@ -102,7 +102,7 @@ const std::vector<Entry>& entries() {
          ProbeModem::GetSiemensModem},
         {"GetMotorolaModem", [] { return has(G::BRAND, "MOTOROLA"); }, ProbeModem::GetMotorolaModem},
         {"GetKessinModem", [] { return hasAny(G::BRAND, {"KESSIN", "PALMONE", "HANDSPRING", "TELULAR"}); },
-         nullptr},
+         ProbeModem::GetKessinModem},
         {"Samsung rows",
          [] { return hasAny(G::MODEL, {"SGH-Q100", "SGH-S300", "SGH-P300", "SGH-D500", "SGH-E720", "NTN-000"}); },
          runDispatchRows},

@@ -1,4 +1,4 @@
-// A sweep over the rows of the phone makers' tables: for each row, a device whose identity
+// A sweep over the rows of the phone makers' tables (the Kessin one included): for each row, a device whose identity
 // is made of that row's own test strings (and those of the families around it) reaches the
 // row, unless the device list itself says that an earlier row takes such a device. A row
 // that a typing slip or a wrong order has hidden shows up here.
@@ -99,10 +99,13 @@ protected:
                         EXPECT_TRUE(shadows.count(shadow)) << shadow << " takes " << got.join(" / ").toStdString();
                     }
                 }
-            if (!top && reaching.empty()) {
-                EXPECT_TRUE(shadows.count(id)) << id << " is reached by none of its test strings";
+            if (!top) {
+                if (reaching.empty()) {
+                    EXPECT_TRUE(shadows.count(id)) << id << " is reached by none of its test strings";
+                } else {
+                    EXPECT_FALSE(shadows.count(id)) << id << " is listed but reached";
+                }
             }
-            if (!top && !reaching.empty()) EXPECT_FALSE(shadows.count(id)) << id << " is listed but reached";
             const QStringList inner = QStringList(path) << row.id;
             sweep(procedure, brand, row.members, reaching, inner, false, shadows);
             sweep(procedure, brand, row.afterTail, reaching, inner, false, shadows);
@@ -125,6 +128,7 @@ TEST_F(CatalogueSweepTest, EveryRowOfThePhoneTablesIsReachedByItsOwnTestStrings)
     sweep(NECCatalogue(), "NEC", {});
     sweep(SENDOCatalogue(), "SENDO", {});
     sweep(TelitCatalogue(), "QUALCOMM INCORPORATED", {});
+    sweep(KessinCatalogue(), "KESSIN", {});
 }
 
 }  // namespace

@@ -33,11 +33,12 @@ inline std::map<QString, QString> snapshot() {
             {"GDCONT_CID", s.GDCONT_CID}, {"GDIAL", s.GDIAL}, {"GDCONT_PDP_Type", s.GDCONT_PDP_Type},
             {"GDCONT_PDP_ADDR", s.GDCONT_PDP_ADDR}, {"GDCONT_D_COMP", s.GDCONT_D_COMP},
             {"GDCONT_H_COMP", s.GDCONT_H_COMP}, {"GQMIN", q(s.GQMIN)}, {"GQREQ", q(s.GQREQ)},
-            {"QosUsed", b(s.QosUsed)}, {"xDMA", b(s.xDMA)}, {"CIMI", b(s.CIMI)},
+            {"QosUsed", b(s.QosUsed)}, {"xDMA", b(s.xDMA)}, {"CIMI", b(s.CIMI)}, {"cfun", b(s.cfun)},
             {"DeviceId", n(s.DeviceId)}, {"mModemID", n(s.mModemID)}, {"edge_class", n(s.edge_class)},
             {"mModemMaxHSDPASpeed", n(s.mModemMaxHSDPASpeed)}, {"mResetSequence", s.mResetSequence},
             {"mGSM_Type", s.mGSM_Type}, {"mModemName", s.mModemName}, {"mModemBaud", n(s.mModemBaud)},
-            {"mCpin", b(s.mCpin)}, {"mCOPS", b(s.mCOPS)}, {"mStrCimiValue", s.mStrCimiValue}};
+            {"mCpin", b(s.mCpin)}, {"mCOPS", b(s.mCOPS)}, {"mStrCimiValue", s.mStrCimiValue},
+            {"mModemPrettyName", s.mModemPrettyName}};
 }
 
 // The listed values after the entry's, later ones over earlier ones; a null value

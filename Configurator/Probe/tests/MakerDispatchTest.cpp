@@ -113,6 +113,10 @@ TEST_F(MakerDispatchTest, EveryPhoneMakersRowRunsItsCatalogue) {
         {"Panasonic", "X70", "", "Panasonic X70"},
         {"NEC", "N616V", "", "NEC 616"},
         {"Sendo", "Sendo X", "", "SENDO X"},
+        {"Kessin Mobile Communications AB", "Kessin Y145i", "", "Kessin Y145i"},
+        {"palmOne", "Treo 650", "", "PalmOne Treo 650"},
+        {"Handspring", "Y101m", "", "Kessin Y101m"},
+        {"Telular", "SX5e", "", "Telular SX5e"},
     };
     for (const auto& c : cases) {
         App::mPhone = std::make_shared<klPhone>();
@@ -163,6 +167,14 @@ TEST_F(MakerDispatchTest, APhoneProbedAfterACdmaAndAQosOffPhoneGetsItsBearerComm
     EXPECT_EQ(G::GQREQ->MEAN, 10);
     ProbeModem::Make_AT_ADD_INIT();
     EXPECT_TRUE(G::AT_ADD_INIT.contains(QLatin1String("+CBST=7"))) << G::AT_ADD_INIT.toStdString();
+}
+
+TEST_F(MakerDispatchTest, AMakerAnswerOfY107IsProbedAsKessin) {
+    identity("Y107", "Y107");
+    ProbeModem::Make_ModemParameters();
+    EXPECT_EQ(G::Modem_found, 1);
+    EXPECT_EQ(App::mPhone->mModemName, QStringLiteral("Kessin Y107"));
+    EXPECT_FALSE(G::CSQ);
 }
 
 TEST_F(MakerDispatchTest, OnlyTheWholeTextY107IsTakenForKessin) {
