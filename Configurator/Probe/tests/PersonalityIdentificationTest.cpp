@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,11 @@ TEST(PersonalityIdentificationTest, EveryMakersPersonalityIsIdentifiedByItsCatal
         {"motorola", "Motorola PEBL U6"},
         {"samsung", "Samsung SGH-U700"},
         {"sendo", "SENDO X"},
+        {"kessin-cind", "Kessin Y145i"},
+        // The broadband modem is shown under its model's name, with its own lines on the line.
+        {"kessin-y124", "Kessin Y124"},
+        {"treo650", "PalmOne Treo 650"},
+        {"kessin-y107", "Kessin Y107"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.personality);
@@ -105,17 +111,44 @@ TEST(PersonalityIdentificationTest, PhoneWithoutPinQueryIsNotAskedForThePin) {
 
 // A maker with a table, a model the table does not know: one message, nothing more sent.
 TEST(PersonalityIdentificationTest, UnknownModelOfAKnownMakerIsRefusedOnce) {
-    configuratortest::ConfiguratorProgram program;
-    ASSERT_TRUE(program.prepare());
-    modemsim::Personality personality = modemsim::Personality::Load(modemsim::Personality::Find("nokia"));
-    personality.model = "Nokia 1100";
-    const auto received = runOver(personality, program);
-    EXPECT_EQ(received, (std::vector<std::string>{"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM"}));
-    const QStringList lines = program.logLines();
-    const QString refusal = QStringLiteral("message: This device is not supported. The program will quit now.");
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.count(refusal), 1) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines.last(), refusal) << lines.join('\n').toStdString();
+    for (const auto& [name, model] : {std::pair{"nokia", "Nokia 1100"}, std::pair{"kessin-cind", "Kessin T1"}}) {
+        SCOPED_TRACE(name);
+        configuratortest::ConfiguratorProgram program;
+        ASSERT_TRUE(program.prepare());
+        modemsim::Personality personality = modemsim::Personality::Load(modemsim::Personality::Find(name));
+        personality.model = model;
+        const auto received = runOver(personality, program);
+        EXPECT_EQ(received, (std::vector<std::string>{"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM"}));
+        const QStringList lines = program.logLines();
+        const QString refusal = QStringLiteral("message: This device is not supported. The program will quit now.");
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.count(refusal), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.last(), refusal) << lines.join('\n').toStdString();
+    }
+}
+
+// The first init command follows the family code of the row.
+TEST(PersonalityIdentificationTest, FirstInitCommandOfTheFamily) {
+    using namespace std::chrono_literals;
+    const struct {
+        const char* personality;
+        const char* command;
+    } cases[] = {{"kessin-y123e", "AT*EBSE=4"}, {"treo650", "AT+CMEE=0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.personality);
+        configuratortest::ConfiguratorProgram program;
+        ASSERT_TRUE(program.prepare());
+        modemsim::ModemSimulator sim(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)));
+        sim.Start();
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+        program.start(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra);
+        const bool sent = sim.WaitForReceived(4, 60s);
+        sim.Stop();
+        EXPECT_EQ(program.finish(60000), 0);
+        ASSERT_TRUE(sent) << program.logLines().join('\n').toStdString();
+        EXPECT_EQ(sim.Received().at(3), c.command);
+    }
 }
 
 }  // namespace
