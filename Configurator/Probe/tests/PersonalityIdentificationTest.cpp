@@ -1,7 +1,9 @@
 // Every shipped simulator personality of a maker with a catalogue is identified by the real
 // configurator program: the catalogue's name of the device stands in the status line when
-// the SIM PIN is asked for. Each SIM asks for its PIN here, so that every run ends at the
-// PIN window, which the program's log responder answers.
+// the SIM PIN is asked for (each SIM asks for its PIN in that case, so that every run ends
+// at the PIN window, which the program's log responder answers). Around identification the
+// program sends what the device's row calls for, and refuses a model its maker's table
+// does not know.
 #include "../../tests/ConfiguratorProgram.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
@@ -12,6 +14,25 @@
 #include <utility>
 
 namespace {
+
+// Runs the program over a simulator of this personality: to its end, or, given a number
+// of commands, until the modem has received that many, when the modem goes away and the
+// program ends. The commands the modem received.
+std::vector<std::string> runOver(const modemsim::Personality& personality, configuratortest::ConfiguratorProgram& program,
+                                 size_t commands = 0) {
+    using namespace std::chrono_literals;
+    modemsim::ModemSimulator sim(personality);
+    sim.Start();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+    program.start(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra);
+    if (commands > 0) {
+        EXPECT_TRUE(sim.WaitForReceived(commands, 60s)) << program.logLines().join('\n').toStdString();
+        sim.Stop();
+    }
+    EXPECT_EQ(program.finish(120000), 0) << program.output().toStdString();
+    return sim.Received();
+}
 
 TEST(PersonalityIdentificationTest, EveryMakersPersonalityIsIdentifiedByItsCatalogueRow) {
     const struct {
@@ -41,13 +62,7 @@ TEST(PersonalityIdentificationTest, EveryMakersPersonalityIsIdentifiedByItsCatal
         ASSERT_TRUE(program.prepare());
         modemsim::Personality personality = modemsim::Personality::Load(modemsim::Personality::Find(c.personality));
         personality.sim = "SIM PIN";
-        modemsim::ModemSimulator sim(personality);
-        sim.Start();
-        QProcessEnvironment extra;
-        extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
-        ASSERT_EQ(program.run(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra), 0)
-            << program.output().toStdString();
-        const auto received = sim.Received();
+        const auto received = runOver(personality, program);
         EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CPIN?"), 1);
         const QStringList lines = program.logLines();
         const auto pinPrompt = lines.indexOf(QStringLiteral("window: Eingabe"));
@@ -55,17 +70,6 @@ TEST(PersonalityIdentificationTest, EveryMakersPersonalityIsIdentifiedByItsCatal
         EXPECT_EQ(lines.at(pinPrompt - 1), QStringLiteral("status: ") + QString::fromUtf8(c.name))
             << lines.join('\n').toStdString();
     }
-}
-
-// Runs the program over the simulator; the commands the modem received.
-std::vector<std::string> runOver(const modemsim::Personality& personality, configuratortest::ConfiguratorProgram& program) {
-    modemsim::ModemSimulator sim(personality);
-    sim.Start();
-    QProcessEnvironment extra;
-    extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
-    EXPECT_EQ(program.run(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra), 0)
-        << program.output().toStdString();
-    return sim.Received();
 }
 
 TEST(PersonalityIdentificationTest, MotorolaIsAskedForItsIdentityInItsOwnForm) {
@@ -81,7 +85,6 @@ TEST(PersonalityIdentificationTest, MotorolaIsAskedForItsIdentityInItsOwnForm) {
 // A phone whose row says it answers no PIN query gets a plain "AT" in its place; the
 // catalogue's name of it stands in the status line.
 TEST(PersonalityIdentificationTest, PhoneWithoutPinQueryIsNotAskedForThePin) {
-    using namespace std::chrono_literals;
     const struct {
         const char* personality;
         const char* name;
@@ -90,18 +93,11 @@ TEST(PersonalityIdentificationTest, PhoneWithoutPinQueryIsNotAskedForThePin) {
         SCOPED_TRACE(c.personality);
         configuratortest::ConfiguratorProgram program;
         ASSERT_TRUE(program.prepare());
-        modemsim::ModemSimulator sim(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)));
-        sim.Start();
-        QProcessEnvironment extra;
-        extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
-        program.start(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra);
         const std::vector<std::string> identified = {"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM", "AT", "AT"};
-        const bool sent = sim.WaitForReceived(identified.size() + 1, 60s);
         // The program goes on with the line; it ends when the phone goes away.
-        sim.Stop();
-        EXPECT_EQ(program.finish(60000), 0);
-        const auto received = sim.Received();
-        ASSERT_TRUE(sent) << program.logLines().join('\n').toStdString();
+        const auto received =
+            runOver(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)), program, identified.size() + 1);
+        ASSERT_GT(received.size(), identified.size());
         EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 5), identified);
         EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CPIN?"), 0);
         EXPECT_TRUE(program.logLines().contains(QStringLiteral("status: ") + QString::fromUtf8(c.name)))
@@ -129,7 +125,6 @@ TEST(PersonalityIdentificationTest, UnknownModelOfAKnownMakerIsRefusedOnce) {
 
 // The first init command follows the family code of the row.
 TEST(PersonalityIdentificationTest, FirstInitCommandOfTheFamily) {
-    using namespace std::chrono_literals;
     const struct {
         const char* personality;
         const char* command;
@@ -138,16 +133,9 @@ TEST(PersonalityIdentificationTest, FirstInitCommandOfTheFamily) {
         SCOPED_TRACE(c.personality);
         configuratortest::ConfiguratorProgram program;
         ASSERT_TRUE(program.prepare());
-        modemsim::ModemSimulator sim(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)));
-        sim.Start();
-        QProcessEnvironment extra;
-        extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
-        program.start(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra);
-        const bool sent = sim.WaitForReceived(4, 60s);
-        sim.Stop();
-        EXPECT_EQ(program.finish(60000), 0);
-        ASSERT_TRUE(sent) << program.logLines().join('\n').toStdString();
-        EXPECT_EQ(sim.Received().at(3), c.command);
+        const auto received = runOver(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)), program, 4);
+        ASSERT_GE(received.size(), 4u);
+        EXPECT_EQ(received.at(3), c.command);
     }
 }
 
