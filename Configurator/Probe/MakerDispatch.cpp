@@ -82,7 +82,7 @@ CatalogueOutcome runDispatchRows() { return ProbeModem::RunCatalogue(dispatchRow
 struct Entry {
     const char* name;
     bool (*test)();
-    CatalogueOutcome (*action)();  // nullptr: the maker has no catalogue in this build
+    CatalogueOutcome (*action)();
 };
 
 // Whether the last run's procedure refused the device with the unsupported-device message.
@@ -158,8 +158,7 @@ QString Select() {
 
 void Run() {
     refused = false;
-    if (const Entry* entry = selected(); entry && entry->action)
-        refused = entry->action() == CatalogueOutcome::Unsupported;
+    if (const Entry* entry = selected()) refused = entry->action() == CatalogueOutcome::Unsupported;
 }
 
 bool Refused() { return refused; }

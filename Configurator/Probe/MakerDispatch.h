@@ -13,7 +13,7 @@ void CorrectBrand();
 // ...), empty when no test holds.
 QString Select();
 
-// Runs the selected action; nothing when no test holds or the maker has no catalogue here.
+// Runs the selected action; nothing when no test holds.
 void Run();
 
 // Whether the procedure of the last Run refused the device: it has shown the
