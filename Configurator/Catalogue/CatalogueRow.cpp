@@ -16,6 +16,10 @@ const QString& sourceText(Source source) {
     case Source::FIRMWARE: return GlobalsAndUtils::FIRMWARE;
     case Source::BRAND: return GlobalsAndUtils::BRAND;
     case Source::Port_Name: return GlobalsAndUtils::Port_Name;
+    case Source::Port0: {
+        static const QString none;
+        return GlobalsAndUtils::Port.isEmpty() ? none : GlobalsAndUtils::Port.front();
+    }
     }
     return GlobalsAndUtils::MODEL;
 }
@@ -36,6 +40,7 @@ QString ModemParameterSet::*textMember(Field field) {
     case Field::GDCONT_H_COMP: return &ModemParameterSet::GDCONT_H_COMP;
     case Field::mResetSequence: return &ModemParameterSet::mResetSequence;
     case Field::mGSM_Type: return &ModemParameterSet::mGSM_Type;
+    case Field::mModemPrettyName: return &ModemParameterSet::mModemPrettyName;
     default: return nullptr;
     }
 }
@@ -52,6 +57,10 @@ bool ModemParameterSet::*flagMember(Field field) {
     case Field::Force_OPS_Num: return &ModemParameterSet::Force_OPS_Num;
     case Field::OPS_Manually: return &ModemParameterSet::OPS_Manually;
     case Field::CBST7: return &ModemParameterSet::CBST7;
+    case Field::xDMA: return &ModemParameterSet::xDMA;
+    case Field::CIMI: return &ModemParameterSet::CIMI;
+    case Field::cfun: return &ModemParameterSet::cfun;
+    case Field::QosUsed: return &ModemParameterSet::QosUsed;
     default: return nullptr;
     }
 }
@@ -62,6 +71,7 @@ int32_t ModemParameterSet::*numberMember(Field field) {
     case Field::OPS_Count_max: return &ModemParameterSet::OPS_Count_max;
     case Field::Modem_found: return &ModemParameterSet::Modem_found;
     case Field::mModemID: return &ModemParameterSet::mModemID;
+    case Field::edge_class: return &ModemParameterSet::edge_class;
     case Field::mModemMaxHSDPASpeed: return &ModemParameterSet::mModemMaxHSDPASpeed;
     default: return nullptr;
     }
@@ -74,6 +84,12 @@ QString computed(const Computed& c, const ModemParameterSet& set) {
     case Derived::TwoCommas: return GlobalsAndUtils::K + GlobalsAndUtils::K;
     case Derived::CurrentGSM_Typ: return set.GSM_Typ;
     case Derived::MODEL_ADD: return PlainName(c.prefix + GlobalsAndUtils::MODEL_ADD);
+    case Derived::AfterMODEL: {
+        const QString& model = GlobalsAndUtils::MODEL;
+        const QString marker = QStringLiteral("MODEL=");
+        const qsizetype at = model.indexOf(marker, 0, Qt::CaseInsensitive);
+        return PlainName(at < 0 ? model : c.prefix + model.mid(at + marker.size()));
+    }
     }
     return {};
 }
@@ -96,6 +112,13 @@ void apply(const Write& write, ModemParameterSet& set) {
         const auto* hook = std::get_if<void (*)(ModemParameterSet&)>(&v);
         if (!hook || !*hook) mismatch(write);
         (*hook)(set);
+        return;
+    }
+    case Field::App_mPhone: {
+        const auto* make = std::get_if<ModemParameterSet::ModelFactory>(&v);
+        if (!make || !*make) mismatch(write);
+        set.newModel = *make;
+        set.mModemPrettyName.clear();
         return;
     }
     case Field::DeviceKey: {
@@ -135,16 +158,20 @@ void apply(const Write& write, ModemParameterSet& set) {
     }
 }
 
-// Tries the rows in order; true when one held (a family counts once its gate holds).
-bool applyFirst(const std::vector<Row>& rows, ModemParameterSet& set) {
+// Tries the rows in order: the row taken (a family counts once its gate holds, and the
+// member it took when that one ends the procedure), null when none held.
+const Row* applyFirst(const std::vector<Row>& rows, ModemParameterSet& set) {
     for (const Row& row : rows) {
         if (!Holds(row.test)) continue;
         Apply(row.writes, set);
-        applyFirst(row.members, set);
+        if (const Row* member = applyFirst(row.members, set); member && member->ending != NoRow::Accept)
+            return member;
         Apply(row.tail, set);
-        return true;
+        if (const Row* member = applyFirst(row.afterTail, set); member && member->ending != NoRow::Accept)
+            return member;
+        return &row;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -162,6 +189,10 @@ bool Holds(const Test& test) {
         for (const Test& part : test.parts)
             if (!Holds(part)) return false;
         return true;
+    case Test::Kind::Any:
+        for (const Test& part : test.parts)
+            if (Holds(part)) return true;
+        return false;
     case Test::Kind::Not: return !test.parts.empty() && !Holds(test.parts.front());
     case Test::Kind::Check: return test.check && test.check();
     }
@@ -177,15 +208,17 @@ void Apply(const Writes& writes, ModemParameterSet& set) {
     for (const Write& write : writes) apply(write, set);
 }
 
+bool OnIrDA() { return GlobalsAndUtils::IrDA; }
+bool OnInterfaceKind5() { return GlobalsAndUtils::SchnittstellenGeraet == 5; }
+
 CatalogueOutcome Run(const Procedure& procedure, ModemParameterSet& set) {
     const ModemParameterSet entry = set;
     Apply(procedure.makerDefaults, set);
-    if (!applyFirst(procedure.rows, set)) {
-        switch (procedure.noRow) {
-        case NoRow::Accept: break;
-        case NoRow::NothingWritten: set = entry; return CatalogueOutcome::NotRecognised;
-        case NoRow::Unsupported: set = entry; return CatalogueOutcome::Unsupported;
-        }
+    const Row* taken = applyFirst(procedure.rows, set);
+    switch (taken ? taken->ending : procedure.noRow) {
+    case NoRow::Accept: break;
+    case NoRow::NothingWritten: set = entry; return CatalogueOutcome::NotRecognised;
+    case NoRow::Unsupported: set = entry; return CatalogueOutcome::Unsupported;
     }
     Apply(procedure.commonTail, set);
     return set.Modem_found == 1 ? CatalogueOutcome::Recognised : CatalogueOutcome::NotRecognised;

@@ -13,17 +13,18 @@
 
 namespace Catalogue {
 
-// The identity text a test looks at.
-enum class Source { MODEL, FIRMWARE, BRAND, Port_Name };
+// The identity text a test looks at; Port0 is entry 0 of the port list (the description
+// of the chosen port).
+enum class Source { MODEL, FIRMWARE, BRAND, Port_Name, Port0 };
 
 // A test on the identity: case-insensitive substring tests, combined; or a named check.
 struct Test {
-    enum class Kind { Always, AnyOf, AllOf, Not, Check };
+    enum class Kind { Always, AnyOf, AllOf, Any, Not, Check };
     Kind kind = Kind::Always;
     Source source = Source::MODEL;
-    QStringList texts{};        // AnyOf: the source contains one of them
-    std::vector<Test> parts{};  // AllOf: every part holds; Not: parts[0] does not
-    bool (*check)() = nullptr;  // Check: a named test of its own (firmware age, model class)
+    QStringList texts{};       // AnyOf: the source contains one of them
+    std::vector<Test> parts{}; // AllOf: every part holds; Any: one part holds; Not: parts[0] does not
+    bool (*check)() = nullptr; // Check: a named test of its own (firmware age, model class)
 };
 
 // The members a write can set; DeviceKey, Choice and Hook are forms of write.
@@ -32,9 +33,11 @@ enum class Field {
     Modem_Name, ModemInitString, ModemTyp, Modem_Baud, XOn, CTS, DTR, GSM_Typ, COPS, CPIN,
     CSQ, Roaming, Force_OPS_Num, OPS_Manually, CBST7, OPS_Count_max, MGF, index_list,
     Modem_found, GDCONT_CID, GDIAL, GDCONT_PDP_Type, GDCONT_PDP_ADDR, GDCONT_D_COMP,
-    GDCONT_H_COMP, GQMIN, GQREQ,
+    GDCONT_H_COMP, GQMIN, GQREQ, xDMA, CIMI, cfun,
+    QosUsed,    // bUsed of both quality-of-service records
     DeviceKey,  // App.mPhone.sklDev.DeviceId from a "DEVICE_" key
-    mModemID, mModemMaxHSDPASpeed, mResetSequence, mGSM_Type,
+    mModemID, edge_class, mModemMaxHSDPASpeed, mResetSequence, mGSM_Type, mModemPrettyName,
+    App_mPhone, // a new device model made from App.mPhone takes its place
     Choice,     // the writes of one branch, by a test
     Hook,       // a named irregular write
 };
@@ -42,11 +45,12 @@ enum class Field {
 
 // Values computed at the moment of the write.
 enum class Derived {
-    DialFromCid,  // "*99***" + GDCONT_CID + "#"
-    QuotedEmpty,  // QM + QM: an empty quoted address
-    TwoCommas,    // K + K: an empty address field
+    DialFromCid,   // "*99***" + GDCONT_CID + "#"
+    QuotedEmpty,   // QM + QM: an empty quoted address
+    TwoCommas,     // K + K: an empty address field
     CurrentGSM_Typ,
-    MODEL_ADD,  // the prefix followed by GlobalsAndUtils::MODEL_ADD
+    MODEL_ADD,     // the prefix followed by GlobalsAndUtils::MODEL_ADD
+    AfterMODEL,    // the prefix followed by what MODEL holds after its first "MODEL=", else MODEL
 };
 struct Computed {
     Derived what;
@@ -64,8 +68,10 @@ struct Choice {
 };
 
 struct Write {
-    using Value = std::variant<std::monostate, QString, int32_t, bool, Mask, ModemParameterSet::QosClasses, Computed,
-                               std::shared_ptr<const Choice>, void (*)(ModemParameterSet&)>;
+    using Value = std::variant<std::monostate, QString, int32_t, bool, Mask,
+                               ModemParameterSet::QosClasses, Computed,
+                               std::shared_ptr<const Choice>, void (*)(ModemParameterSet&),
+                               ModemParameterSet::ModelFactory>;
     Field field;
     Value value;
 
@@ -76,28 +82,32 @@ struct Write {
 };
 using Writes = std::vector<Write>;
 
-// A row, or a family: its test, its writes (a family's defaults), its member rows tried
-// in order once the test holds, and a family's tail written after whichever member.
-struct Row {
-    QString id;
-    Test test;
-    Writes writes{};
-    std::vector<Row> members{};
-    Writes tail{};
-};
-
-// What a procedure does when none of its rows holds.
+// What a procedure does when none of its rows holds, or when a row that ends it is taken.
 enum class NoRow {
     Accept,          // the defaults written so far stand
     NothingWritten,  // it returns without a write
     Unsupported,     // the device is refused with the unsupported-device message
 };
 
+// A row, or a family: its test, its writes (a family's defaults), its member rows tried
+// in order once the test holds, a family's tail written after whichever member, and a
+// second chain of members tried after the tail. A row that is taken ends the procedure
+// the way `ending` says: Accept keeps what was written.
+struct Row {
+    QString id;
+    Test test;
+    Writes writes{};
+    std::vector<Row> members{};
+    Writes tail{};
+    std::vector<Row> afterTail{};
+    NoRow ending = NoRow::Accept;
+};
+
 struct Procedure {
     QString name;
     Writes makerDefaults{};  // before the first test
     std::vector<Row> rows{};
-    Writes commonTail{};  // after the row, whichever row (or none) held
+    Writes commonTail{};     // after the row, whichever row (or none) held
     NoRow noRow = NoRow::Unsupported;
 };
 
@@ -123,9 +133,16 @@ inline Test AnyOf(Source source, QStringList texts) {
 }
 inline Test Has(const char* text) { return AnyOf(Source::MODEL, {QString::fromUtf8(text)}); }
 inline Test HasAny(QStringList texts) { return AnyOf(Source::MODEL, std::move(texts)); }
-inline Test AllOf(std::vector<Test> parts) { return {Test::Kind::AllOf, Source::MODEL, {}, std::move(parts), nullptr}; }
+inline Test AllOf(std::vector<Test> parts) {
+    return {Test::Kind::AllOf, Source::MODEL, {}, std::move(parts), nullptr};
+}
+inline Test Any(std::vector<Test> parts) { return {Test::Kind::Any, Source::MODEL, {}, std::move(parts), nullptr}; }
 inline Test Not(Test part) { return {Test::Kind::Not, Source::MODEL, {}, {std::move(part)}, nullptr}; }
 inline Test Check(bool (*check)()) { return {Test::Kind::Check, Source::MODEL, {}, {}, check}; }
+
+// Named checks of the port the device was found on.
+bool OnIrDA();            // an infrared port
+bool OnInterfaceKind5();  // interface kind 5 (a port tagged "USB05")
 
 inline Write ConvertToList(uint32_t bits) { return {Field::index_list, Write::Value(Mask{bits})}; }
 inline Write DeviceKey(const char* key) { return {Field::DeviceKey, key}; }
@@ -134,11 +151,12 @@ inline Write Compute(Field field, Derived what, const char* prefix = "") {
     return {field, Write::Value(Computed{what, QString::fromUtf8(prefix)})};
 }
 inline Write If(Test test, Writes then, Writes otherwise = {}) {
-    return {
-        Field::Choice,
-        Write::Value(std::make_shared<const Choice>(Choice{std::move(test), std::move(then), std::move(otherwise)}))};
+    return {Field::Choice,
+            Write::Value(std::make_shared<const Choice>(Choice{std::move(test), std::move(then), std::move(otherwise)}))};
 }
 inline Write Hook(void (*hook)(ModemParameterSet&)) { return {Field::Hook, Write::Value(hook)}; }
+// App.mPhone := a new device model made from it; its shown name starts empty.
+inline Write NewModel(ModemParameterSet::ModelFactory make) { return {Field::App_mPhone, Write::Value(make)}; }
 // A row's own writes followed by named shared blocks.
 template <typename... Blocks>
 Writes Join(Writes first, const Blocks&... blocks) {

@@ -17,6 +17,17 @@ const Procedure& OstranGRP3Catalogue();
 // Maker defaults written before the device database lookup.
 const Procedure& BandLuxeCatalogue();
 const Procedure& AlcatelCatalogue();
+const Procedure& SiemensCatalogue();
+const Procedure& NokiaCatalogue();
+const Procedure& MotorolaCatalogue();
+const Procedure& SamsungCatalogue();
+const Procedure& LGCatalogue();
+const Procedure& PhilipsCatalogue();
+const Procedure& PanasonicCatalogue();
+const Procedure& NECCatalogue();
+const Procedure& SENDOCatalogue();
+const Procedure& TelitCatalogue();
+const Procedure& KessinCatalogue();
 
 std::vector<const Procedure*> AllCatalogues();
 

@@ -19,8 +19,9 @@ ModemParameterSet::QosClasses classesOf(const std::shared_ptr<GSM_QA_PROFILE>& r
     return {record->PRECE, record->DELAY, record->RELIA, record->PEAK, record->MEAN};
 }
 
-void writeClasses(std::shared_ptr<GSM_QA_PROFILE>& record, const ModemParameterSet::QosClasses& c) {
+void writeClasses(std::shared_ptr<GSM_QA_PROFILE>& record, const ModemParameterSet::QosClasses& c, bool used) {
     if (!record) record = std::make_shared<GSM_QA_PROFILE>();
+    record->bUsed = used;
     record->PRECE = c[0];
     record->DELAY = c[1];
     record->RELIA = c[2];
@@ -61,9 +62,14 @@ ModemParameterSet ModemParameterSet::Capture() {
     s.GDCONT_H_COMP = G::GDCONT_H_COMP;
     s.GQMIN = classesOf(G::GQMIN);
     s.GQREQ = classesOf(G::GQREQ);
+    s.QosUsed = (!G::GQMIN || G::GQMIN->bUsed) && (!G::GQREQ || G::GQREQ->bUsed);
+    s.xDMA = G::xDMA;
+    s.CIMI = G::CIMI;
+    s.cfun = G::cfun;
 
     s.DeviceId = phone.sklDev->DeviceId;
     s.mModemID = phone.mModemID;
+    s.edge_class = phone.edge_class;
     s.mModemMaxHSDPASpeed = phone.mModemMaxHSDPASpeed;
     s.mResetSequence = phone.mResetSequence;
     s.mGSM_Type = phone.mGSM_Type;
@@ -72,11 +78,13 @@ ModemParameterSet ModemParameterSet::Capture() {
     s.mCpin = phone.mCpin;
     s.mCOPS = phone.mCOPS;
     s.mStrCimiValue = phone.mStrCimiValue;
+    s.mModemPrettyName = phone.mModemPrettyName;
     return s;
 }
 
 void ModemParameterSet::Commit() const {
     namespace G = GlobalsAndUtils;
+    if (newModel) App::mPhone = newModel(currentPhone());
     klPhone& phone = currentPhone();
     G::Modem_Name = Modem_Name;
     G::ModemInitString = ModemInitString;
@@ -103,11 +111,15 @@ void ModemParameterSet::Commit() const {
     G::GDCONT_PDP_ADDR = GDCONT_PDP_ADDR;
     G::GDCONT_D_COMP = GDCONT_D_COMP;
     G::GDCONT_H_COMP = GDCONT_H_COMP;
-    writeClasses(G::GQMIN, GQMIN);
-    writeClasses(G::GQREQ, GQREQ);
+    writeClasses(G::GQMIN, GQMIN, QosUsed);
+    writeClasses(G::GQREQ, GQREQ, QosUsed);
+    G::xDMA = xDMA;
+    G::CIMI = CIMI;
+    G::cfun = cfun;
 
     phone.sklDev->DeviceId = DeviceId;
     phone.mModemID = mModemID;
+    phone.edge_class = edge_class;
     phone.mModemMaxHSDPASpeed = mModemMaxHSDPASpeed;
     phone.mResetSequence = mResetSequence;
     phone.mGSM_Type = mGSM_Type;
@@ -116,6 +128,7 @@ void ModemParameterSet::Commit() const {
     phone.mCpin = mCpin;
     phone.mCOPS = mCOPS;
     phone.mStrCimiValue = mStrCimiValue;
+    phone.mModemPrettyName = mModemPrettyName;
 }
 
 void ModemParameterSet::ResetForProbe() {

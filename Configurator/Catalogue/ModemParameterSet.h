@@ -5,6 +5,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class klPhone;
 
 class ModemParameterSet {
   public:
@@ -52,10 +55,15 @@ class ModemParameterSet {
     QString GDCONT_H_COMP;
     QosClasses GQMIN{};
     QosClasses GQREQ{};
+    bool QosUsed = true;  // bUsed of both records: false builds no QoS command from them
+    bool xDMA = false;
+    bool CIMI = false;
+    bool cfun = false;
 
     // Fields of App::mPhone
     int32_t DeviceId = 0;  // sklDev.DeviceId
     int32_t mModemID = 0;
+    int32_t edge_class = 0;
     int32_t mModemMaxHSDPASpeed = 0;
     QString mResetSequence;
     QString mGSM_Type;
@@ -64,4 +72,10 @@ class ModemParameterSet {
     bool mCpin = false;
     bool mCOPS = false;
     QString mStrCimiValue;
+    QString mModemPrettyName;
+
+    // The device model that takes App::mPhone's place at commit, made from it (sharing its
+    // device identifier table); null keeps App::mPhone. The fields above then go to it.
+    using ModelFactory = std::shared_ptr<klPhone> (*)(const klPhone&);
+    ModelFactory newModel = nullptr;
 };

@@ -24,6 +24,18 @@ CatalogueOutcome GetOstranModemGRP2();
 CatalogueOutcome GetOstranModemGRP3();
 CatalogueOutcome GetBandLuxeModem();
 CatalogueOutcome GetAlcatelModem();
+CatalogueOutcome GetSiemensModem();
+CatalogueOutcome GetNokiaModem();
+CatalogueOutcome GetMotorolaModem();
+CatalogueOutcome GetSamsungModem();
+CatalogueOutcome GetLGModem();
+CatalogueOutcome GetPhilipsModem();
+CatalogueOutcome GetPanasonicModem();
+CatalogueOutcome GetNECModem();
+CatalogueOutcome GetSENDoModem();
+CatalogueOutcome GetTelitModem();
+// Also puts a new Kessin receive filter in place, on every call.
+CatalogueOutcome GetKessinModem();
 
 // The row of the device database "mtdb.rsd" (in GlobalsAndUtils::Ordner_Specific) of
 // this brand whose recognition text MODEL contains, written into the set; false, with

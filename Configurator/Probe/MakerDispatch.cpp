@@ -25,16 +25,10 @@ bool qualcomm() { return has(G::BRAND, "QUALCOMM INCORPORATED"); }
 // The phones the dispatch knows without a catalogue of their own.
 const Procedure& dispatchRows() {
     static const Writes common = {
-        {Field::Modem_Baud, "57600"},
-        {Field::XOn, true},
-        {Field::CTS, true},
-        {Field::DTR, true},
-        {Field::GSM_Typ, "GPRS"},
-        {Field::index_list, "0;10;17"},
-        {Field::GDCONT_PDP_Type, "IP"},
-        {Field::Modem_found, 1},
-        Qos(Field::GQMIN, {3, 4, 5, 9, 19}),
-        Qos(Field::GQREQ, {3, 4, 5, 9, 19}),
+        {Field::Modem_Baud, "57600"}, {Field::XOn, true},   {Field::CTS, true},
+        {Field::DTR, true},           {Field::GSM_Typ, "GPRS"}, {Field::index_list, "0;10;17"},
+        {Field::GDCONT_PDP_Type, "IP"}, {Field::Modem_found, 1},
+        Qos(Field::GQMIN, {3, 4, 5, 9, 19}), Qos(Field::GQREQ, {3, 4, 5, 9, 19}),
     };
     static const Writes samsung = Join(Writes{{Field::ModemInitString, "E1V1&C1&D2"},
                                               {Field::ModemTyp, 8},
@@ -51,48 +45,30 @@ const Procedure& dispatchRows() {
         {},
         {
             {QStringLiteral("A"), Has("SGH-Q100"),
-             Join(Writes{{Field::Modem_Name, "Samsung Q-100"},
-                         {Field::CPIN, false},
-                         {Field::CSQ, false},
-                         {Field::COPS, false},
-                         {Field::GDCONT_CID, "1"},
-                         {Field::GDIAL, "*99#"},
+             Join(Writes{{Field::Modem_Name, "Samsung Q-100"}, {Field::CPIN, false}, {Field::CSQ, false},
+                         {Field::COPS, false}, {Field::GDCONT_CID, "1"}, {Field::GDIAL, "*99#"},
                          {Field::GDCONT_PDP_ADDR, "0.0.0.0"}},
                   samsung)},
             {QStringLiteral("B"), HasAny({QStringLiteral("SGH-S300"), QStringLiteral("SGH-P300")}),
              Join(Writes{If(Has("SGH-S300"), {{Field::Modem_Name, "Samsung SGH-S300"}},
                             {{Field::Modem_Name, "Samsung SGH-P300"}}),
-                         {Field::CPIN, false},
-                         {Field::CSQ, false},
-                         {Field::COPS, true},
-                         {Field::Force_OPS_Num, true},
-                         {Field::GDCONT_CID, "5"},
-                         {Field::GDIAL, "*99***5#"},
+                         {Field::CPIN, false}, {Field::CSQ, false}, {Field::COPS, true},
+                         {Field::Force_OPS_Num, true}, {Field::GDCONT_CID, "5"}, {Field::GDIAL, "*99***5#"},
                          Compute(Field::GDCONT_PDP_ADDR, Derived::QuotedEmpty),
                          DeviceKey("DEVICE_DEVICE_CELL_PHONE_NO_CSQ")},
                   samsung)},
             {QStringLiteral("C"), Has("SGH-D500"),
-             Join(Writes{{Field::Modem_Name, "Samsung SGH-D500"},
-                         {Field::CPIN, true},
-                         {Field::CSQ, true},
+             Join(Writes{{Field::Modem_Name, "Samsung SGH-D500"}, {Field::CPIN, true}, {Field::CSQ, true},
                          {Field::COPS, false}},
                   contextOne, samsung)},
             {QStringLiteral("D"), Has("SGH-E720"),
-             Join(Writes{{Field::Modem_Name, "Samsung SGH-E720"},
-                         {Field::CPIN, false},
-                         {Field::CSQ, false},
+             Join(Writes{{Field::Modem_Name, "Samsung SGH-E720"}, {Field::CPIN, false}, {Field::CSQ, false},
                          {Field::COPS, false}},
                   contextOne, samsung)},
             {QStringLiteral("E"), Has("NTN-000"),
-             Join(Writes{{Field::Modem_Name, "Webbox S10"},
-                         {Field::ModemInitString, "E0V1"},
-                         {Field::ModemTyp, 17},
-                         {Field::CSQ, true},
-                         {Field::COPS, true},
-                         {Field::MGF, "1"},
-                         {Field::Roaming, true},
-                         {Field::GDCONT_D_COMP, ""},
-                         {Field::GDCONT_H_COMP, ""}},
+             Join(Writes{{Field::Modem_Name, "Webbox S10"}, {Field::ModemInitString, "E0V1"},
+                         {Field::ModemTyp, 17}, {Field::CSQ, true}, {Field::COPS, true}, {Field::MGF, "1"},
+                         {Field::Roaming, true}, {Field::GDCONT_D_COMP, ""}, {Field::GDCONT_H_COMP, ""}},
                   contextOne, common)},
         },
         {},
@@ -101,69 +77,64 @@ const Procedure& dispatchRows() {
     return procedure;
 }
 
-void runDispatchRows() { ProbeModem::RunCatalogue(dispatchRows()); }
-
-template <CatalogueOutcome (*procedure)()>
-void run() {
-    procedure();
-}
+CatalogueOutcome runDispatchRows() { return ProbeModem::RunCatalogue(dispatchRows()); }
 
 struct Entry {
     const char* name;
     bool (*test)();
-    void (*action)();  // nullptr: the maker has no catalogue in this build
+    CatalogueOutcome (*action)();
 };
+
+// Whether the last run's procedure refused the device with the unsupported-device message.
+bool refused = false;
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = {
-        {"GetBandLuxeModem", [] { return has(G::Port_Name, "uxe"); }, run<ProbeModem::GetBandLuxeModem>},
-        {"GetAlcatelModem", [] { return has(G::BRAND, "ALCATEL"); }, run<ProbeModem::GetAlcatelModem>},
-        {"GetZTEModem", [] { return has(G::BRAND, "ZTE INCORPORATED"); }, run<ProbeModem::GetZTEModem>},
-        {"GetNokiaModem", [] { return has(G::BRAND, "NOKIA"); }, nullptr},
+        {"GetBandLuxeModem", [] { return has(G::Port_Name, "uxe"); }, ProbeModem::GetBandLuxeModem},
+        {"GetAlcatelModem", [] { return has(G::BRAND, "ALCATEL"); }, ProbeModem::GetAlcatelModem},
+        {"GetZTEModem", [] { return has(G::BRAND, "ZTE INCORPORATED"); }, ProbeModem::GetZTEModem},
+        {"GetNokiaModem", [] { return has(G::BRAND, "NOKIA"); }, ProbeModem::GetNokiaModem},
         {"GetSiemensModem",
          [] {
              return has(G::BRAND, "SIEMENS") || G::BRAND.isEmpty() ||
                     (qualcomm() && has(G::MODEL, "183") && has(G::FIRMWARE, "M6250D-VM"));
          },
-         nullptr},
-        {"GetMotorolaModem", [] { return has(G::BRAND, "MOTOROLA"); }, nullptr},
-        {"GetKessinModem",
-         [] {
-             return hasAny(G::BRAND, {"KESSIN", "PALMONE", "HANDSPRING", "TELULAR"});
-         },
-         nullptr},
+         ProbeModem::GetSiemensModem},
+        {"GetMotorolaModem", [] { return has(G::BRAND, "MOTOROLA"); }, ProbeModem::GetMotorolaModem},
+        {"GetKessinModem", [] { return hasAny(G::BRAND, {"KESSIN", "PALMONE", "HANDSPRING", "TELULAR"}); },
+         ProbeModem::GetKessinModem},
         {"Samsung rows",
-         [] {
-             return hasAny(G::MODEL, {"SGH-Q100", "SGH-S300", "SGH-P300", "SGH-D500", "SGH-E720", "NTN-000"});
-         },
+         [] { return hasAny(G::MODEL, {"SGH-Q100", "SGH-S300", "SGH-P300", "SGH-D500", "SGH-E720", "NTN-000"}); },
          runDispatchRows},
-        {"GetHuaweiModem", [] { return has(G::BRAND, "HUAWEI"); }, run<ProbeModem::GetHuaweiModem>},
+        {"GetHuaweiModem", [] { return has(G::BRAND, "HUAWEI"); }, ProbeModem::GetHuaweiModem},
         {"GetOstranModemGRP1",
          [] {
              return hasAny(G::MODEL, {"ROAMCREST", "MARVESSA"}) &&
                     !hasAny(G::MODEL, {"BRAIDEN", "ROAMCREST 3G+", "Roamcrest HSDPA", "Roamcrest HSUPA"});
          },
-         run<ProbeModem::GetOstranModemGRP1>},
+         ProbeModem::GetOstranModemGRP1},
         {"GetOstranModemGRP2", [] { return has(G::MODEL, "129") && has(G::BRAND, "OSTRAN"); },
-         run<ProbeModem::GetOstranModemGRP2>},
+         ProbeModem::GetOstranModemGRP2},
         {"GetOstranModemGRP3",
          [] {
-             return (hasAny(G::MODEL,
-                            {"ROAMCREST BRAIDEN", "BRAIDEN LITE", "Braiden Quad Lite", "Roamcrest 3G+", "VESKA"}) &&
+             return (hasAny(G::MODEL, {"ROAMCREST BRAIDEN", "BRAIDEN LITE", "Braiden Quad Lite", "Roamcrest 3G+",
+                                       "VESKA"}) &&
                      has(G::BRAND, "OSTRAN")) ||
                     hasAny(G::MODEL, {"Roamcrest HSDPA", "Roamcrest HSUPA", "RCM351", "RCM378", "RCM380", "RCMxxx"});
          },
-         run<ProbeModem::GetOstranModemGRP3>},
-        {"GetLGModem", [] { return has(G::BRAND, "LG ELECTRONICS") || (qualcomm() && has(G::MODEL, "183")); }, nullptr},
-        {"GetTelitModem", [] { return qualcomm() && has(G::MODEL, "GU1100"); }, nullptr},
-        {"GetSamsungModem", [] { return has(G::MODEL, "129") || has(G::BRAND, "SAMSUNG") || has(G::MODEL, "183"); },
-         nullptr},
-        {"GetPhilipsModem", [] { return has(G::BRAND, "PHILIPS"); }, nullptr},
-        {"GetPanasonicModem", [] { return has(G::BRAND, "PANASONIC"); }, nullptr},
-        {"GetNovatelModem", [] { return has(G::BRAND, "NOVATEL"); }, run<ProbeModem::GetNovatelModem>},
-        {"GetSierraModem", [] { return has(G::BRAND, "SIERRA"); }, run<ProbeModem::GetSierraModem>},
-        {"GetNECModem", [] { return has(G::BRAND, "NEC"); }, nullptr},
-        {"GetSENDoModem", [] { return has(G::BRAND, "SENDO"); }, nullptr},
+         ProbeModem::GetOstranModemGRP3},
+        {"GetLGModem", [] { return has(G::BRAND, "LG ELECTRONICS") || (qualcomm() && has(G::MODEL, "183")); },
+         ProbeModem::GetLGModem},
+        {"GetTelitModem", [] { return qualcomm() && has(G::MODEL, "GU1100"); }, ProbeModem::GetTelitModem},
+        {"GetSamsungModem",
+         [] { return has(G::MODEL, "129") || has(G::BRAND, "SAMSUNG") || has(G::MODEL, "183"); },
+         ProbeModem::GetSamsungModem},
+        {"GetPhilipsModem", [] { return has(G::BRAND, "PHILIPS"); }, ProbeModem::GetPhilipsModem},
+        {"GetPanasonicModem", [] { return has(G::BRAND, "PANASONIC"); }, ProbeModem::GetPanasonicModem},
+        {"GetNovatelModem", [] { return has(G::BRAND, "NOVATEL"); }, ProbeModem::GetNovatelModem},
+        {"GetSierraModem", [] { return has(G::BRAND, "SIERRA"); }, ProbeModem::GetSierraModem},
+        {"GetNECModem", [] { return has(G::BRAND, "NEC"); }, ProbeModem::GetNECModem},
+        {"GetSENDoModem", [] { return has(G::BRAND, "SENDO"); }, ProbeModem::GetSENDoModem},
     };
     return table;
 }
@@ -186,7 +157,10 @@ QString Select() {
 }
 
 void Run() {
-    if (const Entry* entry = selected(); entry && entry->action) entry->action();
+    refused = false;
+    if (const Entry* entry = selected()) refused = entry->action() == CatalogueOutcome::Unsupported;
 }
+
+bool Refused() { return refused; }
 
 }  // namespace MakerDispatch

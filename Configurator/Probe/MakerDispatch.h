@@ -13,7 +13,11 @@ void CorrectBrand();
 // ...), empty when no test holds.
 QString Select();
 
-// Runs the selected action; nothing when no test holds or the maker has no catalogue here.
+// Runs the selected action; nothing when no test holds.
 void Run();
+
+// Whether the procedure of the last Run refused the device: it has shown the
+// unsupported-device message and asked the program to quit.
+bool Refused();
 
 }  // namespace MakerDispatch

@@ -10,6 +10,7 @@
 #include "Fenster6.h"
 #include "GlobalsAndUtils.h"
 #include "MainWindowCaptions.h"
+#include "MakerDispatch.h"
 #include "MsgBox.h"
 #include "Preferences.h"
 #include "StaticText.h"
@@ -199,6 +200,9 @@ void identify() {
     if (G::Modem_found == 1) {
         G::Status = 2;
         familyCommand();
+    } else if (MakerDispatch::Refused()) {
+        // The refusal has told the user and asked the program to quit: nothing more is sent.
+        G::F_Quit();
     } else {
         unsupported();
     }

@@ -10,9 +10,18 @@
 #include "ConfiguratorSettings.h"
 #include "GlobalsAndUtils.h"
 #include "ParameterSnapshot.h"
+#include "ProbeModemCatalogue.h"
 #include "ScriptedResponder.h"
 #include "klPhone.h"
 #include "klResourceManager.h"
+
+namespace cataloguetest {
+using Outcome = ProbeModem::CatalogueOutcome;
+constexpr auto R = Outcome::Recognised;
+constexpr auto N = Outcome::NotRecognised;
+constexpr auto U = Outcome::Unsupported;
+constexpr const char* kNot = nullptr;  // the row does not write the member
+}  // namespace cataloguetest
 
 class CatalogueFixture : public ResourcesFixture {
   public:

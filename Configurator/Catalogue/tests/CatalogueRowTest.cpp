@@ -2,6 +2,7 @@
 // the three endings, and what a refused device or an error leaves behind.
 #include "CatalogueFixture.h"
 #include "GSM_QA_PROFILE.h"
+#include "PhoneKessinCIND_Device.h"
 #include "ProbeModemCatalogue.h"
 #include "RuntimeExceptions.h"
 
@@ -130,6 +131,18 @@ TEST_F(CatalogueRowTest, AnErrorLeavesTheSetAsItWas) {
         QStringLiteral("mistyped"), {{F::Modem_Name, "x"}, {F::ModemTyp, "29"}}, {}, {}, NoRow::Accept};
     EXPECT_THROW(ProbeModem::RunCatalogue(mistyped), rb::TypeMismatchException);
     expectSet({{"Modem_Name", "(before)"}, {"ModemTyp", "0"}}, "mistyped");
+
+    // A new device model takes App.mPhone's place only with the set.
+    const auto phone = App::mPhone;
+    const Procedure replacing{QStringLiteral("replacing"),
+                              {{F::Modem_found, 1}, NewModel([](const klPhone& p) -> std::shared_ptr<klPhone> { return std::make_shared<PhoneKessinCIND_Device>(p); }),
+                               {F::mModemPrettyName, "New"}, DeviceKey("DEVICE_NONE")},
+                              {},
+                              {},
+                              NoRow::Accept};
+    EXPECT_THROW(ProbeModem::RunCatalogue(replacing), rb::KeyNotFoundException);
+    EXPECT_EQ(App::mPhone, phone);
+    EXPECT_EQ(App::mPhone->mModemPrettyName, QString());
 
     App::mPhone.reset();
     EXPECT_THROW(ProbeModem::GetZTEModem(), rb::NilObjectException);

@@ -9,14 +9,9 @@ namespace {
 
 using namespace cataloguetest;
 
-using Outcome = ProbeModem::CatalogueOutcome;
-constexpr auto R = Outcome::Recognised;
-constexpr auto N = Outcome::NotRecognised;
-constexpr auto U = Outcome::Unsupported;
 
 constexpr const char* kHsdpa = "GPRS&EDGE&UMTS&HSDPA";
 constexpr const char* k17to20 = "17;18;19;20;";
-constexpr const char* kNot = nullptr;  // the row does not write the member
 
 struct Case {
     const char* model;

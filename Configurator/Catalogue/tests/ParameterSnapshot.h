@@ -3,9 +3,9 @@
 // against expected values.
 #include "ModemParameterSet.h"
 
-#include <gtest/gtest.h>
 #include <QString>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <utility>
@@ -34,10 +34,12 @@ inline std::map<QString, QString> snapshot() {
             {"GDCONT_CID", s.GDCONT_CID}, {"GDIAL", s.GDIAL}, {"GDCONT_PDP_Type", s.GDCONT_PDP_Type},
             {"GDCONT_PDP_ADDR", s.GDCONT_PDP_ADDR}, {"GDCONT_D_COMP", s.GDCONT_D_COMP},
             {"GDCONT_H_COMP", s.GDCONT_H_COMP}, {"GQMIN", q(s.GQMIN)}, {"GQREQ", q(s.GQREQ)},
-            {"DeviceId", n(s.DeviceId)}, {"mModemID", n(s.mModemID)},
+            {"QosUsed", b(s.QosUsed)}, {"xDMA", b(s.xDMA)}, {"CIMI", b(s.CIMI)}, {"cfun", b(s.cfun)},
+            {"DeviceId", n(s.DeviceId)}, {"mModemID", n(s.mModemID)}, {"edge_class", n(s.edge_class)},
             {"mModemMaxHSDPASpeed", n(s.mModemMaxHSDPASpeed)}, {"mResetSequence", s.mResetSequence},
             {"mGSM_Type", s.mGSM_Type}, {"mModemName", s.mModemName}, {"mModemBaud", n(s.mModemBaud)},
-            {"mCpin", b(s.mCpin)}, {"mCOPS", b(s.mCOPS)}, {"mStrCimiValue", s.mStrCimiValue}};
+            {"mCpin", b(s.mCpin)}, {"mCOPS", b(s.mCOPS)}, {"mStrCimiValue", s.mStrCimiValue},
+            {"mModemPrettyName", s.mModemPrettyName}};
     // clang-format on
 }
 
@@ -55,13 +57,12 @@ inline void expectWhole(const std::map<QString, QString>& entry, const Expected&
     auto want = entry;
     for (const auto& [member, value] : changed) {
         const auto it = want.find(QString::fromLatin1(member));
-        if (it == want.end())
-            ADD_FAILURE() << what << ": no member " << member;
-        else
-            it->second = QString::fromUtf8(value);
+        if (it == want.end()) ADD_FAILURE() << what << ": no member " << member;
+        else it->second = QString::fromUtf8(value);
     }
     const auto now = snapshot();
-    for (const auto& [member, value] : want) EXPECT_EQ(now.at(member), value) << what << ": " << member.toStdString();
+    for (const auto& [member, value] : want)
+        EXPECT_EQ(now.at(member), value) << what << ": " << member.toStdString();
 }
 
 inline void expectSet(const Expected& expected, const std::string& what) {

@@ -15,6 +15,7 @@
 #include "phoneFactory.h"
 
 #include <functional>
+#include <typeinfo>
 #include <map>
 
 namespace {
@@ -386,4 +387,15 @@ TEST_F(MakerModelsTest, FactoryChoosesTheModelByMaker) {
     EXPECT_EQ(GlobalsAndUtils::MODEL_ADD, "earlier");
     App::mPhone.reset();
     EXPECT_EQ(phoneFactory().createPhone(QStringLiteral("huawei E220\r\nOK\r\n")), nullptr);
+
+    // A Kessin model of an earlier probe gives way to a plain one that keeps the IMEI.
+    for (std::shared_ptr<klPhone> kessin : {std::shared_ptr<klPhone>(std::make_shared<PhoneKessinCIND_Device>(*current)),
+                                            std::shared_ptr<klPhone>(std::make_shared<PhoneKessinY124>(*current))}) {
+        makeCurrent(kessin);
+        const auto made = phoneFactory().createPhone(QStringLiteral("huawei E220\r\nOK\r\n"));
+        ASSERT_NE(made, kessin);
+        const klPhone& plain = *made;
+        EXPECT_EQ(typeid(plain), typeid(klPhone));
+        EXPECT_EQ(made->mStrImeiValue, "351234567890123");
+    }
 }

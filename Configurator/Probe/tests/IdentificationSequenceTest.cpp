@@ -126,6 +126,19 @@ TEST_F(IdentificationSequenceTest, UnsupportedDeviceIsReportedOnceAndEndsTheProg
     EXPECT_EQ(G::Modem_found, 0);
 }
 
+TEST_F(IdentificationSequenceTest, DeviceThatItsMakersCatalogueRefusesGetsTheOneMessageOfTheRefusal) {
+    probe();
+    exchange({{"AT+CFUN=1\r", kOk},
+              {"ATI3+CGSN\r", "\r\n351234567890124\r\n\r\nOK\r\n"},
+              {"AT+CGMR;+CGMI;+CGMM\r", "\r\nV 9.9\r\n\r\nNokia\r\n\r\nNokia 1100\r\n\r\nOK\r\n"}});
+    EXPECT_EQ(responder.Messages(), QStringList{text(402)});
+    EXPECT_TRUE(G::Quitting());
+    EXPECT_EQ(G::Modem_found, 0);
+    timeOut();
+    EXPECT_EQ(modem.take(), "");
+    EXPECT_EQ(responder.Messages().size(), 1);
+}
+
 TEST_F(IdentificationSequenceTest, TimeOutsByStep) {
     // No answer to the radio command: two messages and the end.
     probe();

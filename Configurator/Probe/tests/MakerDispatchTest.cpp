@@ -91,6 +91,92 @@ TEST_F(MakerDispatchTest, FirstHoldingTestSelectsTheAction) {
     }
 }
 
+TEST_F(MakerDispatchTest, EveryPhoneMakersRowRunsItsCatalogue) {
+    const struct {
+        const char* brand;
+        const char* model;
+        const char* firmware;
+        const char* name;
+    } cases[] = {
+        {"Nokia", "Nokia 6230i", "", "Nokia 6230i"},
+        {"SIEMENS", "S55", "", "Siemens S55"},
+        {"", "S55", "", "Siemens S55"},
+        // The Siemens firmware marker comes before the LG and Telit tests.
+        {"QUALCOMM INCORPORATED", "183 GU1100", "M6250D-VM", "BenQ-Siemens S81"},
+        {"QUALCOMM INCORPORATED", "183 GU1100", "", "LG U8290"},
+        {"QUALCOMM INCORPORATED", "GU1100", "", "Telit GU1100"},
+        {"Motorola CE, Copyright 2000", "MODEL=V3", "", "Motorola V3"},
+        {"LG Electronics Inc.", "KG800", "", "LG KG800"},
+        {"SAMSUNG", "SGH-U700", "", "Samsung SGH-U700"},
+        {"Unknown", "129", "Z140", "3G Device"},
+        {"Philips", "Fisio 820", "", "Philips Fisio 820"},
+        {"Panasonic", "X70", "", "Panasonic X70"},
+        {"NEC", "N616V", "", "NEC 616"},
+        {"Sendo", "Sendo X", "", "SENDO X"},
+        {"Kessin Mobile Communications AB", "Kessin Y145i", "", "Kessin Y145i"},
+        {"palmOne", "Treo 650", "", "PalmOne Treo 650"},
+        {"Handspring", "Y101m", "", "Kessin Y101m"},
+        {"Telular", "SX5e", "", "Telular SX5e"},
+    };
+    for (const auto& c : cases) {
+        App::mPhone = std::make_shared<klPhone>();
+        ModemParameterSet::ResetForProbe();
+        G::Modem_found = 0;
+        identity(c.brand, c.model, c.firmware);
+        MakerDispatch::Run();
+        EXPECT_EQ(G::Modem_Name, QString::fromLatin1(c.name)) << c.brand << " " << c.model;
+        EXPECT_EQ(G::Modem_found, 1) << c.brand << " " << c.model;
+        EXPECT_FALSE(MakerDispatch::Refused());
+    }
+    // A model its maker's table does not know: refused, with nothing written.
+    ModemParameterSet::ResetForProbe();
+    G::Modem_found = 0;
+    identity("Nokia", "Nokia 1100");
+    MakerDispatch::Run();
+    EXPECT_TRUE(MakerDispatch::Refused());
+    EXPECT_EQ(G::Modem_found, 0);
+    EXPECT_EQ(G::Modem_Name, QString());
+    EXPECT_EQ(responder.Messages(), QStringList{text(402)});
+    // Nothing written and no message: not refused, the probe reports it.
+    identity("NEC", "N900");
+    MakerDispatch::Run();
+    EXPECT_FALSE(MakerDispatch::Refused());
+    EXPECT_EQ(responder.Messages().size(), 1);
+}
+
+TEST_F(MakerDispatchTest, APhoneProbedAfterACdmaAndAQosOffPhoneGetsItsBearerCommandAndQos) {
+    G::UebertragungsparameterIndex = 0;
+    G::FirstRun = 1;
+    identity("Motorola", "V60c");
+    ProbeModem::Make_ModemParameters();
+    ASSERT_EQ(G::Modem_Name, QStringLiteral("Motorola V60c"));
+    ASSERT_TRUE(G::xDMA);
+    ProbeModem::Make_AT_ADD_INIT();
+    EXPECT_FALSE(G::AT_ADD_INIT.contains(QLatin1String("CBST"))) << G::AT_ADD_INIT.toStdString();
+
+    identity("Nokia", "Nokia 6650");
+    ProbeModem::Make_ModemParameters();
+    ASSERT_EQ(G::Modem_Name, QStringLiteral("Nokia 6650"));
+    ASSERT_FALSE(G::GQMIN->bUsed || G::GQREQ->bUsed);
+
+    identity("SIEMENS", "S55");
+    ProbeModem::Make_ModemParameters();
+    ASSERT_EQ(G::Modem_Name, QStringLiteral("Siemens S55"));
+    EXPECT_FALSE(G::xDMA);
+    EXPECT_TRUE(G::GQMIN->bUsed && G::GQREQ->bUsed);
+    EXPECT_EQ(G::GQREQ->MEAN, 10);
+    ProbeModem::Make_AT_ADD_INIT();
+    EXPECT_TRUE(G::AT_ADD_INIT.contains(QLatin1String("+CBST=7"))) << G::AT_ADD_INIT.toStdString();
+}
+
+TEST_F(MakerDispatchTest, AMakerAnswerOfY107IsProbedAsKessin) {
+    identity("Y107", "Y107");
+    ProbeModem::Make_ModemParameters();
+    EXPECT_EQ(G::Modem_found, 1);
+    EXPECT_EQ(App::mPhone->mModemName, QStringLiteral("Kessin Y107"));
+    EXPECT_FALSE(G::CSQ);
+}
+
 TEST_F(MakerDispatchTest, OnlyTheWholeTextY107IsTakenForKessin) {
     identity("y107", "");
     MakerDispatch::CorrectBrand();

@@ -1,7 +1,9 @@
 // Every shipped simulator personality of a maker with a catalogue is identified by the real
 // configurator program: the catalogue's name of the device stands in the status line when
-// the SIM PIN is asked for. Each SIM asks for its PIN here, so that every run ends at the
-// PIN window, which the program's log responder answers.
+// the SIM PIN is asked for (each SIM asks for its PIN in that case, so that every run ends
+// at the PIN window, which the program's log responder answers). Around identification the
+// program sends what the device's row calls for, and refuses a model its maker's table
+// does not know.
 #include "../../tests/ConfiguratorProgram.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
@@ -9,17 +11,50 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+// Runs the program over a simulator of this personality: to its end, or, given a number
+// of commands, until the modem has received that many, when the modem goes away and the
+// program ends. The commands the modem received.
+std::vector<std::string> runOver(const modemsim::Personality& personality, configuratortest::ConfiguratorProgram& program,
+                                 size_t commands = 0) {
+    using namespace std::chrono_literals;
+    modemsim::ModemSimulator sim(personality);
+    sim.Start();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+    program.start(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra);
+    if (commands > 0) {
+        EXPECT_TRUE(sim.WaitForReceived(commands, 60s)) << program.logLines().join('\n').toStdString();
+        sim.Stop();
+    }
+    EXPECT_EQ(program.finish(120000), 0) << program.output().toStdString();
+    return sim.Received();
+}
 
 TEST(PersonalityIdentificationTest, EveryMakersPersonalityIsIdentifiedByItsCatalogueRow) {
     const struct {
         const char* personality;
         const char* name;
     } cases[] = {
-        {"huawei", "HUAWEI E220 HSDPA USB MODEM"},  {"sierra", "Sierra Wireless AirCard 881"},
-        {"novatel", "Novatel Merlin U740"},         {"zte", "Zoruded Turbo Data Card"},
-        {"ostran", "OSTRAN Roamcrest EXPRESS 7.2"}, {"pin-echo", "Ostran Roamcrest EDGE"},
+        {"huawei", "HUAWEI E220 HSDPA USB MODEM"},
+        {"sierra", "Sierra Wireless AirCard 881"},
+        {"novatel", "Novatel Merlin U740"},
+        {"zte", "Zoruded Turbo Data Card"},
+        {"ostran", "OSTRAN Roamcrest EXPRESS 7.2"},
+        {"pin-echo", "Ostran Roamcrest EDGE"},
+        {"siemens", "Siemens S55"},
+        {"nokia", "Nokia 6230i"},
+        {"motorola", "Motorola PEBL U6"},
+        {"samsung", "Samsung SGH-U700"},
+        {"sendo", "SENDO X"},
+        {"kessin-cind", "Kessin Y145i"},
+        // The broadband modem is shown under its model's name, with its own lines on the line.
+        {"kessin-y124", "Kessin Y124"},
+        {"treo650", "PalmOne Treo 650"},
+        {"kessin-y107", "Kessin Y107"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.personality);
@@ -27,20 +62,80 @@ TEST(PersonalityIdentificationTest, EveryMakersPersonalityIsIdentifiedByItsCatal
         ASSERT_TRUE(program.prepare());
         modemsim::Personality personality = modemsim::Personality::Load(modemsim::Personality::Find(c.personality));
         personality.sim = "SIM PIN";
-        modemsim::ModemSimulator sim(personality);
-        sim.Start();
-        QProcessEnvironment extra;
-        extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
-        ASSERT_EQ(program.run(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra),
-                  0)
-            << program.output().toStdString();
-        const auto received = sim.Received();
+        const auto received = runOver(personality, program);
         EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CPIN?"), 1);
         const QStringList lines = program.logLines();
         const auto pinPrompt = lines.indexOf(QStringLiteral("window: Eingabe"));
         ASSERT_GE(pinPrompt, 1) << lines.join('\n').toStdString();
         EXPECT_EQ(lines.at(pinPrompt - 1), QStringLiteral("status: ") + QString::fromUtf8(c.name))
             << lines.join('\n').toStdString();
+    }
+}
+
+TEST(PersonalityIdentificationTest, MotorolaIsAskedForItsIdentityInItsOwnForm) {
+    configuratortest::ConfiguratorProgram program;
+    ASSERT_TRUE(program.prepare());
+    const auto received = runOver(modemsim::Personality::Load(modemsim::Personality::Find("motorola")), program);
+    const auto query = std::find(received.begin(), received.end(), "ATI2+CGMI;+CGMM");
+    ASSERT_NE(query, received.end()) << program.logLines().join('\n').toStdString();
+    EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CGMR;+CGMI;+CGMM"), 0);
+    EXPECT_EQ(*(query + 1), "AT");
+}
+
+// A phone whose row says it answers no PIN query gets a plain "AT" in its place; the
+// catalogue's name of it stands in the status line.
+TEST(PersonalityIdentificationTest, PhoneWithoutPinQueryIsNotAskedForThePin) {
+    const struct {
+        const char* personality;
+        const char* name;
+    } cases[] = {{"lg", "LG KG800"}, {"qualcomm-u8290", "LG U8290"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.personality);
+        configuratortest::ConfiguratorProgram program;
+        ASSERT_TRUE(program.prepare());
+        const std::vector<std::string> identified = {"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM", "AT", "AT"};
+        // The program goes on with the line; it ends when the phone goes away.
+        const auto received =
+            runOver(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)), program, identified.size() + 1);
+        ASSERT_GT(received.size(), identified.size());
+        EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 5), identified);
+        EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CPIN?"), 0);
+        EXPECT_TRUE(program.logLines().contains(QStringLiteral("status: ") + QString::fromUtf8(c.name)))
+            << program.logLines().join('\n').toStdString();
+    }
+}
+
+// A maker with a table, a model the table does not know: one message, nothing more sent.
+TEST(PersonalityIdentificationTest, UnknownModelOfAKnownMakerIsRefusedOnce) {
+    for (const auto& [name, model] : {std::pair{"nokia", "Nokia 1100"}, std::pair{"kessin-cind", "Kessin T1"}}) {
+        SCOPED_TRACE(name);
+        configuratortest::ConfiguratorProgram program;
+        ASSERT_TRUE(program.prepare());
+        modemsim::Personality personality = modemsim::Personality::Load(modemsim::Personality::Find(name));
+        personality.model = model;
+        const auto received = runOver(personality, program);
+        EXPECT_EQ(received, (std::vector<std::string>{"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM"}));
+        const QStringList lines = program.logLines();
+        const QString refusal = QStringLiteral("message: This device is not supported. The program will quit now.");
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.count(refusal), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.last(), refusal) << lines.join('\n').toStdString();
+    }
+}
+
+// The first init command follows the family code of the row.
+TEST(PersonalityIdentificationTest, FirstInitCommandOfTheFamily) {
+    const struct {
+        const char* personality;
+        const char* command;
+    } cases[] = {{"kessin-y123e", "AT*EBSE=4"}, {"treo650", "AT+CMEE=0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.personality);
+        configuratortest::ConfiguratorProgram program;
+        ASSERT_TRUE(program.prepare());
+        const auto received = runOver(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)), program, 4);
+        ASSERT_GE(received.size(), 4u);
+        EXPECT_EQ(received.at(3), c.command);
     }
 }
 

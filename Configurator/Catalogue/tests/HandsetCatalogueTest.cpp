@@ -1,0 +1,417 @@
+// The phone makers' tables: one table of cases per procedure, taken from the device list's
+// edge cases (order of rows, families, tails, computed names, QoS off, port conditions and
+// the endings). Each case runs the procedure on a device's identity and checks the whole
+// parameter set and device model: every member the row does not write keeps its entry value.
+#include "CatalogueFixture.h"
+#include "GSM_QA_PROFILE.h"
+#include "ProbeModemCatalogue.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+using namespace cataloguetest;
+
+
+struct Case {
+    const char* model;
+    Outcome outcome;
+    Expected expected;  // what the procedure writes; nothing when it does not recognise the device
+    const char* firmware = "";
+    const char* brand = nullptr;  // the table's brand when null
+    int interfaceKind = 0;
+    bool irda = false;
+    const char* port0 = "";
+};
+
+class HandsetCatalogueTest : public CatalogueFixture {
+protected:
+    void runCases(Outcome (*procedure)(), const char* brand, const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            startProbe(std::make_shared<klPhone>());
+            identity(c.brand ? c.brand : brand, c.model, c.firmware);
+            GlobalsAndUtils::SchnittstellenGeraet = c.interfaceKind;
+            GlobalsAndUtils::IrDA = c.irda;
+            GlobalsAndUtils::Port[0] = QString::fromUtf8(c.port0);
+            const std::string what = std::string(c.model) + " / " + c.firmware + " / kind " +
+                                     std::to_string(c.interfaceKind) + (c.irda ? " / IrDA / " : " / ") + c.port0;
+            const auto entry = snapshot();
+            const qsizetype messages = responder.Messages().size();
+            EXPECT_EQ(procedure(), c.outcome) << what;
+            expectWhole(entry, c.outcome == R ? c.expected : Expected{}, what);
+            EXPECT_EQ(responder.Messages().size() - messages, c.outcome == U ? 1 : 0) << what;
+        }
+    }
+};
+
+// The expected values without those of the members named: the row does not write them.
+Expected without(Expected expected, std::initializer_list<const char*> members) {
+    std::erase_if(expected, [&](const auto& m) {
+        return std::any_of(members.begin(), members.end(), [&](const char* name) { return std::string(name) == m.first; });
+    });
+    return expected;
+}
+
+const Expected kStandardQos{{"GQMIN", "2,4,3,9,1"}, {"GQREQ", "2,4,3,9,10"}};
+const Expected kStandardPdp{{"GDCONT_CID", "1"},    {"GDIAL", "*99***1#"},  {"GDCONT_PDP_Type", "IP"},
+                            {"GDCONT_PDP_ADDR", "0.0.0.0"}, {"GDCONT_D_COMP", "0"}, {"GDCONT_H_COMP", "0"}};
+const Expected kPacketData = join(Expected{{"GDIAL", "*99#"}, {"GDCONT_CID", "1"}, {"GDCONT_PDP_Type", "IP"},
+                                           {"GDCONT_PDP_ADDR", "0.0.0.0"}, {"GDCONT_D_COMP", "0"},
+                                           {"GDCONT_H_COMP", "0"}},
+                                  kStandardQos);
+const Expected kLines{{"XOn", "true"}, {"CTS", "true"}, {"DTR", "true"}};
+const Expected kQosOff{{"QosUsed", "false"}};
+
+// Siemens: the family values, then the name test's.
+const Expected kSiemensFamily = join(
+    Expected{{"ModemInitString", "E0V1&C1&D2"}, {"ModemTyp", "5"}, {"Modem_Baud", "57600"}, {"COPS", "true"},
+             {"Force_OPS_Num", "true"}, {"GSM_Typ", "GPRS&HSCSD"}, {"MGF", "0"}, {"index_list", "0;1;4;10;17"},
+             {"GDCONT_CID", "1"}, {"GDIAL", "*99***1#"}, {"GDCONT_PDP_Type", "IP"}, {"GDCONT_PDP_ADDR", ""},
+             {"GDCONT_D_COMP", ""}, {"GDCONT_H_COMP", ""}, {"Modem_found", "1"}},
+    kLines, kStandardQos);
+Expected siemens(const char* name, const Expected& further = {}) {
+    return join(kSiemensFamily, Expected{{"Modem_Name", name}}, further);
+}
+const Expected kSiemensHscsd{{"ModemInitString", "E0V1&D2&C1S0=0"}, {"ModemTyp", "3"}, {"Modem_Baud", "57600"},
+                             {"COPS", "false"}, {"GSM_Typ", "HSCSD"}, {"MGF", "0"},
+                             {"index_list", "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16"}, {"Modem_found", "1"}};
+const Expected kSiemensU = join(
+    Expected{{"ModemInitString", "E0"}, {"ModemTyp", "11"}, {"Modem_Baud", "460800"}, {"CPIN", "false"},
+             {"COPS", "false"}, {"GSM_Typ", "GPRS&UMTS"}, {"MGF", "0"}, {"index_list", "0;10;17"},
+             {"Modem_found", "1"}},
+    kLines, kStandardPdp, kStandardQos);
+
+TEST_F(HandsetCatalogueTest, Siemens) {
+    const Expected ef = join(kSiemensFamily, Expected{{"Modem_Baud", "460800"}, {"GSM_Typ", "GPRS&UMTS"},
+                                                      {"index_list", "0;10;17"}});
+    const Expected silent{{"CPIN", "false"}, {"CSQ", "false"}, {"COPS", "false"}};
+    runCases(&ProbeModem::GetSiemensModem, "SIEMENS", {
+        {"s40", R, join(kSiemensHscsd, Expected{{"Modem_Name", "Siemens S40"}, {"CSQ", "false"}, {"CPIN", "false"}})},
+        {"S42", R, join(kSiemensHscsd, Expected{{"Modem_Name", "Siemens S42"}})},
+        // "SL4" bars the first eight fragments of the gate only.
+        {"SL45i", U, {}},
+        {"SL45 C81", R, siemens("BenQ-Siemens C81", {{"GSM_Typ", "GPRS&EDGE"}})},
+        {"S45", R, siemens("Siemens S45 ")},
+        {"S55", R, siemens("Siemens S55", {{"DTR", "false"}})},
+        {"SK65", R, siemens("Siemens SK65", {{"ModemTyp", "21"}})},
+        {"CX65", R, siemens("Siemens CX65", silent)},
+        {"SX1", R, siemens("Siemens SX1", silent)},
+        {"SXG75", R, siemens("Siemens SXG75", {{"GSM_Typ", "GPRS&EDGE&UMTS"}})},
+        {"175", R, siemens("Quorvia pathstride box mini", {{"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"},
+                                                          {"Modem_Baud", "460800"}})},
+        {"X65", R, siemens("Siemens xx")},
+        {"183", R, siemens("BenQ-Siemens S81", {{"GSM_Typ", "GPRS&UMTS"}}), "M6250D-VM"},
+        {"EF81", R, join(ef, Expected{{"Modem_Name", "BenQ-Siemens EF81"}})},
+        {"EF91", R, join(ef, Expected{{"Modem_Name", "BenQ-Siemens EF91"}})},
+        {"EF51", R, ef},
+        {"U15 MODEL=ABC", R, join(kSiemensU, Expected{{"Modem_Name", "Siemens ABC"}})},
+        {"U15 model=A\tB\r", R, join(kSiemensU, Expected{{"Modem_Name", "Siemens AB"}})},
+        {"U10", R, join(kSiemensU, Expected{{"Modem_Name", "U10"}})},
+        {"", U, {}},
+    });
+}
+
+// Nokia: a row's columns and the common values.
+const Expected kNokiaCommon = join(Expected{{"ModemInitString", "E0V1&C1&D2"}, {"CSQ", "true"}, {"CPIN", "true"},
+                                            {"COPS", "true"}, {"MGF", "1"}, {"Modem_found", "1"}},
+                                   kStandardPdp, kStandardQos);
+constexpr const char* kHscsdModes = "0;1;2;3;4;5;6;7;8;9;10;17";
+Expected nokia(const char* name, const char* family, const char* baud, const char* bearers, const char* modes,
+               const Expected& further = {}) {
+    return join(kNokiaCommon,
+                Expected{{"Modem_Name", name}, {"ModemTyp", family}, {"Modem_Baud", baud}, {"GSM_Typ", bearers},
+                         {"index_list", modes}},
+                further);
+}
+Expected nokia2(const char* name, const Expected& further = {}) {
+    return nokia(name, "2", "57600", "GPRS&HSCSD", kHscsdModes, further);
+}
+Expected familyA(const char* name, const Expected& further = {}) {
+    return nokia(name, "19", "230400", "GPRS&HSCSD&EDGE", kHscsdModes, further);
+}
+Expected familyC(const char* name, const char* bearers, const char* modes, const Expected& further = {}) {
+    return nokia(name, "19", "460800", bearers, modes, join(kQosOff, further));
+}
+
+TEST_F(HandsetCatalogueTest, Nokia) {
+    const Expected edge10{{"edge_class", "10"}};
+    const Expected hscsd{{"ModemInitString", "E0V1&C1&D2"}, {"ModemTyp", "2"}, {"Modem_Baud", "38400"},
+                         {"GSM_Typ", "HSCSD"}, {"index_list", "0;1;2;3;4;5;6;7;8;9;10"}, {"COPS", "true"},
+                         {"Modem_found", "1"}};
+    runCases(&ProbeModem::GetNokiaModem, "NOKIA", {
+        {"NOKIA CARD PHONE", R,
+         join(hscsd, Expected{{"Modem_Name", "Nokia Card Phone 2"}, {"ModemTyp", "1"}, {"ModemInitString", "E0V1&D2&C1"},
+                              {"MGF", "1"}, {"DeviceId", "600"}})},
+        {"Nokia Card", U, {}},
+        {"Nokia 6210", R, join(hscsd, Expected{{"Modem_Name", "SoftRadius-Nokia 6210"}, {"MGF", "0"}}), "", nullptr, 5},
+        {"Nokia 6210", R, join(hscsd, Expected{{"Modem_Name", "Nokia 6210"}, {"MGF", "1"}}), "", nullptr, 4},
+        {"Nokia Communicator", R,
+         join(hscsd, Expected{{"Modem_Name", "Nokia Communicator"}, {"ModemTyp", "1"}, {"Modem_Baud", "57600"},
+                              {"CSQ", "true"}, {"CPIN", "false"}, {"COPS", "false"}, {"MGF", "1"}})},
+        {"Nokia 8390", R, nokia("Nokia 8390", "2", "57600", "GPRS", "0;1;4;10;17")},
+        {"Nokia 6670", R, nokia("Nokia 6670", "2", "57600", "GPRS", "0;1;4;10;17", kQosOff)},
+        {"Nokia 3010", R, nokia2("Nokia 30")},
+        // Row 12 comes before the family whose gate lists "6260".
+        {"Nokia 6260", R, nokia2("Nokia 6260")},
+        {"Nokia 6021", R, familyA("Nokia 6021", kQosOff)},
+        {"Nokia 5140i", R, familyA("Nokia 5140i", kQosOff)},
+        {"Nokia 6234", R, familyA("Nokia 6234", kQosOff)},
+        {"Nokia 8600", R, familyA("Nokia 8600 Luna", join(kQosOff, edge10))},
+        {"6085x", R, familyA(kNot)},
+        {"Nokia 6610", R, nokia2("Nokia 6610")},
+        {"Nokia 6610i", R, nokia2("Nokia 6610i")},
+        {"Nokia 7250i", R, nokia2("Nokia 7250i")},
+        {"Nokia 7250", R, nokia2("Nokia 7250")},
+        {"Nokia 6120 classic", R,
+         nokia2("Nokia 6120 classic", join(Expected{{"Modem_Baud", "460800"},
+                                                    {"GSM_Typ", "GPRS&HSCSD&EDGE&UMTS&HSDPA"}}, kQosOff))},
+        {"Nokia 6290", R,
+         nokia2("Nokia 6290", join(Expected{{"Modem_Baud", "460800"}, {"GSM_Typ", "GPRS&EDGE&UMTS"},
+                                            {"edge_class", "32"}}, kQosOff))},
+        {"Nokia 6103", R,
+         nokia2("Nokia 6103", join(Expected{{"Modem_Baud", "230400"}, {"GSM_Typ", "GPRS&HSCSD&EDGE"}}, edge10))},
+        {"Nokia 6650", R, nokia2("Nokia 6650", kQosOff)},
+        {"Nokia 7610", R, nokia("Nokia 7610", "19", "57600", "GPRS&HSCSD", kHscsdModes, kQosOff)},
+        {"Nokia N95 8GB", R,
+         familyC("Nokia N95", "GPRS&EDGE&UMTS&HSDPA", kHscsdModes, {{"mModemMaxHSDPASpeed", "3600"}})},
+        {"Nokia N00", R,
+         familyC("Nokia N95 8GB", "GPRS&EDGE&UMTS&HSDPA", kHscsdModes, {{"mModemMaxHSDPASpeed", "3600"}})},
+        {"Nokia 6131", R, familyC("Nokia 6131", "GPRS&EDGE", "0;10;17", {{"DeviceId", "5058"}})},
+        {"Nokia E63", R, familyC("Nokia 7600", "GPRS&UMTS&HSCSD", kHscsdModes)},
+        {"Nokia 6680", R, familyC("Nokia 6680", "GPRS&EDGE&UMTS&HSCSD", kHscsdModes)},
+        // A first-stage name gives way to a second-stage one.
+        {"Nokia E60 E61", R, familyC("Nokia E60", "GPRS&EDGE&UMTS", "0;10;17")},
+        {"Nokia N-Gage", R, nokia2("Nokia N-Gage")},
+        {"Nokia N-Gage QD", R, nokia2("Nokia N-Gage QD")},
+        {"Nokia 8800 Sirocco", R,
+         nokia("Nokia 8800 Sirocco Edition", "2", "230400", "GPRS&HSCSD&EDGE", kHscsdModes, kQosOff)},
+        {"Nokia 8801", R, nokia("Nokia 8801", "2", "230400", "GPRS&HSCSD&EDGE", kHscsdModes, kQosOff)},
+        {"Nokia 5500", R, nokia("Nokia 5500", "2", "230400", "GPRS&EDGE", "0;10;17", kQosOff), "V 03.10 RM-86"},
+        {"Nokia 5500", U, {}, "V 03.10 RM-87"},
+    });
+}
+
+// Motorola: the early V-series phones share everything but name, speed, flags and bearers.
+Expected motorola9(const char* name, const Expected& further = {}) {
+    return join(Expected{{"Modem_Name", name}, {"ModemInitString", "E0V1"}, {"ModemTyp", "9"},
+                         {"Modem_Baud", "57600"}, {"CPIN", "false"}, {"COPS", "false"}, {"GSM_Typ", "GPRS"},
+                         {"MGF", "0"}, {"index_list", "0;10;17"}, {"Modem_found", "1"}},
+                kLines, kPacketData, further);
+}
+Expected motorola3G(const char* name, const Expected& further = {}) {
+    return join(Expected{{"Modem_Name", name}, {"ModemInitString", "E0"}, {"ModemTyp", "11"},
+                         {"GSM_Typ", "GPRS&UMTS"}, {"Modem_Baud", "460800"}, {"MGF", "0"},
+                         {"index_list", "0;10;17"}, {"Modem_found", "1"}},
+                kLines, kPacketData, further);
+}
+
+TEST_F(HandsetCatalogueTest, Motorola) {
+    const Expected pinOps{{"CPIN", "true"}, {"Force_OPS_Num", "true"}, {"COPS", "true"}};
+    // The CDMA and TDMA phones get no packet data.
+    auto xDMA = [](const char* name, const char* bearers) {
+        return join(without(motorola9(name), {"GDIAL", "GDCONT_CID", "GDCONT_PDP_Type", "GDCONT_PDP_ADDR",
+                                              "GDCONT_D_COMP", "GDCONT_H_COMP", "GQMIN", "GQREQ"}),
+                    Expected{{"GSM_Typ", bearers}, {"index_list", "0"}, {"xDMA", "true"}});
+    };
+    const Expected edge230400{{"Modem_Baud", "230400"}, {"GSM_Typ", "GPRS&EDGE"}};
+    const Expected lSeries = join(without(motorola9("Motorola L Series / TP260"), {"CPIN"}),
+                                  Expected{{"ModemInitString", "E0V1&C1&D2S95=47"}, {"ModemTyp", "4"},
+                                           {"CTS", "false"}});
+    runCases(&ProbeModem::GetMotorolaModem, "MOTOROLA", {
+        {"l series", R, join(lSeries, Expected{{"Modem_Baud", "38400"}}), "", nullptr, 0, true},
+        {"L SERIES", R, lSeries},
+        {"TP 280", R, motorola9("Motorola TP 280", {{"CTS", "false"}, {"DTR", "false"}}), "", nullptr, 0, false,
+         "usb;cdc_acm;HUAWEIMobile-Modem;1"},
+        {"TP 280i", R, motorola9("Motorola TP 280i", {{"Modem_Baud", "38400"}}), "", nullptr, 0, true, "serial"},
+        // Row 2 before row 4: a "280" with a "V" is a TP 280.
+        {"V280", R, motorola9("Motorola TP 280")},
+        {"V 66", R, motorola9("Motorola v66")},
+        {"V80", R, without(motorola9("Motorola V80"), {"CPIN", "COPS"})},
+        {"V70 80", R, without(motorola9("Motorola V70"), {"CPIN", "COPS"})},
+        {"V270", R, without(motorola9("Motorola V70"), {"CPIN", "COPS"})},
+        {"V60i", R, motorola9("Motorola V60i")},
+        {"V60c", R, xDMA("Motorola V60c", "CDMA")},
+        {"V60t", R, xDMA("Motorola V60t", "TDMA")},
+        {"V60G", R, motorola9("Motorola V60G")},
+        // The V60 family without a member writes nothing and shows nothing.
+        {"V60", N, {}},
+        {"T720 V300", R, motorola9("Motorola T720/i")},
+        {"V300", R, motorola9("Motorola V300")},
+        {"T725E", R, motorola9("Motorola T725E", edge230400)},
+        {"270c", R, xDMA("Motorola 270c", "CDMA")},
+        {"MODEL=Z6", R, motorola3G("Motorola Z6", {{"CPIN", "false"}, {"COPS", "false"}})},
+        {"model=L9", R, motorola3G("Motorola L9", {{"CPIN", "false"}, {"COPS", "false"}})},
+        {"Z6 MODEL=", R, motorola3G("Motorola ", {{"CPIN", "false"}, {"COPS", "false"}})},
+        {"MOTO 1050", R, motorola3G("MOTO 1050", join(pinOps, Expected{{"CSQ", "true"}}))},
+        {"MODEL=PEBL U6", R, motorola3G("Motorola PEBL U6", pinOps)},
+        {"razrv3xx", R,
+         motorola3G("Motorola MOTORAZR V3xx", join(pinOps, Expected{{"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"},
+                                                                   {"CIMI", "true"}}))},
+        {"MODEL=K3", R,
+         motorola3G("Motorola MOTOKRZR K3", join(pinOps, Expected{{"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"},
+                                                                 {"CIMI", "true"}, {"mModemMaxHSDPASpeed", "3600"}}))},
+        {"RAZRV3x", R, motorola3G("Motorola RAZR V3x", join(pinOps, Expected{{"DeviceId", "5030"}}))},
+        {"V8 Z8", R,
+         motorola3G("Motorola MOTORAZR V8", {{"CPIN", "false"}, {"Force_OPS_Num", "true"}, {"COPS", "false"},
+                                             {"CSQ", "true"}, {"GSM_Typ", "GPRS&EDGE"}, {"edge_class", "12"},
+                                             {"CIMI", "true"}})},
+        {"MODEL=Z8", R,
+         motorola3G("Motorola MOTORIZR Z8", {{"CPIN", "false"}, {"Force_OPS_Num", "true"}, {"COPS", "false"},
+                                             {"OPS_Manually", "true"}, {"CSQ", "true"}, {"GSM_Typ", "GPRS&EDGE"},
+                                             {"edge_class", "12"}, {"CIMI", "true"}})},
+        {"SLVR L9 MODEL=L9", R,
+         motorola3G("Motorola MOTOSLVR L9", join(pinOps, Expected{{"CSQ", "true"}, {"GSM_Typ", "GPRS&EDGE"},
+                                                                 {"edge_class", "10"}, {"CIMI", "true"}}))},
+        {"C350 450", R, motorola9("Motorola C350")},
+        {"c650", R, motorola9("Motorola C650")},
+        {"V360", R, motorola9("Motorola V360", join(edge230400, pinOps))},
+        {"V550", R, motorola9("Motorola V550")},
+        {"E550", R, motorola9("Motorola E550")},
+        // Into the V family through "L6" and to 11d without "V" or "E": no name.
+        {"L6 550", R, motorola9(kNot)},
+        {"E5 190", R, motorola9("Motorola Vxxx")},
+        {"A780", R, motorola9("Motorola A780", join(edge230400, Expected{{"CPIN", "true"}, {"COPS", "false"},
+                                                                        {"CSQ", "true"}}))},
+        {"E365", R, motorola9("Motorola E365")},
+        {"365", U, {}},
+        {"G20", R, motorola9("Motorola G20")},
+        {"250-000 I", R, motorola9("Telit MG10")},
+        {"250-000", U, {}},
+        {"", U, {}},
+    });
+}
+
+// Samsung: the maker defaults, then the Samsung defaults and a row's columns.
+const Expected kSamsungMaker{{"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "8"}, {"MGF", "0"},
+                             {"index_list", "0;10;17"}, {"Force_OPS_Num", "true"}, {"Modem_found", "1"},
+                             {"GDCONT_CID", "3"}, {"GDIAL", "*99***3#"}, {"GDCONT_PDP_Type", "IP"},
+                             {"GDCONT_PDP_ADDR", "\"\""}, {"GDCONT_D_COMP", "0"}, {"GDCONT_H_COMP", "0"},
+                             {"GQMIN", "3,4,5,9,19"}, {"GQREQ", "3,4,5,9,19"}};
+Expected samsung(const char* name, const Expected& further = {}) {
+    return join(kSamsungMaker, Expected{{"COPS", "false"}, {"CSQ", "true"}}, kLines, Expected{{"Modem_Name", name}},
+                further);
+}
+
+TEST_F(HandsetCatalogueTest, Samsung) {
+    const Expected family{{"GSM_Typ", "GPRS&UMTS"}, {"Modem_Baud", "460800"}, {"CPIN", "false"}};
+    const Expected noCsq{{"DeviceId", "5153"}, {"Modem_Baud", "460800"}, {"CPIN", "false"}};
+    runCases(&ProbeModem::GetSamsungModem, "SAMSUNG", {
+        {"183", R, join(kSamsungMaker, Expected{{"Modem_Name", "3G Device"}}), "", "Qualcomm"},
+        {"129", R, samsung("Samsung SGH-Z500", family), "Z140 Z500"},
+        {"129", R, samsung("Samsung SGH-Z105/Z110V", family)},
+        // The family gate comes before the single-model rows.
+        {"183 SGH-F480", R, samsung("Samsung SGH-ZM60/V", family), "ZM60"},
+        {"SGH-D600E", R, samsung("Samsung SGH-D600E", {{"Modem_Baud", "230400"}, {"GSM_Typ", "GPRS&EDGE"},
+                                                       {"CPIN", "true"}})},
+        {"sgh-z400", R, samsung("Samsung SGH-Z400", {{"DeviceId", "5153"}, {"GSM_Typ", "GPRS&EDGE"},
+                                                    {"CPIN", "false"}})},
+        {"SGH-P310", R, samsung("Samsung SGH-P310", join(noCsq, Expected{{"GSM_Typ", "GPRS&EDGE"}, {"CSQ", "false"},
+                                                                         {"COPS", "true"}, {"edge_class", "10"}}))},
+        {"SGH-D730 master", R,
+         samsung("Samsung SGH-D730", {{"Modem_Baud", "230400"}, {"GSM_Typ", "GPRS&EDGE"}, {"CPIN", "false"},
+                                      {"CSQ", "false"}, {"COPS", "false"}, {"GDCONT_PDP_ADDR", ",,"},
+                                      {"GDCONT_CID", "5"}, {"GDIAL", "*99***5#"}})},
+        {"SGH-F500", R,
+         samsung("Samsung SGH-F500", {{"DeviceId", "5000"}, {"Modem_Baud", "460800"},
+                                      {"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"}, {"CPIN", "true"}, {"CSQ", "true"},
+                                      {"COPS", "true"}, {"mModemMaxHSDPASpeed", "1800"}})},
+        {"SGH-Z107", R, samsung("Samsung SGH-Z107")},
+        {"SGH-X999", R, samsung(kNot)},
+    });
+}
+
+Expected lg(const char* name, const char* cops, const char* csq, const char* bearers, const char* forceOps) {
+    return join(Expected{{"Modem_Name", name}, {"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "28"},
+                         {"CPIN", "false"}, {"COPS", cops}, {"CSQ", csq}, {"GSM_Typ", bearers},
+                         {"Modem_Baud", "460800"}, {"MGF", "0"}, {"index_list", "0;10;17"},
+                         {"Force_OPS_Num", forceOps}, {"Modem_found", "1"}, {"GDCONT_CID", "2"},
+                         {"GDIAL", "*99***2#"}, {"GDCONT_PDP_Type", "IP"}, {"GDCONT_PDP_ADDR", "\"\""},
+                         {"GDCONT_D_COMP", "0"}, {"GDCONT_H_COMP", "0"}, {"GQMIN", "3,4,5,9,19"},
+                         {"GQREQ", "3,4,5,9,19"}},
+                kLines);
+}
+
+TEST_F(HandsetCatalogueTest, LG) {
+    const Expected u8290 = lg("LG U8290", "false", "true", "GPRS&UMTS", "false");
+    runCases(&ProbeModem::GetLGModem, "LG ELECTRONICS", {
+        {"183 KG800 8110", R, u8290},
+        {"U8290 183", R, u8290, "", "QUALCOMM INCORPORATED"},
+        {"KG800", R, lg("LG KG800", "true", "true", "GPRS", "true")},
+        {"U8130", R, lg("LG 3G Device", "true", "false", "GPRS&UMTS", "true")},
+        {"U8XXX", R, lg("LG U8130", "true", "false", "GPRS&UMTS", "true")},
+        {"8120 8500", R, lg("LG U8120", "true", "false", "GPRS&UMTS", "true")},
+    });
+}
+
+Expected packet(const char* cid, const char* dial, const char* address, const char* min, const char* req) {
+    return {{"Modem_found", "1"}, {"GDCONT_CID", cid}, {"GDIAL", dial}, {"GDCONT_PDP_Type", "IP"},
+            {"GDCONT_PDP_ADDR", address}, {"GDCONT_D_COMP", "0"}, {"GDCONT_H_COMP", "0"}, {"GQMIN", min},
+            {"GQREQ", req}};
+}
+
+TEST_F(HandsetCatalogueTest, SingleRowMakers) {
+    const Expected philips = join(
+        Expected{{"ModemInitString", "E0V1&C1&D2"}, {"ModemTyp", "12"}, {"Modem_Baud", "57600"}, {"XOn", "true"},
+                 {"CTS", "true"}, {"DTR", "false"}, {"GSM_Typ", "GPRS"}, {"COPS", "true"}, {"CPIN", "false"},
+                 {"Force_OPS_Num", "true"}, {"MGF", "1"}, {"index_list", "0;10;17"}},
+        packet("1", "*99***1#", "0.0.0.0", "3,4,5,9,1", "3,4,5,9,31"));
+    runCases(&ProbeModem::GetPhilipsModem, "PHILIPS", {
+        {"Fisio 825", R, join(philips, Expected{{"Modem_Name", "Philips Fisio 825"}})},
+        {"Fisio 820 825", R, join(philips, Expected{{"Modem_Name", "Philips Fisio 820"}})},
+        {"Fisio 311", R, philips},
+    });
+    const Expected panasonic = join(
+        Expected{{"ModemInitString", "E0V1&C1&D2"}, {"ModemTyp", "6"}, {"Modem_Baud", "57600"}, {"XOn", "true"},
+                 {"CTS", "true"}, {"DTR", "false"}, {"GSM_Typ", "GPRS&HSCSD"}, {"COPS", "true"}, {"CPIN", "false"},
+                 {"Force_OPS_Num", "true"}, {"MGF", "0"}, {"index_list", "0;10;17"}},
+        packet("3", "*99***3#", "\"\"", "2,4,3,5,1", "2,4,3,5,10"));
+    runCases(&ProbeModem::GetPanasonicModem, "PANASONIC", {
+        {"X70", R, join(panasonic, Expected{{"Modem_Name", "Panasonic X70"}})},
+        {"X70", R, join(panasonic, Expected{{"Modem_Name", "Panasonic X70"}, {"XOn", "false"}, {"CTS", "false"}}), "",
+         nullptr, 0, true},
+        {"GD87", R, panasonic},
+    });
+    runCases(&ProbeModem::GetNECModem, "NEC", {
+        {"N616V", R,
+         join(Expected{{"Modem_Name", "NEC 616"}, {"ModemInitString", "E0V1&C1&D2"}, {"ModemTyp", "4"},
+                       {"Modem_Baud", "460800"}, {"XOn", "true"}, {"CTS", "false"}, {"DTR", "true"},
+                       {"GSM_Typ", "GPRS&UMTS"}, {"COPS", "false"}, {"CPIN", "false"}, {"CSQ", "false"},
+                       {"MGF", "0"}, {"index_list", "0;10;17"}},
+              packet("1", "*99#", "\"\"", "2,4,3,9,1", "2,4,3,9,10"))},
+        {"N900", N, {}},
+    });
+    runCases(&ProbeModem::GetSENDoModem, "SENDO", {
+        {"sendo x", R,
+         join(Expected{{"Modem_Name", "SENDO X"}, {"ModemInitString", "E0V1&C1&D2"}, {"ModemTyp", "3"},
+                       {"Modem_Baud", "57600"}, {"GSM_Typ", "GPRS"}, {"COPS", "true"}, {"CPIN", "true"},
+                       {"CSQ", "true"}, {"Force_OPS_Num", "true"}, {"MGF", "1"}, {"index_list", "0;10;17"}},
+              packet("1", "*99***1#", "0.0.0.0", "2,4,3,9,1", "2,4,3,9,10"))},
+        {"SENDO M550", N, {}},
+    });
+    runCases(&ProbeModem::GetTelitModem, "QUALCOMM INCORPORATED", {
+        {"GU1100", R,
+         join(Expected{{"Modem_Name", "Telit GU1100"}, {"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "28"},
+                       {"Modem_Baud", "460800"}, {"GSM_Typ", "GPRS&UMTS"}, {"COPS", "true"}, {"CPIN", "false"},
+                       {"CSQ", "true"}, {"Force_OPS_Num", "true"}, {"MGF", "0"}, {"index_list", "0;10;17"}},
+              kLines, packet("2", "*99***2#", "\"\"", "3,4,5,9,19", "3,4,5,9,19"))},
+        {"GU1000", N, {}},
+    });
+}
+
+// QoS off reaches the records themselves: no command is built from either, while the
+// classes are still written.
+TEST_F(HandsetCatalogueTest, QosOffMarksBothRecordsUnused) {
+    identity("NOKIA", "Nokia 6650");
+    ASSERT_EQ(ProbeModem::GetNokiaModem(), R);
+    EXPECT_FALSE(GlobalsAndUtils::GQMIN->bUsed);
+    EXPECT_FALSE(GlobalsAndUtils::GQREQ->bUsed);
+    EXPECT_EQ(GlobalsAndUtils::GQREQ->MEAN, 10);
+    // A refused device leaves the records as they were.
+    startProbe(std::make_shared<klPhone>());
+    identity("NOKIA", "Nokia 5500", "RM-87");
+    ASSERT_EQ(ProbeModem::GetNokiaModem(), U);
+    EXPECT_TRUE(GlobalsAndUtils::GQMIN->bUsed && GlobalsAndUtils::GQREQ->bUsed);
+}
+
+}  // namespace
