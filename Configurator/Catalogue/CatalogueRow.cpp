@@ -164,8 +164,7 @@ const Row* applyFirst(const std::vector<Row>& rows, ModemParameterSet& set) {
     for (const Row& row : rows) {
         if (!Holds(row.test)) continue;
         Apply(row.writes, set);
-        if (const Row* member = applyFirst(row.members, set); member && member->ending != NoRow::Accept)
-            return member;
+        if (const Row* member = applyFirst(row.members, set); member && member->ending != NoRow::Accept) return member;
         Apply(row.tail, set);
         if (const Row* member = applyFirst(row.afterTail, set); member && member->ending != NoRow::Accept)
             return member;

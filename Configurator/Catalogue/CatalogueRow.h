@@ -22,9 +22,9 @@ struct Test {
     enum class Kind { Always, AnyOf, AllOf, Any, Not, Check };
     Kind kind = Kind::Always;
     Source source = Source::MODEL;
-    QStringList texts{};       // AnyOf: the source contains one of them
-    std::vector<Test> parts{}; // AllOf: every part holds; Any: one part holds; Not: parts[0] does not
-    bool (*check)() = nullptr; // Check: a named test of its own (firmware age, model class)
+    QStringList texts{};        // AnyOf: the source contains one of them
+    std::vector<Test> parts{};  // AllOf: every part holds; Any: one part holds; Not: parts[0] does not
+    bool (*check)() = nullptr;  // Check: a named test of its own (firmware age, model class)
 };
 
 // The members a write can set; DeviceKey, Choice and Hook are forms of write.
@@ -45,12 +45,12 @@ enum class Field {
 
 // Values computed at the moment of the write.
 enum class Derived {
-    DialFromCid,   // "*99***" + GDCONT_CID + "#"
-    QuotedEmpty,   // QM + QM: an empty quoted address
-    TwoCommas,     // K + K: an empty address field
+    DialFromCid,  // "*99***" + GDCONT_CID + "#"
+    QuotedEmpty,  // QM + QM: an empty quoted address
+    TwoCommas,    // K + K: an empty address field
     CurrentGSM_Typ,
-    MODEL_ADD,     // the prefix followed by GlobalsAndUtils::MODEL_ADD
-    AfterMODEL,    // the prefix followed by what MODEL holds after its first "MODEL=", else MODEL
+    MODEL_ADD,   // the prefix followed by GlobalsAndUtils::MODEL_ADD
+    AfterMODEL,  // the prefix followed by what MODEL holds after its first "MODEL=", else MODEL
 };
 struct Computed {
     Derived what;
@@ -68,10 +68,9 @@ struct Choice {
 };
 
 struct Write {
-    using Value = std::variant<std::monostate, QString, int32_t, bool, Mask,
-                               ModemParameterSet::QosClasses, Computed,
-                               std::shared_ptr<const Choice>, void (*)(ModemParameterSet&),
-                               ModemParameterSet::ModelFactory>;
+    using Value =
+        std::variant<std::monostate, QString, int32_t, bool, Mask, ModemParameterSet::QosClasses, Computed,
+                     std::shared_ptr<const Choice>, void (*)(ModemParameterSet&), ModemParameterSet::ModelFactory>;
     Field field;
     Value value;
 
@@ -107,7 +106,7 @@ struct Procedure {
     QString name;
     Writes makerDefaults{};  // before the first test
     std::vector<Row> rows{};
-    Writes commonTail{};     // after the row, whichever row (or none) held
+    Writes commonTail{};  // after the row, whichever row (or none) held
     NoRow noRow = NoRow::Unsupported;
 };
 
@@ -133,9 +132,7 @@ inline Test AnyOf(Source source, QStringList texts) {
 }
 inline Test Has(const char* text) { return AnyOf(Source::MODEL, {QString::fromUtf8(text)}); }
 inline Test HasAny(QStringList texts) { return AnyOf(Source::MODEL, std::move(texts)); }
-inline Test AllOf(std::vector<Test> parts) {
-    return {Test::Kind::AllOf, Source::MODEL, {}, std::move(parts), nullptr};
-}
+inline Test AllOf(std::vector<Test> parts) { return {Test::Kind::AllOf, Source::MODEL, {}, std::move(parts), nullptr}; }
 inline Test Any(std::vector<Test> parts) { return {Test::Kind::Any, Source::MODEL, {}, std::move(parts), nullptr}; }
 inline Test Not(Test part) { return {Test::Kind::Not, Source::MODEL, {}, {std::move(part)}, nullptr}; }
 inline Test Check(bool (*check)()) { return {Test::Kind::Check, Source::MODEL, {}, {}, check}; }
@@ -151,8 +148,9 @@ inline Write Compute(Field field, Derived what, const char* prefix = "") {
     return {field, Write::Value(Computed{what, QString::fromUtf8(prefix)})};
 }
 inline Write If(Test test, Writes then, Writes otherwise = {}) {
-    return {Field::Choice,
-            Write::Value(std::make_shared<const Choice>(Choice{std::move(test), std::move(then), std::move(otherwise)}))};
+    return {
+        Field::Choice,
+        Write::Value(std::make_shared<const Choice>(Choice{std::move(test), std::move(then), std::move(otherwise)}))};
 }
 inline Write Hook(void (*hook)(ModemParameterSet&)) { return {Field::Hook, Write::Value(hook)}; }
 // App.mPhone := a new device model made from it; its shown name starts empty.

@@ -26,8 +26,11 @@ const Writes& StandardQosClasses() {
 }
 
 const Writes& StandardPacketDataValues() {
-    static const Writes writes = Join(Writes{{F::GDIAL, "*99#"}, {F::GDCONT_CID, "1"}, {F::GDCONT_PDP_Type, "IP"},
-                                             {F::GDCONT_PDP_ADDR, "0.0.0.0"}, {F::GDCONT_D_COMP, "0"},
+    static const Writes writes = Join(Writes{{F::GDIAL, "*99#"},
+                                             {F::GDCONT_CID, "1"},
+                                             {F::GDCONT_PDP_Type, "IP"},
+                                             {F::GDCONT_PDP_ADDR, "0.0.0.0"},
+                                             {F::GDCONT_D_COMP, "0"},
                                              {F::GDCONT_H_COMP, "0"}},
                                       StandardQosClasses());
     return writes;

@@ -13,6 +13,7 @@ namespace {
 
 using F = Field;
 
+// clang-format off
 constexpr const char* kNoCsqKey = "DEVICE_DEVICE_CELL_PHONE_NO_CSQ";
 constexpr const char* kY145Key = "DEVICE_KESSIN_Y145I";
 constexpr const char* kHsdpa = "GPRS&EDGE&UMTS&HSDPA";
@@ -229,6 +230,7 @@ const Procedure& kessin() {
         NoRow::Unsupported};
     return procedure;
 }
+// clang-format on
 
 }  // namespace
 

@@ -37,6 +37,7 @@ Row name(const char* id, Test test, const char* text) {
     return {QString::fromLatin1(id), std::move(test), {{F::Modem_Name, text}}};
 }
 
+// clang-format off
 const Procedure& lg() {
     static const Procedure procedure{
         QStringLiteral("LG"),
@@ -55,6 +56,7 @@ const Procedure& lg() {
         NoRow::Accept};
     return procedure;
 }
+// clang-format on
 
 }  // namespace
 

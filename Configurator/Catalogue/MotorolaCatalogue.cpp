@@ -9,6 +9,7 @@ namespace {
 
 using F = Field;
 
+// clang-format off
 const Writes kLines{{F::XOn, true}, {F::CTS, true}, {F::DTR, true}};
 const Writes kNoPinNoOps{{F::CPIN, false}, {F::COPS, false}};
 const Writes kPinOpsNumeric{{F::CPIN, true}, {F::Force_OPS_Num, true}, {F::COPS, true}};
@@ -171,6 +172,7 @@ const Procedure& motorola() {
         NoRow::Unsupported};
     return procedure;
 }
+// clang-format on
 
 }  // namespace
 

@@ -10,6 +10,7 @@ namespace {
 
 using F = Field;
 
+// clang-format off
 constexpr const char* kHscsdModes = "0;1;2;3;4;5;6;7;8;9;10";
 constexpr const char* kHscsdGprsModes = "0;1;2;3;4;5;6;7;8;9;10;17";
 const Writes kQosOff{{F::QosUsed, false}};
@@ -228,6 +229,7 @@ const Procedure& nokia() {
         NoRow::Unsupported};
     return procedure;
 }
+// clang-format on
 
 }  // namespace
 

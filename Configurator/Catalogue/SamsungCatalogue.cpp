@@ -11,6 +11,7 @@ namespace {
 
 using F = Field;
 
+// clang-format off
 constexpr const char* kNoCsqKey = "DEVICE_DEVICE_CELL_PHONE_NO_CSQ";
 
 // A single-model row: name, then the columns it writes (null: not written).
@@ -94,6 +95,7 @@ const Procedure& samsung() {
         NoRow::Accept};
     return procedure;
 }
+// clang-format on
 
 }  // namespace
 

@@ -13,6 +13,7 @@ Row name(const char* id, Test test, const char* modemName, Writes further = {}) 
     return {QString::fromLatin1(id), std::move(test), Join(Writes{{F::Modem_Name, modemName}}, further)};
 }
 
+// clang-format off
 const Procedure& siemens() {
     static const Writes hscsd{{F::ModemInitString, "E0V1&D2&C1S0=0"}, {F::ModemTyp, 3}, {F::Modem_Baud, "57600"}};
     static const Writes hscsdModes{{F::GSM_Typ, "HSCSD"}, {F::MGF, "0"},
@@ -87,6 +88,7 @@ const Procedure& siemens() {
         NoRow::Unsupported};
     return procedure;
 }
+// clang-format on
 
 }  // namespace
 

@@ -12,13 +12,14 @@ using F = Field;
 // compressions, then the two quality-of-service records.
 Writes context(const char* cid, Write dial, Write address, ModemParameterSet::QosClasses min,
                ModemParameterSet::QosClasses req) {
-    return {{F::Modem_found, 1}, {F::GDCONT_CID, cid}, std::move(dial), {F::GDCONT_PDP_Type, "IP"},
-            std::move(address), {F::GDCONT_D_COMP, "0"}, {F::GDCONT_H_COMP, "0"}, Qos(F::GQMIN, min),
-            Qos(F::GQREQ, req)};
+    return {{F::Modem_found, 1},        {F::GDCONT_CID, cid}, std::move(dial),
+            {F::GDCONT_PDP_Type, "IP"}, std::move(address),   {F::GDCONT_D_COMP, "0"},
+            {F::GDCONT_H_COMP, "0"},    Qos(F::GQMIN, min),   Qos(F::GQREQ, req)};
 }
 Write derivedDial() { return Compute(F::GDIAL, Derived::DialFromCid); }
 Write quotedEmpty() { return Compute(F::GDCONT_PDP_ADDR, Derived::QuotedEmpty); }
 
+// clang-format off
 const Procedure& philips() {
     static const Procedure procedure{
         QStringLiteral("Philips"),
@@ -90,6 +91,7 @@ const Procedure& telit() {
         NoRow::NothingWritten};
     return procedure;
 }
+// clang-format on
 
 }  // namespace
 

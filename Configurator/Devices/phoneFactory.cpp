@@ -12,8 +12,7 @@ std::shared_ptr<klPhone> phoneFactory::createPhone(const QString& answer) const 
         GlobalsAndUtils::MODEL_ADD = phone->getDeviceDetail(answer);
         return phone;
     }
-    if (answer.contains(QLatin1String("Motorola"), Qt::CaseInsensitive))
-        return std::make_shared<PhoneMotorola>();
+    if (answer.contains(QLatin1String("Motorola"), Qt::CaseInsensitive)) return std::make_shared<PhoneMotorola>();
     // A Kessin model that an earlier probe chose is not kept for the device now probed;
     // the device's IMEI, read before, stays.
     if (dynamic_cast<const PhoneKessinCIND_Device*>(App::mPhone.get())) {

@@ -135,8 +135,12 @@ TEST_F(CatalogueRowTest, AnErrorLeavesTheSetAsItWas) {
     // A new device model takes App.mPhone's place only with the set.
     const auto phone = App::mPhone;
     const Procedure replacing{QStringLiteral("replacing"),
-                              {{F::Modem_found, 1}, NewModel([](const klPhone& p) -> std::shared_ptr<klPhone> { return std::make_shared<PhoneKessinCIND_Device>(p); }),
-                               {F::mModemPrettyName, "New"}, DeviceKey("DEVICE_NONE")},
+                              {{F::Modem_found, 1},
+                               NewModel([](const klPhone& p) -> std::shared_ptr<klPhone> {
+                                   return std::make_shared<PhoneKessinCIND_Device>(p);
+                               }),
+                               {F::mModemPrettyName, "New"},
+                               DeviceKey("DEVICE_NONE")},
                               {},
                               {},
                               NoRow::Accept};

@@ -30,8 +30,9 @@ std::vector<Identity> alternatives(const Test& test) {
         std::vector<Identity> out;
         for (const QString& text : test.texts) {
             Identity one;
-            (test.source == Source::FIRMWARE ? one.firmware : test.source == Source::BRAND ? one.brand : one.model) =
-                text;
+            (test.source == Source::FIRMWARE ? one.firmware
+             : test.source == Source::BRAND  ? one.brand
+                                             : one.model) = text;
             out.push_back(one);
         }
         return out;
@@ -79,7 +80,7 @@ QStringList taken(const Procedure& procedure, const Identity& identity, const QS
 }
 
 class CatalogueSweepTest : public CatalogueFixture {
-protected:
+  protected:
     // A top row is reached by each of its alternatives, a member by at least one of its
     // alternatives inside the identities that reach its family.
     void sweep(const Procedure& procedure, const QString& brand, const std::vector<Row>& rows,

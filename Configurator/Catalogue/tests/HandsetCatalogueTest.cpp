@@ -13,7 +13,6 @@ namespace {
 
 using namespace cataloguetest;
 
-
 struct Case {
     const char* model;
     Outcome outcome;
@@ -26,7 +25,7 @@ struct Case {
 };
 
 class HandsetCatalogueTest : public CatalogueFixture {
-protected:
+  protected:
     void runCases(Outcome (*procedure)(), const char* brand, const std::vector<Case>& cases) {
         for (const Case& c : cases) {
             startProbe(std::make_shared<klPhone>());
@@ -48,31 +47,39 @@ protected:
 // The expected values without those of the members named: the row does not write them.
 Expected without(Expected expected, std::initializer_list<const char*> members) {
     std::erase_if(expected, [&](const auto& m) {
-        return std::any_of(members.begin(), members.end(), [&](const char* name) { return std::string(name) == m.first; });
+        return std::any_of(members.begin(), members.end(),
+                           [&](const char* name) { return std::string(name) == m.first; });
     });
     return expected;
 }
 
 const Expected kStandardQos{{"GQMIN", "2,4,3,9,1"}, {"GQREQ", "2,4,3,9,10"}};
-const Expected kStandardPdp{{"GDCONT_CID", "1"},    {"GDIAL", "*99***1#"},  {"GDCONT_PDP_Type", "IP"},
-                            {"GDCONT_PDP_ADDR", "0.0.0.0"}, {"GDCONT_D_COMP", "0"}, {"GDCONT_H_COMP", "0"}};
-const Expected kPacketData = join(Expected{{"GDIAL", "*99#"}, {"GDCONT_CID", "1"}, {"GDCONT_PDP_Type", "IP"},
-                                           {"GDCONT_PDP_ADDR", "0.0.0.0"}, {"GDCONT_D_COMP", "0"},
+const Expected kStandardPdp{{"GDCONT_CID", "1"},       {"GDIAL", "*99***1#"},
+                            {"GDCONT_PDP_Type", "IP"}, {"GDCONT_PDP_ADDR", "0.0.0.0"},
+                            {"GDCONT_D_COMP", "0"},    {"GDCONT_H_COMP", "0"}};
+const Expected kPacketData = join(Expected{{"GDIAL", "*99#"},
+                                           {"GDCONT_CID", "1"},
+                                           {"GDCONT_PDP_Type", "IP"},
+                                           {"GDCONT_PDP_ADDR", "0.0.0.0"},
+                                           {"GDCONT_D_COMP", "0"},
                                            {"GDCONT_H_COMP", "0"}},
                                   kStandardQos);
 const Expected kLines{{"XOn", "true"}, {"CTS", "true"}, {"DTR", "true"}};
 const Expected kQosOff{{"QosUsed", "false"}};
 
 // Siemens: the family values, then the name test's.
+// clang-format off
 const Expected kSiemensFamily = join(
     Expected{{"ModemInitString", "E0V1&C1&D2"}, {"ModemTyp", "5"}, {"Modem_Baud", "57600"}, {"COPS", "true"},
              {"Force_OPS_Num", "true"}, {"GSM_Typ", "GPRS&HSCSD"}, {"MGF", "0"}, {"index_list", "0;1;4;10;17"},
              {"GDCONT_CID", "1"}, {"GDIAL", "*99***1#"}, {"GDCONT_PDP_Type", "IP"}, {"GDCONT_PDP_ADDR", ""},
              {"GDCONT_D_COMP", ""}, {"GDCONT_H_COMP", ""}, {"Modem_found", "1"}},
     kLines, kStandardQos);
+// clang-format on
 Expected siemens(const char* name, const Expected& further = {}) {
     return join(kSiemensFamily, Expected{{"Modem_Name", name}}, further);
 }
+// clang-format off
 const Expected kSiemensHscsd{{"ModemInitString", "E0V1&D2&C1S0=0"}, {"ModemTyp", "3"}, {"Modem_Baud", "57600"},
                              {"COPS", "false"}, {"GSM_Typ", "HSCSD"}, {"MGF", "0"},
                              {"index_list", "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16"}, {"Modem_found", "1"}};
@@ -81,46 +88,57 @@ const Expected kSiemensU = join(
              {"COPS", "false"}, {"GSM_Typ", "GPRS&UMTS"}, {"MGF", "0"}, {"index_list", "0;10;17"},
              {"Modem_found", "1"}},
     kLines, kStandardPdp, kStandardQos);
+// clang-format on
 
 TEST_F(HandsetCatalogueTest, Siemens) {
-    const Expected ef = join(kSiemensFamily, Expected{{"Modem_Baud", "460800"}, {"GSM_Typ", "GPRS&UMTS"},
-                                                      {"index_list", "0;10;17"}});
+    const Expected ef =
+        join(kSiemensFamily, Expected{{"Modem_Baud", "460800"}, {"GSM_Typ", "GPRS&UMTS"}, {"index_list", "0;10;17"}});
     const Expected silent{{"CPIN", "false"}, {"CSQ", "false"}, {"COPS", "false"}};
-    runCases(&ProbeModem::GetSiemensModem, "SIEMENS", {
-        {"s40", R, join(kSiemensHscsd, Expected{{"Modem_Name", "Siemens S40"}, {"CSQ", "false"}, {"CPIN", "false"}})},
-        {"S42", R, join(kSiemensHscsd, Expected{{"Modem_Name", "Siemens S42"}})},
-        // "SL4" bars the first eight fragments of the gate only.
-        {"SL45i", U, {}},
-        {"SL45 C81", R, siemens("BenQ-Siemens C81", {{"GSM_Typ", "GPRS&EDGE"}})},
-        {"S45", R, siemens("Siemens S45 ")},
-        {"S55", R, siemens("Siemens S55", {{"DTR", "false"}})},
-        {"SK65", R, siemens("Siemens SK65", {{"ModemTyp", "21"}})},
-        {"CX65", R, siemens("Siemens CX65", silent)},
-        {"SX1", R, siemens("Siemens SX1", silent)},
-        {"SXG75", R, siemens("Siemens SXG75", {{"GSM_Typ", "GPRS&EDGE&UMTS"}})},
-        {"175", R, siemens("Quorvia pathstride box mini", {{"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"},
-                                                          {"Modem_Baud", "460800"}})},
-        {"X65", R, siemens("Siemens xx")},
-        {"183", R, siemens("BenQ-Siemens S81", {{"GSM_Typ", "GPRS&UMTS"}}), "M6250D-VM"},
-        {"EF81", R, join(ef, Expected{{"Modem_Name", "BenQ-Siemens EF81"}})},
-        {"EF91", R, join(ef, Expected{{"Modem_Name", "BenQ-Siemens EF91"}})},
-        {"EF51", R, ef},
-        {"U15 MODEL=ABC", R, join(kSiemensU, Expected{{"Modem_Name", "Siemens ABC"}})},
-        {"U15 model=A\tB\r", R, join(kSiemensU, Expected{{"Modem_Name", "Siemens AB"}})},
-        {"U10", R, join(kSiemensU, Expected{{"Modem_Name", "U10"}})},
-        {"", U, {}},
-    });
+    runCases(
+        &ProbeModem::GetSiemensModem, "SIEMENS",
+        {
+            {"s40", R,
+             join(kSiemensHscsd, Expected{{"Modem_Name", "Siemens S40"}, {"CSQ", "false"}, {"CPIN", "false"}})},
+            {"S42", R, join(kSiemensHscsd, Expected{{"Modem_Name", "Siemens S42"}})},
+            // "SL4" bars the first eight fragments of the gate only.
+            {"SL45i", U, {}},
+            {"SL45 C81", R, siemens("BenQ-Siemens C81", {{"GSM_Typ", "GPRS&EDGE"}})},
+            {"S45", R, siemens("Siemens S45 ")},
+            {"S55", R, siemens("Siemens S55", {{"DTR", "false"}})},
+            {"SK65", R, siemens("Siemens SK65", {{"ModemTyp", "21"}})},
+            {"CX65", R, siemens("Siemens CX65", silent)},
+            {"SX1", R, siemens("Siemens SX1", silent)},
+            {"SXG75", R, siemens("Siemens SXG75", {{"GSM_Typ", "GPRS&EDGE&UMTS"}})},
+            {"175", R,
+             siemens("Quorvia pathstride box mini", {{"GSM_Typ", "GPRS&EDGE&UMTS&HSDPA"}, {"Modem_Baud", "460800"}})},
+            {"X65", R, siemens("Siemens xx")},
+            {"183", R, siemens("BenQ-Siemens S81", {{"GSM_Typ", "GPRS&UMTS"}}), "M6250D-VM"},
+            {"EF81", R, join(ef, Expected{{"Modem_Name", "BenQ-Siemens EF81"}})},
+            {"EF91", R, join(ef, Expected{{"Modem_Name", "BenQ-Siemens EF91"}})},
+            {"EF51", R, ef},
+            {"U15 MODEL=ABC", R, join(kSiemensU, Expected{{"Modem_Name", "Siemens ABC"}})},
+            {"U15 model=A\tB\r", R, join(kSiemensU, Expected{{"Modem_Name", "Siemens AB"}})},
+            {"U10", R, join(kSiemensU, Expected{{"Modem_Name", "U10"}})},
+            {"", U, {}},
+        });
 }
 
 // Nokia: a row's columns and the common values.
-const Expected kNokiaCommon = join(Expected{{"ModemInitString", "E0V1&C1&D2"}, {"CSQ", "true"}, {"CPIN", "true"},
-                                            {"COPS", "true"}, {"MGF", "1"}, {"Modem_found", "1"}},
+const Expected kNokiaCommon = join(Expected{{"ModemInitString", "E0V1&C1&D2"},
+                                            {"CSQ", "true"},
+                                            {"CPIN", "true"},
+                                            {"COPS", "true"},
+                                            {"MGF", "1"},
+                                            {"Modem_found", "1"}},
                                    kStandardPdp, kStandardQos);
 constexpr const char* kHscsdModes = "0;1;2;3;4;5;6;7;8;9;10;17";
 Expected nokia(const char* name, const char* family, const char* baud, const char* bearers, const char* modes,
                const Expected& further = {}) {
     return join(kNokiaCommon,
-                Expected{{"Modem_Name", name}, {"ModemTyp", family}, {"Modem_Baud", baud}, {"GSM_Typ", bearers},
+                Expected{{"Modem_Name", name},
+                         {"ModemTyp", family},
+                         {"Modem_Baud", baud},
+                         {"GSM_Typ", bearers},
                          {"index_list", modes}},
                 further);
 }
@@ -136,6 +154,7 @@ Expected familyC(const char* name, const char* bearers, const char* modes, const
 
 TEST_F(HandsetCatalogueTest, Nokia) {
     const Expected edge10{{"edge_class", "10"}};
+    // clang-format off
     const Expected hscsd{{"ModemInitString", "E0V1&C1&D2"}, {"ModemTyp", "2"}, {"Modem_Baud", "38400"},
                          {"GSM_Typ", "HSCSD"}, {"index_list", "0;1;2;3;4;5;6;7;8;9;10"}, {"COPS", "true"},
                          {"Modem_found", "1"}};
@@ -190,19 +209,27 @@ TEST_F(HandsetCatalogueTest, Nokia) {
         {"Nokia 5500", R, nokia("Nokia 5500", "2", "230400", "GPRS&EDGE", "0;10;17", kQosOff), "V 03.10 RM-86"},
         {"Nokia 5500", U, {}, "V 03.10 RM-87"},
     });
+    // clang-format on
 }
 
 // Motorola: the early V-series phones share everything but name, speed, flags and bearers.
 Expected motorola9(const char* name, const Expected& further = {}) {
+    // clang-format off
     return join(Expected{{"Modem_Name", name}, {"ModemInitString", "E0V1"}, {"ModemTyp", "9"},
                          {"Modem_Baud", "57600"}, {"CPIN", "false"}, {"COPS", "false"}, {"GSM_Typ", "GPRS"},
                          {"MGF", "0"}, {"index_list", "0;10;17"}, {"Modem_found", "1"}},
+                // clang-format on
                 kLines, kPacketData, further);
 }
 Expected motorola3G(const char* name, const Expected& further = {}) {
-    return join(Expected{{"Modem_Name", name}, {"ModemInitString", "E0"}, {"ModemTyp", "11"},
-                         {"GSM_Typ", "GPRS&UMTS"}, {"Modem_Baud", "460800"}, {"MGF", "0"},
-                         {"index_list", "0;10;17"}, {"Modem_found", "1"}},
+    return join(Expected{{"Modem_Name", name},
+                         {"ModemInitString", "E0"},
+                         {"ModemTyp", "11"},
+                         {"GSM_Typ", "GPRS&UMTS"},
+                         {"Modem_Baud", "460800"},
+                         {"MGF", "0"},
+                         {"index_list", "0;10;17"},
+                         {"Modem_found", "1"}},
                 kLines, kPacketData, further);
 }
 
@@ -215,6 +242,7 @@ TEST_F(HandsetCatalogueTest, Motorola) {
                     Expected{{"GSM_Typ", bearers}, {"index_list", "0"}, {"xDMA", "true"}});
     };
     const Expected edge230400{{"Modem_Baud", "230400"}, {"GSM_Typ", "GPRS&EDGE"}};
+    // clang-format off
     const Expected lSeries = join(without(motorola9("Motorola L Series / TP260"), {"CPIN"}),
                                   Expected{{"ModemInitString", "E0V1&C1&D2S95=47"}, {"ModemTyp", "4"},
                                            {"CTS", "false"}});
@@ -280,14 +308,15 @@ TEST_F(HandsetCatalogueTest, Motorola) {
         {"250-000", U, {}},
         {"", U, {}},
     });
+    // clang-format on
 }
 
 // Samsung: the maker defaults, then the Samsung defaults and a row's columns.
-const Expected kSamsungMaker{{"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "8"}, {"MGF", "0"},
-                             {"index_list", "0;10;17"}, {"Force_OPS_Num", "true"}, {"Modem_found", "1"},
-                             {"GDCONT_CID", "3"}, {"GDIAL", "*99***3#"}, {"GDCONT_PDP_Type", "IP"},
-                             {"GDCONT_PDP_ADDR", "\"\""}, {"GDCONT_D_COMP", "0"}, {"GDCONT_H_COMP", "0"},
-                             {"GQMIN", "3,4,5,9,19"}, {"GQREQ", "3,4,5,9,19"}};
+const Expected kSamsungMaker{
+    {"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "8"},           {"MGF", "0"},           {"index_list", "0;10;17"},
+    {"Force_OPS_Num", "true"},         {"Modem_found", "1"},        {"GDCONT_CID", "3"},    {"GDIAL", "*99***3#"},
+    {"GDCONT_PDP_Type", "IP"},         {"GDCONT_PDP_ADDR", "\"\""}, {"GDCONT_D_COMP", "0"}, {"GDCONT_H_COMP", "0"},
+    {"GQMIN", "3,4,5,9,19"},           {"GQREQ", "3,4,5,9,19"}};
 Expected samsung(const char* name, const Expected& further = {}) {
     return join(kSamsungMaker, Expected{{"COPS", "false"}, {"CSQ", "true"}}, kLines, Expected{{"Modem_Name", name}},
                 further);
@@ -296,6 +325,7 @@ Expected samsung(const char* name, const Expected& further = {}) {
 TEST_F(HandsetCatalogueTest, Samsung) {
     const Expected family{{"GSM_Typ", "GPRS&UMTS"}, {"Modem_Baud", "460800"}, {"CPIN", "false"}};
     const Expected noCsq{{"DeviceId", "5153"}, {"Modem_Baud", "460800"}, {"CPIN", "false"}};
+    // clang-format off
     runCases(&ProbeModem::GetSamsungModem, "SAMSUNG", {
         {"183", R, join(kSamsungMaker, Expected{{"Modem_Name", "3G Device"}}), "", "Qualcomm"},
         {"129", R, samsung("Samsung SGH-Z500", family), "Z140 Z500"},
@@ -319,9 +349,11 @@ TEST_F(HandsetCatalogueTest, Samsung) {
         {"SGH-Z107", R, samsung("Samsung SGH-Z107")},
         {"SGH-X999", R, samsung(kNot)},
     });
+    // clang-format on
 }
 
 Expected lg(const char* name, const char* cops, const char* csq, const char* bearers, const char* forceOps) {
+    // clang-format off
     return join(Expected{{"Modem_Name", name}, {"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "28"},
                          {"CPIN", "false"}, {"COPS", cops}, {"CSQ", csq}, {"GSM_Typ", bearers},
                          {"Modem_Baud", "460800"}, {"MGF", "0"}, {"index_list", "0;10;17"},
@@ -329,28 +361,33 @@ Expected lg(const char* name, const char* cops, const char* csq, const char* bea
                          {"GDIAL", "*99***2#"}, {"GDCONT_PDP_Type", "IP"}, {"GDCONT_PDP_ADDR", "\"\""},
                          {"GDCONT_D_COMP", "0"}, {"GDCONT_H_COMP", "0"}, {"GQMIN", "3,4,5,9,19"},
                          {"GQREQ", "3,4,5,9,19"}},
+                // clang-format on
                 kLines);
 }
 
 TEST_F(HandsetCatalogueTest, LG) {
     const Expected u8290 = lg("LG U8290", "false", "true", "GPRS&UMTS", "false");
-    runCases(&ProbeModem::GetLGModem, "LG ELECTRONICS", {
-        {"183 KG800 8110", R, u8290},
-        {"U8290 183", R, u8290, "", "QUALCOMM INCORPORATED"},
-        {"KG800", R, lg("LG KG800", "true", "true", "GPRS", "true")},
-        {"U8130", R, lg("LG 3G Device", "true", "false", "GPRS&UMTS", "true")},
-        {"U8XXX", R, lg("LG U8130", "true", "false", "GPRS&UMTS", "true")},
-        {"8120 8500", R, lg("LG U8120", "true", "false", "GPRS&UMTS", "true")},
-    });
+    runCases(&ProbeModem::GetLGModem, "LG ELECTRONICS",
+             {
+                 {"183 KG800 8110", R, u8290},
+                 {"U8290 183", R, u8290, "", "QUALCOMM INCORPORATED"},
+                 {"KG800", R, lg("LG KG800", "true", "true", "GPRS", "true")},
+                 {"U8130", R, lg("LG 3G Device", "true", "false", "GPRS&UMTS", "true")},
+                 {"U8XXX", R, lg("LG U8130", "true", "false", "GPRS&UMTS", "true")},
+                 {"8120 8500", R, lg("LG U8120", "true", "false", "GPRS&UMTS", "true")},
+             });
 }
 
 Expected packet(const char* cid, const char* dial, const char* address, const char* min, const char* req) {
+    // clang-format off
     return {{"Modem_found", "1"}, {"GDCONT_CID", cid}, {"GDIAL", dial}, {"GDCONT_PDP_Type", "IP"},
             {"GDCONT_PDP_ADDR", address}, {"GDCONT_D_COMP", "0"}, {"GDCONT_H_COMP", "0"}, {"GQMIN", min},
             {"GQREQ", req}};
+    // clang-format on
 }
 
 TEST_F(HandsetCatalogueTest, SingleRowMakers) {
+    // clang-format off
     const Expected philips = join(
         Expected{{"ModemInitString", "E0V1&C1&D2"}, {"ModemTyp", "12"}, {"Modem_Baud", "57600"}, {"XOn", "true"},
                  {"CTS", "true"}, {"DTR", "false"}, {"GSM_Typ", "GPRS"}, {"COPS", "true"}, {"CPIN", "false"},
@@ -397,6 +434,7 @@ TEST_F(HandsetCatalogueTest, SingleRowMakers) {
               kLines, packet("2", "*99***2#", "\"\"", "3,4,5,9,19", "3,4,5,9,19"))},
         {"GU1000", N, {}},
     });
+    // clang-format on
 }
 
 // QoS off reaches the records themselves: no command is built from either, while the

@@ -26,12 +26,14 @@ struct Case {
 };
 
 // What every recognised Kessin device gets first.
+// clang-format off
 const Expected kDefaults{{"ModemInitString", "E0V1&C1&D2"}, {"ModemTyp", "6"}, {"MGF", "0"},
                          {"index_list", "0;1;3;4;6;10;17"}, {"Force_OPS_Num", "true"}, {"Modem_Baud", "57600"},
                          {"XOn", "true"}, {"CTS", "true"}, {"DTR", "false"}, {"GSM_Typ", "GPRS&HSCSD"},
                          {"COPS", "true"}, {"Modem_found", "1"}, {"GDCONT_CID", "9"}, {"GDIAL", "*99***9#"},
                          {"GDCONT_PDP_Type", "IP"}, {"GDCONT_PDP_ADDR", "\"\""}, {"GDCONT_D_COMP", "0"},
                          {"GDCONT_H_COMP", "0"}, {"GQMIN", "2,4,3,5,1"}, {"GQREQ", "2,4,3,5,10"}};
+// clang-format on
 const Expected kOnIrDA{{"XOn", "false"}, {"CTS", "false"}};
 constexpr const char* kNoCsqId = "5153";
 constexpr const char* kY145Id = "5109";
@@ -43,34 +45,48 @@ Expected kessin(const char* name, const Expected& further = {}) {
 Expected speeds(const char* bearers, const char* baud, const char* deviceId = kNot) {
     return {{"GSM_Typ", bearers}, {"Modem_Baud", baud}, {"index_list", "0;10;17"}, {"DeviceId", deviceId}};
 }
-const Expected kCardLines{{"XOn", "false"}, {"CTS", "true"}, {"DTR", "true"}, {"CSQ", "true"}, {"COPS", "true"},
-                          {"Roaming", "true"}, {"OPS_Count_max", "10"}, {"Force_OPS_Num", "true"}, {"cfun", "true"}};
+const Expected kCardLines{{"XOn", "false"},        {"CTS", "true"},           {"DTR", "true"},
+                          {"CSQ", "true"},         {"COPS", "true"},          {"Roaming", "true"},
+                          {"OPS_Count_max", "10"}, {"Force_OPS_Num", "true"}, {"cfun", "true"}};
 Expected card(const char* name, const char* deviceId, const char* modemId) {
-    return kessin(name, join(kCardLines, Expected{{"Modem_Baud", "230400"}, {"DeviceId", deviceId}, {"ModemTyp", "14"},
+    return kessin(name, join(kCardLines, Expected{{"Modem_Baud", "230400"},
+                                                  {"DeviceId", deviceId},
+                                                  {"ModemTyp", "14"},
                                                   {"index_list", "0;10;17"},
                                                   {"ModemInitString", "+CMEE=0;E0V1&C1&D2"},
-                                                  {"GSM_Typ", "GPRS&EDGE"}, {"mModemID", modemId}}));
+                                                  {"GSM_Typ", "GPRS&EDGE"},
+                                                  {"mModemID", modemId}}));
 }
 Expected broadband(const char* shownName, const char* deviceId) {
-    return kessin("Kessin Mobile Broadband Modem",
-                  join(kCardLines, Expected{{"Modem_Baud", "230400"}, {"mModemPrettyName", shownName},
-                                            {"DeviceId", deviceId}, {"mModemMaxHSDPASpeed", "3600"},
-                                            {"ModemTyp", "14"}, {"index_list", "0;4;10;17;18;19;20;"},
-                                            {"ModemInitString", "V1E1"}, {"GSM_Typ", kHsdpa}, {"mModemID", "1803"},
-                                            {"CIMI", "true"}}));
+    return kessin("Kessin Mobile Broadband Modem", join(kCardLines, Expected{{"Modem_Baud", "230400"},
+                                                                             {"mModemPrettyName", shownName},
+                                                                             {"DeviceId", deviceId},
+                                                                             {"mModemMaxHSDPASpeed", "3600"},
+                                                                             {"ModemTyp", "14"},
+                                                                             {"index_list", "0;4;10;17;18;19;20;"},
+                                                                             {"ModemInitString", "V1E1"},
+                                                                             {"GSM_Typ", kHsdpa},
+                                                                             {"mModemID", "1803"},
+                                                                             {"CIMI", "true"}}));
 }
 Expected handset3G(const char* name, const char* bearers, const char* csq, const char* deviceId = kNot) {
+    // clang-format off
     return kessin(name, {{"ModemTyp", "18"}, {"index_list", "0;10;17"}, {"GSM_Typ", bearers},
                          {"Modem_Baud", "460800"}, {"XOn", "false"}, {"CTS", "true"}, {"DTR", "true"}, {"CSQ", csq},
                          {"DeviceId", deviceId}});
+    // clang-format on
 }
 Expected late(const char* name, const char* bearers, const char* speed = kNot) {
-    return kessin(name, {{"ModemTyp", "18"}, {"index_list", "0;10;17"}, {"GSM_Typ", bearers}, {"CSQ", "true"},
-                         {"DeviceId", kY145Id}, {"mModemMaxHSDPASpeed", speed}});
+    return kessin(name, {{"ModemTyp", "18"},
+                         {"index_list", "0;10;17"},
+                         {"GSM_Typ", bearers},
+                         {"CSQ", "true"},
+                         {"DeviceId", kY145Id},
+                         {"mModemMaxHSDPASpeed", speed}});
 }
 
 class KessinCatalogueTest : public CatalogueFixture {
-protected:
+  protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
         App::mPhone->mRoaming = true;
@@ -129,10 +145,14 @@ TEST_F(KessinCatalogueTest, HandsetsOfTheFirstRows) {
         {"y118I", R, kessin("Kessin Y118i", {{"XOn", "false"}, {"CTS", "false"}, {"DTR", "true"}, {"CSQ", "true"}})},
         {"Y118", R, kessin("Kessin Y118", {{"XOn", "false"}, {"CTS", "false"}, {"DTR", "true"}, {"CSQ", "true"}})},
         {"phone 4870251", R,
-         kessin("Kessin Y140/i", {{"GSM_Typ", "GPRS&UMTS"}, {"Modem_Baud", "460800"}, {"index_list", "0;10;17;18"},
+         kessin("Kessin Y140/i", {{"GSM_Typ", "GPRS&UMTS"},
+                                  {"Modem_Baud", "460800"},
+                                  {"index_list", "0;10;17;18"},
                                   {"DeviceId", kNoCsqId}})},
         {"y150I", R,
-         kessin("Kessin Y150i", {{"GSM_Typ", "GPRS&UMTS"}, {"Modem_Baud", "460800"}, {"index_list", "0;10;17;18"},
+         kessin("Kessin Y150i", {{"GSM_Typ", "GPRS&UMTS"},
+                                 {"Modem_Baud", "460800"},
+                                 {"index_list", "0;10;17;18"},
                                  {"DeviceId", kNoCsqId}})},
         {"4870136", R, kessin("Kessin Y119/i")},
         {"Y151", R, kessin("Kessin Y151/i", speeds(kHsdpa, "460800", kY145Id)), Model::Cind},
@@ -152,13 +172,13 @@ TEST_F(KessinCatalogueTest, HandsetsOfTheFirstRows) {
 TEST_F(KessinCatalogueTest, HandsetsOfTheMiddleRows) {
     runCases({
         {"x48703119", R, kessin("Kessin Y161i", speeds(kHsdpa, "460800", kY145Id)), Model::Cind},
-        {"Y131 Y145", R, kessin("Kessin Y131i", join(speeds("GPRS&UMTS", "460800", kY145Id), Expected{{"CSQ", "true"}})),
-         Model::Cind},
+        {"Y131 Y145", R,
+         kessin("Kessin Y131i", join(speeds("GPRS&UMTS", "460800", kY145Id), Expected{{"CSQ", "true"}})), Model::Cind},
         {"y145i", R, kessin("Kessin Y145i", join(speeds(kHsdpa, "460800", kY145Id), Expected{{"CSQ", "true"}})),
          Model::Cind},
         {"Y162", R,
-         kessin("Kessin Y162i", join(speeds("GPRS&EDGE&UMTS", "460800", kNoCsqId),
-                                     Expected{{"CSQ", "false"}, {"edge_class", "10"}}))},
+         kessin("Kessin Y162i",
+                join(speeds("GPRS&EDGE&UMTS", "460800", kNoCsqId), Expected{{"CSQ", "false"}, {"edge_class", "10"}}))},
         {"KESSIN Y164", R, kessin("Kessin Y164i", speeds("GPRS&EDGE", "230400", kNoCsqId))},
         {"Y164", U, {}},
         {"KessinY164", U, {}},
@@ -172,7 +192,9 @@ TEST_F(KessinCatalogueTest, HandsetsOfTheMiddleRows) {
         {"Y110", R, kessin("Kessin Y110", kOnIrDA), Model::Same, "", true},
         {"Y107", R, kessin("Kessin Y107", {{"XOn", "false"}, {"CTS", "false"}, {"DTR", "true"}, {"CSQ", "false"}})},
         {"treo 650", R,
-         kessin("PalmOne Treo 650", {{"ModemTyp", "14"}, {"GSM_Typ", "GPRS"}, {"index_list", "0;10;17"},
+         kessin("PalmOne Treo 650", {{"ModemTyp", "14"},
+                                     {"GSM_Typ", "GPRS"},
+                                     {"index_list", "0;10;17"},
                                      {"ModemInitString", "+CMEE=0;E0V1&C1&D2"}})},
     });
 }
@@ -180,10 +202,12 @@ TEST_F(KessinCatalogueTest, HandsetsOfTheMiddleRows) {
 TEST_F(KessinCatalogueTest, PcCardsAndBroadbandModems) {
     runCases({
         {"Y123", R,
-         kessin("Kessin Y123/e", join(kCardLines, Expected{{"ModemInitString", "*EBSE=4E0V1&C1&D2"},
-                                                           {"DeviceId", "1105"}, {"ModemTyp", "13"},
-                                                           {"index_list", "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17"},
-                                                           {"CBST7", "true"}}))},
+         kessin("Kessin Y123/e",
+                join(kCardLines, Expected{{"ModemInitString", "*EBSE=4E0V1&C1&D2"},
+                                          {"DeviceId", "1105"},
+                                          {"ModemTyp", "13"},
+                                          {"index_list", "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17"},
+                                          {"CBST7", "true"}}))},
         {"y126 Y125", R, card("Kessin Y126", "1106", kNot)},
         {"Y125", R, card("Kessin Y125", "1104", kNot)},
         {"Y127", R, card("Kessin Y127", "1107", "1801")},

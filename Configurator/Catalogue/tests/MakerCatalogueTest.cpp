@@ -9,7 +9,6 @@ namespace {
 
 using namespace cataloguetest;
 
-
 constexpr const char* kHsdpa = "GPRS&EDGE&UMTS&HSDPA";
 constexpr const char* k17to20 = "17;18;19;20;";
 

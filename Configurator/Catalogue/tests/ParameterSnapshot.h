@@ -3,9 +3,9 @@
 // against expected values.
 #include "ModemParameterSet.h"
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <algorithm>
-#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <utility>
@@ -57,12 +57,13 @@ inline void expectWhole(const std::map<QString, QString>& entry, const Expected&
     auto want = entry;
     for (const auto& [member, value] : changed) {
         const auto it = want.find(QString::fromLatin1(member));
-        if (it == want.end()) ADD_FAILURE() << what << ": no member " << member;
-        else it->second = QString::fromUtf8(value);
+        if (it == want.end())
+            ADD_FAILURE() << what << ": no member " << member;
+        else
+            it->second = QString::fromUtf8(value);
     }
     const auto now = snapshot();
-    for (const auto& [member, value] : want)
-        EXPECT_EQ(now.at(member), value) << what << ": " << member.toStdString();
+    for (const auto& [member, value] : want) EXPECT_EQ(now.at(member), value) << what << ": " << member.toStdString();
 }
 
 inline void expectSet(const Expected& expected, const std::string& what) {

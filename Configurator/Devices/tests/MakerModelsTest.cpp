@@ -15,8 +15,8 @@
 #include "phoneFactory.h"
 
 #include <functional>
-#include <typeinfo>
 #include <map>
+#include <typeinfo>
 
 namespace {
 
@@ -389,8 +389,9 @@ TEST_F(MakerModelsTest, FactoryChoosesTheModelByMaker) {
     EXPECT_EQ(phoneFactory().createPhone(QStringLiteral("huawei E220\r\nOK\r\n")), nullptr);
 
     // A Kessin model of an earlier probe gives way to a plain one that keeps the IMEI.
-    for (std::shared_ptr<klPhone> kessin : {std::shared_ptr<klPhone>(std::make_shared<PhoneKessinCIND_Device>(*current)),
-                                            std::shared_ptr<klPhone>(std::make_shared<PhoneKessinY124>(*current))}) {
+    for (std::shared_ptr<klPhone> kessin :
+         {std::shared_ptr<klPhone>(std::make_shared<PhoneKessinCIND_Device>(*current)),
+          std::shared_ptr<klPhone>(std::make_shared<PhoneKessinY124>(*current))}) {
         makeCurrent(kessin);
         const auto made = phoneFactory().createPhone(QStringLiteral("huawei E220\r\nOK\r\n"));
         ASSERT_NE(made, kessin);

@@ -18,8 +18,8 @@ namespace {
 // Runs the program over a simulator of this personality: to its end, or, given a number
 // of commands, until the modem has received that many, when the modem goes away and the
 // program ends. The commands the modem received.
-std::vector<std::string> runOver(const modemsim::Personality& personality, configuratortest::ConfiguratorProgram& program,
-                                 size_t commands = 0) {
+std::vector<std::string> runOver(const modemsim::Personality& personality,
+                                 configuratortest::ConfiguratorProgram& program, size_t commands = 0) {
     using namespace std::chrono_literals;
     modemsim::ModemSimulator sim(personality);
     sim.Start();
@@ -95,8 +95,8 @@ TEST(PersonalityIdentificationTest, PhoneWithoutPinQueryIsNotAskedForThePin) {
         ASSERT_TRUE(program.prepare());
         const std::vector<std::string> identified = {"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM", "AT", "AT"};
         // The program goes on with the line; it ends when the phone goes away.
-        const auto received =
-            runOver(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)), program, identified.size() + 1);
+        const auto received = runOver(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)), program,
+                                      identified.size() + 1);
         ASSERT_GT(received.size(), identified.size());
         EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 5), identified);
         EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CPIN?"), 0);
@@ -133,7 +133,8 @@ TEST(PersonalityIdentificationTest, FirstInitCommandOfTheFamily) {
         SCOPED_TRACE(c.personality);
         configuratortest::ConfiguratorProgram program;
         ASSERT_TRUE(program.prepare());
-        const auto received = runOver(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)), program, 4);
+        const auto received =
+            runOver(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)), program, 4);
         ASSERT_GE(received.size(), 4u);
         EXPECT_EQ(received.at(3), c.command);
     }
