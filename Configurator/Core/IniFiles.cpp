@@ -59,7 +59,8 @@ void write_ini_core() {
         QStringLiteral("Autosave=") + QString::number(G::EinstellungAutosave),
         QStringLiteral("Autoclose=") + QString::number(G::EinstellungAutoClose),
         QStringLiteral("SMSCNR=") + G::ReadSMSServiceCenterNummer,
-        QStringLiteral("Language=48"),
+        // The user's language choice, so that the next start keeps it; 48 when none was made.
+        QStringLiteral("Language=") + QString::number(G::Sprache >= 1 && G::Sprache <= 7 ? G::Sprache : 48),
         QStringLiteral("Modemscripts=") + G::Modemscripts_Info,
         QStringLiteral("OPS_ID=") + (G::OPS_Manually ? G::OPS_ID_Info : QString()),
         QStringLiteral("HSCSD_ETSI=") + (G::HSCSD_ETSI_Info.isEmpty() ? QStringLiteral("0") : G::HSCSD_ETSI_Info),

@@ -2,6 +2,8 @@
 // and the custom settings (the start-up library; the rest of IniFiles is the state's).
 #include "IniFiles.h"
 
+#include <optional>
+
 #include "App.h"
 #include "CheckBox.h"
 #include "DisclosureTriangle.h"
@@ -46,7 +48,15 @@ void showLanguageWindow() {
     window.ShowModal();
 }
 
-void applyLanguageLine() {
+// The stored language choice: an index of App::setlanguage; older files hold 48, no choice.
+std::optional<int32_t> storedLanguage(const QString& value) {
+    bool ok = false;
+    const int32_t index = value.trimmed().toInt(&ok);
+    if (!ok || index < 1 || index > 7) return std::nullopt;
+    return index;
+}
+
+void applyLanguageLine(const QString& value) {
     struct Caption {
         const char* control;
         const char* text;
@@ -66,7 +76,11 @@ void applyLanguageLine() {
         if (auto* radio = window.Find<rb::RadioButton>(name)) radio->SetCaption(text);
     }
     bool loaded = false;
-    if (G::MacOSX) {
+    if (const auto chosen = storedLanguage(value)) {
+        G::Sprache = *chosen;
+        App::setlanguage(G::Sprache);
+        loaded = true;
+    } else if (G::MacOSX) {
         G::Sprache = G::get_SystemLanguageOsX(loaded);
         App::setlanguage(G::Sprache);
     } else {
@@ -160,7 +174,7 @@ void Read_INI() {
         }
         if (stored) continue;
         if (is("Language=")) {
-            applyLanguageLine();
+            applyLanguageLine(value);
         } else if (is("Modemscripts=")) {
             G::Modemscripts_Info = beginsWithOne(value) ? value : QString();
         } else if (is("OPS_ID=")) {

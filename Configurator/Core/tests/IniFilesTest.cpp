@@ -73,7 +73,7 @@ TEST_F(IniFilesTest, WrittenFileReadsBackEveryValue) {
     const QStringList fixed = {QStringLiteral("Autoinit=1"), QStringLiteral("Autopin=1"), QStringLiteral("Autosave=0"),
                                QStringLiteral("Autoclose=1")};
     EXPECT_EQ(lines.mid(6, 4), fixed);
-    EXPECT_EQ(lines[11], QStringLiteral("Language=48"));
+    EXPECT_EQ(lines[11], QStringLiteral("Language=48")) << "no language chosen yet";
     EXPECT_EQ(lines[14], QStringLiteral("HSCSD_ETSI=0"));
     EXPECT_EQ(lines[16], QStringLiteral("Minimized=1"));
     EXPECT_EQ(lines[18], QStringLiteral("Update=1"));
@@ -107,6 +107,32 @@ TEST_F(IniFilesTest, WrittenFileReadsBackEveryValue) {
     EXPECT_EQ(G::Update_Info, QStringLiteral("1"));
     EXPECT_EQ(CryptUtils::F_DecryptString(G::ReadStatus1), QStringLiteral("1234"));
     EXPECT_TRUE(responder.Messages().isEmpty());
+}
+
+// The language the user chose is stored, and the next start takes it instead of asking the
+// system; a file of the older form (48) or an index out of range still follows the system.
+TEST_F(IniFilesTest, ChosenLanguageIsKeptForTheNextStart) {
+    App::appPreferences = std::make_shared<appPreferences>();
+    G::Sprache = 3;
+    IniFiles::write_ini_core();
+    ASSERT_GT(iniLines().size(), 11);
+    EXPECT_EQ(iniLines()[11], QStringLiteral("Language=3"));
+
+    const struct {
+        const char* line;
+        int expected;  // 0: the system's language
+    } cases[] = {{"Language=3\n", 3}, {"Language=1\n", 1}, {"Language=48\n", 0}, {"Language=9\n", 0}};
+    G::MacOSX = true;  // no language window
+    bool loaded = false;
+    const int32_t system = G::get_SystemLanguageOsX(loaded);
+    for (const auto& c : cases) {
+        G::Sprache = 0;
+        writeFile(ini(), c.line);
+        rb::ScriptedResponder responder;
+        readIni(responder);
+        EXPECT_EQ(G::Sprache, c.expected ? c.expected : system) << c.line;
+        EXPECT_TRUE(responder.ModalWindows().isEmpty()) << c.line;
+    }
 }
 
 TEST_F(IniFilesTest, StoredPinAndOperatorLines) {
@@ -289,7 +315,8 @@ TEST_F(IniFilesTest, LinesSetMainWindowAndLanguage) {
     } cases[] = {
         {"OPS_Manually=1,xyz\nMinimized=1\nVPN=1,3B3B3B\n", false, 1, true, false, true},
         {"Language=\nOPS_Manually=0\nMinimized=0\nVPN=0,3B3B3B\n", false, 1, false, true, false},
-        {"Language=\nLanguage=2\n", false, 2, false, true, false},
+        {"Language=\nLanguage=48\n", false, 2, false, true, false},
+        {"Language=2\n", false, 0, false, true, false},  // a stored choice asks nothing
         {"Language=\nVPN=0,\n", true, 0, false, true, false},
         {"VPN=1,\nOPS_Manually=1\n", true, 1, true, true, false},
     };
