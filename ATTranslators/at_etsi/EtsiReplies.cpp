@@ -65,30 +65,18 @@ std::string_view FieldsAfter(const ReplyText& text, std::string_view prefix) {
     return text.After(prefix).Skip(" ").Rest();
 }
 
-// Where a reply that is a quick query's answer is read from: `prefix` then numbers separated by
-// commas, as many as `values` holds or the reply gives.
-void ReadInts(const ReplyText& text, std::string_view prefix, int32_t* values, size_t count) {
-    ReplyCursor cursor = text.After(prefix);
-    for (size_t i = 0; i < count && cursor.Ok(); ++i) {
-        if (i > 0) cursor.Literal(",");
-        cursor.Int(values[i]);
-    }
-}
-
 }  // namespace
 
 extern "C" {
 
 VTATMessage* iETSI_SIGNAL_STRENGTH(const char* reply, int32_t* status) {
     const int32_t start = ReplyText(reply).Contains("CSQ") ? VTATStatusIncomplete : VTATStatusNotMine;
-    if (!QueryComplete(reply, status, start, "+CSQ:", VTATStatusError, VTATStatusError)) return nullptr;
     VTATSignalStrength* signal = nullptr;
-    VTATMessage* message = NewReply(ETSI_SIGNAL_STRENGTH, signal);
+    VTATMessage* message = NumbersReply(reply, status, start, "+CSQ:", ETSI_SIGNAL_STRENGTH, signal, 2,
+                                        VTATStatusError, VTATStatusError);
     if (!message) return nullptr;
-    int32_t values[2] = {0, 0};
-    ReadInts(ReplyText(reply), "+CSQ:", values, 2);
-    signal->signal = Scaled(values[0]);
-    signal->bitErrorRate = Scaled(values[1]);
+    signal->signal = Scaled(signal->signal);
+    signal->bitErrorRate = Scaled(signal->bitErrorRate);
     return message;
 }
 
@@ -134,21 +122,15 @@ VTATMessage* iETSI_SET_HSCSD_NONTRANS_CALL_CONF(const char* reply, int32_t* stat
 }
 
 VTATMessage* iETSI_GET_NETWORK_REG(const char* reply, int32_t* status) {
-    if (!QueryComplete(reply, status, VTATStatusIncomplete, "+CREG:")) return nullptr;
     VTATNetworkReg* reg = nullptr;
-    VTATMessage* message = NewReply(ETSI_GET_NETWORK_REG, reg);
-    if (message) ReadInts(ReplyText(reply), "+CREG:", &reg->n, 2);
-    return message;
+    return NumbersReply(reply, status, VTATStatusIncomplete, "+CREG:", ETSI_GET_NETWORK_REG, reg, 2);
 }
 
 VTATMessage* iETSI_GET_PHONE_FUNCTION(const char* reply, int32_t* status) {
     const int32_t start = ReplyText(reply).Contains("CFUN") ? VTATStatusIncomplete : VTATStatusNotMine;
-    if (!QueryComplete(reply, status, start, "+CFUN:")) return nullptr;
     VTATPhoneFunction* function = nullptr;
-    VTATMessage* message = NewReply(ETSI_GET_PHONE_FUNCTION, function);
-    if (!message) return nullptr;
-    ReadInts(ReplyText(reply), "+CFUN:", &function->fun, 1);
-    Trace("device function fun:%d\n", function->fun);
+    VTATMessage* message = NumbersReply(reply, status, start, "+CFUN:", ETSI_GET_PHONE_FUNCTION, function, 1);
+    if (message) Trace("device function fun:%d\n", function->fun);
     return message;
 }
 
@@ -198,35 +180,24 @@ VTATMessage* iETSI_GET_EX_PLMN_SELECTION(const char* reply, int32_t* status) {
 }
 
 VTATMessage* iETSI_GET_REP_MOB_TERM_ERROR(const char* reply, int32_t* status) {
-    if (!QueryComplete(reply, status, VTATStatusIncomplete, "+CMEE:")) return nullptr;
     VTATReportMobTermError* report = nullptr;
-    VTATMessage* message = NewReply(ETSI_GET_REP_MOB_TERM_ERROR, report);
-    if (!message) return nullptr;
-    ReadInts(ReplyText(reply), "+CMEE:", &report->n, 1);
-    Trace("reportstatus n:%d\n", report->n);
+    VTATMessage* message =
+        NumbersReply(reply, status, VTATStatusIncomplete, "+CMEE:", ETSI_GET_REP_MOB_TERM_ERROR, report, 1);
+    if (message) Trace("reportstatus n:%d\n", report->n);
     return message;
 }
 
 VTATMessage* iETSI_GET_BEARER_SERVICE_TYPE(const char* reply, int32_t* status) {
-    if (!QueryComplete(reply, status, VTATStatusIncomplete, "+CBST:")) return nullptr;
-    VTATBearerServiceType* bearer = nullptr;
-    VTATMessage* message = NewReply(ETSI_GET_BEARER_SERVICE_TYPE, bearer);
-    if (!message) return nullptr;
-    int32_t values[3] = {0, 0, 0};
-    ReadInts(ReplyText(reply), "+CBST:", values, 3);
-    bearer->speed = values[0];
-    bearer->name = values[1];
-    bearer->connectionElement = values[2];
-    Trace("bearer service type speed:%d name:%d ce:%d\n", values[0], values[1], values[2]);
+    VTATBearerServiceType* b = nullptr;
+    VTATMessage* message =
+        NumbersReply(reply, status, VTATStatusIncomplete, "+CBST:", ETSI_GET_BEARER_SERVICE_TYPE, b, 3);
+    if (message) Trace("bearer service type speed:%d name:%d ce:%d\n", b->speed, b->name, b->connectionElement);
     return message;
 }
 
 VTATMessage* iETSI_GET_HSCSD_NONTRANS_CALL_CONF(const char* reply, int32_t* status) {
-    if (!QueryComplete(reply, status, VTATStatusIncomplete, "+CHSN:")) return nullptr;
     VTATHscsdConf* conf = nullptr;
-    VTATMessage* message = NewReply(ETSI_GET_HSCSD_NONTRANS_CALL_CONF, conf);
-    if (message) ReadInts(ReplyText(reply), "+CHSN:", conf->values, 4);
-    return message;
+    return NumbersReply(reply, status, VTATStatusIncomplete, "+CHSN:", ETSI_GET_HSCSD_NONTRANS_CALL_CONF, conf, 4);
 }
 
 VTATMessage* iETSI_REQ_INT_MOBILE_SUBSC_ID(const char* reply, int32_t* status) {
@@ -299,17 +270,15 @@ VTATMessage* iETSI_SET_FACILITY_LOCK(const char* reply, int32_t* status) {
     if (*status != VTATStatusComplete || !text.Contains("+CLCK:")) return nullptr;
     VTATFacilityLock* lock = nullptr;
     VTATMessage* message = NewReply(ETSI_SET_FACILITY_LOCK, lock);
-    if (message) ReadInts(text, "+CLCK:", &lock->status, 1);
+    if (message) text.After("+CLCK:").Int(lock->status);
     return message;
 }
 
 VTATMessage* iETSI_GET_INDICATOR_CTRL(const char* reply, int32_t* status) {
     const int32_t start = ReplyText(reply).Contains("CIND") ? VTATStatusIncomplete : VTATStatusNotMine;
-    if (!QueryComplete(reply, status, start, "+CIND:", VTATStatusError, VTATStatusError)) return nullptr;
     VTATIndicatorValues* indicators = nullptr;
-    VTATMessage* message = NewReply(ETSI_GET_INDICATOR_CTRL, indicators);
-    if (message) ReadInts(ReplyText(reply), "+CIND:", indicators->values, 16);
-    return message;
+    return NumbersReply(reply, status, start, "+CIND:", ETSI_GET_INDICATOR_CTRL, indicators, 16, VTATStatusError,
+                        VTATStatusError);
 }
 
 VTATMessage* iETSI_SET_UNSTRUCT_SUPP_SERV_DATA(const char* reply, int32_t* status) {

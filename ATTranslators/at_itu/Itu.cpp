@@ -21,12 +21,9 @@ char* oITU_GET_LOCAL_FLOW_CTRL(const VTATMessage* request, int32_t* status) {
 }
 
 VTATMessage* iITU_GET_LOCAL_FLOW_CTRL(const char* reply, int32_t* status) {
-    if (!QueryComplete(reply, status, VTATStatusIncomplete, "+IFC:")) return nullptr;
     VTATLocalFlowCtrl* flow = nullptr;
-    VTATMessage* message = NewReply(ITU_GET_LOCAL_FLOW_CTRL, flow);
-    if (!message) return nullptr;
-    ReplyText(reply).After("+IFC:").Int(flow->dceByDte).Literal(",").Int(flow->dteByDce);
-    Trace("local flow control dce:%d dte:%d\n", flow->dceByDte, flow->dteByDce);
+    VTATMessage* message = NumbersReply(reply, status, VTATStatusIncomplete, "+IFC:", ITU_GET_LOCAL_FLOW_CTRL, flow, 2);
+    if (message) Trace("local flow control dce:%d dte:%d\n", flow->dceByDte, flow->dteByDce);
     return message;
 }
 

@@ -32,14 +32,8 @@ char* oKS_GET_NETWORK_CAPABILITY(const VTATMessage* request, int32_t* status) {
 }
 
 VTATMessage* iKS_GET_NETWORK_CAPABILITY(const char* reply, int32_t* status) {
-    if (!QueryComplete(reply, status, VTATStatusIncomplete, "*ERINFO:")) return nullptr;
     VTATNetworkCapability* capability = nullptr;
-    VTATMessage* message = NewReply(KS_GET_NETWORK_CAPABILITY, capability);
-    if (message) {
-        int32_t* v = capability->values;
-        ReplyText(reply).After("*ERINFO:").Int(v[0]).Literal(",").Int(v[1]).Literal(",").Int(v[2]);
-    }
-    return message;
+    return NumbersReply(reply, status, VTATStatusIncomplete, "*ERINFO:", KS_GET_NETWORK_CAPABILITY, capability, 3);
 }
 
 char* oKS_GET_E2GPSCTL(const VTATMessage* request, int32_t* status) {
@@ -47,12 +41,9 @@ char* oKS_GET_E2GPSCTL(const VTATMessage* request, int32_t* status) {
 }
 
 VTATMessage* iKS_GET_E2GPSCTL(const char* reply, int32_t* status) {
-    if (!QueryComplete(reply, status, VTATStatusIncomplete, "*E2GPSCTL:")) return nullptr;
     VTATE2GpsCtl* gps = nullptr;
-    VTATMessage* message = NewReply(KS_GET_E2GPSCTL, gps);
-    if (!message) return nullptr;
-    ReplyText(reply).After("*E2GPSCTL:").Int(gps->mode).Literal(",").Int(gps->fixInterval).Literal(",").Int(gps->third);
-    Trace("GET E2GPSCTL mode:%d fix_interval:%d\n", gps->mode, gps->fixInterval);
+    VTATMessage* message = NumbersReply(reply, status, VTATStatusIncomplete, "*E2GPSCTL:", KS_GET_E2GPSCTL, gps, 3);
+    if (message) Trace("GET E2GPSCTL mode:%d fix_interval:%d\n", gps->mode, gps->fixInterval);
     return message;
 }
 

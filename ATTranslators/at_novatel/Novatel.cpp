@@ -21,12 +21,9 @@ char* oNOVATEL_GET_PREF_CUR_ACT(const VTATMessage* request, int32_t* status) {
 }
 
 VTATMessage* iNOVATEL_GET_PREF_CUR_ACT(const char* reply, int32_t* status) {
-    if (!QueryComplete(reply, status, VTATStatusIncomplete, "$NWRAT:")) return nullptr;
     VTATPrefCurAct* act = nullptr;
-    VTATMessage* message = NewReply(NOVATEL_GET_PREF_CUR_ACT, act);
-    if (!message) return nullptr;
-    ReplyText(reply).After("$NWRAT:").Int(act->mode).Literal(",").Int(act->domain).Literal(",").Int(act->state);
-    Trace("rat status mode:%d domain:%d state:%d\n", act->mode, act->domain, act->state);
+    VTATMessage* message = NumbersReply(reply, status, VTATStatusIncomplete, "$NWRAT:", NOVATEL_GET_PREF_CUR_ACT, act, 3);
+    if (message) Trace("rat status mode:%d domain:%d state:%d\n", act->mode, act->domain, act->state);
     return message;
 }
 

@@ -20,12 +20,9 @@ char* oZTE_GET_NET_SEL_MOD(const VTATMessage* request, int32_t* status) {
 }
 
 VTATMessage* iZTE_GET_NET_SEL_MOD(const char* reply, int32_t* status) {
-    if (!QueryComplete(reply, status, VTATStatusIncomplete, "+ZSNT:")) return nullptr;
     VTATNetSelMode* mode = nullptr;
-    VTATMessage* message = NewReply(ZTE_GET_NET_SEL_MOD, mode);
-    if (!message) return nullptr;
-    ReplyText(reply).After("+ZSNT:").Int(mode->cmMode).Literal(",").Int(mode->netSelMode).Literal(",").Int(mode->prefAcq);
-    Trace("cm_mode:%d net_sel_mode:%d pref_acq:%d\n", mode->cmMode, mode->netSelMode, mode->prefAcq);
+    VTATMessage* message = NumbersReply(reply, status, VTATStatusIncomplete, "+ZSNT:", ZTE_GET_NET_SEL_MOD, mode, 3);
+    if (message) Trace("cm_mode:%d net_sel_mode:%d pref_acq:%d\n", mode->cmMode, mode->netSelMode, mode->prefAcq);
     return message;
 }
 

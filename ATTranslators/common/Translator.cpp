@@ -119,6 +119,20 @@ bool QueryComplete(const char* reply, int32_t* status, int32_t start, const char
     return false;
 }
 
+VTATMessage* NumbersReply(const char* reply, int32_t* status, int32_t start, const char* marker, int32_t id,
+                          size_t dataSize, size_t count, int32_t onError, int32_t empty) {
+    if (!QueryComplete(reply, status, start, marker, onError, empty)) return nullptr;
+    VTATMessage* message = NewReply(id, dataSize);
+    if (!message) return nullptr;
+    auto* values = static_cast<int32_t*>(message->data);
+    ReplyCursor cursor = ReplyText(reply).After(marker);
+    for (size_t i = 0; i < count && cursor.Ok(); ++i) {
+        if (i > 0) cursor.Literal(",");
+        cursor.Int(values[i]);
+    }
+    return message;
+}
+
 VTATMessage* AnswerTextReply(const char* reply, int32_t* status, int32_t id, const char* echoName) {
     if (!QueryComplete(reply, status, VTATStatusIncomplete, nullptr)) return nullptr;
     const ReplyText whole(reply);

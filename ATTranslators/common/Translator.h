@@ -79,6 +79,21 @@ VTATMessage* SetReply(const char* reply, int32_t* status, int32_t start, int32_t
 bool QueryComplete(const char* reply, int32_t* status, int32_t start, const char* marker,
                    int32_t onError = VTATStatusComplete, int32_t empty = VTATStatusNotMine);
 
+// The reply of a query whose data record begins with `count` numbers read after `marker`,
+// comma-separated (as many as the reply gives): QueryComplete's judgement, then the record.
+VTATMessage* NumbersReply(const char* reply, int32_t* status, int32_t start, const char* marker, int32_t id,
+                          size_t dataSize, size_t count, int32_t onError = VTATStatusComplete,
+                          int32_t empty = VTATStatusNotMine);
+template <class Record>
+VTATMessage* NumbersReply(const char* reply, int32_t* status, int32_t start, const char* marker, int32_t id,
+                          Record*& data, size_t count, int32_t onError = VTATStatusComplete,
+                          int32_t empty = VTATStatusNotMine) {
+    static_assert(sizeof(Record) % sizeof(int32_t) == 0);
+    VTATMessage* message = NumbersReply(reply, status, start, marker, id, sizeof(Record), count, onError, empty);
+    data = message ? static_cast<Record*>(message->data) : nullptr;
+    return message;
+}
+
 // An answer text (VTATText, id `id`): start 4; "ERROR" 2 without reply; "OK" 2 with the text
 // before the "OK". When `echoName` is given and the text holds it, the first line is the echo
 // and the answer is the second line.

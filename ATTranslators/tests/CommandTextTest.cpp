@@ -249,6 +249,9 @@ const std::vector<TextCase>& Cases() {
     return cases;
 }
 
+// Failures name the case, not its bytes.
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
 class CommandText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(CommandText, IsExactOrRefused) {

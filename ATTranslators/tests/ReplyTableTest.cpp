@@ -236,6 +236,9 @@ const std::vector<ReplyCase>& Cases() {
     return cases;
 }
 
+// Failures name the case, not its bytes.
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+
 class ReplyTable : public ::testing::TestWithParam<ReplyCase> {};
 
 void ExpectRecord(const ReplyCase& c, const VTATMessage* reply) {

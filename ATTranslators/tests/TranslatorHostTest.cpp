@@ -71,7 +71,7 @@ TEST_F(TranslatorHostTest, SignalQualityInThreePieces) {
     Personality huawei = Shipped("huawei");
     huawei.echo = false;
     huawei.chunkBytes = 8;  // "\r\n+CSQ: 15,99\r\n\r\nOK\r\n" in 8, 8 and 6 bytes
-    huawei.chunkGapMs = 150;
+    huawei.chunkGapMs = 300;
     Begin(huawei);
     const Exchange csq = Run("at_huawei", "ETSI_SIGNAL_STRENGTH", Plain(ETSI_SIGNAL_STRENGTH));
     EXPECT_EQ(csq.sent, "AT+CSQ\r");
