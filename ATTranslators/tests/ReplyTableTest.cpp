@@ -81,6 +81,10 @@ const std::vector<ReplyCase>& Cases() {
          Is<VTATPlmnSelection>([](auto& r) { EXPECT_EQ(r.mode, 0); EXPECT_STREQ(r.oper, ""); })},
         {"cops_unquoted_numeric", "at_etsi", "ETSI_GET_PLMN_SELECTION", "\r\n+COPS: 1,2,26202,0\r\n\r\nOK\r\n", 2, 60, 268,
          Is<VTATPlmnSelection>([](auto& r) { EXPECT_EQ(r.mode, 1); EXPECT_STREQ(r.oper, "26202"); })},
+        {"cops_name_cut", "at_etsi", "ETSI_GET_PLMN_SELECTION", "\r\n+COPS: 0,0,\"" + std::string(300, 'N') + "\",2\r\n\r\nOK\r\n",
+         2, 60, 268, Is<VTATPlmnSelection>([](auto& r) {
+             EXPECT_EQ(std::string(r.oper), std::string(255, 'N')); EXPECT_EQ(r.accessTechnology, 2);
+         })},
         {"cops_scan_ranges", "at_etsi", "ETSI_GET_EX_PLMN_SELECTION",
          "AT+COPS=?\r\r\n+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",2),(1,\"Vodafone.de\",\"Vodafone\",\"26202\",2),"
          "(3,\"E-Plus\",\"E-Plus\",\"26203\",0),,(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n",
@@ -130,6 +134,8 @@ const std::vector<ReplyCase>& Cases() {
          Is<VTATText>([](auto& r) { EXPECT_STREQ(r.text, "\r\n351234567890124\r\n\r\n"); })},
         {"cgmi_ok_inside", "at_etsi", "ETSI_REQ_MANUFACTURE_ID", "\r\nNOKIA\r\n\r\nOK\r\n", 2, 6, 2048,
          Is<VTATText>([](auto& r) { EXPECT_STREQ(r.text, "\r\nNOKIA\r\n\r\n"); })},
+        {"cgmi_cut", "at_etsi", "ETSI_REQ_MANUFACTURE_ID", "AT+CGMI\r\r\n" + std::string(3000, 'M') + "\r\n\r\nOK\r\n", 2, 6,
+         2048, Is<VTATText>([](auto& r) { EXPECT_EQ(std::string(r.text), std::string(2047, 'M')); })},
         {"cgmr_echo", "at_etsi", "ETSI_REQ_REVISION_ID", "AT+CGMR\r\r\n11.117.09.04.00\r\n\r\nOK\r\n", 2, 8, 2048,
          Is<VTATText>([](auto& r) { EXPECT_STREQ(r.text, "11.117.09.04.00"); })},
         {"cgmm_error", "at_etsi", "ETSI_REQ_MODEL_ID", "AT+CGMM\r\r\nERROR\r\n", 2, 0, 0, nullptr},
