@@ -225,4 +225,15 @@ TEST(TranslatorHostResolve, RefusesBundlesOthersMayWrite) {
     EXPECT_EQ(host.Bundle("at_etsi"), nullptr);
 }
 
+TEST(TranslatorHostResolve, FolderFromTheEnvironmentElseTheBuilds) {
+    ::setenv("SKL_AT_TRANSLATORS", "/nowhere/translators", 1);
+    EXPECT_EQ(TranslatorHost::DefaultFolder(), "/nowhere/translators");
+    TranslatorHost elsewhere;
+    EXPECT_FALSE(elsewhere.Resolve("", "ETSI_SIGNAL_STRENGTH").has_value());
+    ::unsetenv("SKL_AT_TRANSLATORS");
+    EXPECT_EQ(TranslatorHost::DefaultFolder(), SKL_AT_TRANSLATORS_BUILD_DIR);
+    TranslatorHost built;
+    EXPECT_TRUE(built.Resolve("", "ETSI_SIGNAL_STRENGTH").has_value());
+}
+
 }  // namespace
