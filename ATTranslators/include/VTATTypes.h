@@ -41,6 +41,8 @@ typedef struct VTATMessage {
     int32_t dataSize;  /* bytes of the data record */
     void* data;        /* the command's data record, or none */
 } VTATMessage;
+VTAT_STATIC_ASSERT(offsetof(VTATMessage, dataSize) == 8 && sizeof(VTATMessage) == (sizeof(void*) == 8 ? 24 : 16),
+                   "VTATMessage");
 
 typedef enum VTATStatus {
     VTATStatusNotMine = 1,

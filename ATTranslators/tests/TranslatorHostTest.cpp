@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,17 @@ TEST_F(TranslatorHostTest, SilentModemTimesOut) {
     EXPECT_FALSE(csq.Complete());
     EXPECT_EQ(csq.reply, nullptr);
     EXPECT_EQ(mSim->Received(), (std::vector<std::string>{"AT+CSQ"}));
+}
+
+TEST_F(TranslatorHostTest, UnpluggedModemEndsTheExchange) {
+    Personality silent = Shipped("generic");
+    silent.silent = true;
+    Begin(silent);
+    QTimer::singleShot(100, [this] { mSim->Stop(); });
+    const Exchange csq = Run("", "ETSI_SIGNAL_STRENGTH", Plain(ETSI_SIGNAL_STRENGTH));
+    EXPECT_TRUE(csq.lost);
+    EXPECT_FALSE(csq.timedOut);
+    EXPECT_EQ(csq.reply, nullptr);
 }
 
 TEST(TranslatorHostResolve, FamilyBundleFirstThenTheCommonOnes) {
