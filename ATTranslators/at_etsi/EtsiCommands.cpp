@@ -147,8 +147,8 @@ char* oETSI_RESTRICT_SIM_ACCESS(const VTATMessage* request, int32_t* status) {
 }
 
 char* oETSI_CHANGE_PASSWORD(const VTATMessage* request, int32_t* status) {
-    const auto* p = RequestData<VTATChangePassword>(request, ETSI_CHANGE_PASSWORD, status,
-                                                    offsetof(VTATChangePassword, result));
+    const auto* p =
+        RequestData<VTATChangePassword>(request, ETSI_CHANGE_PASSWORD, status, offsetof(VTATChangePassword, result));
     if (!p) return nullptr;
     if (!Terminated(p->facility) || !Terminated(p->oldPassword) || !Terminated(p->newPassword) ||
         !IsFacility(p->facility) || !IsQuotable(p->oldPassword) || !IsQuotable(p->newPassword))
@@ -164,7 +164,8 @@ char* oETSI_SET_FACILITY_LOCK(const VTATMessage* request, int32_t* status) {
     if (!Terminated(lock->facility) || !Terminated(lock->password) || !IsFacility(lock->facility) ||
         !IsQuotable(lock->password))
         return Refused(status);
-    if (!lock->password[0]) return FormattedCommand(status, kTextBuffer, "AT+CLCK=\"%s\",%d\r", lock->facility, lock->mode);
+    if (!lock->password[0])
+        return FormattedCommand(status, kTextBuffer, "AT+CLCK=\"%s\",%d\r", lock->facility, lock->mode);
     return FormattedCommand(status, kTextBuffer, "AT+CLCK=\"%s\",%d,\"%s\"\r", lock->facility, lock->mode,
                             lock->password);
 }

@@ -19,15 +19,15 @@ int32_t Scaled(int32_t value) {
 }
 
 // The PIN states, tested in this order; a later match wins ("SIM PIN2" holds "SIM PIN").
-constexpr std::array<const char*, 16> kPinStates{
-    "READY",      "SIM PIN",    "SIM PUK",    "PH-SIM PIN",    "PH-FSIM PIN",   "PH-FSIM PUK",
-    "SIM PIN2",   "SIM PUK2",   "PH-NET PIN", "PH-NET PUK",    "PH-NETSUB PIN", "PH-NETSUB PUK",
-    "PH-SP PIN",  "PH-SP PUK",  "PH-CORP PIN", "PH-CORP PUK"};
+constexpr std::array<const char*, 16> kPinStates{"READY",       "SIM PIN",     "SIM PUK",       "PH-SIM PIN",
+                                                 "PH-FSIM PIN", "PH-FSIM PUK", "SIM PIN2",      "SIM PUK2",
+                                                 "PH-NET PIN",  "PH-NET PUK",  "PH-NETSUB PIN", "PH-NETSUB PUK",
+                                                 "PH-SP PIN",   "PH-SP PUK",   "PH-CORP PIN",   "PH-CORP PUK"};
 
 // The comma-separated fields of a reply line: a field ends at a comma or the line's end; a
 // field in double quotes may hold commas.
 class FieldReader {
-public:
+  public:
     explicit FieldReader(std::string_view rest) : mRest(rest) {}
 
     std::optional<std::string_view> Next() {
@@ -55,7 +55,7 @@ public:
         return field.has_value();
     }
 
-private:
+  private:
     std::string_view mRest;
     bool mDone = false;
 };
@@ -72,8 +72,8 @@ extern "C" {
 VTATMessage* iETSI_SIGNAL_STRENGTH(const char* reply, int32_t* status) {
     const int32_t start = ReplyText(reply).Contains("CSQ") ? VTATStatusIncomplete : VTATStatusNotMine;
     VTATSignalStrength* signal = nullptr;
-    VTATMessage* message = NumbersReply(reply, status, start, "+CSQ:", ETSI_SIGNAL_STRENGTH, signal, 2,
-                                        VTATStatusError, VTATStatusError);
+    VTATMessage* message =
+        NumbersReply(reply, status, start, "+CSQ:", ETSI_SIGNAL_STRENGTH, signal, 2, VTATStatusError, VTATStatusError);
     if (!message) return nullptr;
     signal->signal = Scaled(signal->signal);
     signal->bitErrorRate = Scaled(signal->bitErrorRate);
@@ -206,7 +206,9 @@ VTATMessage* iETSI_REQ_INT_MOBILE_SUBSC_ID(const char* reply, int32_t* status) {
     const std::string_view answer = whole.View().substr(0, whole.FindOk());
     const ReplyText text(answer);
     // After "+CIMI:" or the echo's "+CIMI" when there is one; the digits follow line ends.
-    ReplyCursor cursor = text.Contains("+CIMI:") ? text.After("+CIMI:") : text.Contains("+CIMI") ? text.After("+CIMI") : text.Start();
+    ReplyCursor cursor = text.Contains("+CIMI:")  ? text.After("+CIMI:")
+                         : text.Contains("+CIMI") ? text.After("+CIMI")
+                                                  : text.Start();
     VTATImsi imsi{};
     if (!cursor.Skip(" \r\n\x1a").Digits(imsi.imsi, sizeof imsi.imsi).Ok()) {
         Trace("IMSI missing\n");
@@ -241,7 +243,13 @@ VTATMessage* iETSI_RESTRICT_SIM_ACCESS(const char* reply, int32_t* status) {
     VTATSimAccessReply* access = nullptr;
     VTATMessage* message = NewReply(ETSI_RESTRICT_SIM_ACCESS, access);
     if (!message) return nullptr;
-    ReplyText(reply).After("+CRSM:").Int(access->sw1).Literal(",").Int(access->sw2).Literal(",").Literal(" \"")
+    ReplyText(reply)
+        .After("+CRSM:")
+        .Int(access->sw1)
+        .Literal(",")
+        .Int(access->sw2)
+        .Literal(",")
+        .Literal(" \"")
         .Until("\" \t\r\n", access->response, sizeof access->response);
     return message;
 }

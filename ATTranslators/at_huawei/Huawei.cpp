@@ -25,8 +25,17 @@ VTATMessage* iHUAWEI_GET_SYS_CONF_REF_SET(const char* reply, int32_t* status) {
     VTATSysConfig* c = nullptr;
     VTATMessage* message = NewReply(HUAWEI_GET_SYS_CONF_REF_SET, c);
     if (!message) return nullptr;
-    ReplyText(reply).After("SYSCFG:").Int(c->mode).Literal(",").Int(c->acquisitionOrder).Literal(",").Hex(c->band)
-        .Literal(",").Int(c->roaming).Literal(",").Int(c->serviceDomain);
+    ReplyText(reply)
+        .After("SYSCFG:")
+        .Int(c->mode)
+        .Literal(",")
+        .Int(c->acquisitionOrder)
+        .Literal(",")
+        .Hex(c->band)
+        .Literal(",")
+        .Int(c->roaming)
+        .Literal(",")
+        .Int(c->serviceDomain);
     Trace("system mode:%d acqorder:%d band:%d roam:%d srvdomain:%d \n", c->mode, c->acquisitionOrder,
           static_cast<int>(c->band), c->roaming, c->serviceDomain);
     return message;

@@ -8,7 +8,8 @@ extern "C" {
 char* oITU_SET_LOCAL_FLOW_CTRL(const VTATMessage* request, int32_t* status) {
     const auto* flow = RequestData<VTATSetLocalFlowCtrl>(request, ITU_SET_LOCAL_FLOW_CTRL, status);
     if (!flow) return nullptr;
-    if (flow->flags & 0x2) return FormattedCommand(status, kTextBuffer, "AT+IFC=%d,%d\r", flow->dceByDte, flow->dteByDce);
+    if (flow->flags & 0x2)
+        return FormattedCommand(status, kTextBuffer, "AT+IFC=%d,%d\r", flow->dceByDte, flow->dteByDce);
     return FormattedCommand(status, kTextBuffer, "AT+IFC=%d\r", flow->dceByDte);
 }
 

@@ -22,7 +22,8 @@ char* oNOVATEL_GET_PREF_CUR_ACT(const VTATMessage* request, int32_t* status) {
 
 VTATMessage* iNOVATEL_GET_PREF_CUR_ACT(const char* reply, int32_t* status) {
     VTATPrefCurAct* act = nullptr;
-    VTATMessage* message = NumbersReply(reply, status, VTATStatusIncomplete, "$NWRAT:", NOVATEL_GET_PREF_CUR_ACT, act, 3);
+    VTATMessage* message =
+        NumbersReply(reply, status, VTATStatusIncomplete, "$NWRAT:", NOVATEL_GET_PREF_CUR_ACT, act, 3);
     if (message) Trace("rat status mode:%d domain:%d state:%d\n", act->mode, act->domain, act->state);
     return message;
 }

@@ -7,8 +7,8 @@ using namespace attranslators;
 extern "C" {
 
 char* oQUALCOM_SET_PDP_PASSWORD(const VTATMessage* request, int32_t* status) {
-    const auto* pdp = RequestData<VTATPdpPassword>(request, QUALCOM_SET_PDP_PASSWORD, status,
-                                                   offsetof(VTATPdpPassword, result));
+    const auto* pdp =
+        RequestData<VTATPdpPassword>(request, QUALCOM_SET_PDP_PASSWORD, status, offsetof(VTATPdpPassword, result));
     if (!pdp) return nullptr;
     if (pdp->authType == 0) return FormattedCommand(status, kLongTextBuffer, "AT$QCPDPP=%d,%d\r", pdp->contextId, 0);
     if (!Terminated(pdp->first) || !Terminated(pdp->second) || !IsQuotable(pdp->first) || !IsQuotable(pdp->second))

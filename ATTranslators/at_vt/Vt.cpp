@@ -15,9 +15,7 @@ char* oVT_ITU_BASIC(const VTATMessage* request, int32_t* status) {
     return text;
 }
 
-VTATMessage* iVT_ITU_BASIC(const char* reply, int32_t* status) {
-    return SetReply(reply, status, VTATStatusIncomplete);
-}
+VTATMessage* iVT_ITU_BASIC(const char* reply, int32_t* status) { return SetReply(reply, status, VTATStatusIncomplete); }
 
 // A copy of the caller's text, which must end within the data it gives.
 char* oVT_PLAIN_RAW(const VTATMessage* request, int32_t* status) {

@@ -3,11 +3,11 @@
 #include "Translator.h"
 #include "VTATTypes.h"
 
+#include <regex.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <regex.h>
 
 namespace {
 
@@ -16,12 +16,10 @@ struct BasicSetting {
     int bit;
     const char* format;
 };
-constexpr std::array<BasicSetting, 21> kBasicSettings{{{0, "Z%d"},      {1, "&F%d"},   {2, "I%d"},    {3, "S3=%d"},
-                                                       {4, "S4=%d"},    {5, "S5=%d"},  {6, "E%d"},    {7, "Q%d"},
-                                                       {8, "V%d"},      {9, "X%d"},    {11, "&C%d"},  {12, "&D%d"},
-                                                       {13, "S=%d"},    {14, "O%d"},   {16, "S0=%d"}, {18, "S6=%d"},
-                                                       {19, "S7=%d"},   {20, "S8=%d"}, {21, "S10=%d"}, {22, "L%d"},
-                                                       {23, "M%d"}}};
+constexpr std::array<BasicSetting, 21> kBasicSettings{
+    {{0, "Z%d"},    {1, "&F%d"},   {2, "I%d"},    {3, "S3=%d"},  {4, "S4=%d"},   {5, "S5=%d"}, {6, "E%d"},
+     {7, "Q%d"},    {8, "V%d"},    {9, "X%d"},    {11, "&C%d"},  {12, "&D%d"},   {13, "S=%d"}, {14, "O%d"},
+     {16, "S0=%d"}, {18, "S6=%d"}, {19, "S7=%d"}, {20, "S8=%d"}, {21, "S10=%d"}, {22, "L%d"},  {23, "M%d"}}};
 
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace attranslators {
 class ReplyCursor;
 
 class ReplyText {
-public:
+  public:
     explicit ReplyText(const char* text) : mText(text ? std::string_view(text) : std::string_view()) {}
     explicit ReplyText(std::string_view text) : mText(text) {}
 
@@ -27,7 +27,7 @@ public:
     ReplyCursor After(std::string_view marker) const;
     ReplyCursor Start() const;
 
-private:
+  private:
     bool AtLineStart(size_t at) const;
     std::string_view mText;
 };
@@ -35,7 +35,7 @@ private:
 // Reads a text from a position on. Every read fails once one has failed, so a chain of reads
 // stops at the first missing piece as a scan format does; what was read before stays.
 class ReplyCursor {
-public:
+  public:
     ReplyCursor(std::string_view text, size_t at, bool ok) : mText(text), mAt(at), mOk(ok) {}
 
     bool Ok() const { return mOk; }
@@ -65,7 +65,7 @@ public:
     // True when the next character is `c` (nothing is read).
     bool Next(char c) const { return mOk && mAt < mText.size() && mText[mAt] == c; }
 
-private:
+  private:
     ReplyCursor& Fail() {
         mOk = false;
         return *this;

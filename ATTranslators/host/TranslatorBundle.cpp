@@ -1,11 +1,11 @@
 #include "TranslatorBundle.h"
 
-#include <cerrno>
-#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace attranslators {
 

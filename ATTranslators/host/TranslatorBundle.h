@@ -10,10 +10,11 @@
 namespace attranslators {
 
 class TranslatorBundle {
-public:
+  public:
     // Loads the bundle; none, with `error` saying why, when it is missing, may be written by
     // others or does not load.
-    static std::unique_ptr<TranslatorBundle> Load(const std::string& folder, const std::string& name, std::string& error);
+    static std::unique_ptr<TranslatorBundle> Load(const std::string& folder, const std::string& name,
+                                                  std::string& error);
     ~TranslatorBundle();
     TranslatorBundle(const TranslatorBundle&) = delete;
     TranslatorBundle& operator=(const TranslatorBundle&) = delete;
@@ -28,7 +29,7 @@ public:
     // Where the bundle's code lies in `folder`.
     static std::string CodePath(const std::string& folder, const std::string& name);
 
-private:
+  private:
     TranslatorBundle(std::string name, void* handle, int fd) : mName(std::move(name)), mHandle(handle), mFd(fd) {}
     std::string mName;
     void* mHandle;

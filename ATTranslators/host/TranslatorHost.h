@@ -49,7 +49,7 @@ struct Exchange {
 };
 
 class TranslatorHost {
-public:
+  public:
     // The folder of the bundles: SKL_AT_TRANSLATORS when set, else the folder this build lays
     // them out in (an installed suite's build names /usr/lib/skerrylink/ATTranslators).
     static std::string DefaultFolder();
@@ -79,7 +79,7 @@ public:
     Exchange Run(serialclock::Serial& port, const std::string& family, const std::string& command,
                  const VTATMessage& request);
 
-private:
+  private:
     std::string mFolder;
     std::map<std::string, std::unique_ptr<TranslatorBundle>> mBundles;
     std::map<std::string, std::string> mLoadErrors;

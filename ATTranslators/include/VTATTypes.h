@@ -311,8 +311,8 @@ typedef struct VTAT3GQos {
     int32_t transferDelay;           /* -1 when not given */
     int32_t trafficHandlingPriority; /* -1 when not given */
 } VTAT3GQos;
-VTAT_STATIC_ASSERT(offsetof(VTAT3GQos, residualBitErrorRatio) == 287 && offsetof(VTAT3GQos, deliveryOfErroneousSdus) == 544 &&
-                       sizeof(VTAT3GQos) == 556,
+VTAT_STATIC_ASSERT(offsetof(VTAT3GQos, residualBitErrorRatio) == 287 &&
+                       offsetof(VTAT3GQos, deliveryOfErroneousSdus) == 544 && sizeof(VTAT3GQos) == 556,
                    "VTAT3GQos");
 
 /* ---- at_itu ---- */

@@ -30,8 +30,9 @@ TEST(BundleExports, EachBundleExportsExactlyItsList) {
         std::vector<std::string> expected = ExportList(bundle);
         std::sort(expected.begin(), expected.end());
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(DefinedDynamicSymbols(attranslators::TranslatorBundle::CodePath(SKL_AT_TRANSLATORS_BUILD_DIR, bundle)),
-                  expected);
+        EXPECT_EQ(
+            DefinedDynamicSymbols(attranslators::TranslatorBundle::CodePath(SKL_AT_TRANSLATORS_BUILD_DIR, bundle)),
+            expected);
     }
 }
 

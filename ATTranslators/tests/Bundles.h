@@ -14,7 +14,7 @@
 namespace attranslatorstest {
 
 inline const std::vector<std::string>& AllBundles() {
-    static const std::vector<std::string> names{"at_etsi", "at_itu",    "at_vt",  "at_ks",
+    static const std::vector<std::string> names{"at_etsi",    "at_itu",    "at_vt",  "at_ks",
                                                 "at_novatel", "at_huawei", "at_zte", "at_qualcomm"};
     return names;
 }

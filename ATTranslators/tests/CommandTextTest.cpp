@@ -48,6 +48,7 @@ VTATSetPlmnSelection Plmn(int32_t mode, int32_t format, const char* oper, int32_
 }
 
 const std::vector<TextCase>& Cases() {
+    // clang-format off
     static const std::vector<TextCase> cases{
         {"csq", "at_etsi", "ETSI_SIGNAL_STRENGTH", Plain(ETSI_SIGNAL_STRENGTH), "AT+CSQ\r", 2},
         {"cpin_query", "at_etsi", "ETSI_PIN_REQUEST", Plain(ETSI_PIN_REQUEST), "AT+CPIN?\r", 2},
@@ -246,6 +247,7 @@ const std::vector<TextCase>& Cases() {
                                [](auto& r) { r.contextId = 1; r.authType = 2; Set(r.first, "pw"); Set(r.second, "u\"\rAT+CFUN=0"); }),
          nullptr, 8},
     };
+    // clang-format on
     return cases;
 }
 

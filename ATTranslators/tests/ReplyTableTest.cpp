@@ -17,7 +17,7 @@ struct ReplyCase {
     const char* command;
     std::string reply;
     int32_t status;
-    int32_t id;       // of the reply record; 0: none
+    int32_t id;  // of the reply record; 0: none
     int32_t dataSize;
     std::function<void(const void* data)> check;
 };
@@ -39,11 +39,13 @@ std::string ScanList(int entries) {
 
 std::string IndicatorRanges(int entries) {
     std::string list = "\r\n+CIND: ";
-    for (int i = 0; i < entries; ++i) list += (i ? ",(\"ind" : "(\"ind") + std::to_string(i) + "\",(0-" + std::to_string(i) + "))";
+    for (int i = 0; i < entries; ++i)
+        list += (i ? ",(\"ind" : "(\"ind") + std::to_string(i) + "\",(0-" + std::to_string(i) + "))";
     return list + "\r\n\r\nOK\r\n";
 }
 
 const std::vector<ReplyCase>& Cases() {
+    // clang-format off
     static const std::vector<ReplyCase> cases{
         {"csq_31_99", "at_etsi", "ETSI_SIGNAL_STRENGTH", "AT+CSQ\r\r\n+CSQ: 31,99\r\n\r\nOK\r\n", 2, 1, 8,
          Is<VTATSignalStrength>([](auto& r) { EXPECT_EQ(r.signal, 96); EXPECT_EQ(r.bitErrorRate, -1); })},
@@ -239,6 +241,7 @@ const std::vector<ReplyCase>& Cases() {
         {"qcpdpp_error", "at_qualcomm", "QUALCOM_SET_PDP_PASSWORD", "AT$QCPDPP=1,2,\"secret\",\"web\"\r\r\nERROR\r\n", 2, 337,
          524, Is<VTATPdpPassword>([](auto& r) { EXPECT_EQ(r.result, 10000); })},
     };
+    // clang-format on
     return cases;
 }
 
@@ -285,7 +288,8 @@ TEST_P(ReplyTable, EveryCutIsIncompleteUntilTheReplyIsWhole) {
         const std::string cut = c.reply.substr(0, length);
         int32_t status = 0;
         const Reply reply = In(c.bundle, c.command, cut.c_str(), status);
-        if (completeAt > c.reply.size() && status != VTATStatusNotMine && status != VTATStatusIncomplete) completeAt = length;
+        if (completeAt > c.reply.size() && status != VTATStatusNotMine && status != VTATStatusIncomplete)
+            completeAt = length;
         if (length < completeAt) {
             ASSERT_EQ(reply, nullptr) << "cut at " << length;
         } else {
@@ -301,9 +305,9 @@ INSTANTIATE_TEST_SUITE_P(Translators, ReplyTable, ::testing::ValuesIn(Cases()),
 
 // No text at all, for every i-function: no reply, and 32 where the command says so, else 1.
 TEST(ReplyChecks, NoTextGivesNoReply) {
-    const std::vector<std::string> errorWithoutText{"iETSI_SIGNAL_STRENGTH", "iETSI_GET_INDICATOR_CTRL",
-                                                    "iETSI_SET_UNSTRUCT_SUPP_SERV_DATA", "iETSI_GET_SUBSCR_NUMBER",
-                                                    "iETSI_GET_3G_oSERV_PROF_NEGO", "iETSI_GET_EX_INDICATOR_CTRL"};
+    const std::vector<std::string> errorWithoutText{
+        "iETSI_SIGNAL_STRENGTH",   "iETSI_GET_INDICATOR_CTRL",     "iETSI_SET_UNSTRUCT_SUPP_SERV_DATA",
+        "iETSI_GET_SUBSCR_NUMBER", "iETSI_GET_3G_oSERV_PROF_NEGO", "iETSI_GET_EX_INDICATOR_CTRL"};
     for (const std::string& bundle : AllBundles()) {
         for (const std::string& symbol : ExportList(bundle)) {
             if (symbol[0] != 'i') continue;
@@ -312,7 +316,8 @@ TEST(ReplyChecks, NoTextGivesNoReply) {
             ASSERT_NE(in, nullptr);
             int32_t status = 0;
             EXPECT_EQ(in(nullptr, &status), nullptr);
-            const bool error = std::find(errorWithoutText.begin(), errorWithoutText.end(), symbol) != errorWithoutText.end();
+            const bool error =
+                std::find(errorWithoutText.begin(), errorWithoutText.end(), symbol) != errorWithoutText.end();
             EXPECT_EQ(status, error ? VTATStatusError : VTATStatusNotMine);
         }
     }
@@ -321,12 +326,14 @@ TEST(ReplyChecks, NoTextGivesNoReply) {
 // The PIN and the password never reach standard output, even with the diagnostic lines on.
 TEST(ReplyChecks, SecretCommandsPrintNothing) {
     ::setenv("SKL_AT_TRACE", "1", 1);
-    const std::vector<std::pair<std::string, std::string>> secret{
-        {"at_qualcomm", "QUALCOM_SET_PDP_PASSWORD"}, {"at_etsi", "ETSI_SET_PIN"},
-        {"at_etsi", "ETSI_CHANGE_PASSWORD"}, {"at_etsi", "ETSI_SET_FACILITY_LOCK"}};
+    const std::vector<std::pair<std::string, std::string>> secret{{"at_qualcomm", "QUALCOM_SET_PDP_PASSWORD"},
+                                                                  {"at_etsi", "ETSI_SET_PIN"},
+                                                                  {"at_etsi", "ETSI_CHANGE_PASSWORD"},
+                                                                  {"at_etsi", "ETSI_SET_FACILITY_LOCK"}};
     for (const auto& [bundle, command] : secret) {
-        for (const char* reply : {"AT$QCPDPP=1,1,\"s3cr3t\",\"web\"\r\r\nOK\r\n", "AT+CPWD=\"SC\",\"s3cr3t\",\"4321\"\r\r\nERROR\r\n",
-                                  "AT+CLCK=\"SC\",2,\"s3cr3t\"\r\r\n+CLCK: 1\r\n\r\nOK\r\n", "AT+CPIN=\"s3cr3t\"\r"}) {
+        for (const char* reply :
+             {"AT$QCPDPP=1,1,\"s3cr3t\",\"web\"\r\r\nOK\r\n", "AT+CPWD=\"SC\",\"s3cr3t\",\"4321\"\r\r\nERROR\r\n",
+              "AT+CLCK=\"SC\",2,\"s3cr3t\"\r\r\n+CLCK: 1\r\n\r\nOK\r\n", "AT+CPIN=\"s3cr3t\"\r"}) {
             ::testing::internal::CaptureStdout();
             int32_t status = 0;
             const Reply record = In(bundle, command, reply, status);

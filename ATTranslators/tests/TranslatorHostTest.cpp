@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
@@ -26,7 +26,7 @@ using modemsim::ModemSimulator;
 using modemsim::Personality;
 
 class TranslatorHostTest : public ::testing::Test {
-protected:
+  protected:
     TranslatorHostTest() {
         qputenv("SKL_ROOT", mRoot.path().toLocal8Bit());
         QDir(mRoot.path()).mkpath(QStringLiteral("run/lock"));
@@ -43,7 +43,8 @@ protected:
     void Begin(Personality personality) {
         mSim = std::make_unique<ModemSimulator>(std::move(personality));
         mSim->Start();
-        mPort.SetSerialPort(serialclock::SerialPortDescriptor::OnNode("modem", QString::fromStdString(mSim->SlavePath())));
+        mPort.SetSerialPort(
+            serialclock::SerialPortDescriptor::OnNode("modem", QString::fromStdString(mSim->SlavePath())));
         ASSERT_TRUE(mPort.Open());
     }
 
@@ -165,7 +166,8 @@ TEST_F(TranslatorHostTest, IndicatorRangesOfAKessinPhone) {
     const Exchange ranges = Run("at_ks", "ETSI_GET_EX_INDICATOR_CTRL", Plain(ETSI_GET_EX_INDICATOR_CTRL));
     ASSERT_TRUE(ranges.Complete());
     const auto& r = Data<VTATIndicatorRanges>(ranges);
-    const std::vector<std::string> names{"battchg", "signal", "service", "sounder", "message", "call", "roam", "smsfull"};
+    const std::vector<std::string> names{"battchg", "signal", "service", "sounder",
+                                         "message", "call",   "roam",    "smsfull"};
     for (size_t i = 0; i < names.size(); ++i) EXPECT_STREQ(r.entries[i].name, names[i].c_str());
     EXPECT_EQ(r.entries[1].highest, 5u);
     EXPECT_EQ(r.entries[7].highest, 1u);
