@@ -71,6 +71,7 @@ void runFirstStage() {
     if (quitRequested()) return;
     App::appPreferences = std::make_shared<appPreferences>();
     App::ConnectionInfos = std::make_shared<klConnectionInfoStorage>();
+    App::ConnectionInfos->readConnectioninfoStorage();
     Editions::switchTo_3G_EditionSettings();
     App::mPhone = std::make_shared<klPhone>();
     App::mdl_network = std::make_shared<mdl_networkselect>();

@@ -4,6 +4,8 @@
 #include "DialupNetwork.h"
 #include "Enter_Pin.h"
 #include "Fenster1.h"
+#include "Fenster6Operations.h"
+#include "ctrl_networkselect.h"
 #include "NetworkServiceCheck.h"
 #include "Open_Main_Window.h"
 #include "ProbeModem.h"
@@ -15,6 +17,7 @@ void App::connectSubsystems() {
     DialupNetwork::registerGroup();
     Signalstrength::registerGroups();
     GSMNetworks::registerGroup();
+    Fenster6Operations::networkSelection = []() -> NetworkSelection* { return App::ctrl_network.get(); };
     Fenster1::OpenAction = GlobalsAndUtils::Open_Main_Window;
     Fenster1::PortCheck = ProbeModem::Check_ModemPorts;
     Fenster1::OperatorChosenAction = [] {

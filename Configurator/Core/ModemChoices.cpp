@@ -37,10 +37,4 @@ void Get_Index_List() {
     ProbeModem::Make_Init_fertig();
 }
 
-void Config_RC_Band() {
-    SendeString = QStringLiteral("AT_OSBM=") + OSBM + AT_CR;
-    Communication::AntwortString = AOK;
-    Communication::Send_ToModem();
-}
-
 }  // namespace GlobalsAndUtils

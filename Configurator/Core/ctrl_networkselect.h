@@ -3,17 +3,19 @@
 // list of every operator and settings record, filled once by a worker thread, and the
 // validity test against the distributor's preferred operators. The network-settings
 // selection builds the rest of the controller.
+#include "NetworkSelection.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <mutex>
 #include <thread>
 
-class ctrl_networkselect {
+class ctrl_networkselect : public NetworkSelection {
 public:
     ctrl_networkselect() = default;
     // Stops the worker between countries and waits for it.
-    ~ctrl_networkselect();
+    ~ctrl_networkselect() override;
     ctrl_networkselect(const ctrl_networkselect&) = delete;
     ctrl_networkselect& operator=(const ctrl_networkselect&) = delete;
 
@@ -24,6 +26,18 @@ public:
     void runFetchConfigsThread();
     // Waits until the worker has ended (it ends by itself after the last country).
     void waitForFetchConfigs();
+
+    // Until the selection windows exist nothing is chosen and the list's rows carry no
+    // objects: every look-up finds nothing.
+    OperatorPtr getChoosedOperator() const override { return nullptr; }
+    ConfigPtr getChoosedConfig() const override { return nullptr; }
+    ConfigList getChoosedConfigs() const override { return {}; }
+    OperatorPtr getOperatorFromList(qint32, const QString&) const override { return nullptr; }
+    ConfigList getConfigFromList(qint32, const QString&) const override { return {}; }
+    int32_t iEvent(int32_t) override { return 0; }
+    void activateChangesNewVersion(const OperatorPtr&, const ConfigPtr&) override {}
+    void setviewautomatically() override {}
+    Choice runManualNetworkSelection() override { return {}; }
 
     // The rows of the hidden list so far.
     QStringList rows() const;

@@ -1,5 +1,7 @@
 #include "klStatedSerial.h"
 
+#include <QPointer>
+
 #include "App.h"
 #include "Communication.h"
 #include "F_Quit.h"
@@ -47,13 +49,15 @@ void klStatedSerial::Event_DataAvailable() {
 void klStatedSerial::exDataAvaible() {
     if (App::quit_immediately < 0 || GlobalsAndUtils::Quitting()) return;
     bLock = true;
+    // A quit taken during a wait of the step this reply runs closes the port's window, and
+    // the port may be gone when the step returns.
     struct Unlock {
-        bool& flag;
+        QPointer<klStatedSerial> port;
         ~Unlock() {
-            flag = false;
+            if (port) port->bLock = false;
             Communication::ResumeHeldEvents();
         }
-    } unlock{bLock};
+    } unlock{this};
     if (mControlerActive)
         action();
     else

@@ -74,7 +74,9 @@ protected:
             if (line == command) return true;
         return false;
     }
-    bool ended() const { return G::Quitting() || Communication::GetBefehl() == 0; }
+    // The program quits, the engine goes idle, or the network service check has ended the
+    // initialisation.
+    bool ended() const { return G::Quitting() || Communication::GetBefehl() == 0 || G::Status == 99; }
 
     QTemporaryDir specific;
     std::unique_ptr<modemsim::ModemSimulator> sim;
@@ -128,9 +130,11 @@ TEST_P(PinSequenceTest, RunsToItsEnd) {
     EXPECT_EQ(status1 == QStringLiteral("LEER"), c.status1Leer) << status1.toStdString();
     EXPECT_EQ(responder.ModalWindows().size(), c.typed ? 1 : 0);
     if (!c.quits) {
-        // The chain went on: signal measured, network service check reached.
-        EXPECT_EQ(G::Status, 5);
+        // The chain went on: signal measured, the network service check ended the initialisation.
+        EXPECT_EQ(G::Status, 99);
         EXPECT_TRUE(sent("AT+CSQ"));
+        EXPECT_TRUE(sent("AT+cimi"));
+        EXPECT_TRUE(sent("AT+COPS?"));
         EXPECT_EQ(G::SignalQuality, QStringLiteral("59%"));
     }
     EXPECT_FALSE(mainWindow().blind->Text().contains(QStringLiteral("1234")));
@@ -210,7 +214,7 @@ TEST_F(SimulatedModemTest, OperatorScanThenManualSelection) {
     EXPECT_TRUE(sent("AT+COPS=1,2,\"26202\";+cops?"));
     EXPECT_EQ(sim->CurrentOperator(), "26202");
     EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("26202"));
-    EXPECT_EQ(App::ConnectionInfos->mInfos.size(), 1);
+    EXPECT_EQ(App::ConnectionInfos->Connections.size(), 1);
     EXPECT_EQ(mainWindow().rows(), (QStringList{b, a, text(390), text(395)}));
     EXPECT_EQ(mainWindow().popup->Text(), b);
     EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
