@@ -221,6 +221,8 @@ void Check_Netzdienst() {
     if (G::Response == QStringLiteral("SERIALDATA") && !applyReplyRules()) return;
     if (timedOutForGood()) return;
     if (Communication::GetBefehl() != 0) runStep();
+    // The user may have quit at a question of the step.
+    if (App::quit_immediately < 0 || G::Quitting()) return;
     closingActions();
     fillEmptyImei();
 }

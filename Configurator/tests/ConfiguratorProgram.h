@@ -36,6 +36,16 @@ public:
     // What the program wrote to standard error in its last run.
     const QByteArray& output() const { return output_; }
 
+    // A numbered text of the configurator's English resources as the log writes it (a
+    // line break as "\n").
+    static QString resourceText(int number) {
+        const QByteArray key = QByteArray::number(number) + '=';
+        for (const QByteArray& line : read(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator/English.lproj/Tessaline.res")).split('\n'))
+            if (line.startsWith(key))
+                return QString::fromUtf8(line.mid(key.size())).trimmed().replace(QStringLiteral("<br>"), QStringLiteral("\\n"));
+        return {};
+    }
+
     static QByteArray read(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -60,21 +70,24 @@ public:
 
     // Runs the program to its end in that environment; as user nobody when asked (root
     // only). The exit code, -1 when it did not end in time, -2 when it crashed.
-    int run(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false) {
-        start(serialPorts, extra, asNobody);
+    int run(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false,
+            const QStringList& arguments = {}) {
+        start(serialPorts, extra, asNobody, arguments);
         return finish(120000);
     }
 
     // Starts the program as run() does and returns at once.
-    void start(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false) {
+    void start(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false,
+               const QStringList& arguments = {}) {
         process.setProcessEnvironment(environment(serialPorts, extra));
         const QString program = executable();
         if (asNobody)
-            process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(kNobody),
-                                                      QStringLiteral("--regid=%1").arg(kNobody),
-                                                      QStringLiteral("--clear-groups"), program});
+            process.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(kNobody),
+                                                                 QStringLiteral("--regid=%1").arg(kNobody),
+                                                                 QStringLiteral("--clear-groups"), program} +
+                                                         arguments);
         else
-            process.start(program, {});
+            process.start(program, arguments);
         process.waitForStarted();
     }
     // The running program's process id (0 when none runs).
