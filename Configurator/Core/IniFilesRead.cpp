@@ -108,6 +108,7 @@ void applyVpnLine(const QString& value) {
             GlobalDBProperties::customSettingsActive = true;
             setCheckBox(QStringLiteral("CheckBoxVPN"), true);
             G::VPN = true;
+            if (App::mdl_network) App::mdl_network->addCustomConfig();
         } else {
             GlobalDBProperties::customSettingsActive = false;
             setCheckBox(QStringLiteral("CheckBoxVPN"), false);
