@@ -33,5 +33,7 @@ QString DatabaseUser();      // login of the operator database
 QString DatabasePassword();
 const ScramblerConstants& Scrambler();
 int VPNScrambleOffset();     // offset of the custom-settings record scrambler
+// The password field of the sample custom settings shown before the user entered any.
+QString CustomSettingsPlaceholderPassword();
 
 }  // namespace ConfiguratorSettings

@@ -1,12 +1,14 @@
 #include "ConfigCustomSettings.h"
 
+#include "ConfiguratorSettings.h"
+
 #include <QStringList>
 
 #include "GSMNetworks.h"
 #include "GlobalsAndUtils.h"
 
 ConfigCustomSettings::ConfigCustomSettings()
-    : ConfigCustomSettings(kSampleAPN, true, "my_username", true, "zu_kifbartl", true,
+    : ConfigCustomSettings(kSampleAPN, true, "my_username", true, ConfiguratorSettings::CustomSettingsPlaceholderPassword(), true,
                            "000.000.000.000", "000.000.000.000") {}
 
 ConfigCustomSettings::ConfigCustomSettings(const QString& apn, bool useUsername,

@@ -73,6 +73,9 @@ ConfigList ctrl_networkselect::getConfigFromList(qint32 id, const QString& confi
         const ConfigPtr& config = mTable.row(i).config;
         if (config && config->id() == id && rb::SameText(config->configType(), configType)) return {config};
     }
+    // A stored choice holds on every start, also before the loader has come to its row.
+    if (listAlreadyFilled || !GlobalDBProperties::dbComm) return {};
+    if (ConfigPtr config = GlobalDBProperties::dbComm->getConfigFromDB(id, configType)) return {config};
     return {};
 }
 
@@ -81,7 +84,8 @@ OperatorPtr ctrl_networkselect::getOperatorFromList(qint32 id, const QString& ne
         const OperatorPtr& op = mTable.row(i).op;
         if (op && op->id() == id && rb::SameText(op->networkType(), networkType)) return op;
     }
-    return nullptr;
+    if (listAlreadyFilled || !GlobalDBProperties::dbComm) return nullptr;
+    return GlobalDBProperties::dbComm->getOperatorFromDB(id, networkType);
 }
 
 void ctrl_networkselect::activateChangesNewVersion(const OperatorPtr& op, const ConfigPtr& config) {

@@ -33,6 +33,8 @@ public:
     OperatorPtr getChoosedOperator() const override { return choosedOperator; }
     ConfigPtr getChoosedConfig() const override { return choosedConfig; }
     ConfigList getChoosedConfigs() const override;
+    // The first row's object of that id and type; while the loader has not ended, a miss is
+    // answered from the database by the same ids.
     OperatorPtr getOperatorFromList(qint32 id, const QString& networkType) const override;
     ConfigList getConfigFromList(qint32 id, const QString& configType) const override;
     void activateChangesNewVersion(const OperatorPtr& op, const ConfigPtr& config) override;

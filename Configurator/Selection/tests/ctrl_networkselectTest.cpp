@@ -199,4 +199,29 @@ TEST_F(ctrl_networkselectTest, ChoiceIsAppliedAsIfTheModemHadReportedIt) {
     EXPECT_TRUE(G::Update);
 }
 
+TEST_F(ctrl_networkselectTest, StoredChoiceIsFoundBeforeTheLoaderHasEnded) {
+    openShipped();
+    ctrl_networkselect controller;
+    controller.Constructor();
+    const OperatorPtr telekom = GlobalDBProperties::dbComm->getRealOperator(QStringLiteral("26201"));
+    const ConfigList records = GlobalDBProperties::dbComm->getConfigs(*telekom, QStringLiteral("gprs"), QStringLiteral("real"));
+    const OperatorPtr early = controller.getOperatorFromList(telekom->id(), QStringLiteral("real"));
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->getOpsIDStr(), QStringLiteral("26201"));
+    const ConfigList earlyRecord = controller.getConfigFromList(records.first()->id(), QStringLiteral("gprs"));
+    ASSERT_EQ(earlyRecord.size(), 1);
+    EXPECT_EQ(earlyRecord.first()->id(), records.first()->id());
+    runLoader(controller);
+    ASSERT_TRUE(controller.listAlreadyFilled);
+    // Once the table is complete, a miss is a miss.
+    EXPECT_FALSE(controller.getOperatorFromList(999999, QStringLiteral("real")));
+    EXPECT_TRUE(controller.getConfigFromList(999999, QStringLiteral("gprs")).isEmpty());
+}
+
+TEST_F(ctrl_networkselectTest, DefaultCustomRecordIsTheSampleCustomSettings) {
+    G::SK = QStringLiteral(";");
+    G::CR = QStringLiteral("\r");
+    EXPECT_EQ(mdl_networkselect::generateDefaultVPN(), ConfigCustomSettings().getOldVPNString());
+}
+
 }  // namespace

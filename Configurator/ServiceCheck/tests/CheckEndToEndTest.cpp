@@ -130,4 +130,22 @@ TEST_F(CheckEndToEndTest, OtherBandChosenAtLaunchQuits) {
     EXPECT_FALSE(logged(QStringLiteral("apn: a1.net"))) << trace();
 }
 
+TEST_F(CheckEndToEndTest, StoredManualChoiceIsRestoredWithoutAWindow) {
+    // Telekom's record 351 chosen by hand in an earlier run.
+    const QString settings = program.specific() + QStringLiteral("/HSCSD Info.txt");
+    QByteArray text = configuratortest::ConfiguratorProgram::read(settings);
+    text.replace("OPS_Manually=0", "OPS_Manually=1").replace("OPS_ID=\n", "OPS_ID=1,26201,138,real,351,gprs\n");
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    ASSERT_EQ(run("huawei-card"), 0) << trace();
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("window: "))) << trace();
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("dialog: "))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("operator: 26201"))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("settings: [") + resourceText(177) + QStringLiteral("] Germany T-Mobile(Telekom)")))
+        << trace();
+    EXPECT_TRUE(logged(QStringLiteral("apn: internet.t-d1.de"))) << trace();
+}
+
 }  // namespace
