@@ -5,6 +5,7 @@
 #include "Fenster6.h"
 #include "Menu.h"
 #include "ModalLogResponder.h"
+#include "NetworkServiceCheck.h"
 #include "System.h"
 #include "Window.h"
 
@@ -16,11 +17,16 @@ int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SKL Configurator"));
     std::unique_ptr<ModalLogResponder> responder;
-    if (const QString log = qEnvironmentVariable("SKL_MODAL_LOG"); !log.isEmpty())
-        responder = std::make_unique<ModalLogResponder>(log, qEnvironmentVariable("SKL_MODAL_INPUT"));
-    // Ctrl stands for the Command key.
-    rb::Keyboard::SetCommandKeyQuery(
-        [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); });
+    if (const QString log = qEnvironmentVariable("SKL_MODAL_LOG"); !log.isEmpty()) {
+        responder = std::make_unique<ModalLogResponder>(log, qEnvironmentVariable("SKL_MODAL_INPUT"),
+                                                        qEnvironmentVariable("SKL_MODAL_SCRIPT"));
+        GSMNetworks::initialisationEnded = [&responder] { responder->InitialisationEnded(); };
+    }
+    // Ctrl stands for the Command key; "--command-key" holds it for a run without a keyboard.
+    const bool commandKeyHeld = QApplication::arguments().contains(QStringLiteral("--command-key"));
+    rb::Keyboard::SetCommandKeyQuery([commandKeyHeld] {
+        return commandKeyHeld || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    });
     int exitCode = 0;
     {
         AppObject application;

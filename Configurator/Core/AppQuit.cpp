@@ -1,10 +1,12 @@
 // App's close handler, which saves the general settings and the connection information,
 // and the emergency shutdown for an exception nothing else caught.
 #include "App.h"
+
 #include "Application.h"
 #include "MsgBox.h"
 #include "Preferences.h"
 #include "RuntimeExceptions.h"
+#include "klConnectionInfoStorage.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ void App::Event_Close() {
     if (quit_immediately == -100) return;
     // An early quit may come before these objects exist.
     if (Preferences) Preferences->write();
+    if (ConnectionInfos) ConnectionInfos->writeConnectioninfostorage();
 }
 
 bool App::Event_UnhandledException(const std::exception& error) {

@@ -2,9 +2,11 @@
 // runs nested in step 20, when the main window's activation first uses the port window.
 #include "App.h"
 #include "Application.h"
+#include "ChooseCountryWindow.h"
 #include "Clock.h"
 #include "ConfiguratorSettings.h"
 #include "Crypt.h"
+#include "DBCommunicator.h"
 #include "Editions.h"
 #include "Fenster6.h"
 #include "FolderItem.h"
@@ -71,6 +73,7 @@ void runFirstStage() {
     if (quitRequested()) return;
     App::appPreferences = std::make_shared<appPreferences>();
     App::ConnectionInfos = std::make_shared<klConnectionInfoStorage>();
+    App::ConnectionInfos->readConnectioninfoStorage();
     Editions::switchTo_3G_EditionSettings();
     App::mPhone = std::make_shared<klPhone>();
     App::mdl_network = std::make_shared<mdl_networkselect>();
@@ -85,6 +88,7 @@ void runFirstStage() {
     if (quitRequested()) return;
     GlobalDBProperties::cryptObj = std::make_shared<const Crypt>();
     App::dbInit();
+    if (GlobalDBProperties::dbComm) GlobalDBProperties::dbComm->setCountryChooser(ChooseCountryWindow::ask);
     if (quitRequested()) return;
     App::ctrl_network->runFetchConfigsThread();
 }

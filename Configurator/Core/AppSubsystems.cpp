@@ -5,6 +5,8 @@
 #include "DialupNetwork.h"
 #include "Enter_Pin.h"
 #include "Fenster1.h"
+#include "Fenster6Operations.h"
+#include "ctrl_networkselect.h"
 #include "NetworkServiceCheck.h"
 #include "Open_Main_Window.h"
 #include "ProbeModem.h"
@@ -18,6 +20,7 @@ void App::connectSubsystems() {
     Signalstrength::registerGroups();
     GSMNetworks::registerGroup();
     WaitWindow::Pause = Communication::F_wait;
+    Fenster6Operations::networkSelection = []() -> NetworkSelection* { return App::ctrl_network.get(); };
     Fenster1::OpenAction = GlobalsAndUtils::Open_Main_Window;
     Fenster1::PortCheck = ProbeModem::Check_ModemPorts;
     Fenster1::OperatorChosenAction = [] {

@@ -17,6 +17,7 @@ struct Values {
     QString databasePassword = QStringLiteral("qz");
     ScramblerConstants scrambler{{11, 23, 37, 52}, 41, 73, 19, 0x5A};
     int vpnScrambleOffset = 0x2D;
+    QString customSettingsPlaceholderPassword = QStringLiteral("zu_kifbartl");
 };
 
 Values& values() {
@@ -59,6 +60,7 @@ void load(const QString& folderPath) {
     text(file, QStringLiteral("LoggerKey"), v.loggerKey);
     text(file, QStringLiteral("DatabaseUser"), v.databaseUser);
     text(file, QStringLiteral("DatabasePassword"), v.databasePassword);
+    text(file, QStringLiteral("CustomSettingsPlaceholderPassword"), v.customSettingsPlaceholderPassword);
     // The bounds keep every scrambled code within 128-255.
     for (int k = 0; k < 4; ++k)
         number(file, QStringLiteral("ScramblerSaltAddend%1").arg(k + 1), 0, 68, v.scrambler.saltAddends[k]);
@@ -78,5 +80,6 @@ QString DatabaseUser() { return values().databaseUser; }
 QString DatabasePassword() { return values().databasePassword; }
 const ScramblerConstants& Scrambler() { return values().scrambler; }
 int VPNScrambleOffset() { return values().vpnScrambleOffset; }
+QString CustomSettingsPlaceholderPassword() { return values().customSettingsPlaceholderPassword; }
 
 }  // namespace ConfiguratorSettings

@@ -120,6 +120,7 @@ void applyVpnLine(const QString& value) {
             GlobalDBProperties::customSettingsActive = true;
             setCheckBox(QStringLiteral("CheckBoxVPN"), true);
             G::VPN = true;
+            if (App::mdl_network) App::mdl_network->addCustomConfig();
         } else {
             GlobalDBProperties::customSettingsActive = false;
             setCheckBox(QStringLiteral("CheckBoxVPN"), false);
@@ -134,9 +135,9 @@ void applyVpnLine(const QString& value) {
 }
 
 // The stored choice "1,<opsid>,<operator id>,..." reaches an AT command: its operator id
-// must be the 5 or 6 digits of an MCC and MNC.
+// must be the 5 or 6 digits of an MCC and MNC; it follows the "1,".
 bool isOperatorRecord(const QString& value) {
-    const QString id = rb::NthField(value, QStringLiteral(","), 3);
+    const QString id = rb::NthField(value, QStringLiteral(","), 2);
     if (id.size() < 5 || id.size() > 6) return false;
     for (QChar c : id)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;

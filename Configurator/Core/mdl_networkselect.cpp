@@ -1,13 +1,14 @@
 #include "mdl_networkselect.h"
 
+#include "ConfiguratorSettings.h"
 #include "GlobalsAndUtils.h"
 
 QString mdl_networkselect::generateDefaultVPN() {
-    // The password field is a visible placeholder, never a real password.
+    // The sample custom settings' fields; the password is a visible placeholder.
     // clang-format off
     const QStringList fields = {QStringLiteral("00001"), QStringLiteral("!! [MARK_CUSTOM_SETTING]"),
                                 QStringLiteral("2"), QStringLiteral("my.APN.com"), QStringLiteral("01"),
-                                QStringLiteral("my_username"), QStringLiteral("my_password"),
+                                QStringLiteral("my_username"), ConfiguratorSettings::CustomSettingsPlaceholderPassword(),
                                 QStringLiteral("000.000.000.000"), QStringLiteral("000.000.000.000"),
                                 QString(), QString(), QString(), QStringLiteral("VPNX")};
     // clang-format on

@@ -1,7 +1,7 @@
 #pragma once
-// The model of the legacy operator and settings list, as far as the configurator core
-// uses it: the list and the default custom-settings record. The network-settings
-// selection builds the rest of the model.
+// The model of the legacy operator and settings list: the list, the default
+// custom-settings record, and the entry through which the custom-settings row goes into
+// the selection controller's table (those two live with the selection windows).
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +9,10 @@ class mdl_networkselect {
   public:
     // The default custom-settings record, plain.
     static QString generateDefaultVPN();
-    // Puts the custom settings in use on the top row of the hidden settings list.
+    // The custom-settings row of App::ctrl_network's table, inserted (or its tags renewed)
+    // and removed.
     void addCustomConfig();
+    void deleteCustomConfig();
 
     QStringList NetArray;
 };

@@ -125,7 +125,9 @@ void Fenster6::CreateControls() {
               QStringLiteral("www.skerrylink.example  support@skerrylink.example"));
     checkBox(onPage("CheckBoxVPN", {352, 304, 36, 20}, 1));
     text(onPage("StaticTextVPN", {32, 304, 300, 20}, 1), QStringLiteral("VPN"));
-    checkBox(onPage("CheckBoxRoamingPref", {352, 329, 133, 20}, 1), false);
+    checkBox(onPage("CheckBoxRoamingPref", {352, 329, 133, 20}, 1), false)->Action = [] {
+        Fenster6Operations::CheckBoxRoamingPref_Action(QStringLiteral("CheckBoxRoamingPref"));
+    };
     text(onPage("StaticTextRoamingPref", {32, 329, 300, 20}, 1), QStringLiteral("Roaming**"), false);
     auto* imei = placed(new rb::EditField(w, onPage("staticTextImei", {294, 459, 163, 21}, 2)), false);
     imei->SetReadOnly(true);
@@ -136,7 +138,9 @@ void Fenster6::CreateControls() {
               false);
     text(onPage("StaticTextAboutTabAdress2Field3", {50, 478, 297, 20}, 3), QStringLiteral("Adress2Field3**"), false);
     placed(new rb::PopupMenu(w, onPage("PopupMenuDistriCountry", {177, 286, 345, 21}, 2)), false, false);
-    checkBox(onPage("CheckBoxPort_Manually", {353, 366, 133, 20}, 1), false);
+    checkBox(onPage("CheckBoxPort_Manually", {353, 366, 133, 20}, 1), false)->Action = [] {
+        Fenster6Operations::CheckBoxRoamingPref_Action(QStringLiteral("CheckBoxPort_Manually"));
+    };
     separator(onPage("Separator9", {38, 400, 618, 4}, 0), false);
     placed(new rb::EditField(w, onPage("EditFieldTerminaloutput", {197, 392, 409, 110}, 3),
                              rb::EditField::Kind::MultiLine),
@@ -146,7 +150,7 @@ void Fenster6::CreateControls() {
                               QStringLiteral("W\u00e4hle Netzwerk...**")),
            false);
     placed(new rb::Canvas(w, onPage("CanvasImageAbout", {388, 244, 23, 20}, 3)));
-    checkBox(onPage("CheckBoxOPS_Manually", {352, 279, 24, 20}, 1));
+    checkBox(onPage("CheckBoxOPS_Manually", {352, 279, 24, 20}, 1))->Action = Fenster6Operations::CheckBoxOPS_Manually_Action;
     auto* vpnEdit =
         placed(new rb::PushButton(w, onPage("ButtonVPNEdit", {406, 304, 113, 20}, 1), QStringLiteral("Bearbeiten")),
                true, false);

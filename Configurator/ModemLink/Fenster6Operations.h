@@ -5,7 +5,10 @@
 // flags and controller it keeps. Its controls are reached by name.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
+
+class NetworkSelection;
 
 class KlStateControlerSerial;
 namespace rb {
@@ -35,6 +38,48 @@ void setActiveNetworkToAutomatic();
 // Opens the custom settings sheet on the stored custom record (the default one when
 // there is none yet); an open sheet is filled again.
 void openEingabeVPNSheetWindow();
+// A check box of the main window: whether it is ticked, and setting it (a change runs its
+// action).
+bool ticked(const char* name);
+void setTicked(const char* name, bool value);
+// The busy indicator of the network service check (ChasingArrows1, element 3).
+void setNetworkCheckBusy(bool visible);
+// Redraws the main window.
+void Refresh();
+
+// The network selection controller as the start-up joined it; none before.
+inline std::function<NetworkSelection*()> networkSelection;
+// The roaming check that the roaming preference boxes run on the last modem reply.
+inline std::function<void()> roamingPreferenceCheck;
+// What follows a cancelled manual selection on a device without operator selection by
+// command when no earlier choice can be applied again.
+inline std::function<void()> cancelledWithoutChoice;
+
+// The connection-settings display: in the roaming view (roaming preference ticked, or the
+// SIM roams) row index of the connection-settings popup, else the label. The flag has no
+// effect.
+void setConnectionSettingsData_Text(const QString& text, int32_t index, bool flag);
+void setConnectionSettingsData_Visible(bool visible);
+// The roaming view: both network popups at the status line's left edge, or the label.
+void setRoamingGUIElements_Visible(bool visible);
+// The last row of the connection-settings popup names the selection mode; its tag is the flag.
+void updateConnectionSettingsPopupMenuState(bool manual);
+
+// With open, the manual network selection window and its outcome; without, back to the
+// last manual choice or to automatic selection.
+void manualNetworkSelectionAction(bool open);
+// Applies the controller's last choice again, or opens the window.
+void chooseLastManualConfigOrOpenWindowToChoose();
+// The user's custom settings on or off.
+void customNetworkSelectionAction(bool on);
+// Back to automatic operator selection: the controller's automatic view, the settings file
+// written, and the network service check from its first step.
+void setAutomaticallySelection();
+// The manual-selection box's reaction, once the window has initialised it.
+void CheckBoxOPS_Manually_Action();
+// The roaming preference boxes: the preference stored, and with the box ticked the
+// roaming check run.
+void CheckBoxRoamingPref_Action(const QString& boxName);
 
 // The operator id of a network row (after "ID: ", else after "[", without the closing
 // character); empty unless it is 5 or 6 digits.

@@ -89,25 +89,26 @@ void expectedAnswerCheck() {
 }  // namespace
 
 void run(klStatedSerial& port) {
-    // The user's quit is taken during the waits; it may close the hidden window and the
-    // port with it, and then nothing more is read.
+    // A quit taken during a wait closes the port's window: the port is gone then.
     const QPointer<klStatedSerial> alive(&port);
+    const auto wait = [&alive](double seconds) {
+        Communication::F_wait(seconds);
+        return !alive.isNull();
+    };
     G::Response = QStringLiteral("SERIALDATA");
     if (auto* timer1 = Fenster1::Timer1()) timer1->SetMode(rb::Timer::ModeOff);
-    Communication::F_wait(2);
-    if (!alive) return;
+    if (!wait(2)) return;
     EmpfString = port.ReadAll();
     showInBlindlabel();
 
     const double rereadWaits[] = {1, 1, 2};
-    for (double wait : rereadWaits) {
+    for (double seconds : rereadWaits) {
         if (G::M_ERROR) break;
         ProbeModem::Check_ERROR();
         if (G::M_ERROR || !EmpfString.isEmpty()) break;
-        Communication::F_wait(wait);
-        if (!alive) return;
+        if (!wait(seconds)) return;
         EmpfString = port.ReadAll();
-        if (wait == 2 && EmpfString.isEmpty()) G::Response = QStringLiteral("SERIALDATAEMPTY");
+        if (seconds == 2 && EmpfString.isEmpty()) G::Response = QStringLiteral("SERIALDATAEMPTY");
     }
 
     ProbeModem::Check_ERROR();
@@ -125,7 +126,7 @@ void run(klStatedSerial& port) {
         G::OPS_Count < G::OPS_Count_max) {
         ++G::OPS_Count;
         if (!has(EmpfString, QStringLiteral("+Cops: 0,")) && !has(EmpfString, QStringLiteral("+Cops: 1,"))) {
-            Communication::F_wait(20);
+            if (!wait(20)) return;
             setAside();
         }
     }
@@ -133,7 +134,7 @@ void run(klStatedSerial& port) {
     if ((G::ModemTyp == 14 || G::ModemTyp == 17) && G::Response == QStringLiteral("SERIALDATA")) {
         if (!operatorQuery) {
             if (G::ModemTyp == 14 && has(EmpfString, QStringLiteral("CIND: 5,0"))) {
-                Communication::F_wait(1);
+                if (!wait(1)) return;
                 setAside();
             }
         } else {
@@ -146,7 +147,7 @@ void run(klStatedSerial& port) {
                 G::Response.clear();
             }
             if (G::ModemTyp == 14 && has(EmpfString, QStringLiteral("creg: 0,4"))) {
-                Communication::F_wait(1);
+                if (!wait(1)) return;
                 setAside();
             }
         }

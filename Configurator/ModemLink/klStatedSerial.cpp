@@ -1,12 +1,13 @@
 #include "klStatedSerial.h"
 
+#include <QPointer>
+
 #include "App.h"
 #include "Communication.h"
 #include "F_Quit.h"
 #include "Fenster6Operations.h"
 #include "LegacyReplyReception.h"
 
-#include <QPointer>
 
 klStatedSerial::klStatedSerial(QObject* parent) : rb::Serial(parent) {
     connect(this, &rb::Serial::DataAvailable, this, &klStatedSerial::Event_DataAvailable);
@@ -49,7 +50,8 @@ void klStatedSerial::Event_DataAvailable() {
 void klStatedSerial::exDataAvaible() {
     if (App::quit_immediately < 0 || GlobalsAndUtils::Quitting()) return;
     bLock = true;
-    // The reception may end with this port gone (a quit taken during one of its waits).
+    // A quit taken during a wait of the step this reply runs closes the port's window, and
+    // the port may be gone when the step returns.
     struct Unlock {
         QPointer<klStatedSerial> port;
         ~Unlock() {

@@ -6,8 +6,6 @@
 #include "GlobalsAndUtils.h"
 #include "mdl_networkselect.h"
 
-#include <QCoreApplication>
-
 namespace GSMNetworks {
 
 namespace G = GlobalsAndUtils;
@@ -16,6 +14,8 @@ namespace {
 constexpr int kSeparator = 0x3B;  // ";"
 }  // namespace
 
+QString GetOPS_ID() { return G::strOPS_ID; }
+
 QString createCopsQuestionmarkCall(int32_t modemType, bool automatic) {
     if (!G::Force_OPS_Num) return QStringLiteral("AT+cops=?");
     const QString prefix = modemType == 10 ? QStringLiteral("AT_OSBM?;") : QStringLiteral("AT");
@@ -23,17 +23,18 @@ QString createCopsQuestionmarkCall(int32_t modemType, bool automatic) {
            QStringLiteral(";+cops=?");
 }
 
-QString GetOPS_ID() { return G::strOPS_ID; }
-
 QString F_CVPN(const QString& text) {
     const QByteArray bytes = rb::Encodings::UnicodeToMacRoman(text);
     const int offset = ConfiguratorSettings::VPNScrambleOffset();
     QString out;
     for (int i = 1; i <= bytes.size(); ++i) {
         const int c = static_cast<uint8_t>(bytes[i - 1]);
-        const int v = c == kSeparator ? c : (c + offset + i) % 256;
-        out += QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
-        QCoreApplication::processEvents();
+        if (c == kSeparator) {
+            out += QStringLiteral("3B");
+            continue;
+        }
+        const int v = (c + offset + i) % 256;
+        out += v == kSeparator ? QStringLiteral("3b") : QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
     }
     return out;
 }
@@ -42,17 +43,21 @@ QString F_DCVPN(const QString& text) {
     const int offset = ConfiguratorSettings::VPNScrambleOffset();
     QByteArray bytes;
     for (int i = 1; 2 * i <= text.size(); ++i) {
+        const QString pair = text.mid(2 * i - 2, 2);
         bool ok = false;
-        const int v = text.mid(2 * i - 2, 2).toInt(&ok, 16);
-        const int c = v == kSeparator ? v : ((v - offset - i) % 256 + 256) % 256;
+        const int v = pair.toInt(&ok, 16);
+        const int c = pair == QStringLiteral("3B") ? kSeparator : ((v - offset - i) % 256 + 256) % 256;
         bytes.append(static_cast<char>(ok ? c : 0));
-        QCoreApplication::processEvents();
     }
     return rb::Encodings::MacRomanToUnicode(bytes);
 }
 
 bool old_Make_NetworkParameters() {
-    if (App::mdl_network) App::mdl_network->NetArray = QStringList(2);
+    if (App::mdl_network) {
+        QStringList& list = App::mdl_network->NetArray;
+        list.resize(2);
+    }
+    G::Net_max = 1;
     return true;
 }
 

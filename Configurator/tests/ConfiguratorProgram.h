@@ -2,7 +2,6 @@
 // The real configurator program on a copy of its bundle in a temporary folder, with its
 // home, XDG folders and system root there too. Modal questions are answered by the
 // program's log responder, whose log the tests read.
-#include <sys/types.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,11 +9,12 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <sys/types.h>
 
 namespace configuratortest {
 
 class ConfiguratorProgram {
-  public:
+public:
     static constexpr uid_t kNobody = 65534;
 
     // False when the temporary folder or the bundle copy could not be made.
@@ -34,7 +34,17 @@ class ConfiguratorProgram {
     QString log() const { return dir.path() + QStringLiteral("/modal.log"); }
     QStringList logLines() const { return QString::fromUtf8(read(log())).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
     // What the program wrote to standard error in its last run.
-    const QByteArray& output() const { return mOutput; }
+    const QByteArray& output() const { return output_; }
+
+    // A numbered text of the configurator's English resources as the log writes it (a
+    // line break as "\n").
+    static QString resourceText(int number) {
+        const QByteArray key = QByteArray::number(number) + '=';
+        for (const QByteArray& line : read(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator/English.lproj/Tessaline.res")).split('\n'))
+            if (line.startsWith(key))
+                return QString::fromUtf8(line.mid(key.size())).trimmed().replace(QStringLiteral("<br>"), QStringLiteral("\\n"));
+        return {};
+    }
 
     static QByteArray read(const QString& path) {
         QFile f(path);
@@ -60,21 +70,24 @@ class ConfiguratorProgram {
 
     // Runs the program to its end in that environment; as user nobody when asked (root
     // only). The exit code, -1 when it did not end in time, -2 when it crashed.
-    int run(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false) {
-        start(serialPorts, extra, asNobody);
+    int run(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false,
+            const QStringList& arguments = {}) {
+        start(serialPorts, extra, asNobody, arguments);
         return finish(120000);
     }
 
     // Starts the program as run() does and returns at once.
-    void start(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false) {
+    void start(const QString& serialPorts, const QProcessEnvironment& extra = {}, bool asNobody = false,
+               const QStringList& arguments = {}) {
         process.setProcessEnvironment(environment(serialPorts, extra));
         const QString program = executable();
         if (asNobody)
-            process.start(QStringLiteral("setpriv"),
-                          {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
-                           QStringLiteral("--clear-groups"), program});
+            process.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(kNobody),
+                                                                 QStringLiteral("--regid=%1").arg(kNobody),
+                                                                 QStringLiteral("--clear-groups"), program} +
+                                                         arguments);
         else
-            process.start(program, {});
+            process.start(program, arguments);
         process.waitForStarted();
     }
     // The running program's process id (0 when none runs).
@@ -84,28 +97,26 @@ class ConfiguratorProgram {
         if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished();
-            mOutput = process.readAllStandardError();
+            output_ = process.readAllStandardError();
             return -1;
         }
-        mOutput = process.readAllStandardError();
+        output_ = process.readAllStandardError();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     }
 
-  private:
+private:
     static bool copyFolder(const QString& from, const QString& to) {
         if (!QDir().mkpath(to)) return false;
-        for (const QFileInfo& entry :
-             QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
             const QString target = to + QLatin1Char('/') + entry.fileName();
-            if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-                return false;
+            if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target)) return false;
         }
         return true;
     }
 
     QTemporaryDir dir;
     QProcess process;
-    QByteArray mOutput;
+    QByteArray output_;
 };
 
 }  // namespace configuratortest

@@ -43,9 +43,11 @@ std::vector<std::string> SplitCommandLine(const std::string& rawBody) {
             ++i;
             continue;
         }
-        if (IsExtendedPrefix(c)) {
+        if (IsExtendedPrefix(c) || c == '*') {
+            // A maker's "*" command ends where the next extended command begins, as
+            // devices take "*EBSE=4+COPS?" without the separator.
             bool quoted = false;
-            while (end < body.size() && (quoted || body[end] != ';')) {
+            while (end < body.size() && (quoted || (body[end] != ';' && !(c == '*' && IsExtendedPrefix(body[end]))))) {
                 if (body[end] == '"') quoted = !quoted;
                 ++end;
             }

@@ -16,7 +16,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: skl-modemsim --personality NAME|FILE [--log FILE] [--peer \"PROGRAM ARGS\"]\n"
                  "  NAME is one of the shipped personalities (generic, huawei, sierra, novatel, zte,\n"
-                 "  kessin-cind, ostran, pin-echo); FILE a personality file of your own.\n");
+                 "  kessin-cind, ostran, pin-echo, huawei-card, huawei-unknown-network, novatel-o2,\n"
+                 "  roamcrest-roaming, roamcrest-noservice); FILE a personality file of your own.\n");
     return 2;
 }
 

@@ -56,7 +56,7 @@ TEST_F(IniFilesTest, WrittenFileReadsBackEveryValue) {
     G::ReadSMSServiceCenterNummer = QStringLiteral("+49171\u00e9");
     G::Modemscripts_Info = QStringLiteral("1,script");
     G::OPS_Manually = true;
-    G::OPS_ID_Info = QStringLiteral("1,77,26201,0,12,gprs");
+    G::OPS_ID_Info = QStringLiteral("1,26201,77,real,12,gprs");
     G::OPS_Manually_Info = QStringLiteral("1");
     G::Minimized_info = QStringLiteral("1");
     G::VPN = true;
@@ -95,7 +95,7 @@ TEST_F(IniFilesTest, WrittenFileReadsBackEveryValue) {
     EXPECT_EQ(G::ReadAutoClose, QStringLiteral("1"));
     EXPECT_EQ(G::ReadSMSServiceCenterNummer, QStringLiteral("+49171\u00e9"));
     EXPECT_EQ(G::Modemscripts_Info, QStringLiteral("1,script"));
-    EXPECT_EQ(G::OPS_ID_Info, QStringLiteral("1,77,26201,0,12,gprs"));
+    EXPECT_EQ(G::OPS_ID_Info, QStringLiteral("1,26201,77,real,12,gprs"));
     EXPECT_EQ(G::OPS_Manually_Info, QStringLiteral("1"));
     EXPECT_TRUE(G::OPS_Manually);
     EXPECT_EQ(G::VPN_Info, vpnInfo);
@@ -269,8 +269,9 @@ TEST_F(IniFilesTest, KeyMatching) {
     struct Case {
         const char* value;
         bool kept;
-    } ids[] = {{"1,77,26201,0,12,gprs", true}, {"1,77,310410,0,1,gprs", true}, {"1,77,2620,0,1,gprs", false},
-               {"1,77,2620123,0,1", false},    {"1,77,26201\"AT,0", false},    {"1,77,262;1,0", false}};
+    } ids[] = {{"1,26201,77,real,12,gprs", true}, {"1,310410,77,real,1,gprs", true}, {"1,2620,77,real,1,gprs", false},
+               {"1,2620123,77,real,1", false}, {"1,26201\"AT,77", false}, {"1,262;1,77", false},
+               {"1,77,26201,real,12,gprs", false}};
     for (const auto& c : ids) {
         writeFile(ini(), QByteArray("OPS_ID=") + c.value + "\n");
         readIni(responder);

@@ -107,8 +107,9 @@ TEST_F(LegacyEngineTest, GroupFiveSetsTheLongWatchdogAndAnIdleDispatchStopsIt) {
     startGroup(5);
     EXPECT_EQ(App::mDeadlockTimer->Period(), 300000);
     EXPECT_TRUE(mainWindow().arrows[3]->Visible());
-    EXPECT_EQ(Communication::GetBefehl(), 0);
-    EXPECT_EQ(App::mDeadlockTimer->Mode(), rb::Timer::ModeOff);
+    EXPECT_EQ(Communication::GetBefehl(), 5);
+    EXPECT_EQ(App::mDeadlockTimer->Mode(), rb::Timer::ModeSingle);
+    Communication::SetBefehl(0, QStringLiteral("test"));
     Communication::Message_Handler();
     EXPECT_EQ(App::mDeadlockTimer->Mode(), rb::Timer::ModeOff);
 }

@@ -222,10 +222,10 @@ TEST_F(SelectionRepliesTest, ManualSelectionConfirmedWithAndWithoutEcho) {
         {"310410", "\r\n+COPS: 1,2,\"310410\",7\r\n\r\nOK\r\n"},
     };
     for (const auto& c : cases) {
-        App::ConnectionInfos->mInfos.clear();
+        App::ConnectionInfos->Connections.clear();
         select(c.id, QString::fromLatin1(c.reply));
         EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QString::fromLatin1(c.id));
-        EXPECT_EQ(App::ConnectionInfos->mInfos.size(), 1);
+        EXPECT_EQ(App::ConnectionInfos->Connections.size(), 1);
         EXPECT_EQ(mainWindow().rows(),
                   (QStringList{network("26201"), network("26202"), network("310410"), text(390), text(395)}));
         EXPECT_EQ(mainWindow().popup->Text(), network(c.id)) << c.id;
@@ -251,7 +251,7 @@ TEST_F(SelectionRepliesTest, ManualSelectionTheModemDidNotTakeIsAFailure) {
         answerSelection(c.answer);
         select("26202", QString::fromLatin1(c.reply));
         EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("<StateToSet>26202"));
-        EXPECT_TRUE(App::ConnectionInfos->mInfos.isEmpty());
+        EXPECT_TRUE(App::ConnectionInfos->Connections.isEmpty());
         EXPECT_EQ(mainWindow().rows().size(), 6);  // unchanged, the reason row included
         EXPECT_EQ(mainWindow().roamingPref->Value(), c.roamingPrefAfter);
         EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);

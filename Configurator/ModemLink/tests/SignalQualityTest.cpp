@@ -44,7 +44,9 @@ TEST_F(SignalQualityTest, ReadingsGivePercentageClassAndBar) {
             EXPECT_EQ(mainWindow().quality->Left(), mainWindow().bar->Left());
         }
         EXPECT_EQ(G::Status, 5);
-        EXPECT_EQ(Communication::GetBefehl(), 0);  // on to the network service check, which ends
+        // On to the network service check, which asks for the IMSI.
+        EXPECT_EQ(Communication::GetBefehl(), 5);
+        EXPECT_EQ(modem.take(), "AT+cimi\r");
     }
 }
 
@@ -58,7 +60,7 @@ TEST_F(SignalQualityTest, WeakReadingsAreMeasuredAgainUntilAGoodOne) {
     EXPECT_EQ(modem.take(), "AT+CSQ\r");
     // The third reading ends the measurement, even with the counter used up.
     reply("\r\n+CSQ: 20,99\r\n\r\nOK\r\n");
-    EXPECT_EQ(modem.take(), "");
+    EXPECT_EQ(modem.take(), "AT+cimi\r");
     EXPECT_EQ(G::SignalQuality, QStringLiteral("66%"));
     EXPECT_EQ(G::Status, 5);
 }

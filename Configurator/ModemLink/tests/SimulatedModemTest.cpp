@@ -15,6 +15,7 @@
 #include "klConnectionInfoStorage.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -75,7 +76,9 @@ class SimulatedModemTest : public Fixture {
             if (line == command) return true;
         return false;
     }
-    bool ended() const { return G::Quitting() || Communication::GetBefehl() == 0; }
+    // The program quits, the engine goes idle, or the network service check has ended the
+    // initialisation.
+    bool ended() const { return G::Quitting() || Communication::GetBefehl() == 0 || G::Status == 99; }
 
     QTemporaryDir specific;
     std::unique_ptr<modemsim::ModemSimulator> sim;
@@ -129,9 +132,11 @@ TEST_P(PinSequenceTest, RunsToItsEnd) {
     EXPECT_EQ(status1 == QStringLiteral("LEER"), c.status1Leer) << status1.toStdString();
     EXPECT_EQ(responder.ModalWindows().size(), c.typed ? 1 : 0);
     if (!c.quits) {
-        // The chain went on: signal measured, network service check reached.
-        EXPECT_EQ(G::Status, 5);
+        // The chain went on: signal measured, the network service check ended the initialisation.
+        EXPECT_EQ(G::Status, 99);
         EXPECT_TRUE(sent("AT+CSQ"));
+        EXPECT_TRUE(sent("AT+cimi"));
+        EXPECT_TRUE(sent("AT+COPS?"));
         EXPECT_EQ(G::SignalQuality, QStringLiteral("59%"));
     }
     EXPECT_FALSE(mainWindow().blind->Text().contains(QStringLiteral("1234")));
@@ -214,11 +219,80 @@ TEST_F(SimulatedModemTest, OperatorScanThenManualSelection) {
     EXPECT_TRUE(sent("AT+COPS=1,2,\"26202\";+cops?"));
     EXPECT_EQ(sim->CurrentOperator(), "26202");
     EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("26202"));
-    EXPECT_EQ(App::ConnectionInfos->mInfos.size(), 1);
+    EXPECT_EQ(App::ConnectionInfos->Connections.size(), 1);
     EXPECT_EQ(mainWindow().rows(), (QStringList{b, a, text(390), text(395)}));
     EXPECT_EQ(mainWindow().popup->Text(), b);
     EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
     EXPECT_TRUE(responder.ModalWindows().isEmpty());
+}
+
+struct ScanCase {
+    const char* name;
+    bool numeric;
+    int32_t family;
+    const char* command;
+    const char* answer;  // the card's network list, lines separated by "|"
+    QStringList ids;     // the network rows
+};
+
+class ScanTest : public SimulatedModemTest, public ::testing::WithParamInterface<ScanCase> {};
+
+TEST_P(ScanTest, FamilysCommandReachesTheCardAndItsAnswerGivesTheRows) {
+    const ScanCase& c = GetParam();
+    start(std::string("reply = _OSBM? -> _OSBM: 5|OK\nreply = +cops=? -> ") + c.answer + "\n");
+    G::Force_OPS_Num = c.numeric;
+    G::ModemTyp = c.family;
+    mainWindow().Show();
+    Fenster6Operations::getReachableNetworks();
+    ASSERT_TRUE(runUntil([] { return !Fenster6Operations::mStateControlerDail->running(); }));
+    const auto received = sim->Received();
+    EXPECT_EQ(std::count(received.begin(), received.end(), std::string(c.command)), 1);
+    QStringList expected{text(399)};
+    for (const QString& id : c.ids) expected << QStringLiteral("[") + text(389) + QStringLiteral("] ") + id;
+    // The popup held no other rows: automatic selection is offered with the search.
+    expected << text(375) << text(390);
+    EXPECT_EQ(mainWindow().rows(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScanTest,
+    ::testing::Values(
+        ScanCase{"PlainWithRangeLists", false, 1, "AT+cops=?",
+                 "+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",2),(1,\"Vodafone.de\",\"Voda\",\"26202\",0),,(0-4),(0-2)|OK",
+                 {"26201", "26202"}},
+        ScanCase{"NumericWithoutRangeListsOrAccessTechnology", true, 3, "AT+COPS=3,2;+cops=?",
+                 "+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\"),(3,\"E-Plus\",\"E-Plus\",\"26203\")|OK", {"26201"}},
+        ScanCase{"RoamcrestSeveralLinesNameWithAComma", true, 10, "AT_OSBM?;+COPS=3,2;+cops=?",
+                 "+COPS: (1,\"o2, de\",\"o2\",\"26207\",2)|+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",0)|OK",
+                 {"26207", "26201"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimulatedModemTest, ConfirmedSelectionIsStoredOncePerSimAcrossRuns) {
+    ASSERT_TRUE(specific.isValid());
+    G::Ordner_Specific = rb::ClassicPath::FromPOSIX(specific.path(), true);
+    const QString file = specific.path() + QStringLiteral("/VTTSConnectionInfos.res");
+    const auto lines = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                           : QStringList();
+    };
+    start("");
+    mainWindow().Show();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        App::ConnectionInfos = std::make_shared<klConnectionInfoStorage>();
+        App::ConnectionInfos->readConnectioninfoStorage();
+        App::ConnectionInfo = std::make_shared<klConnectionInfo>();
+        App::ConnectionInfo->SimCardIMI = QStringLiteral("262011234567890");
+        App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>26202");
+        Fenster6Operations::setActiveNetwork(QStringLiteral("[") + text(389) + QStringLiteral("] DE Vodafone.de * [ID: 26202]"));
+        ASSERT_TRUE(runUntil([] { return !Fenster6Operations::mStateControlerDail->running(); }));
+        EXPECT_EQ(App::ConnectionInfos->Connections.size(), 1);
+        App::ConnectionInfos->writeConnectioninfostorage();
+        QStringList names;
+        for (const QString& line : lines()) names << line.section(QLatin1Char('='), 0, 0);
+        EXPECT_EQ(names, (QStringList{QStringLiteral("ConnectionInfo0"), QStringLiteral("ConnectionInfoCount")}));
+    }
 }
 
 }  // namespace

@@ -17,15 +17,8 @@ namespace {
 using namespace std::chrono_literals;
 using Commands = std::vector<std::string>;
 
-// A numbered text of the configurator's English resources.
-QString resourceText(int number) {
-    QFile file(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator/English.lproj/Tessaline.res"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray key = QByteArray::number(number) + '=';
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key)) return QString::fromUtf8(line.mid(key.size())).trimmed();
-    return {};
-}
+using configuratortest::ConfiguratorProgram;
+const auto resourceText = ConfiguratorProgram::resourceText;
 
 const Commands kHuaweiToThePin = {"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM", "AT", "AT+CPIN?"};
 

@@ -22,6 +22,9 @@ TEST(CommandLine, SplitsBasicExtendedAndDialCommands) {
         {"Z D*99#", {"Z", "D*99#"}},
         {"^SYSCFG=2,2,3FFFFFFF,1,2", {"^SYSCFG=2,2,3FFFFFFF,1,2"}},
         {"!SELRAT?;$NWRAT=1,2", {"!SELRAT?", "$NWRAT=1,2"}},
+        {"*EBSE=4+COPS=3,2;+COPS?", {"*EBSE=4", "+COPS=3,2", "+COPS?"}},
+        {"*EBSE=4;+CIND?", {"*EBSE=4", "+CIND?"}},
+        {"*ESLN=1,\"a+b\"+CREG?", {"*ESLN=1,\"a+b\"", "+CREG?"}},
     };
     for (const auto& [body, expected] : cases) EXPECT_EQ(SplitCommandLine(body), expected) << body;
 }

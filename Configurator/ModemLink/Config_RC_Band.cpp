@@ -1,7 +1,8 @@
-#include "ModemChoices.h"
-
+// GlobalsAndUtils::Config_RC_Band (declared with the other choices that go to the modem):
+// the band command of the Roamcrest cards, sent by the legacy engine.
 #include "Communication.h"
 #include "GlobalsAndUtils.h"
+#include "ModemChoices.h"
 
 namespace GlobalsAndUtils {
 

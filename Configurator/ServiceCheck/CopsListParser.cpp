@@ -95,6 +95,13 @@ std::optional<Current> parseCurrent(const QString& reply) {
     return found;
 }
 
+int registrationState(const QString& reply) {
+    static const QRegularExpression line(QStringLiteral("creg:\\s*(\\d+)\\s*,\\s*(\\d+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = line.match(reply);
+    return m.hasMatch() ? m.captured(2).toInt() : -1;
+}
+
 bool isOperatorId(const QString& text) {
     static const QRegularExpression id(QStringLiteral("^[0-9]{5,6}$"));
     return id.match(text).hasMatch();

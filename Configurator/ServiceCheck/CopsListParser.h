@@ -2,7 +2,7 @@
 // Reads operator answers as 3GPP TS 27.007 writes them: the network list of "+COPS=?"
 // (parenthesised entries with quoted names that may hold commas, on one or several lines,
 // with or without the two trailing lists of modes and formats) and the current-operator
-// answer of "+COPS?".
+// answer of "+COPS?"; and the registration state of a "+CREG" answer.
 #include <QString>
 #include <optional>
 #include <vector>
@@ -29,6 +29,10 @@ struct Current {
 std::vector<Entry> parseList(const QString& reply);
 // The last "+COPS: <mode>[,<format>,<oper>]" line of the reply; none without one.
 std::optional<Current> parseCurrent(const QString& reply);
+// The <stat> of the first "+CREG: <n>,<stat>[,...]" line (the "+" may be missing), for
+// every <n>: 0 not registered, 1 home, 2 searching, 3 denied, 4 unknown, 5 roaming; -1
+// without such a line.
+int registrationState(const QString& reply);
 // An operator id is 5 or 6 digits (MCC and a two- or three-digit MNC).
 bool isOperatorId(const QString& text);
 

@@ -1,0 +1,81 @@
+// GSMNetworks::SetOps_ID and the choose-settings prompt.
+#include "NetworkServiceCheck.h"
+
+#include "F_Quit.h"
+#include "GSMNetworks.h"
+#include "Fenster6Operations.h"
+#include "GlobalsAndUtils.h"
+#include "ITU_E_212.h"
+#include "NetworkSelection.h"
+#include "Text.h"
+#include "WatchdogPause.h"
+#include "Window.h"
+#include "differFunktions.h"
+
+namespace GSMNetworks {
+
+namespace G = GlobalsAndUtils;
+
+namespace {
+std::shared_ptr<ITU_E_212> kOPSID;
+// The prompt is open: a cancelled manual choice inside it returns to it.
+int32_t promptDepth = 0;
+
+void setManualBoxInitialized(bool initialized) {
+    if (rb::Window* w = Fenster6Operations::window()) w->setProperty("CheckBoxOPS_Manually_Initialized", initialized);
+}
+}  // namespace
+
+void SetOps_ID(const QString& opsid) {
+    kOPSID = std::make_shared<ITU_E_212>(opsid);
+    if (opsid.isEmpty() || rb::SameText(opsid, QStringLiteral("LEER"))) {
+        G::strOPS_ID = opsid;
+        return;
+    }
+    if (kOPSID->MCC == 0 && kOPSID->MNC == 0) {
+        Fenster6Operations::setTicked("CheckBoxOPS_Manually", true);
+        if (NetworkSelection* controller = Fenster6Operations::networkSelection ? Fenster6Operations::networkSelection() : nullptr)
+            controller->iEvent(13);
+        return;
+    }
+    G::strOPS_ID = kOPSID->toString(false);
+}
+
+void letUserChooseSettingsManually(const QString& message) {
+    WatchdogPause pause;
+    ++promptDepth;
+    qint32 answer = 1;
+    bool done = false;
+    while (!done && !G::Quitting()) {
+        answer = differFunktions::myWarningBoxChooseNetwork(message, 3);
+        if (answer == 2) {
+            --promptDepth;
+            G::F_Quit();
+            return;
+        }
+        done = answer == 3 || chooseSettingsManually();
+    }
+    --promptDepth;
+    if (answer == 3) Fenster6Operations::setAutomaticallySelection();
+}
+
+QString chooseSettingsMessage() { return G::texte(45) + G::CR + G::texte(1010); }
+
+bool chooseSettingsManually() {
+    setManualBoxInitialized(false);
+    Fenster6Operations::setTicked("CheckBoxOPS_Manually", true);
+    Fenster6Operations::manualNetworkSelectionAction(true);
+    const bool chosen = Fenster6Operations::ticked("CheckBoxOPS_Manually") || Fenster6Operations::ticked("CheckBoxVPN");
+    setManualBoxInitialized(true);
+    return chosen;
+}
+
+bool promptOpen() { return promptDepth > 0; }
+
+void reset() {
+    kOPSID.reset();
+    promptDepth = 0;
+    networkFound = true;
+}
+
+}  // namespace GSMNetworks

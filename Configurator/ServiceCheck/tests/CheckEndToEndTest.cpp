@@ -1,0 +1,151 @@
+// The configurator program on a copy of its bundle, with automatic quit after the
+// initialisation, checking the network service of simulated cards: at home, roaming, a
+// card that names its operator, one without service, one on a network the operator
+// database does not know, and the band choice at launch.
+#include "../../tests/ConfiguratorProgram.h"
+#include "ModemSimulator.h"
+#include "Personality.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+using Commands = std::vector<std::string>;
+
+using configuratortest::ConfiguratorProgram;
+const auto resourceText = ConfiguratorProgram::resourceText;
+
+class CheckEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.prepare());
+        // Quit once the initialisation has ended.
+        const QString settings = program.specific() + QStringLiteral("/HSCSD Info.txt");
+        QByteArray text = configuratortest::ConfiguratorProgram::read(settings);
+        text.replace("Autoclose=0", "Autoclose=1");
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    int run(const char* personality, const QString& script = {}, const QStringList& arguments = {},
+            const char* scale = "0.1") {
+        sim = std::make_unique<modemsim::ModemSimulator>(
+            modemsim::Personality::Load(modemsim::Personality::Find(personality)));
+        sim->Start();
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QString::fromLatin1(scale));
+        if (!script.isEmpty()) extra.insert(QStringLiteral("SKL_MODAL_SCRIPT"), script);
+        const int code = program.run(QString::fromStdString(sim->SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"),
+                                     extra, false, arguments);
+        lines = program.logLines();
+        return code;
+    }
+    size_t count(const std::string& command) const {
+        const Commands all = sim->Received();
+        return static_cast<size_t>(std::count(all.begin(), all.end(), command));
+    }
+    // The commands from the IMSI query on.
+    Commands fromImsiQuery() const {
+        const Commands all = sim->Received();
+        const auto first = std::find(all.begin(), all.end(), std::string("AT+cimi"));
+        return Commands(first, all.end());
+    }
+    bool logged(const QString& line) const { return lines.contains(line); }
+    std::string trace() const {
+        std::string sent;
+        for (const std::string& command : sim->Received()) sent += command + "; ";
+        return "sent: " + sent + '\n' + (lines.join('\n') + '\n').toStdString() + program.output().toStdString();
+    }
+
+    configuratortest::ConfiguratorProgram program;
+    std::unique_ptr<modemsim::ModemSimulator> sim;
+    QStringList lines;
+};
+
+TEST_F(CheckEndToEndTest, CardAtHomeGetsItsOperatorsLowestPriorityRecordAtRealSpeed) {
+    ASSERT_EQ(run("huawei-card", {}, {}, "1"), 0) << trace();
+    EXPECT_EQ(fromImsiQuery(), (Commands{"AT+cimi", "AT+COPS=3,2;+COPS?;+creg?;+cimi"})) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("operator: 26201"))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("settings: Germany T-Mobile(Telekom)"))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("apn: internet.t-d1.de"))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("password: set"))) << trace();
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("t-d1\n")));
+}
+
+TEST_F(CheckEndToEndTest, RoamingCardGetsTheRecordOfItsSimsHomeOperator) {
+    ASSERT_EQ(run("roamcrest-roaming"), 0) << trace();
+    EXPECT_EQ(count("AT+cimi"), 1u) << trace();
+    EXPECT_EQ(count("AT_OSBM?;+COPS=3,2;+COPS?;+creg?;+cimi"), 1u) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("operator: 23201"))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("apn: a1.net"))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("user: ppp@a1plus.at"))) << trace();
+}
+
+TEST_F(CheckEndToEndTest, CardNamingItsOperatorIsTakenAsItsNumber) {
+    ASSERT_EQ(run("novatel-o2"), 0) << trace();
+    EXPECT_EQ(fromImsiQuery(), (Commands{"AT+cimi", "AT+COPS=3,2;+COPS?"})) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("operator: 26207"))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("apn: pinternet.interkom.de"))) << trace();
+}
+
+TEST_F(CheckEndToEndTest, NetworkMissingFromTheDatabaseAsksTheUser) {
+    ASSERT_EQ(run("huawei-unknown-network", QStringLiteral("dialog: Quit")), 0) << trace();
+    const QString prompt = QStringLiteral("dialog: ") + resourceText(45) + QStringLiteral("\\n") + resourceText(1010);
+    EXPECT_EQ(lines.count(prompt), 1) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("pushed: Quit"))) << trace();
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("apn: "))) << trace();
+}
+
+TEST_F(CheckEndToEndTest, CardWithSignalButNoServiceAsksForTheBandAndQuits) {
+    ASSERT_EQ(run("roamcrest-noservice", QStringLiteral("window FensterRCBand: push ButtonRC9001800")), 0) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("window: FensterRCBand"))) << trace();
+    EXPECT_EQ(count("AT_OSBM=4"), 1u) << trace();
+    EXPECT_EQ(lines.count(QStringLiteral("message: ") + resourceText(162)), 1) << trace();
+}
+
+// The Command key held at launch: the band window at the card's band report.
+TEST_F(CheckEndToEndTest, BandChosenAtLaunchAsTheCardReportsItGoesOn) {
+    ASSERT_EQ(run("roamcrest-roaming", QStringLiteral("window FensterRCBand: push ButtonRC1900900"),
+                  {QStringLiteral("--command-key")}),
+              0)
+        << trace();
+    EXPECT_EQ(lines.count(QStringLiteral("window: FensterRCBand")), 1) << trace();
+    EXPECT_EQ(count("AT_OSBM=5"), 1u) << trace();
+    // The operator query goes again after the band command.
+    EXPECT_EQ(count("AT_OSBM?;+COPS=3,2;+COPS?;+creg?;+cimi"), 2u) << trace();
+    EXPECT_FALSE(logged(QStringLiteral("message: ") + resourceText(162))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("apn: a1.net"))) << trace();
+}
+
+TEST_F(CheckEndToEndTest, OtherBandChosenAtLaunchQuits) {
+    ASSERT_EQ(run("roamcrest-roaming", QStringLiteral("window FensterRCBand: push ButtonRC9001800"),
+                  {QStringLiteral("--command-key")}),
+              0)
+        << trace();
+    EXPECT_EQ(count("AT_OSBM=4"), 1u) << trace();
+    EXPECT_EQ(lines.count(QStringLiteral("message: ") + resourceText(162)), 1) << trace();
+    EXPECT_FALSE(logged(QStringLiteral("apn: a1.net"))) << trace();
+}
+
+TEST_F(CheckEndToEndTest, StoredManualChoiceIsRestoredWithoutAWindow) {
+    // Telekom's record 351 chosen by hand in an earlier run.
+    const QString settings = program.specific() + QStringLiteral("/HSCSD Info.txt");
+    QByteArray text = configuratortest::ConfiguratorProgram::read(settings);
+    text.replace("OPS_Manually=0", "OPS_Manually=1").replace("OPS_ID=\n", "OPS_ID=1,26201,138,real,351,gprs\n");
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    ASSERT_EQ(run("huawei-card"), 0) << trace();
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("window: "))) << trace();
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("dialog: "))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("operator: 26201"))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("settings: [") + resourceText(177) + QStringLiteral("] Germany T-Mobile(Telekom)")))
+        << trace();
+    EXPECT_TRUE(logged(QStringLiteral("apn: internet.t-d1.de"))) << trace();
+}
+
+}  // namespace
