@@ -26,7 +26,7 @@ class Window;
 }
 
 class ModalLogResponder : public rb::ScriptedResponder {
-public:
+  public:
     ModalLogResponder(const QString& logPath, const QString& input, const QString& script = {});
 
     void Message(const QString& text) override;
@@ -35,7 +35,7 @@ public:
     // The modem's initialisation has ended.
     void InitialisationEnded();
 
-private:
+  private:
     void append(const QString& kind, const QString& text) const;
     // A "status" entry when the device status line changed since the last entry.
     void appendStatusLine();

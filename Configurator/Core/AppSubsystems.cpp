@@ -6,12 +6,13 @@
 #include "Enter_Pin.h"
 #include "Fenster1.h"
 #include "Fenster6Operations.h"
-#include "ctrl_networkselect.h"
 #include "NetworkServiceCheck.h"
 #include "Open_Main_Window.h"
 #include "ProbeModem.h"
 #include "Signalstrength.h"
 #include "WaitWindow.h"
+#include "ctrl_networkselect.h"
+#include "mdl_networkselect.h"
 
 void App::connectSubsystems() {
     ProbeModem::registerGroup();
@@ -21,6 +22,13 @@ void App::connectSubsystems() {
     GSMNetworks::registerGroup();
     WaitWindow::Pause = Communication::F_wait;
     Fenster6Operations::networkSelection = []() -> NetworkSelection* { return App::ctrl_network.get(); };
+    mdl_networkselect::customRowChange = [](bool add) {
+        if (!App::ctrl_network) return;
+        if (add)
+            App::ctrl_network->addCustomSettingsToListBox();
+        else
+            App::ctrl_network->removeCustomSettingsFromListBox();
+    };
     Fenster1::OpenAction = GlobalsAndUtils::Open_Main_Window;
     Fenster1::PortCheck = ProbeModem::Check_ModemPorts;
     Fenster1::OperatorChosenAction = [] {

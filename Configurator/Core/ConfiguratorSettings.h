@@ -26,13 +26,13 @@ void load(const QString& folderPath);
 // Back to the shipped defaults.
 void reset();
 
-QByteArray BrandingKey();    // RC4 key of "VTTSLDistributor.res"
-QByteArray LogKey();         // RC4 key of the enciphered line log
-QByteArray LoggerKey();      // RC4 key of the named loggers
-QString DatabaseUser();      // login of the operator database
+QByteArray BrandingKey();  // RC4 key of "VTTSLDistributor.res"
+QByteArray LogKey();       // RC4 key of the enciphered line log
+QByteArray LoggerKey();    // RC4 key of the named loggers
+QString DatabaseUser();    // login of the operator database
 QString DatabasePassword();
 const ScramblerConstants& Scrambler();
-int VPNScrambleOffset();     // offset of the custom-settings record scrambler
+int VPNScrambleOffset();  // offset of the custom-settings record scrambler
 // The password field of the sample custom settings shown before the user entered any.
 QString CustomSettingsPlaceholderPassword();
 

@@ -16,3 +16,11 @@ QString mdl_networkselect::generateDefaultVPN() {
     for (const QString& field : fields) record += field + GlobalsAndUtils::SK;
     return record + GlobalsAndUtils::CR;
 }
+
+void mdl_networkselect::addCustomConfig() {
+    if (customRowChange) customRowChange(true);
+}
+
+void mdl_networkselect::deleteCustomConfig() {
+    if (customRowChange) customRowChange(false);
+}

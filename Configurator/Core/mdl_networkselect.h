@@ -1,9 +1,11 @@
 #pragma once
 // The model of the legacy operator and settings list: the list, the default
 // custom-settings record, and the entry through which the custom-settings row goes into
-// the selection controller's table (those two live with the selection windows).
+// the selection controller's table (the controller lives with the selection windows and
+// joins at start-up).
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class mdl_networkselect {
   public:
@@ -13,6 +15,9 @@ class mdl_networkselect {
     // and removed.
     void addCustomConfig();
     void deleteCustomConfig();
+
+    // The controller's side of those two, set at start-up: true inserts, false removes.
+    inline static std::function<void(bool)> customRowChange;
 
     QStringList NetArray;
 };

@@ -150,7 +150,8 @@ void Fenster6::CreateControls() {
                               QStringLiteral("W\u00e4hle Netzwerk...**")),
            false);
     placed(new rb::Canvas(w, onPage("CanvasImageAbout", {388, 244, 23, 20}, 3)));
-    checkBox(onPage("CheckBoxOPS_Manually", {352, 279, 24, 20}, 1))->Action = Fenster6Operations::CheckBoxOPS_Manually_Action;
+    checkBox(onPage("CheckBoxOPS_Manually", {352, 279, 24, 20}, 1))->Action =
+        Fenster6Operations::CheckBoxOPS_Manually_Action;
     auto* vpnEdit =
         placed(new rb::PushButton(w, onPage("ButtonVPNEdit", {406, 304, 113, 20}, 1), QStringLiteral("Bearbeiten")),
                true, false);

@@ -2,9 +2,9 @@
 
 #include "App.h"
 #include "ChasingArrows.h"
-#include "ConfigCustomSettings.h"
 #include "CheckBox.h"
 #include "Communication.h"
+#include "ConfigCustomSettings.h"
 #include "EditField.h"
 #include "EingabeVPNWindow.h"
 #include "Fenster1.h"
@@ -51,7 +51,9 @@ T* control(const char* name, int index = -1) {
 
 NetworkSelection* selection() { return networkSelection ? networkSelection() : nullptr; }
 
-bool inRoamingView() { return ticked("CheckBoxRoamingPref") || (App::ConnectionInfo && App::ConnectionInfo->IsInRoaming()); }
+bool inRoamingView() {
+    return ticked("CheckBoxRoamingPref") || (App::ConnectionInfo && App::ConnectionInfo->IsInRoaming());
+}
 
 int statusLineLeft() {
     const auto* status = control<rb::StaticText>("StaticTextModemstatus");
@@ -252,7 +254,8 @@ void manualNetworkSelectionAction(bool open) {
             setAutomaticallySelection();
         return;
     }
-    const NetworkSelection::Choice choice = controller ? controller->runManualNetworkSelection() : NetworkSelection::Choice{};
+    const NetworkSelection::Choice choice =
+        controller ? controller->runManualNetworkSelection() : NetworkSelection::Choice{};
     if (choice.configChoosed) {
         if (ticked("CheckBoxVPN")) {
             setTicked("CheckBoxVPN", false);

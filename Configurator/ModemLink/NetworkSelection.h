@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class NetworkSelection {
-public:
+  public:
     // The outcome of the manual network selection window.
     struct Choice {
         bool configChoosed = false;

@@ -3,12 +3,12 @@
 // watchdog does not run: the user's time is not the modem's. Afterwards a busy engine's
 // watchdog starts its period again.
 class WatchdogPause {
-public:
+  public:
     WatchdogPause();
     ~WatchdogPause();
     WatchdogPause(const WatchdogPause&) = delete;
     WatchdogPause& operator=(const WatchdogPause&) = delete;
 
-private:
+  private:
     bool mWasRunning = false;
 };

@@ -8,7 +8,6 @@
 #include "Fenster6Operations.h"
 #include "LegacyReplyReception.h"
 
-
 klStatedSerial::klStatedSerial(QObject* parent) : rb::Serial(parent) {
     connect(this, &rb::Serial::DataAvailable, this, &klStatedSerial::Event_DataAvailable);
     connect(this, &rb::Serial::Lost, this, [] { Communication::Deliver(Communication::Event::PortGone); });

@@ -9,8 +9,9 @@
 #include "GlobalsAndUtils.h"
 
 ConfigCustomSettings::ConfigCustomSettings()
-    : ConfigCustomSettings(kSampleAPN, true, "my_username", true, ConfiguratorSettings::CustomSettingsPlaceholderPassword(), true,
-                           "000.000.000.000", "000.000.000.000") {}
+    : ConfigCustomSettings(kSampleAPN, true, "my_username", true,
+                           ConfiguratorSettings::CustomSettingsPlaceholderPassword(), true, "000.000.000.000",
+                           "000.000.000.000") {}
 
 ConfigCustomSettings::ConfigCustomSettings(const QString& apn, bool useUsername, const QString& username,
                                            bool usePassword, const QString& password, bool dnsAuto, const QString& dns1,

@@ -15,7 +15,8 @@ ChooseCountryWindow::ChooseCountryWindow() : rb::Window(QStringLiteral("ChooseCo
     countriesListBox = new rb::ListBox(*this, {QStringLiteral("countriesListBox"), {20, 64, 376, 66}});
     countriesListBox->SetHasHeading(false);
     countriesListBox->Change = [this] { countriesListBox_Change(); };
-    PushButton2 = new rb::PushButton(*this, {QStringLiteral("PushButton2"), {226, 146, 80, 20}}, QStringLiteral("Cancel"));
+    PushButton2 =
+        new rb::PushButton(*this, {QStringLiteral("PushButton2"), {226, 146, 80, 20}}, QStringLiteral("Cancel"));
     PushButton2->Action = [this] { PushButton2_Action(); };
     PushButton1 = new rb::PushButton(*this, {QStringLiteral("PushButton1"), {316, 146, 80, 20}}, QStringLiteral("OK"));
     PushButton1->SetDefault(true);

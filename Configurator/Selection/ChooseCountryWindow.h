@@ -17,7 +17,7 @@ Q_DECLARE_METATYPE(CountryPtr)
 
 class ChooseCountryWindow : public rb::Window {
     Q_OBJECT
-public:
+  public:
     ChooseCountryWindow();
 
     // The list's rows, in the given order, each tagged with its country.
@@ -36,6 +36,6 @@ public:
     rb::PushButton* PushButton2;
     rb::PushButton* PushButton1;
 
-private:
+  private:
     CountryPtr choosedCountry;
 };

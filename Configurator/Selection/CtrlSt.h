@@ -5,13 +5,13 @@
 #include <map>
 
 class CtrlSt {
-public:
+  public:
     virtual ~CtrlSt() = default;
     // Performs the event's transition, when the current state lists it; the state afterwards.
     virtual int32_t iEvent(int32_t event);
     int32_t getState() const { return myState; }
 
-protected:
+  protected:
     int32_t myState = 0;
     std::map<int32_t, std::map<int32_t, int32_t>> TableTransition;
 };

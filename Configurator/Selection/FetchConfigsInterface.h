@@ -1,7 +1,7 @@
 #pragma once
 // Told once when the operator-list loader has read the whole database.
 class FetchConfigsInterface {
-public:
+  public:
     virtual ~FetchConfigsInterface() = default;
     virtual void endOfConfigsRead() = 0;
 };

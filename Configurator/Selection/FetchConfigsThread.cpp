@@ -32,9 +32,9 @@ void FetchConfigsThread::next() { QTimer::singleShot(0, this, &FetchConfigsThrea
 void FetchConfigsThread::addRows(const Country& country, const OperatorPtr& op, const QString& kind) {
     for (const char* type : kTypes)
         for (const ConfigPtr& config : communicator->getConfigs(*op, QString::fromLatin1(type), kind))
-            lBox->AddRow({country.countryNameShort() + QLatin1Char(' ') + op->name() + QLatin1Char(' ') + config->name() +
-                              QStringLiteral(" - [") + QString::number(op->mcc()) + QLatin1Char('-') + op->get_full_mnc() +
-                              QLatin1Char(']'),
+            lBox->AddRow({country.countryNameShort() + QLatin1Char(' ') + op->name() + QLatin1Char(' ') +
+                              config->name() + QStringLiteral(" - [") + QString::number(op->mcc()) + QLatin1Char('-') +
+                              op->get_full_mnc() + QLatin1Char(']'),
                           op, config});
 }
 

@@ -5,9 +5,9 @@
 // virtual operators per slice, so the main window and the modem engines go on between
 // them and the table is touched on the GUI thread only.
 #include "Country.h"
+#include "FetchConfigsInterface.h"
 #include "NetworkOperator.h"
 #include "REALNO.h"
-#include "FetchConfigsInterface.h"
 
 #include <QObject>
 #include <memory>
@@ -17,14 +17,14 @@ class SettingsTable;
 
 class FetchConfigsThread : public QObject {
     Q_OBJECT
-public:
+  public:
     void init(std::shared_ptr<DBCommunicator> communicator, FetchConfigsInterface* caller, SettingsTable* lBox,
               const CountryList& allCountries);
     // Starts the walk; returns at once.
     void Run();
     bool running() const { return mRunning; }
 
-private:
+  private:
     // One real operator with its virtual operators (or the step to the next country).
     void slice();
     void next();

@@ -10,7 +10,7 @@
 #include <QString>
 
 class SettingsTable {
-public:
+  public:
     struct Row {
         QString text;
         OperatorPtr op;
@@ -25,6 +25,6 @@ public:
     void RemoveRow(int index);
     void setTags(int index, OperatorPtr op, ConfigPtr config);
 
-private:
+  private:
     QList<Row> mRows;
 };

@@ -25,8 +25,9 @@ void ctrl_networkselect::Constructor() {
 
 int32_t ctrl_networkselect::iEvent(int32_t event) {
     (void)event;
-    ModulUtils::debugmsg(QStringLiteral("please remove reference to this function and check dependences, manuelly "
-                                        "choosing of network settings implemented now in other place"));
+    ModulUtils::debugmsg(
+        QStringLiteral("please remove reference to this function and check dependences, manuelly "
+                       "choosing of network settings implemented now in other place"));
     return 0;
 }
 
@@ -95,8 +96,8 @@ void ctrl_networkselect::activateChangesNewVersion(const OperatorPtr& op, const 
     choosedOperator = op;
     choosedConfig = config;
     GSMNetworks::SetOps_ID(opsid);
-    G::Global_TestString = QStringLiteral("+COPS: 3,2,") + G::QM + GSMNetworks::GetOPS_ID() + G::QM + G::CR + G::LF +
-                           QStringLiteral("OK");
+    G::Global_TestString =
+        QStringLiteral("+COPS: 3,2,") + G::QM + GSMNetworks::GetOPS_ID() + G::QM + G::CR + G::LF + QStringLiteral("OK");
     Communication::EmpfString = G::Global_TestString;
     if (op) G::OPS_ID_Info = QStringLiteral("1,") + differFunktions::buildConfigInfoString(*op, config.get());
     ++G::Status;

@@ -14,7 +14,7 @@
 #include <memory>
 
 class ctrl_networkselect : public CtrlSt, public FetchConfigsInterface, public NetworkSelection {
-public:
+  public:
     // Builds the transition table (start state 2) and the empty table.
     void Constructor();
     // Logs that nothing is driven by events any more; 0.
@@ -47,7 +47,7 @@ public:
     // The distributor's preferred operators decide, unless the id's number is below 10.
     static bool isAValidNetwork(const QString& identifier);
 
-private:
+  private:
     std::unique_ptr<FetchConfigsThread> fetchConfigDataThread;
     SettingsTable mTable;
     ConfigPtr choosedConfig;

@@ -9,8 +9,8 @@
 #include "GlobalsAndUtils.h"
 #include "ModemChoices.h"
 #include "ModulUtils.h"
-#include "NetworkSelection.h"
 #include "MsgBox.h"
+#include "NetworkSelection.h"
 #include "Preferences.h"
 #include "ProbeModem.h"
 #include "Text.h"
@@ -95,7 +95,8 @@ bool noService() {
     } else if (G::ModemTyp == 14 || G::ModemTyp == 15 || G::ModemTyp == 20 || !signal) {
         setStep(2);
         Fenster6Operations::setTicked("CheckBoxOPS_Manually", true);
-        if (NetworkSelection* controller = Fenster6Operations::networkSelection ? Fenster6Operations::networkSelection() : nullptr)
+        if (NetworkSelection* controller =
+                Fenster6Operations::networkSelection ? Fenster6Operations::networkSelection() : nullptr)
             controller->iEvent(13);
     }
     return true;
@@ -160,32 +161,28 @@ void stepImsi() {
 
 void runStep() {
     switch (step()) {
-    case 0:
-        message(G::texteWithCode(41, G::ErrorCode));
-        break;
+    case 0: message(G::texteWithCode(41, G::ErrorCode)); break;
     case 1:
         Fenster6Operations::setNetworkCheckBusy(true);
         Fenster6Operations::Refresh();
         send(QStringLiteral("AT+cimi"), kImsiTimeoutMs);
         Communication::F_wait(1);
         break;
-    case 2:
-        stepImsi();
-        break;
+    case 2: stepImsi(); break;
     case 3:
         get_ops();
         Fenster6Operations::setNetworkCheckBusy(false);
         if (G::FirstRun == 1) G::FirstRun = 0;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 // A modem that never answers a query: the step fails once, the user is told, the engine
 // goes idle.
 bool timedOutForGood() {
-    if (G::Response != QStringLiteral("TIMEOUT") || (step() != 1 && step() != 2) || !Communication::TimeoutLimitReached())
+    if (G::Response != QStringLiteral("TIMEOUT") || (step() != 1 && step() != 2) ||
+        !Communication::TimeoutLimitReached())
         return false;
     failStep();
     Communication::SetBefehl(0, kCaller);

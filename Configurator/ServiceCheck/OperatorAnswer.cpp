@@ -82,11 +82,11 @@ bool novatelNameFix() {
     const int first = rb::Asc(rb::Mid(reply, c + 2, 1));
     if (first >= '0' && first <= '9') return false;
     if (has(reply, QStringLiteral("o2 -"))) {
-        reply = QStringLiteral("+COPS: 0,2,") + G::QM + QStringLiteral("26207") + G::QM + QStringLiteral(",2") + G::AT_CR +
-                QStringLiteral("OK");
+        reply = QStringLiteral("+COPS: 0,2,") + G::QM + QStringLiteral("26207") + G::QM + QStringLiteral(",2") +
+                G::AT_CR + QStringLiteral("OK");
     } else if (has(reply, QStringLiteral("orange"))) {
-        reply = QStringLiteral("+COPS: 0,2,") + G::QM + QStringLiteral("23433") + G::QM + QStringLiteral(",2") + G::AT_CR +
-                QStringLiteral("OK");
+        reply = QStringLiteral("+COPS: 0,2,") + G::QM + QStringLiteral("23433") + G::QM + QStringLiteral(",2") +
+                G::AT_CR + QStringLiteral("OK");
     } else if (!G::OPS_Manually) {
         G::OPS_Manually = true;
         get_ops();
@@ -163,8 +163,8 @@ ConfigList lookUpRecords(const StoredChoice& choice, qint32& index) {
     if (automatic()) {
         ConfigList records;
         if (GlobalDBProperties::dbComm)
-            records = GlobalDBProperties::dbComm->getConfigs(*GlobalDBProperties::choosedOperator, QStringLiteral("gprs"),
-                                                             QStringLiteral("real"));
+            records = GlobalDBProperties::dbComm->getConfigs(*GlobalDBProperties::choosedOperator,
+                                                             QStringLiteral("gprs"), QStringLiteral("real"));
         index = differFunktions::getIndexOfSettingWithLowestPrio(records);
         return records;
     }
@@ -256,11 +256,8 @@ void get_opsPart2(const QString& givenAnswer, const QString& reply, bool manual)
     case 1:
         if (!nameAnswer(answer)) return;
         break;
-    case 2:
-        numericAnswerToId(answer);
-        break;
-    default:
-        break;
+    case 2: numericAnswerToId(answer); break;
+    default: break;
     }
 
     const qint32 mcc = differFunktions::getMccFromOPSID(GetOPS_ID());

@@ -2,8 +2,8 @@
 #include "NetworkServiceCheck.h"
 
 #include "F_Quit.h"
-#include "GSMNetworks.h"
 #include "Fenster6Operations.h"
+#include "GSMNetworks.h"
 #include "GlobalsAndUtils.h"
 #include "ITU_E_212.h"
 #include "NetworkSelection.h"
@@ -34,7 +34,8 @@ void SetOps_ID(const QString& opsid) {
     }
     if (kOPSID->MCC == 0 && kOPSID->MNC == 0) {
         Fenster6Operations::setTicked("CheckBoxOPS_Manually", true);
-        if (NetworkSelection* controller = Fenster6Operations::networkSelection ? Fenster6Operations::networkSelection() : nullptr)
+        if (NetworkSelection* controller =
+                Fenster6Operations::networkSelection ? Fenster6Operations::networkSelection() : nullptr)
             controller->iEvent(13);
         return;
     }

@@ -8,7 +8,6 @@
 #include "DBCommunicator.h"
 #include "Editions.h"
 #include "F_Quit.h"
-#include "differFunktions.h"
 #include "Fenster6Operations.h"
 #include "GSMNetworks.h"
 #include "GlobalDBProperties.h"
@@ -21,6 +20,7 @@
 #include "Text.h"
 #include "WatchdogPause.h"
 #include "WindowControls.h"
+#include "differFunktions.h"
 #include "klConnectionInfo.h"
 #include "klConnectionInfoStorage.h"
 #include "klPhone.h"
@@ -67,8 +67,9 @@ bool offersSearch() {
 void endManualSelectionForRoaming() {
     {
         WatchdogPause pause;
-        rb::MsgBox(QStringLiteral("A roaming situation is detected. We therefore disable the manual network selection "
-                                  "and quit. Please Start again."));
+        rb::MsgBox(
+            QStringLiteral("A roaming situation is detected. We therefore disable the manual network selection "
+                           "and quit. Please Start again."));
     }
     Fenster6Operations::setTicked("CheckBoxOPS_Manually", false);
     G::OPS_Manually = false;
@@ -97,7 +98,8 @@ QString roaming(const QString& reply, const std::shared_ptr<klConnectionInfo>& r
     }
     check_Roaming_RC_PreScan(record);
     if (record->SimCardIMI.size() > 5)
-        return QStringLiteral("+COPS: 0,2, ") + G::QM + differFunktions::retrieveOPSIDFromIMSI(record->SimCardIMI) + G::QM;
+        return QStringLiteral("+COPS: 0,2, ") + G::QM + differFunktions::retrieveOPSIDFromIMSI(record->SimCardIMI) +
+               G::QM;
     ModulUtils::debugmsg(QStringLiteral("check_RC_ROAMING a roaming situation occured but the cimi was not detected."));
     return QStringLiteral("+") + operatorLine;
 }
@@ -106,8 +108,8 @@ QString roaming(const QString& reply, const std::shared_ptr<klConnectionInfo>& r
 
 QString check_RC_Roaming(const QString& reply, bool& resetPending) {
     networkFound = true;
-    const bool combined = has(reply, QStringLiteral("cops")) && has(reply, QStringLiteral("creg")) &&
-                          has(reply, QStringLiteral("ok"));
+    const bool combined =
+        has(reply, QStringLiteral("cops")) && has(reply, QStringLiteral("creg")) && has(reply, QStringLiteral("ok"));
     if (!combined) {
         if (Fenster6Operations::ticked("CheckBoxRoamingPref")) {
             check_Roaming_RC_PreScan(nullptr);
@@ -148,8 +150,7 @@ QString check_RC_Roaming(const QString& reply, bool& resetPending) {
         networkFound = false;
         if (!App::mPhone || App::mPhone->mModemID != 1803) ModulUtils::debugmsg(QStringLiteral("cregstring, '0,4'"));
         return ownLine;
-    case 5:
-        return roaming(reply, record, operatorLine);
+    case 5: return roaming(reply, record, operatorLine);
     default:
         // The reply names the SIM: the debug text does not carry it.
         networkFound = false;

@@ -10,7 +10,7 @@
 #include <memory>
 
 class klConnectionInfoStorage : public Preferences {
-public:
+  public:
     klConnectionInfoStorage();
 
     // Loads the file's lines into the items; the records of earlier runs are not rebuilt.

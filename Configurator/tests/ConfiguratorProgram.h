@@ -2,6 +2,7 @@
 // The real configurator program on a copy of its bundle in a temporary folder, with its
 // home, XDG folders and system root there too. Modal questions are answered by the
 // program's log responder, whose log the tests read.
+#include <sys/types.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,12 +10,11 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <sys/types.h>
 
 namespace configuratortest {
 
 class ConfiguratorProgram {
-public:
+  public:
     static constexpr uid_t kNobody = 65534;
 
     // False when the temporary folder or the bundle copy could not be made.
@@ -34,15 +34,18 @@ public:
     QString log() const { return dir.path() + QStringLiteral("/modal.log"); }
     QStringList logLines() const { return QString::fromUtf8(read(log())).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
     // What the program wrote to standard error in its last run.
-    const QByteArray& output() const { return output_; }
+    const QByteArray& output() const { return mOutput; }
 
     // A numbered text of the configurator's English resources as the log writes it (a
     // line break as "\n").
     static QString resourceText(int number) {
         const QByteArray key = QByteArray::number(number) + '=';
-        for (const QByteArray& line : read(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator/English.lproj/Tessaline.res")).split('\n'))
+        for (const QByteArray& line :
+             read(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator/English.lproj/Tessaline.res")).split('\n'))
             if (line.startsWith(key))
-                return QString::fromUtf8(line.mid(key.size())).trimmed().replace(QStringLiteral("<br>"), QStringLiteral("\\n"));
+                return QString::fromUtf8(line.mid(key.size()))
+                    .trimmed()
+                    .replace(QStringLiteral("<br>"), QStringLiteral("\\n"));
         return {};
     }
 
@@ -97,26 +100,28 @@ public:
         if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished();
-            output_ = process.readAllStandardError();
+            mOutput = process.readAllStandardError();
             return -1;
         }
-        output_ = process.readAllStandardError();
+        mOutput = process.readAllStandardError();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     }
 
-private:
+  private:
     static bool copyFolder(const QString& from, const QString& to) {
         if (!QDir().mkpath(to)) return false;
-        for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        for (const QFileInfo& entry :
+             QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
             const QString target = to + QLatin1Char('/') + entry.fileName();
-            if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target)) return false;
+            if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+                return false;
         }
         return true;
     }
 
     QTemporaryDir dir;
     QProcess process;
-    QByteArray output_;
+    QByteArray mOutput;
 };
 
 }  // namespace configuratortest

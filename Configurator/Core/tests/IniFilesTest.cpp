@@ -270,7 +270,7 @@ TEST_F(IniFilesTest, KeyMatching) {
         const char* value;
         bool kept;
     } ids[] = {{"1,26201,77,real,12,gprs", true}, {"1,310410,77,real,1,gprs", true}, {"1,2620,77,real,1,gprs", false},
-               {"1,2620123,77,real,1", false}, {"1,26201\"AT,77", false}, {"1,262;1,77", false},
+               {"1,2620123,77,real,1", false},    {"1,26201\"AT,77", false},         {"1,262;1,77", false},
                {"1,77,26201,real,12,gprs", false}};
     for (const auto& c : ids) {
         writeFile(ini(), QByteArray("OPS_ID=") + c.value + "\n");

@@ -22,6 +22,14 @@
 
 namespace {
 
+// The texts of the selection controller's table, top first.
+QStringList tableRows() {
+    QStringList texts;
+    const SettingsTable& table = App::ctrl_network->table();
+    for (int i = 0; i < table.ListCount(); ++i) texts << table.row(i).text;
+    return texts;
+}
+
 namespace G = GlobalsAndUtils;
 
 class CustomSettingsTest : public dialogstest::Fixture {
@@ -117,7 +125,7 @@ TEST_F(CustomSettingsTest, ReturnSavesTheTypedFieldsIntoTheSettingsFile) {
     EXPECT_EQ(App::mDeadlockTimer->Mode(), rb::Timer::ModeSingle);
     // Custom settings not in use: the connection settings and the hidden list stay.
     EXPECT_TRUE(G::GDCONT_APN.isEmpty());
-    EXPECT_TRUE(App::ctrl_network->rows().isEmpty());
+    EXPECT_TRUE(tableRows().isEmpty());
     settle();
     EXPECT_FALSE(guard);
     EXPECT_EQ(G::EingabeVPN, nullptr);
@@ -135,11 +143,11 @@ TEST_F(CustomSettingsTest, SavedWhileInUseTheyBecomeTheConnectionSettings) {
     EXPECT_EQ(G::GPassword, QStringLiteral("p"));
     EXPECT_EQ(G::DNS1, QStringLiteral("1.2.3.4"));
     EXPECT_EQ(G::VPN_CID, QStringLiteral("1"));
-    EXPECT_EQ(App::ctrl_network->rows(), QStringList{text(358)});
+    EXPECT_EQ(tableRows(), QStringList{text(358)});
     // A second save keeps the one row.
     settle();
     open().PushButtonSave->Push();
-    EXPECT_EQ(App::ctrl_network->rows(), QStringList{text(358)});
+    EXPECT_EQ(tableRows(), QStringList{text(358)});
 }
 
 TEST_F(CustomSettingsTest, TheDefaultRecordSavedUnchangedKeepsAutomaticDns) {

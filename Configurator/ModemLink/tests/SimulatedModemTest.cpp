@@ -15,10 +15,10 @@
 #include "klConnectionInfoStorage.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -257,12 +257,23 @@ TEST_P(ScanTest, FamilysCommandReachesTheCardAndItsAnswerGivesTheRows) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ScanTest,
     ::testing::Values(
-        ScanCase{"PlainWithRangeLists", false, 1, "AT+cops=?",
-                 "+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",2),(1,\"Vodafone.de\",\"Voda\",\"26202\",0),,(0-4),(0-2)|OK",
-                 {"26201", "26202"}},
-        ScanCase{"NumericWithoutRangeListsOrAccessTechnology", true, 3, "AT+COPS=3,2;+cops=?",
-                 "+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\"),(3,\"E-Plus\",\"E-Plus\",\"26203\")|OK", {"26201"}},
-        ScanCase{"RoamcrestSeveralLinesNameWithAComma", true, 10, "AT_OSBM?;+COPS=3,2;+cops=?",
+        ScanCase{
+            "PlainWithRangeLists",
+            false,
+            1,
+            "AT+cops=?",
+            "+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",2),(1,\"Vodafone.de\",\"Voda\",\"26202\",0),,(0-4),(0-2)|OK",
+            {"26201", "26202"}},
+        ScanCase{"NumericWithoutRangeListsOrAccessTechnology",
+                 true,
+                 3,
+                 "AT+COPS=3,2;+cops=?",
+                 "+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\"),(3,\"E-Plus\",\"E-Plus\",\"26203\")|OK",
+                 {"26201"}},
+        ScanCase{"RoamcrestSeveralLinesNameWithAComma",
+                 true,
+                 10,
+                 "AT_OSBM?;+COPS=3,2;+cops=?",
                  "+COPS: (1,\"o2, de\",\"o2\",\"26207\",2)|+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",0)|OK",
                  {"26207", "26201"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -273,8 +284,9 @@ TEST_F(SimulatedModemTest, ConfirmedSelectionIsStoredOncePerSimAcrossRuns) {
     const QString file = specific.path() + QStringLiteral("/VTTSConnectionInfos.res");
     const auto lines = [&file] {
         QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                           : QStringList();
+        return f.open(QIODevice::ReadOnly)
+                   ? QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                   : QStringList();
     };
     start("");
     mainWindow().Show();
@@ -285,7 +297,8 @@ TEST_F(SimulatedModemTest, ConfirmedSelectionIsStoredOncePerSimAcrossRuns) {
         App::ConnectionInfo = std::make_shared<klConnectionInfo>();
         App::ConnectionInfo->SimCardIMI = QStringLiteral("262011234567890");
         App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>26202");
-        Fenster6Operations::setActiveNetwork(QStringLiteral("[") + text(389) + QStringLiteral("] DE Vodafone.de * [ID: 26202]"));
+        Fenster6Operations::setActiveNetwork(QStringLiteral("[") + text(389) +
+                                             QStringLiteral("] DE Vodafone.de * [ID: 26202]"));
         ASSERT_TRUE(runUntil([] { return !Fenster6Operations::mStateControlerDail->running(); }));
         EXPECT_EQ(App::ConnectionInfos->Connections.size(), 1);
         App::ConnectionInfos->writeConnectioninfostorage();

@@ -10,14 +10,14 @@
 #include "PushButton.h"
 #include "ScriptedResponder.h"
 
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
 class ChooseCountryWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         ASSERT_TRUE(dir.isValid());
@@ -37,10 +37,11 @@ protected:
                              {652, "Saint Barthelemy", "Collectivity of Saint Barthelemy"}};
             int id = 1;
             for (const C& c : countries) {
-                w.row("isocountries", countryColumns, {c.iso, c.shortName, c.longName, c.longName, c.longName}, countryTexts);
+                w.row("isocountries", countryColumns, {c.iso, c.shortName, c.longName, c.longName, c.longName},
+                      countryTexts);
                 w.row("iso2mcc", {"N7", "N8"}, {c.iso, 340}, {});
-                w.row("networks", {"N13", "N8", "N9", "N7", "N14", "N26"}, {id++, 340, 1, c.iso, QStringLiteral("Orange ") + c.shortName, ""},
-                      {"N14", "N26"});
+                w.row("networks", {"N13", "N8", "N9", "N7", "N14", "N26"},
+                      {id++, 340, 1, c.iso, QStringLiteral("Orange ") + c.shortName, ""}, {"N14", "N26"});
             }
             w.row("mnc_info", {"N8", "N10"}, {340, 2}, {});
             w.row("magic", {"magicWordID", "magicWord"}, {1, "abrakadabra"}, {});

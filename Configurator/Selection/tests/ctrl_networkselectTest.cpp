@@ -2,17 +2,17 @@
 // database and a fixture, the look-ups of a stored choice, the custom-settings row, and
 // a choice applied as if the modem had reported the operator.
 #include "../../tests/TestApplication.h"
-#include "StartFixture.h"
 #include "Crypt.h"
 #include "DBCommunicator.h"
 #include "DialupNetwork.h"
 #include "GSMNetworks.h"
 #include "NetworkServiceCheck.h"
-#include "klPhone.h"
 #include "OperatorFixture.h"
 #include "ScriptedResponder.h"
+#include "StartFixture.h"
 #include "ctrl_networkselect.h"
 #include "differFunktions.h"
+#include "klPhone.h"
 #include "mdl_networkselect.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ namespace {
 namespace G = GlobalsAndUtils;
 
 class ctrl_networkselectTest : public StartFixture {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         StartFixture::SetUp();
@@ -36,7 +36,8 @@ protected:
     }
     // The shipped database opened as at start-up.
     void openShipped() {
-        const QString shipped = QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific/sklDB.db");
+        const QString shipped =
+            QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific/sklDB.db");
         ASSERT_TRUE(QFile::copy(shipped, specific() + QStringLiteral("/sklDB.db")));
         GlobalDBProperties::cryptObj = std::make_shared<const Crypt>();
         App::dbInit();
@@ -47,7 +48,8 @@ protected:
         QElapsedTimer t;
         t.start();
         controller.runFetchConfigsThread();
-        while (!controller.listAlreadyFilled && t.elapsed() < guardMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!controller.listAlreadyFilled && t.elapsed() < guardMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     static QStringList texts(const ctrl_networkselect& controller) {
         QStringList out;
@@ -74,7 +76,8 @@ TEST_F(ctrl_networkselectTest, ValidityFollowsTheDistributorsPreferredOperators)
     };
     for (const auto& c : cases) {
         App::mDistributorPreferencedNetworks = c.preferred;
-        EXPECT_EQ(ctrl_networkselect::isAValidNetwork(QString::fromLatin1(c.id)), c.valid) << c.id << " " << c.preferred.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(ctrl_networkselect::isAValidNetwork(QString::fromLatin1(c.id)), c.valid)
+            << c.id << " " << c.preferred.join(QLatin1Char(',')).toStdString();
     }
 }
 
@@ -93,7 +96,8 @@ TEST_F(ctrl_networkselectTest, LoaderFillsTheTableOnceFromTheShippedDatabase) {
     // Germany's first operator by name, gprs records first by priority, MNC padded.
     qsizetype telekom = -1;
     for (qsizetype i = 0; i < rows.size() && telekom < 0; ++i)
-        if (rows[i].startsWith(QStringLiteral("Germany T-Mobile(Telekom) ")) && rows[i].endsWith(QStringLiteral(" - [262-01]")))
+        if (rows[i].startsWith(QStringLiteral("Germany T-Mobile(Telekom) ")) &&
+            rows[i].endsWith(QStringLiteral(" - [262-01]")))
             telekom = i;
     ASSERT_GE(telekom, 0);
     EXPECT_EQ(controller.table().row(static_cast<int>(telekom)).config->configType(), QStringLiteral("gprs"));
@@ -124,20 +128,19 @@ TEST_F(ctrl_networkselectTest, LoaderOrderOnAFixtureWithVirtualOperatorsAndTheCu
     controller.addCustomSettingsToListBox();
     runLoader(controller);
     controller.addCustomSettingsToListBox();
-    EXPECT_EQ(texts(controller).join(QLatin1Char('|')).toStdString(),
-              (QStringList{GlobalDBProperties::customSettingsConfig->name(),
-                           QStringLiteral("Germany Telekom Business - [262-01]"),
-                           QStringLiteral("Germany Telekom Business 2 - [262-01]"),
-                           QStringLiteral("Germany Telekom Internet - [262-01]"),
-                           QStringLiteral("Germany Telekom EDGE - [262-01]"),
-                           QStringLiteral("Germany Telekom UMTS - [262-01]"),
-                           QStringLiteral("Germany Telekom WAP - [262-01]"),
-                           QStringLiteral("Germany Telekom MMS - [262-01]"),
-                           QStringLiteral("Germany Vodafone Vodafone Web - [262-02]"),
-                           QStringLiteral("Germany Discount Mobile Discount - [262-02]"),
-                           QStringLiteral("United States Alpha Wireless Alpha - [310-001]")})
-                  .join(QLatin1Char('|'))
-                  .toStdString());
+    EXPECT_EQ(
+        texts(controller).join(QLatin1Char('|')).toStdString(),
+        (QStringList{
+             GlobalDBProperties::customSettingsConfig->name(), QStringLiteral("Germany Telekom Business - [262-01]"),
+             QStringLiteral("Germany Telekom Business 2 - [262-01]"),
+             QStringLiteral("Germany Telekom Internet - [262-01]"), QStringLiteral("Germany Telekom EDGE - [262-01]"),
+             QStringLiteral("Germany Telekom UMTS - [262-01]"), QStringLiteral("Germany Telekom WAP - [262-01]"),
+             QStringLiteral("Germany Telekom MMS - [262-01]"),
+             QStringLiteral("Germany Vodafone Vodafone Web - [262-02]"),
+             QStringLiteral("Germany Discount Mobile Discount - [262-02]"),
+             QStringLiteral("United States Alpha Wireless Alpha - [310-001]")})
+            .join(QLatin1Char('|'))
+            .toStdString());
     EXPECT_EQ(controller.getIndexOfCustomSettingsEntry(), 0);
     EXPECT_TRUE(std::dynamic_pointer_cast<const CustomSettingsOperator>(controller.table().row(0).op));
     EXPECT_EQ(controller.getConfigFromList(GlobalDBProperties::customSettingsConfig->id(), QStringLiteral("CUSTOM")),
@@ -165,7 +168,8 @@ TEST_F(ctrl_networkselectTest, FailingQueryIsReportedOnceAndTheRowsStay) {
     const int before = controller.table().ListCount();
     ASSERT_GT(before, 0);
     ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {sample.path, QStringLiteral("DROP TABLE mvnos;")}), 0);
-    while (responder.Messages().isEmpty() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (responder.Messages().isEmpty() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     ASSERT_EQ(responder.Messages().size(), 1);
     EXPECT_TRUE(responder.Messages().first().startsWith(QStringLiteral("Error: ")));
@@ -182,7 +186,8 @@ TEST_F(ctrl_networkselectTest, ChoiceIsAppliedAsIfTheModemHadReportedIt) {
     App::mPhone = std::make_shared<klPhone>();
     DialupNetwork::Make_Shortcuts();
     const OperatorPtr o2 = GlobalDBProperties::dbComm->getRealOperator(QStringLiteral("26207"));
-    const ConfigList records = GlobalDBProperties::dbComm->getConfigs(*o2, QStringLiteral("gprs"), QStringLiteral("real"));
+    const ConfigList records =
+        GlobalDBProperties::dbComm->getConfigs(*o2, QStringLiteral("gprs"), QStringLiteral("real"));
     ASSERT_FALSE(records.isEmpty());
     EXPECT_TRUE(controller->getChoosedConfigs().isEmpty());
     G::OPS_Manually = true;
@@ -204,7 +209,8 @@ TEST_F(ctrl_networkselectTest, StoredChoiceIsFoundBeforeTheLoaderHasEnded) {
     ctrl_networkselect controller;
     controller.Constructor();
     const OperatorPtr telekom = GlobalDBProperties::dbComm->getRealOperator(QStringLiteral("26201"));
-    const ConfigList records = GlobalDBProperties::dbComm->getConfigs(*telekom, QStringLiteral("gprs"), QStringLiteral("real"));
+    const ConfigList records =
+        GlobalDBProperties::dbComm->getConfigs(*telekom, QStringLiteral("gprs"), QStringLiteral("real"));
     const OperatorPtr early = controller.getOperatorFromList(telekom->id(), QStringLiteral("real"));
     ASSERT_TRUE(early);
     EXPECT_EQ(early->getOpsIDStr(), QStringLiteral("26201"));

@@ -19,7 +19,7 @@ using configuratortest::ConfiguratorProgram;
 const auto resourceText = ConfiguratorProgram::resourceText;
 
 class CheckEndToEndTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(program.prepare());
         // Quit once the initialisation has ended.
@@ -143,7 +143,8 @@ TEST_F(CheckEndToEndTest, StoredManualChoiceIsRestoredWithoutAWindow) {
     EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("window: "))) << trace();
     EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("dialog: "))) << trace();
     EXPECT_TRUE(logged(QStringLiteral("operator: 26201"))) << trace();
-    EXPECT_TRUE(logged(QStringLiteral("settings: [") + resourceText(177) + QStringLiteral("] Germany T-Mobile(Telekom)")))
+    EXPECT_TRUE(
+        logged(QStringLiteral("settings: [") + resourceText(177) + QStringLiteral("] Germany T-Mobile(Telekom)")))
         << trace();
     EXPECT_TRUE(logged(QStringLiteral("apn: internet.t-d1.de"))) << trace();
 }

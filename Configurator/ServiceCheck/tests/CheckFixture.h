@@ -30,10 +30,10 @@
 #include "klPhone.h"
 #include "klResourceManager.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace servicechecktest {
@@ -41,7 +41,7 @@ namespace servicechecktest {
 namespace G = GlobalsAndUtils;
 
 class CheckFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         application = std::make_unique<rb::Application>();
@@ -49,8 +49,10 @@ protected:
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Specific")));
         const QString shipped =
             QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific/sklDB.db");
-        ASSERT_TRUE(QFile::copy(shipped, specific() + QStringLiteral("/sklDB.db"))) << "the operator database is not built";
-        G::Ordner_Resources = rb::ClassicPath::FromPOSIX(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator"), true);
+        ASSERT_TRUE(QFile::copy(shipped, specific() + QStringLiteral("/sklDB.db")))
+            << "the operator database is not built";
+        G::Ordner_Resources =
+            rb::ClassicPath::FromPOSIX(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator"), true);
         G::Ordner_Specific = rb::ClassicPath::FromPOSIX(specific(), true);
         G::VTSystemFont = QStringLiteral("Geneva");
         App::mResourceManager = std::make_shared<klResourceManager>();

@@ -14,7 +14,7 @@ const QString kImsiReply = QStringLiteral("\r\n262011234567890\r\n\r\nOK\r\n");
 const QString kCombined = QStringLiteral("AT+COPS=3,2;+COPS?;+creg?;+cimi\r");
 
 class CheckSequenceTest : public CheckFixture {
-protected:
+  protected:
     // What the step sends now, with the previous command forgotten.
     static QString sentAfter(int32_t step, const QString& response, const QString& reply = {}) {
         G::SendeString.clear();
@@ -41,8 +41,8 @@ TEST_F(CheckSequenceTest, EachDeviceGetsItsOperatorQuery) {
         {"Roamcrest 3G card", true, false, true, true, 20, "Marvessa Tidelink Card 3G", 0, kCombined, 15000},
         {"Roamcrest Edge card", true, false, true, true, 10, "Ostran Roamcrest Edge", 0, kCombined, 15000},
         {"Braiden card", true, false, true, true, 20, "braiden", 0, kCombined, 15000},
-        {"Kessin phone", true, false, true, true, 13, "K", 0, QStringLiteral("AT*EBSE=4+COPS=3,2;+COPS?;+creg?;+cimi\r"),
-         15000},
+        {"Kessin phone", true, false, true, true, 13, "K", 0,
+         QStringLiteral("AT*EBSE=4+COPS=3,2;+COPS?;+creg?;+cimi\r"), 15000},
         {"family 17", true, false, true, true, 17, "X", 0, kCombined, 15000},
         {"device 1503 before its family", true, false, true, true, 29, "X", 1503, kCombined, 50000},
         {"family 29", true, false, true, true, 29, "X", 0, kCombined, 15000},
@@ -180,7 +180,8 @@ TEST_F(CheckSequenceTest, BandChoiceAtLaunchGoesOnWithTheCardsBandAndQuitsForThe
         // The card's answer to the band command moves the check on to the operator query.
         EXPECT_EQ(Communication::GetBefehlStep(), -1);
         EXPECT_FALSE(App::bCommandKeyPressedAtStartTime);
-        EXPECT_EQ(sentAfter(-1, QStringLiteral("SERIALDATA"), QStringLiteral("\r\nOK\r\n")), QStringLiteral("AT+COPS?\r"));
+        EXPECT_EQ(sentAfter(-1, QStringLiteral("SERIALDATA"), QStringLiteral("\r\nOK\r\n")),
+                  QStringLiteral("AT+COPS?\r"));
     }
     EXPECT_EQ(responder.ModalWindows().size(), 2);
 }

@@ -20,7 +20,7 @@ const QString kUnchanged = QStringLiteral("unchanged");
 // The selection controller's list as it stands once the loader has read the database: its
 // look-ups answer the database's objects of an id.
 class DatabaseList : public NetworkSelection {
-public:
+  public:
     OperatorPtr getChoosedOperator() const override { return nullptr; }
     ConfigPtr getChoosedConfig() const override { return nullptr; }
     ConfigList getChoosedConfigs() const override { return {}; }
@@ -38,7 +38,7 @@ public:
 };
 
 class OperatorEvaluationTest : public CheckFixture {
-protected:
+  protected:
     void SetUp() override {
         CheckFixture::SetUp();
         // The prompt's box reaction is looked at in its own case.
@@ -86,8 +86,8 @@ struct Scenario {
 };
 
 void PrintTo(const Outcome& o, std::ostream* os) {
-    *os << o.opsid.toStdString() << "|" << o.name.toStdString() << "|" << o.country.toStdString() << "|" << o.format << "|"
-        << o.statusGrowth << "|" << o.found << "|" << o.netType << "|" << o.apn.toStdString() << "|"
+    *os << o.opsid.toStdString() << "|" << o.name.toStdString() << "|" << o.country.toStdString() << "|" << o.format
+        << "|" << o.statusGrowth << "|" << o.found << "|" << o.netType << "|" << o.apn.toStdString() << "|"
         << o.user.toStdString() << "|" << o.password.toStdString() << "|" << o.dns.toStdString() << "|" << o.ticked
         << "|" << o.prompts << "|" << o.display.toStdString();
 }
@@ -113,51 +113,82 @@ TEST_F(OperatorEvaluationTest, AnswersOfEachFormatPublishTheOperatorsSettings) {
     };
     const QString u = kUnchanged;
     const Scenario scenarios[] = {
-        {"numeric, quoted, behind the echo", [] {}, QStringLiteral("AT+COPS?\r\r\n+COPS: 0,2,\"26201\",2\r\n\r\nOK\r\n"),
+        {"numeric, quoted, behind the echo",
+         [] {},
+         QStringLiteral("AT+COPS?\r\r\n+COPS: 0,2,\"26201\",2\r\n\r\nOK\r\n"),
          {"26201", telekom, "Germany", 2, 1, 1, 0, "internet.t-d1.de", "", "t-d1", "193.254.160.1", false, 0, telekom}},
-        {"numeric, bare digits", [] {}, QStringLiteral("\r\n+COPS: 0,2,26202\r\n\r\nOK\r\n"),
+        {"numeric, bare digits",
+         [] {},
+         QStringLiteral("\r\n+COPS: 0,2,26202\r\n\r\nOK\r\n"),
          {"26202", "Germany Vodafone", "Germany", 2, 1, 1, 0, "web.vodafone.de", "", "", "139.7.30.125", false, 0,
           "Germany Vodafone"}},
-        {"Philips digits swapped", family(12), QStringLiteral("+COPS: 0,2,\"26210\"\r\nOK\r\n"),
+        {"Philips digits swapped",
+         family(12),
+         QStringLiteral("+COPS: 0,2,\"26210\"\r\nOK\r\n"),
          {"26201", telekom, "Germany", 2, 1, 1, 0, "internet.t-d1.de", "", "t-d1", "193.254.160.1", false, 0, telekom}},
-        {"Philips six digits", family(12), QStringLiteral("+COPS: 0,2,\"262107\"\r\nOK\r\n"),
+        {"Philips six digits",
+         family(12),
+         QStringLiteral("+COPS: 0,2,\"262107\"\r\nOK\r\n"),
          {"26201", telekom, "Germany", 2, 1, 1, 0, "internet.t-d1.de", "", "t-d1", "193.254.160.1", false, 0, telekom}},
-        {"Novatel o2 name", family(15), QStringLiteral("+COPS: 0,0,\"o2 - de\",2\r\nOK\r\n"),
+        {"Novatel o2 name",
+         family(15),
+         QStringLiteral("+COPS: 0,0,\"o2 - de\",2\r\nOK\r\n"),
          {"26207", "Germany O2", "Germany", 2, 1, 1, 0, "pinternet.interkom.de", "", "", "193.189.244.225", false, 0,
           "Germany O2"}},
-        {"Novatel Orange name", family(15), QStringLiteral("+COPS: 0,0,\"ORANGE UK\",2\r\nOK\r\n"),
-         {"23433", "United Kingdom EE", "United Kingdom", 2, 1, 1, 0, "everywhere", "eesecure", "secure", "", false,
-          0, "United Kingdom EE"}},
-        {"Novatel other name: restarted once in manual selection", family(15),
+        {"Novatel Orange name",
+         family(15),
+         QStringLiteral("+COPS: 0,0,\"ORANGE UK\",2\r\nOK\r\n"),
+         {"23433", "United Kingdom EE", "United Kingdom", 2, 1, 1, 0, "everywhere", "eesecure", "secure", "", false, 0,
+          "United Kingdom EE"}},
+        {"Novatel other name: restarted once in manual selection",
+         family(15),
          QStringLiteral("+COPS: 0,0,\"Vodafone.de\",2\r\nOK\r\n"),
          {"", "Vodafone.de", "Vo", 0, 2, 0, 1, "", u, u, u, false, 0, manual + QStringLiteral("Vodafone.de")}},
-        {"Novatel digits: no fix", family(15), QStringLiteral("+COPS: 0,0,\"26202\",2\r\nOK\r\n"),
+        {"Novatel digits: no fix",
+         family(15),
+         QStringLiteral("+COPS: 0,0,\"26202\",2\r\nOK\r\n"),
          {"", "26202", "26", 0, 2, 0, 1, "", u, u, u, false, 0, "26202"}},
-        {"a name with an F", [] {}, QStringLiteral("+COPS: 0,0,\"SFR\"\r\nOK\r\n"),
+        {"a name with an F",
+         [] {},
+         QStringLiteral("+COPS: 0,0,\"SFR\"\r\nOK\r\n"),
          {"", "SFR", "SF", 0, 2, 0, 1, "", u, u, u, false, 0, "SFR"}},
-        {"short name", [] {}, QStringLiteral("+COPS: 0,1,\"XYZ\"\r\nOK\r\n"),
+        {"short name",
+         [] {},
+         QStringLiteral("+COPS: 0,1,\"XYZ\"\r\nOK\r\n"),
          {"", "XYZ", "XY", 1, 2, 0, 1, "", u, u, u, false, 0, "XYZ"}},
-        {"mode alone after a name answer", [] {}, QStringLiteral("+COPS: 0\r\nOK\r\n"),
+        {"mode alone after a name answer",
+         [] {},
+         QStringLiteral("+COPS: 0\r\nOK\r\n"),
          {"LEER", "", "", 0, 0, -1, 0, u, u, u, u, false, 1, text(44)}},
-        {"unknown operator of a known country", [] {}, QStringLiteral("+COPS: 0,2,\"26299\"\r\nOK\r\n"),
+        {"unknown operator of a known country",
+         [] {},
+         QStringLiteral("+COPS: 0,2,\"26299\"\r\nOK\r\n"),
          {"26299", "", "", 2, 1, 1, 0, u, u, u, u, false, 1, ""}},
-        {"unknown MCC", [] {}, QStringLiteral("+COPS: 0,2,\"99901\"\r\nOK\r\n"),
+        {"unknown MCC",
+         [] {},
+         QStringLiteral("+COPS: 0,2,\"99901\"\r\nOK\r\n"),
          {"", "", "", 2, 1, 1, 0, u, u, u, u, false, 1, ""}},
-        {"no operator answer", [] {}, QStringLiteral("\r\nERROR\r\n"),
+        {"no operator answer",
+         [] {},
+         QStringLiteral("\r\nERROR\r\n"),
          {"LEER", "", "", 0, 0, -1, 0, u, u, u, u, false, 0, u}},
-        {"stored manual choice", stored("1,26201,138,real,351,gprs"), QStringLiteral("+COPS: 1,2,\"26201\"\r\nOK\r\n"),
+        {"stored manual choice",
+         stored("1,26201,138,real,351,gprs"),
+         QStringLiteral("+COPS: 1,2,\"26201\"\r\nOK\r\n"),
          {"26201", telekom, "Germany", 2, 1, 1, 0, "internet.t-d1.de", "", "t-d1", "193.254.160.1", false, 0,
           manual + telekom}},
-        {"stored manual choice without its record", stored("1,26201,138,real,99999,gprs"),
+        {"stored manual choice without its record",
+         stored("1,26201,138,real,99999,gprs"),
          QStringLiteral("+COPS: 1,2,\"26201\"\r\nOK\r\n"),
          {"26201", telekom, "Germany", 2, 0, 1, 0, u, u, u, u, true, 0, u}},
-        {"custom settings", [] {
+        {"custom settings",
+         [] {
              GlobalDBProperties::customSettingsActive = true;
              GlobalDBProperties::customSettingsConfig = differFunktions::fetchDataAndCreateCustomConfig({});
          },
          QStringLiteral("+COPS: 0,2,\"26201\"\r\nOK\r\n"),
-         {"26201", QStringLiteral(" ") + text(358), "", 2, 1, 1, 0, "my.APN.com", "my_username", u, "000.000.000.000", false, 0,
-          manual + QStringLiteral(" ") + text(358)}},
+         {"26201", QStringLiteral(" ") + text(358), "", 2, 1, 1, 0, "my.APN.com", "my_username", u, "000.000.000.000",
+          false, 0, manual + QStringLiteral(" ") + text(358)}},
     };
     G::VPN_Info = GSMNetworks::F_CVPN(mdl_networkselect::generateDefaultVPN());
     for (const Scenario& s : scenarios) {
@@ -168,10 +199,23 @@ TEST_F(OperatorEvaluationTest, AnswersOfEachFormatPublishTheOperatorsSettings) {
         responder.AnswerDialog(rb::DialogButton::Cancel);
         evaluate(s.reply);
         const int prompts = static_cast<int>(responder.Dialogs().size() - dialogs);
-        Outcome got{GSMNetworks::GetOPS_ID(), G::OPS_Name, G::CTRY, G::OPS_Typ, G::Status - 10, G::Modem_found,
-                    G::Net_Type, G::GDCONT_APN, G::GUsername, G::GPassword, G::DNS1, boxTicked(), prompts, display()};
+        Outcome got{GSMNetworks::GetOPS_ID(),
+                    G::OPS_Name,
+                    G::CTRY,
+                    G::OPS_Typ,
+                    G::Status - 10,
+                    G::Modem_found,
+                    G::Net_Type,
+                    G::GDCONT_APN,
+                    G::GUsername,
+                    G::GPassword,
+                    G::DNS1,
+                    boxTicked(),
+                    prompts,
+                    display()};
         Outcome expected = s.expected;
-        if (GlobalDBProperties::customSettingsActive) expected.password = GlobalDBProperties::customSettingsConfig->password();
+        if (GlobalDBProperties::customSettingsActive)
+            expected.password = GlobalDBProperties::customSettingsConfig->password();
         EXPECT_EQ(got, expected) << s.what;
         Fenster6Operations::networkSelection = []() -> NetworkSelection* { return App::ctrl_network.get(); };
     }
@@ -183,9 +227,10 @@ TEST_F(OperatorEvaluationTest, OperatorIdIsPaddedAsTheDatabasesCountryPrescribes
         const char* stored;
         bool ticked;
     } cases[] = {
-        {"LEER", "LEER", false},   {"leer", "leer", false},     {"", "", false},          {"unknown", "", false},
-        {"26207", "26207", false}, {"2627", "26207", false},    {"31041", "310041", false}, {"310410", "310410", false},
-        {"00001", "00001", false}, {"99901", "", false},        {"00000", "before", true},
+        {"LEER", "LEER", false},    {"leer", "leer", false},     {"", "", false},
+        {"unknown", "", false},     {"26207", "26207", false},   {"2627", "26207", false},
+        {"31041", "310041", false}, {"310410", "310410", false}, {"00001", "00001", false},
+        {"99901", "", false},       {"00000", "before", true},
     };
     for (const Case& c : cases) {
         G::strOPS_ID = QStringLiteral("before");
@@ -240,7 +285,9 @@ TEST_F(OperatorEvaluationTest, RecordingRepairsRecordsAndSubstitutes) {
     const QByteArray withRecord =
         QStringLiteral("1,26207,%1,real,%2,gprs")
             .arg(o2->id())
-            .arg(GlobalDBProperties::dbComm->getConfigs(*o2, QStringLiteral("gprs"), QStringLiteral("real")).first()->id())
+            .arg(GlobalDBProperties::dbComm->getConfigs(*o2, QStringLiteral("gprs"), QStringLiteral("real"))
+                     .first()
+                     ->id())
             .toLatin1();
     const Case cases[] = {{withRecord.constData(), "26207", false}, {"", "", true}};
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@
 namespace {
 
 class RecordsTest : public CoreFixture {
-protected:
+  protected:
     QString file() const { return specific() + QStringLiteral("/VTTSConnectionInfos.res"); }
     QStringList lines() const {
         QStringList out = rb::Encodings::MacRomanToUnicode(readFile(file())).split(QLatin1Char('\n'));
@@ -65,8 +65,9 @@ TEST_F(RecordsTest, RoamingIsRegistrationStateFiveInEveryResultMode) {
         const char* creg;
         bool roaming;
     } cases[] = {
-        {"+CREG: 0,5", true},   {"creg: 1,5", true},  {"+CREG: 2,5,\"00C3\",\"1A2B\"", true},
-        {"+CREG: 0,1", false},  {"+CREG: 2,1,\"0,5\"", false}, {"", false}, {"+CREG: 0,2", false},
+        {"+CREG: 0,5", true},  {"creg: 1,5", true},           {"+CREG: 2,5,\"00C3\",\"1A2B\"", true},
+        {"+CREG: 0,1", false}, {"+CREG: 2,1,\"0,5\"", false}, {"", false},
+        {"+CREG: 0,2", false},
     };
     for (const Case& c : cases) {
         klConnectionInfo r;
@@ -158,11 +159,12 @@ TEST_F(RecordsTest, ScramblerKeepsSeparatorsAndEveryCharacter) {
 
     const int offset = ConfiguratorSettings::VPNScrambleOffset();
     // The character whose scrambled code at position 1 is below 16 gets a leading zero.
-    const QString small = rb::Encodings::MacRomanToUnicode(QByteArray(1, static_cast<char>((5 - offset - 1 + 512) % 256)));
+    const QString small =
+        rb::Encodings::MacRomanToUnicode(QByteArray(1, static_cast<char>((5 - offset - 1 + 512) % 256)));
     EXPECT_EQ(F_CVPN(small), QStringLiteral("05"));
     // The character that scrambles to the separator's code at position 2 comes back as itself.
-    const QString clash = QStringLiteral("x") +
-                          rb::Encodings::MacRomanToUnicode(QByteArray(1, static_cast<char>((0x3B - offset - 2 + 512) % 256)));
+    const QString clash = QStringLiteral("x") + rb::Encodings::MacRomanToUnicode(
+                                                    QByteArray(1, static_cast<char>((0x3B - offset - 2 + 512) % 256)));
     const QString scrambled = F_CVPN(clash + QStringLiteral(";"));
     EXPECT_EQ(scrambled.mid(2), QStringLiteral("3b3B"));
     EXPECT_EQ(F_DCVPN(scrambled), clash + QStringLiteral(";"));

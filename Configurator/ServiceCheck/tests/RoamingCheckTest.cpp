@@ -14,12 +14,12 @@ const char* const kForeignImsi = "232011234567890";
 
 QString combined(const char* operatorLine, const char* registration, const char* imsi) {
     return QStringLiteral("AT+COPS=3,2;+COPS?;+creg?;+cimi\r\r\n") + QString::fromLatin1(operatorLine) +
-           QStringLiteral("\r\n") + QString::fromLatin1(registration) + QStringLiteral("\r\n") + QString::fromLatin1(imsi) +
-           QStringLiteral("\r\n\r\nOK\r\n");
+           QStringLiteral("\r\n") + QString::fromLatin1(registration) + QStringLiteral("\r\n") +
+           QString::fromLatin1(imsi) + QStringLiteral("\r\n\r\nOK\r\n");
 }
 
 class RoamingCheckTest : public CheckFixture {
-protected:
+  protected:
     static QStringList rows() {
         auto& popup = control<rb::PopupMenu>("PopupMenuActiveNetworkData");
         QStringList out;
