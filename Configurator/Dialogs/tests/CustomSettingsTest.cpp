@@ -42,6 +42,7 @@ class CustomSettingsTest : public dialogstest::Fixture {
         G::FirstRun = 0;
         App::mdl_network = std::make_shared<mdl_networkselect>();
         App::ctrl_network = std::make_shared<ctrl_networkselect>();
+        App::connectSubsystems();  // the settings model reaches the controller's table
         watchdogWindow = new rb::Window(QStringLiteral("Fenster1"));
         App::mDeadlockTimer = new rb::TimerControl(*watchdogWindow, {QStringLiteral("TimerWrapMessageHandler"), {}});
     }

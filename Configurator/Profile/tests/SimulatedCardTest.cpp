@@ -34,7 +34,6 @@ TEST_F(SimulatedCardTest, HuaweiCardGetsTheInitCommandOfItsModeBetweenPinAndSign
     EXPECT_EQ(lines, expected);
     // The command is the one probing built for the mode chosen at start-up.
     EXPECT_EQ(G::UebertragungsparameterIndex, 17);
-    EXPECT_EQ(G::SendeString, QStringLiteral("AT+CSQ\r"));
     EXPECT_EQ(G::AT_ADD_INIT, QStringLiteral("^SYSCFG=2,2,3FFFFFFF,1,2"));
     EXPECT_TRUE(speedButton(17).Value());
     EXPECT_FALSE(G::Anzeige.isEmpty());

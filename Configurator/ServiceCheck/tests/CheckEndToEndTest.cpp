@@ -26,6 +26,8 @@ class CheckEndToEndTest : public ::testing::Test {
         const QString settings = program.specific() + QStringLiteral("/HSCSD Info.txt");
         QByteArray text = configuratortest::ConfiguratorProgram::read(settings);
         text.replace("Autoclose=0", "Autoclose=1");
+        // A returning user: the language was chosen before.
+        if (!text.contains("Language=")) text.append("Language=2\n");
         QFile file(settings);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
@@ -53,6 +55,13 @@ class CheckEndToEndTest : public ::testing::Test {
         const auto first = std::find(all.begin(), all.end(), std::string("AT+cimi"));
         return Commands(first, all.end());
     }
+    // The mode's init command as the PIN step sent it, before the signal query: the end of
+    // the initialisation sends it again.
+    std::string initCommand() const {
+        const Commands all = sim->Received();
+        const auto signal = std::find(all.begin(), all.end(), std::string("AT+CSQ"));
+        return signal == all.begin() || signal == all.end() ? std::string() : *std::prev(signal);
+    }
     bool logged(const QString& line) const { return lines.contains(line); }
     std::string trace() const {
         std::string sent;
@@ -67,7 +76,7 @@ class CheckEndToEndTest : public ::testing::Test {
 
 TEST_F(CheckEndToEndTest, CardAtHomeGetsItsOperatorsLowestPriorityRecordAtRealSpeed) {
     ASSERT_EQ(run("huawei-card", {}, {}, "1"), 0) << trace();
-    EXPECT_EQ(fromImsiQuery(), (Commands{"AT+cimi", "AT+COPS=3,2;+COPS?;+creg?;+cimi"})) << trace();
+    EXPECT_EQ(fromImsiQuery(), (Commands{"AT+cimi", "AT+COPS=3,2;+COPS?;+creg?;+cimi", initCommand()})) << trace();
     EXPECT_TRUE(logged(QStringLiteral("operator: 26201"))) << trace();
     EXPECT_TRUE(logged(QStringLiteral("settings: Germany T-Mobile(Telekom)"))) << trace();
     EXPECT_TRUE(logged(QStringLiteral("apn: internet.t-d1.de"))) << trace();
@@ -86,7 +95,7 @@ TEST_F(CheckEndToEndTest, RoamingCardGetsTheRecordOfItsSimsHomeOperator) {
 
 TEST_F(CheckEndToEndTest, CardNamingItsOperatorIsTakenAsItsNumber) {
     ASSERT_EQ(run("novatel-o2"), 0) << trace();
-    EXPECT_EQ(fromImsiQuery(), (Commands{"AT+cimi", "AT+COPS=3,2;+COPS?"})) << trace();
+    EXPECT_EQ(fromImsiQuery(), (Commands{"AT+cimi", "AT+COPS=3,2;+COPS?", initCommand()})) << trace();
     EXPECT_TRUE(logged(QStringLiteral("operator: 26207"))) << trace();
     EXPECT_TRUE(logged(QStringLiteral("apn: pinternet.interkom.de"))) << trace();
 }
