@@ -85,8 +85,10 @@ void ModalLogResponder::runSteps(rb::Window& window, const QString& steps) {
         } else if (words.size() >= 3 && words[0] == QStringLiteral("pick")) {
             const QString text = words.mid(2).join(QLatin1Char(' '));
             auto* list = window.Find<rb::ListBox>(words[1]);
+            // "#n" picks row n.
+            const bool byIndex = text.startsWith(QLatin1Char('#'));
             for (int row = 0; list && row < list->ListCount(); ++row)
-                if (list->List(row).contains(text, Qt::CaseInsensitive)) {
+                if (byIndex ? row == text.mid(1).toInt() : list->List(row).contains(text, Qt::CaseInsensitive)) {
                     append(QStringLiteral("picked"), list->List(row));
                     list->SetListIndex(row);
                     break;

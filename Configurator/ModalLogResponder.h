@@ -11,7 +11,8 @@
 //   "dialog: CAPTION"                    the next dialog's button of that caption;
 //   "window NAME: STEP, STEP ..."        the next window of that name shown modally, with
 //                                        the steps "push BUTTON" and "pick LIST TEXT" (the
-//                                        first row of the list holding the text);
+//                                        first row of the list holding the text, or "#n"
+//                                        for row n);
 //   "quit"                               the Quit menu item, once the initialisation ended.
 // A question the next entry does not answer gets the default answer. When the modem's
 // initialisation ends the log gets the status line, the operator id, the settings text,

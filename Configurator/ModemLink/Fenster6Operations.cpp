@@ -265,6 +265,9 @@ void manualNetworkSelectionAction(bool open) {
         G::OPS_Manually = true;
         G::OPS_Manually_Info = QStringLiteral("1");
         controller->activateChangesNewVersion(choice.op, choice.config);
+        // The choice holds on the next start, as the return to automatic selection does.
+        G::Sichernsettings = 1;
+        IniFiles::Write_INI();
     } else if (choice.customSettingsChoosed) {
         setTicked("CheckBoxVPN", true);
         customNetworkSelectionAction(true);

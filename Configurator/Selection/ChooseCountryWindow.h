@@ -2,18 +2,14 @@
 // The question which of several countries sharing an MCC is meant: the candidates by long
 // name in a list, OK and Cancel. The choice follows the list's selection, by click or by
 // key; Cancel, or OK without a selection, gives none.
-#include "Country.h"
+#include "RowTags.h"
 #include "Window.h"
-
-#include <QMetaType>
 
 namespace rb {
 class ListBox;
 class PushButton;
 class StaticText;
 }  // namespace rb
-
-Q_DECLARE_METATYPE(CountryPtr)
 
 class ChooseCountryWindow : public rb::Window {
     Q_OBJECT

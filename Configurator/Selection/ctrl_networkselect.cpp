@@ -9,11 +9,13 @@
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
 #include "MVNO.h"
+#include "ManualNetworkSelectionWindow.h"
 #include "ModulUtils.h"
 #include "NetworkServiceCheck.h"
 #include "ProbeModem.h"
 #include "REALNO.h"
 #include "Text.h"
+#include "WatchdogPause.h"
 #include "differFunktions.h"
 
 namespace G = GlobalsAndUtils;
@@ -107,6 +109,19 @@ void ctrl_networkselect::activateChangesNewVersion(const OperatorPtr& op, const 
     G::FirstRun = 0;
     ProbeModem::Make_Init_fertig();
     if (GSMNetworks::initialisationEnded) GSMNetworks::initialisationEnded();
+}
+
+NetworkSelection::Choice ctrl_networkselect::runManualNetworkSelection() {
+    auto* window = new ManualNetworkSelectionWindow();
+    window->init(choosedOperator, choosedConfig);
+    {
+        WatchdogPause pause;
+        window->ShowModal();
+    }
+    Choice choice{window->isConfigChoosed(), window->isCustomSettingsChoosed(), window->getChoosedOperator(),
+                  window->getChoosedConfig()};
+    if (!window->Closed()) window->Close();
+    return choice;
 }
 
 bool ctrl_networkselect::isAValidNetwork(const QString& identifier) {

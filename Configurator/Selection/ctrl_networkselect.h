@@ -38,8 +38,8 @@ class ctrl_networkselect : public CtrlSt, public FetchConfigsInterface, public N
     OperatorPtr getOperatorFromList(qint32 id, const QString& networkType) const override;
     ConfigList getConfigFromList(qint32 id, const QString& configType) const override;
     void activateChangesNewVersion(const OperatorPtr& op, const ConfigPtr& config) override;
-    // Until the manual selection window exists the choice is cancelled.
-    Choice runManualNetworkSelection() override { return {}; }
+    // A new manual selection window with the last choice preselected, shown modally.
+    Choice runManualNetworkSelection() override;
 
     const SettingsTable& table() const { return mTable; }
     bool listAlreadyFilled = false;

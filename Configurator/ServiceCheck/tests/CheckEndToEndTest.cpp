@@ -23,12 +23,17 @@ class CheckEndToEndTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(program.prepare());
         // Quit once the initialisation has ended.
-        const QString settings = program.specific() + QStringLiteral("/HSCSD Info.txt");
-        QByteArray text = configuratortest::ConfiguratorProgram::read(settings);
-        text.replace("Autoclose=0", "Autoclose=1");
+        changeSettings("Autoclose=0", "Autoclose=1");
         // A returning user: the language was chosen before.
-        if (!text.contains("Language=")) text.append("Language=2\n");
-        QFile file(settings);
+        QByteArray text = configuratortest::ConfiguratorProgram::read(settingsFile());
+        if (!text.contains("Language=")) changeSettings("Autoclose=1", "Autoclose=1\nLanguage=2");
+    }
+    QString settingsFile() const { return program.specific() + QStringLiteral("/HSCSD Info.txt"); }
+    // Replaces a line of the settings file "HSCSD Info.txt".
+    void changeSettings(const char* from, const char* to) {
+        QByteArray text = configuratortest::ConfiguratorProgram::read(settingsFile());
+        text.replace(from, to);
+        QFile file(settingsFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
@@ -141,13 +146,8 @@ TEST_F(CheckEndToEndTest, OtherBandChosenAtLaunchQuits) {
 
 TEST_F(CheckEndToEndTest, StoredManualChoiceIsRestoredWithoutAWindow) {
     // Telekom's record 351 chosen by hand in an earlier run.
-    const QString settings = program.specific() + QStringLiteral("/HSCSD Info.txt");
-    QByteArray text = configuratortest::ConfiguratorProgram::read(settings);
-    text.replace("OPS_Manually=0", "OPS_Manually=1").replace("OPS_ID=\n", "OPS_ID=1,26201,138,real,351,gprs\n");
-    QFile file(settings);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-    file.close();
+    changeSettings("OPS_Manually=0", "OPS_Manually=1");
+    changeSettings("OPS_ID=\n", "OPS_ID=1,26201,138,real,351,gprs\n");
     ASSERT_EQ(run("huawei-card"), 0) << trace();
     EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("window: "))) << trace();
     EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("dialog: "))) << trace();
@@ -156,6 +156,32 @@ TEST_F(CheckEndToEndTest, StoredManualChoiceIsRestoredWithoutAWindow) {
         logged(QStringLiteral("settings: [") + resourceText(177) + QStringLiteral("] Germany T-Mobile(Telekom)")))
         << trace();
     EXPECT_TRUE(logged(QStringLiteral("apn: internet.t-d1.de"))) << trace();
+}
+
+TEST_F(CheckEndToEndTest, NetworkMissingFromTheDatabaseIsChosenByHandAndKept) {
+    // Autoclose off: the script's Quit ends the run once the choice is applied.
+    changeSettings("Autoclose=1", "Autoclose=0");
+    ASSERT_EQ(run("huawei-unknown-network",
+                  QStringLiteral("dialog: OK | window ManualNetworkSelectionWindow: pick countryListBox Germany, "
+                                 "pick networkOperatorsListBox E-Plus, pick configsListBox #0, push OKPushButton | quit")),
+              0)
+        << trace();
+    EXPECT_EQ(lines.count(QStringLiteral("window: ManualNetworkSelectionWindow")), 1) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("apn: internet.eplus.de"))) << trace();
+    const QByteArray written = configuratortest::ConfiguratorProgram::read(settingsFile());
+    const QList<QByteArray> ini = written.split('\n');
+    EXPECT_TRUE(ini.contains("OPS_Manually=1")) << trace();
+    bool stored = false;
+    for (const QByteArray& line : ini) stored = stored || line.startsWith("OPS_ID=1,26203,");
+    EXPECT_TRUE(stored) << written.toStdString();
+
+    // The next start restores the choice without a window or a question.
+    changeSettings("Autoclose=0", "Autoclose=1");
+    QFile::remove(program.log());
+    ASSERT_EQ(run("huawei-unknown-network"), 0) << trace();
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("window: "))) << trace();
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("dialog: "))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("apn: internet.eplus.de"))) << trace();
 }
 
 }  // namespace

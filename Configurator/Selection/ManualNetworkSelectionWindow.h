@@ -1,0 +1,75 @@
+#pragma once
+// The manual choice of the network settings: a country (with a filter), one of its
+// operators (real operators of one name and group combined in one row, virtual operators
+// after their parent), and one of that operator's settings records; or the user's own
+// custom settings. Shown modally; the result is read through the getters afterwards.
+#include "NetworkOperator.h"
+#include "REALNO.h"
+#include "RowTags.h"
+#include "Window.h"
+
+namespace rb {
+class EditField;
+class ListBox;
+class PushButton;
+class StaticText;
+}  // namespace rb
+
+class ManualNetworkSelectionWindow : public rb::Window {
+    Q_OBJECT
+public:
+    ManualNetworkSelectionWindow();
+
+    // Texts, the country list, and the given choice preselected (nothing without an operator).
+    void init(const OperatorPtr& op, const ConfigPtr& config);
+    bool isConfigChoosed() const { return configChoosed; }
+    bool isCustomSettingsChoosed() const { return customSettingsChoosed; }
+    OperatorPtr getChoosedOperator() const { return choosedOperator; }
+    ConfigPtr getChoosedConfig() const { return choosedConfig; }
+    CountryPtr getChoosedCountry() const { return choosedCountry; }
+
+    void fillCountryListBox(const QString& filter);
+    void chooseCountryInListBox(const CountryPtr& country);
+    void updateNetworkOperatorsList(const CountryPtr& country);
+    // Operators of one name and one (non-empty) group identifier become one entry; the
+    // operators folded into a group leave the array.
+    static QList<GroupedOrOperatorPtr> combineGroupedNetworksWithSameNames(RealOperatorList& operators);
+    void chooseNetworkOperatorInListBox(const OperatorPtr& op);
+    void updateConfigsListBox(const OperatorPtr& op);
+    void chooseConfigInListBox(const ConfigPtr& config);
+
+    void countryFilterEditField_TextChange();
+    void countryListBox_Change();
+    void networkOperatorsListBox_Change();
+    void configsListBox_Change();
+    void OKPushButton_Action();
+    void CancelPushButton_Action();
+    void UseCustomSettingsPushButton_Action();
+
+    rb::StaticText* StaticTextCountry;
+    rb::StaticText* StaticTextNetworkOperator;
+    rb::StaticText* StaticTextSetting;
+    rb::ListBox* countryListBox;
+    rb::ListBox* networkOperatorsListBox;
+    rb::ListBox* configsListBox;
+    rb::StaticText* StaticTextFilter;
+    rb::EditField* countryFilterEditField;
+    rb::PushButton* UseCustomSettingsPushButton;
+    rb::PushButton* CancelPushButton;
+    rb::PushButton* OKPushButton;
+
+private:
+    // The SIM's home network among the members of a combined row; the first without one.
+    OperatorPtr homeMember(const class GroupedREALNOs& group) const;
+
+    CountryPtr choosedCountry;
+    OperatorPtr choosedOperator;
+    ConfigPtr choosedConfig;
+    bool initialized = false;
+    bool configChoosed = false;
+    QString chooseCountryMsg;
+    QString chooseOperatorMsg;
+    QString chooseConfigMsg;
+    QString countryNameColumnName;
+    bool customSettingsChoosed = false;
+};
