@@ -41,7 +41,8 @@ void addTagged(rb::ListBox& list, const QString& text, const QVariant& tag) {
 }
 }  // namespace
 
-ManualNetworkSelectionWindow::ManualNetworkSelectionWindow() : rb::Window(QStringLiteral("ManualNetworkSelectionWindow")) {
+ManualNetworkSelectionWindow::ManualNetworkSelectionWindow()
+    : rb::Window(QStringLiteral("ManualNetworkSelectionWindow")) {
     SetTitle(QStringLiteral("Manual Network Settings Selection"));
     SetSize(680, 355);
     SetVisible(false);
@@ -61,11 +62,13 @@ ManualNetworkSelectionWindow::ManualNetworkSelectionWindow() : rb::Window(QStrin
     configsListBox = new rb::ListBox(*this, {QStringLiteral("configsListBox"), {470, 36, 196, 257}});
     configsListBox->SetHasHeading(false);
     configsListBox->Change = [this] { configsListBox_Change(); };
-    StaticTextFilter = new rb::StaticText(*this, {QStringLiteral("StaticTextFilter"), {14, 310, 50, 20}}, QStringLiteral("Filter:"));
+    StaticTextFilter =
+        new rb::StaticText(*this, {QStringLiteral("StaticTextFilter"), {14, 310, 50, 20}}, QStringLiteral("Filter:"));
     countryFilterEditField = new rb::EditField(*this, {QStringLiteral("countryFilterEditField"), {66, 308, 176, 22}});
     countryFilterEditField->TextChange = [this] { countryFilterEditField_TextChange(); };
     const auto button = [this](const char* name, int left, const char* caption) {
-        return new rb::PushButton(*this, {QString::fromLatin1(name), {left, 310, 120, 20}}, QString::fromLatin1(caption));
+        return new rb::PushButton(*this, {QString::fromLatin1(name), {left, 310, 120, 20}},
+                                  QString::fromLatin1(caption));
     };
     UseCustomSettingsPushButton = button("UseCustomSettingsPushButton", 290, "Custom settings");
     UseCustomSettingsPushButton->Action = [this] { UseCustomSettingsPushButton_Action(); };
@@ -134,7 +137,8 @@ void ManualNetworkSelectionWindow::chooseCountryInListBox(const CountryPtr& coun
     updateNetworkOperatorsList(choosedCountry);
 }
 
-QList<GroupedOrOperatorPtr> ManualNetworkSelectionWindow::combineGroupedNetworksWithSameNames(RealOperatorList& operators) {
+QList<GroupedOrOperatorPtr> ManualNetworkSelectionWindow::combineGroupedNetworksWithSameNames(
+    RealOperatorList& operators) {
     QList<GroupedOrOperatorPtr> result;
     for (qsizetype i = 0; i < operators.size(); ++i) {
         RealOperatorList group{operators.at(i)};
@@ -163,7 +167,8 @@ void ManualNetworkSelectionWindow::updateNetworkOperatorsList(const CountryPtr& 
     if (!db || !country) return;
     RealOperatorList operators = db->getRealOperators(country);
     for (const GroupedOrOperatorPtr& entry : combineGroupedNetworksWithSameNames(operators)) {
-        if (entry->getNumberOfConfigs() > 0) addTagged(*networkOperatorsListBox, entry->name(), QVariant::fromValue(entry));
+        if (entry->getNumberOfConfigs() > 0)
+            addTagged(*networkOperatorsListBox, entry->name(), QVariant::fromValue(entry));
         for (const VirtualOperatorPtr& mvno : db->getMvnoOperators(entry))
             if (differFunktions::getNumberOfConfigs(*mvno) > 0)
                 addTagged(*networkOperatorsListBox, QStringLiteral("+ ") + mvno->name(),
@@ -225,12 +230,16 @@ void ManualNetworkSelectionWindow::chooseConfigInListBox(const ConfigPtr& config
     }
 }
 
-void ManualNetworkSelectionWindow::countryFilterEditField_TextChange() { fillCountryListBox(countryFilterEditField->Text()); }
+void ManualNetworkSelectionWindow::countryFilterEditField_TextChange() {
+    fillCountryListBox(countryFilterEditField->Text());
+}
 
 void ManualNetworkSelectionWindow::countryListBox_Change() {
     if (!initialized) return;
     choosedCountry.reset();
-    const CountryPtr country = countryListBox->ListIndex() >= 0 ? countryListBox->RowTag(countryListBox->ListIndex()).value<CountryPtr>() : nullptr;
+    const CountryPtr country = countryListBox->ListIndex() >= 0
+                                   ? countryListBox->RowTag(countryListBox->ListIndex()).value<CountryPtr>()
+                                   : nullptr;
     if (!country) return;
     choosedCountry = country;
     updateNetworkOperatorsList(choosedCountry);

@@ -17,7 +17,7 @@ class StaticText;
 
 class ManualNetworkSelectionWindow : public rb::Window {
     Q_OBJECT
-public:
+  public:
     ManualNetworkSelectionWindow();
 
     // Texts, the country list, and the given choice preselected (nothing without an operator).
@@ -58,7 +58,7 @@ public:
     rb::PushButton* CancelPushButton;
     rb::PushButton* OKPushButton;
 
-private:
+  private:
     // The SIM's home network among the members of a combined row; the first without one.
     OperatorPtr homeMember(const class GroupedREALNOs& group) const;
 

@@ -6,25 +6,26 @@
 #include "DBCommunicator.h"
 #include "EditField.h"
 #include "GlobalDBProperties.h"
+#include "GroupedREALNOs.h"
 #include "ListBox.h"
 #include "ManualNetworkSelectionWindow.h"
 #include "OperatorFixture.h"
 #include "PushButton.h"
-#include "ScriptedResponder.h"
-#include "StaticText.h"
-#include "GroupedREALNOs.h"
 #include "REALNO.h"
+#include "ScriptedResponder.h"
 #include "StartFixture.h"
+#include "StaticText.h"
 #include "klResourceManager.h"
 
 namespace {
 
 class ManualNetworkSelectionWindowTest : public StartFixture {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         StartFixture::SetUp();
-        const QString shipped = QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific/sklDB.db");
+        const QString shipped =
+            QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific/sklDB.db");
         ASSERT_TRUE(QFile::copy(shipped, specific() + QStringLiteral("/sklDB.db")));
         GlobalsAndUtils::Ordner_Resources =
             rb::ClassicPath::FromPOSIX(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator"), true);
@@ -44,7 +45,9 @@ protected:
         for (int i = 0; i < list.ListCount(); ++i) out << list.List(i);
         return out;
     }
-    static int rowOf(const rb::ListBox& list, const QString& text) { return static_cast<int>(rows(list).indexOf(text)); }
+    static int rowOf(const rb::ListBox& list, const QString& text) {
+        return static_cast<int>(rows(list).indexOf(text));
+    }
     static QString text(int n) { return GlobalsAndUtils::texte(n); }
 
     ManualNetworkSelectionWindow* window = nullptr;
@@ -56,7 +59,8 @@ TEST_F(ManualNetworkSelectionWindowTest, CountriesByLongNameAndTheFilter) {
     const QStringList all = rows(*window->countryListBox);
     ASSERT_EQ(all.size(), GlobalDBProperties::allCountries.size());
     QStringList sorted = all;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(all, sorted);
     EXPECT_EQ(window->countryListBox->Heading(0), text(1007));
     EXPECT_EQ(window->StaticTextCountry->Text(), text(1000));
@@ -79,7 +83,8 @@ TEST_F(ManualNetworkSelectionWindowTest, OkAsksForWhatIsMissingThenReturnsTheCho
     window->countryListBox->SetListIndex(rowOf(*window->countryListBox, QStringLiteral("Federal Republic of Germany")));
     ASSERT_GT(window->networkOperatorsListBox->ListCount(), 0);
     window->OKPushButton->Push();
-    window->networkOperatorsListBox->SetListIndex(rowOf(*window->networkOperatorsListBox, QStringLiteral("T-Mobile(Telekom)")));
+    window->networkOperatorsListBox->SetListIndex(
+        rowOf(*window->networkOperatorsListBox, QStringLiteral("T-Mobile(Telekom)")));
     // Records grouped by type: gprs first, mms last.
     const QStringList records = rows(*window->configsListBox);
     ASSERT_EQ(records.size(), 6);
@@ -99,9 +104,11 @@ TEST_F(ManualNetworkSelectionWindowTest, OkAsksForWhatIsMissingThenReturnsTheCho
 
 TEST_F(ManualNetworkSelectionWindowTest, PreselectionCancelAndCustomSettings) {
     const OperatorPtr o2 = GlobalDBProperties::dbComm->getRealOperator(QStringLiteral("26207"));
-    const ConfigList records = GlobalDBProperties::dbComm->getConfigs(*o2, QStringLiteral("gprs"), QStringLiteral("real"));
+    const ConfigList records =
+        GlobalDBProperties::dbComm->getConfigs(*o2, QStringLiteral("gprs"), QStringLiteral("real"));
     window->init(o2, records.last());
-    EXPECT_EQ(window->countryListBox->List(window->countryListBox->ListIndex()), QStringLiteral("Federal Republic of Germany"));
+    EXPECT_EQ(window->countryListBox->List(window->countryListBox->ListIndex()),
+              QStringLiteral("Federal Republic of Germany"));
     // O2's networks share one combined row: no operator row is selected, its records are shown.
     EXPECT_EQ(window->networkOperatorsListBox->ListIndex(), -1);
     EXPECT_GE(rowOf(*window->networkOperatorsListBox, o2->name()), 0);
@@ -126,10 +133,11 @@ TEST_F(ManualNetworkSelectionWindowTest, PreselectionCancelAndCustomSettings) {
 TEST_F(ManualNetworkSelectionWindowTest, OperatorsOfOneNameAndGroupShareARow) {
     const auto country = std::make_shared<Country>();
     const auto op = [&country](qint32 id, const char* name, const char* group) {
-        return std::make_shared<const REALNO>(id, 262, id, QString::fromLatin1(name), country, QString::fromLatin1(group));
+        return std::make_shared<const REALNO>(id, 262, id, QString::fromLatin1(name), country,
+                                              QString::fromLatin1(group));
     };
-    RealOperatorList operators{op(1, "Alpha", "g1"), op(2, "Alpha", "g2"), op(3, "Alpha", "G1"), op(4, "Beta", ""),
-                               op(5, "Beta", ""), op(6, "ALPHA", "g1")};
+    RealOperatorList operators{op(1, "Alpha", "g1"), op(2, "Alpha", "g2"), op(3, "Alpha", "G1"),
+                               op(4, "Beta", ""),    op(5, "Beta", ""),    op(6, "ALPHA", "g1")};
     const auto entries = ManualNetworkSelectionWindow::combineGroupedNetworksWithSameNames(operators);
     ASSERT_EQ(entries.size(), 5);
     const auto group = std::dynamic_pointer_cast<const GroupedREALNOs>(entries.at(0));

@@ -161,10 +161,11 @@ TEST_F(CheckEndToEndTest, StoredManualChoiceIsRestoredWithoutAWindow) {
 TEST_F(CheckEndToEndTest, NetworkMissingFromTheDatabaseIsChosenByHandAndKept) {
     // Autoclose off: the script's Quit ends the run once the choice is applied.
     changeSettings("Autoclose=1", "Autoclose=0");
-    ASSERT_EQ(run("huawei-unknown-network",
-                  QStringLiteral("dialog: OK | window ManualNetworkSelectionWindow: pick countryListBox Germany, "
-                                 "pick networkOperatorsListBox E-Plus, pick configsListBox #0, push OKPushButton | quit")),
-              0)
+    ASSERT_EQ(
+        run("huawei-unknown-network",
+            QStringLiteral("dialog: OK | window ManualNetworkSelectionWindow: pick countryListBox Germany, "
+                           "pick networkOperatorsListBox E-Plus, pick configsListBox #0, push OKPushButton | quit")),
+        0)
         << trace();
     EXPECT_EQ(lines.count(QStringLiteral("window: ManualNetworkSelectionWindow")), 1) << trace();
     EXPECT_TRUE(logged(QStringLiteral("apn: internet.eplus.de"))) << trace();
