@@ -214,22 +214,23 @@ TEST_F(Sessions, AKilledDaemonLosesNoStoredRowAndGoesOnStoring) {
     const std::string serviceId = startAs(kOwner);
     ASSERT_FALSE(serviceId.empty());
     ASSERT_FALSE(interfaceOf(serviceId).empty());
-    ASSERT_TRUE(daemon_.printed("Store all sessions in DB...", 10000, 3));
     const QString file = databaseOf("nobody", kOwner);
-    const int before = sqlite(file, "SELECT count(*) FROM SESSIONTABLE;").value(0).value(0).toInt();
-    ASSERT_GE(before, 1);
+    const auto rows = [&] { return sqlite(file, "SELECT count(*) FROM SESSIONTABLE;").value(0).value(0).toInt(); };
+    ASSERT_TRUE(daemon_.printed("Setup dependency for session"));
+    ASSERT_TRUE(waitFor([&] { return rows() >= 2; }));
+    const int before = rows();
     daemon_.process().kill();
     daemon_.process().waitForFinished(5000);
 
-    EXPECT_GE(sqlite(file, "SELECT count(*) FROM SESSIONTABLE;").value(0).value(0).toInt(), before);
+    EXPECT_GE(rows(), before);
     EXPECT_EQ(sqlite(file, "PRAGMA integrity_check;"), (QList<QStringList>{{"ok"}}));
 
     daemon_.start(daemonArguments());
     ASSERT_TRUE(daemon_.waitForSocket());
-    ASSERT_TRUE(daemon_.printed("Store all sessions in DB...", 10000, 3));
-    const QList<QStringList> sessions = sqlite(file, "SELECT DISTINCT SESSIONID FROM SESSIONTABLE;");
-    EXPECT_EQ(sessions.size(), 2) << "the link taken over is measured in a session of its own";
-    EXPECT_GT(sqlite(file, "SELECT count(*) FROM SESSIONTABLE;").value(0).value(0).toInt(), before);
+    // The link taken over is measured in a session of its own, stored in the same file.
+    EXPECT_TRUE(waitFor([&] { return sqlite(file, "SELECT DISTINCT SESSIONID FROM SESSIONTABLE;").size() == 2; }))
+        << daemon_.output().toStdString();
+    EXPECT_GT(rows(), before);
 }
 
 TEST_F(Sessions, StoredRequestsFoldTheRowsAndTheLivePart) {
