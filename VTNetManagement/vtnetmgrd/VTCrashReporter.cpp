@@ -5,6 +5,7 @@
 #include "VTNetSessionMgrEnv.h"
 #include "VTProcesses.h"
 #include "VTRegistrationCore.h"
+#include "VTUserNotification.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -17,6 +17,7 @@
 #include <vector>
 
 class VTCrashReporter;
+class VTUserNotification;
 
 enum VTCrashReporterMessageTypes { VTCrashReporterRegisterClient = 1 };
 
@@ -55,6 +56,12 @@ public:
     void addClient(pid_t pid, int pidFd = -1);
     bool isClient(pid_t pid);
 
+    // The crash notifier's part: the fatal-error notification; any answer ends the process with
+    // 0, "Support Info" after opening the support-info agent. Needs a QCoreApplication; run()
+    // then serves the answer. Without a session bus or notification service run() returns.
+    void notifyToUser();
+    void run();
+
     // The notifier's program ("/usr/sbin/vtcrashdump"; SKL_CRASHDUMP_PATH) and the cleaner's interval.
     static std::string crashDumpPath();
     static double cleanerInterval;
@@ -88,4 +95,5 @@ private:
     std::deque<std::pair<pid_t, int>> port_;
     int portFd_ = -1;
     int eventsFd_ = -1;  // the kernel's process events; -1 where there are none
+    std::unique_ptr<VTUserNotification> notification_;
 };
