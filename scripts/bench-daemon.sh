@@ -83,7 +83,8 @@ select="SELECT sum(TOTALBYTESIN), sum(TOTALBYTESOUT) FROM sessiontable WHERE DEV
   AND SESSIONID LIKE '%' AND STARTTIME >= 0 AND STARTTIME < 800000000 AND ADDITIONALINFO LIKE '%';"
 shell_times=()
 for _ in $(seq 20); do
-    shell_times+=("$(sqlite3 "$database" ".timer on" "$select" | awk '/^Run Time/ { printf "%.0f", $4 * 1e6 }')")
+    shell_times+=("$(printf '%s\n' "$select" | sqlite3 -cmd ".timer on" "$database" |
+        awk '/^Run Time/ { printf "%.0f", $4 * 1e6 }')")
 done
 shell_median=$(printf '%s\n' "${shell_times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 shell_totals=$(sqlite3 "$database" "$select")
