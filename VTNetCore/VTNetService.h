@@ -101,6 +101,7 @@ public:
     uint32_t getHash() const;
 
 private:
+    static fnd::PlistValue withoutPassword(fnd::PlistValue dict);
     const fnd::PlistValue* getPPPValue(const char* key) const;
     bool setPPPValue(const char* key, const fnd::PlistValue& value);
     static void connectToSystemConfig();
