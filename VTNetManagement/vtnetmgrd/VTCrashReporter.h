@@ -5,6 +5,7 @@
 // from the kernel's process events; each client's pidfd tells that it is gone.
 #include "RunLoop.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -89,6 +90,7 @@ private:
     std::mutex startMutex_;
     std::condition_variable runningCondition_;
     bool running_ = false;
+    std::atomic<bool> stopping_{false};
     fnd::RunLoop* loop_ = nullptr;  // the thread's
     // The thread's message port: posted registrations and the descriptor that wakes the loop.
     std::mutex portMutex_;

@@ -20,6 +20,7 @@ constexpr const char* kTags = "imsi=262011234567890;Work";
 // A request's reply: its code and, when it carries one, the statistics row.
 struct Answer {
     int code = -1;
+    uint32_t value1 = 0;
     std::optional<VTNetIfSessionData> row;
     QByteArray guid;
 };
@@ -32,6 +33,7 @@ Answer ask(const QByteArray& request) {
     if (header.size() != VTNetMsg::HeaderSize) return answer;
     const VTNetMsg reply = VTNetMsg::decode(header.constData());
     answer.code = int(reply.returnCode);
+    answer.value1 = reply.value1;
     // A reply holds at most one record.
     const VTNetParam record = VTNetParam::fromBytes(client.receive(int(reply.payloadLength), 10000));
     if (record.isNull()) return answer;
@@ -156,6 +158,35 @@ TEST_F(Sessions, ALinkPastItsByteLimitEndsAtTheNextCheck) {
         return listener.status == 0;
     })) << "the listener hears of the end";
     EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
+}
+
+TEST_F(Sessions, ANewLimitCountsFromThenAndTheLinkIsFoundByEitherName) {
+    const std::string serviceId = startAs(0);
+    ASSERT_FALSE(serviceId.empty());
+    const std::string interface = interfaceOf(serviceId);
+    ASSERT_TRUE(inject_.sendIn(4000));
+    const std::optional<VTNetIfSessionData> row = settledRow(serviceId, interface, 4000);
+    ASSERT_TRUE(row);
+    for (const std::string& name : {interface, std::string(device_)}) {
+        SCOPED_TRACE(name);
+        const Answer byName = ask(statisticsRequest({requestRecord(VTNetParamDeviceName, name.c_str())}));
+        ASSERT_EQ(byName.code, 0);
+        EXPECT_EQ(byName.row->sessionId(), row->sessionId());
+    }
+
+    // A byte limit below what passed already: it counts from now, so the link stays.
+    const VTNetParam service = requestRecord(VTNetParamServiceID, serviceId.c_str());
+    EXPECT_EQ(ask(requestMessage(VTNetMsgSetProperties, 0, {service, number(VTNetParamBytesLimit, 3000)})).code, 0);
+    const Answer flags = ask(requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {service}, VTNetParamConnectionFlags));
+    EXPECT_EQ(flags.code, 0);
+    EXPECT_EQ(flags.value1, 0u) << "the flags word is the props of the request that set the limit";
+    EXPECT_EQ(ask(statisticsRequest({service})).row->bytesLimit(), 3000u);
+    const int valid = int(daemon_.output().count("Session still valid"));
+    ASSERT_TRUE(daemon_.printed("Session still valid", 10000, valid + 2)) << "two checks passed with the link up";
+    EXPECT_FALSE(daemon_.output().contains("The quantity of bytes is exceeded"));
+    // What passes from now on counts.
+    ASSERT_TRUE(inject_.sendIn(4000));
+    EXPECT_TRUE(daemon_.printed("Close connection for the service: " + QByteArray::fromStdString(serviceId)));
 }
 
 TEST_F(Sessions, AnOrdinaryUsersLinkGoesToItsOwnFileInContinuousSlices) {
