@@ -97,23 +97,28 @@ protected:
         return serviceId;
     }
 
-    // The live row once the daemon's session has seen the interface's counters as they stand.
+    // The live row once the daemon's session has seen the injected bytes: the bytes in as the
+    // kernel counts them; the bytes out (the kernel's own answers, which trickle) between what the
+    // kernel counted a check before the request and after it.
     std::optional<VTNetIfSessionData> settledRow(const std::string& serviceId, const std::string& interface,
                                                  uint64_t leastIn) {
         std::optional<VTNetIfSessionData> row;
-        std::optional<sc::InterfaceRecord> kernel;
+        std::optional<sc::InterfaceRecord> before, after;
         const bool settled = waitFor([&] {
-            kernel = kernelCounters(interface);
+            before = kernelCounters(interface);
             row = ask(statisticsRequest({requestRecord(VTNetParamServiceID, serviceId.c_str())})).row;
-            return kernel && row && row->totalBytesIn() >= leastIn && row->totalBytesIn() == kernel->rxBytes &&
-                   row->totalBytesOut() == kernel->txBytes;
+            after = kernelCounters(interface);
+            return before && after && row && row->totalBytesIn() >= leastIn && row->totalBytesIn() == before->rxBytes &&
+                   row->totalBytesIn() == after->rxBytes && row->totalBytesOut() + kTrickle >= before->txBytes &&
+                   row->totalBytesOut() <= after->txBytes;
         });
         if (settled) return row;
-        if (kernel && row)
+        if (before && row)
             ADD_FAILURE() << "session " << row->totalBytesIn() << "/" << row->totalBytesOut() << ", kernel "
-                          << kernel->rxBytes << "/" << kernel->txBytes;
+                          << before->rxBytes << "/" << before->txBytes;
         return std::nullopt;
     }
+    static constexpr uint64_t kTrickle = 256;
 
     QString databaseOf(const char* user, uid_t uid) const {
         return daemon_.root() + QStringLiteral("/var/vtnetmgr/%1_%2.vtnetdb").arg(user).arg(uid);
