@@ -51,7 +51,8 @@ VTNetParam number(uint32_t id, uint32_t value) { return requestRecord(id, {}, va
 // The rows of a query of the sqlite3 shell, fields split at "|".
 QList<QStringList> sqlite(const QString& file, const QString& sql) {
     QProcess shell;
-    shell.start("sqlite3", {"-readonly", file, sql});
+    // The daemon may be writing: the shell waits for its lock as the daemon waits for others.
+    shell.start("sqlite3", {"-readonly", "-cmd", ".timeout 5000", file, sql});
     shell.waitForFinished(10000);
     const QByteArray errors = shell.readAllStandardError();
     if (!errors.isEmpty()) ADD_FAILURE() << "sqlite3 " << file.toStdString() << ": " << errors.toStdString();
@@ -240,7 +241,9 @@ TEST_F(Sessions, AnOrdinaryUsersLinkGoesToItsOwnFileInContinuousSlices) {
         out += slices[i][3].toULongLong();
     }
     EXPECT_EQ(in, kernel->rxBytes) << "the slices hold every byte that passed";
-    EXPECT_EQ(out, kernel->txBytes);
+    // Out, the kernel may have sent one of its own answers since the last sample.
+    EXPECT_LE(out, kernel->txBytes);
+    EXPECT_GE(out + kTrickle, kernel->txBytes);
     EXPECT_FALSE(QFileInfo::exists(databaseOf("root", 0)) &&
                  !sqlite(databaseOf("root", 0), "SELECT 1 FROM SESSIONTABLE;").isEmpty())
         << "no slice of the link in root's file";
