@@ -20,15 +20,15 @@ uint64_t advance(uint64_t raw, uint64_t newer, bool sameSource, bool narrow, dou
     return newer;  // a reset counter starts a new base
 }
 
-double monotonicNow() {
+}  // namespace
+
+double VTIfStat::topRate = 1e9 / 8;
+
+double VTIfStat::clockNow() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
-
-}  // namespace
-
-double VTIfStat::topRate = 1e9 / 8;
 
 VTIfStat::VTIfStat(uint64_t bytesIn, uint64_t bytesOut, double time, unsigned bits, uint64_t sourceId)
     : firstTime(time),
@@ -43,7 +43,7 @@ VTIfStat::VTIfStat(uint64_t bytesIn, uint64_t bytesOut, double time, unsigned bi
 }
 
 VTIfStat::VTIfStat(const sc::InterfaceRecord* data) : VTIfStat(data, fnd::absoluteTimeGetCurrent()) {
-    clockTime = monotonicNow();
+    clockTime = clockNow();
 }
 
 VTIfStat::VTIfStat(const sc::InterfaceRecord* data, double time)
@@ -51,7 +51,7 @@ VTIfStat::VTIfStat(const sc::InterfaceRecord* data, double time)
 
 VTIfStat::VTIfStat(const sc::ppp_status* status, uint64_t sourceId)
     : VTIfStat(status, fnd::absoluteTimeGetCurrent(), sourceId) {
-    clockTime = monotonicNow();
+    clockTime = clockNow();
 }
 
 VTIfStat::VTIfStat(const sc::ppp_status* status, double time, uint64_t sourceId)

@@ -20,6 +20,9 @@ class VTIfStat {
 
     VTIfStat& operator+=(const VTIfStat& newer);
 
+    // Seconds of the monotonic clock, on which speeds, idle times and time limits count.
+    static double clockNow();
+
     // Bytes per second no link passes: a 32-bit wrap that implies more was a reset (1 Gbit/s).
     static double topRate;
 

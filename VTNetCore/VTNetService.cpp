@@ -55,12 +55,19 @@ VTNetService::VTNetService(const VTNetService&) { VT_THROW("Copy costructor not 
 
 VTNetService::~VTNetService() { delete dictionary; }
 
+// The password of a connection goes to that connection's own options file only: neither the
+// stored preferences nor a fingerprint of them carry it.
+PlistValue VTNetService::withoutPassword(PlistValue dict) {
+    if (PlistValue* ppp = dict.find(kSCEntNetPPP)) ppp->remove(kSCPropNetPPPAuthPassword);
+    return dict;
+}
+
 VTNetService& VTNetService::operator=(const VTNetService& other) {
     if (!other.dictionary) VT_THROW("At this moment on the right side of operator '=' can be only service in memory");
     if (this == &other) return *this;
     if (dictionary) {
         *dictionary = *other.dictionary;
-    } else if (!scSetPreferences(*other.dictionary)) {
+    } else if (!scSetPreferences(withoutPassword(*other.dictionary))) {
         VT_THROW("Error set value for the network service");
     }
     changeMarks = kPublished;
@@ -246,7 +253,9 @@ bool VTNetService::scSetPreferences(const PlistValue& dict) {
 }
 
 void VTNetService::scPublish() {
-    if (!dictionary || !config()->scSetServiceValueWithPathComponents(serviceId, nullptr, nullptr, dictionary))
+    if (!dictionary) VT_THROW("Error add service to the preferences");
+    const PlistValue stored = withoutPassword(*dictionary);
+    if (!config()->scSetServiceValueWithPathComponents(serviceId, nullptr, nullptr, &stored))
         VT_THROW("Error add service to the preferences");
     config()->commit();
     changeMarks |= kPublished;
@@ -309,9 +318,7 @@ bool VTNetService::setDNSAddrsInDynamicStore(const PlistValue& addresses) {
 }
 
 PlistValue VTNetService::copySnapshot() const {
-    PlistValue dict = scCopyPreferences();
-    // The fingerprint never carries the secret.
-    if (PlistValue* ppp = dict.find(kSCEntNetPPP)) ppp->remove(kSCPropNetPPPAuthPassword);
+    const PlistValue dict = withoutPassword(scCopyPreferences());
     const std::string xml = dict.toXml();
     if (xml.empty()) VT_THROW("Error get buffer of bytes from the write stream");
     return PlistValue::data(xml);

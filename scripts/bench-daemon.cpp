@@ -3,6 +3,9 @@
 //   bench-daemon echo <socket>                       replies 20 bytes to every 20-byte request
 //   bench-daemon time <socket> new|kept <requests>   median and 99th percentile round trip, microseconds
 //   bench-daemon idle <socket> <connections>         holds them until standard input ends
+//   bench-daemon stored <socket> <requests> <device> <before>
+//                                                    a stored-statistics request on one connection: median
+//                                                    and 99th percentile, then the reply's code, bytes in and out
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -50,8 +53,7 @@ int echo(const char* path) {
     ::unlink(path);
     const sockaddr_un address = addressOf(path);
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 128) != 0) {
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 128) != 0) {
         std::perror(path);
         return 1;
     }
@@ -68,8 +70,7 @@ int echo(const char* path) {
             }
             char reply[20] = {};
             reply[2] = 4;
-            if (::send(fds[i].fd, reply, sizeof reply, MSG_NOSIGNAL) != sizeof reply) {
-            }
+            if (::send(fds[i].fd, reply, sizeof reply, MSG_NOSIGNAL) != sizeof reply) {}
         }
         if (fds[0].revents)
             if (const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); client >= 0)
@@ -77,28 +78,76 @@ int echo(const char* path) {
     }
 }
 
-int timeRoundTrips(const char* path, bool fresh, int requests) {
-    // An is-connected request that names nothing: answered by the daemon alone, without a log line.
-    char request[20] = {};
-    request[0] = 1;
-    request[2] = 7;
+// Times `requests` round trips of one request: the median and the 99th percentile in
+// microseconds, and the last reply (header and payload).
+int timeRequests(const char* path, bool fresh, int requests, const std::string& request, std::string* lastReply) {
     std::vector<double> micros;
     micros.reserve(size_t(requests));
     int kept = fresh ? -1 : connectTo(path);
     for (int i = 0; i < requests; ++i) {
         const auto start = std::chrono::steady_clock::now();
         const int fd = fresh ? connectTo(path) : kept;
-        char reply[20];
-        if (::send(fd, request, sizeof request, MSG_NOSIGNAL) != sizeof request || !readAll(fd, reply, sizeof reply)) {
+        char header[20];
+        uint32_t payload = 0;
+        bool answered = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size()) &&
+                        readAll(fd, header, sizeof header);
+        if (answered) std::memcpy(&payload, header + 16, 4);
+        std::string reply(header, sizeof header);
+        reply.resize(sizeof header + payload);
+        answered = answered && (payload == 0 || readAll(fd, reply.data() + sizeof header, payload));
+        if (!answered) {
             std::fprintf(stderr, "request %d not answered\n", i);
             return 1;
         }
         if (fresh) ::close(fd);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (lastReply) *lastReply = reply;
     }
     if (kept >= 0) ::close(kept);
     std::sort(micros.begin(), micros.end());
-    std::printf("%.1f %.1f\n", micros[micros.size() / 2], micros[micros.size() * 99 / 100]);
+    std::printf("%.1f %.1f", micros[micros.size() / 2], micros[micros.size() * 99 / 100]);
+    return 0;
+}
+
+int timeRoundTrips(const char* path, bool fresh, int requests) {
+    // An is-connected request that names nothing: answered by the daemon alone, without a log line.
+    std::string request(20, '\0');
+    request[0] = 1;
+    request[2] = 7;
+    const int result = timeRequests(path, fresh, requests, request, nullptr);
+    std::printf("\n");
+    return result;
+}
+
+void appendRecord(std::string& payload, uint32_t id, const std::string& data, uint32_t number) {
+    const uint32_t head[4] = {id, uint32_t(data.size()), number, uint32_t(data.size() + 20)};
+    payload.append(reinterpret_cast<const char*>(head), sizeof head);
+    payload += data;
+    payload.append(4, '\0');
+}
+
+// A stored-statistics request for a device's slices before a date: the times, then the bytes in
+// and out of the row the daemon folded.
+int timeStoredRequests(const char* path, int requests, const std::string& device, uint32_t before) {
+    std::string payload;
+    appendRecord(payload, 2, device, 0);
+    appendRecord(payload, 20, {}, before);
+    std::string request(20, '\0');
+    request[0] = 1;
+    request[2] = 6;
+    const uint32_t length = uint32_t(payload.size());
+    std::memcpy(request.data() + 16, &length, 4);
+    request += payload;
+    std::string reply;
+    if (timeRequests(path, false, requests, request, &reply) != 0) return 1;
+    uint32_t code = 0;
+    std::memcpy(&code, reply.data() + 4, 4);
+    uint64_t in = 0, out = 0;
+    if (code == 0 && reply.size() >= 20 + 16 + 36) {
+        std::memcpy(&in, reply.data() + 36 + 20, 8);
+        std::memcpy(&out, reply.data() + 36 + 28, 8);
+    }
+    std::printf(" %u %llu %llu\n", code, static_cast<unsigned long long>(in), static_cast<unsigned long long>(out));
     return 0;
 }
 
@@ -108,8 +157,7 @@ int holdIdle(const char* path, int connections) {
     std::printf("holding %d\n", connections);
     std::fflush(stdout);
     char c;
-    while (::read(STDIN_FILENO, &c, 1) > 0) {
-    }
+    while (::read(STDIN_FILENO, &c, 1) > 0) {}
     for (int fd : held) ::close(fd);
     return 0;
 }
@@ -121,7 +169,8 @@ int main(int argc, char** argv) {
     if (mode == "echo") return echo(argv[2]);
     if (mode == "time" && argc == 5) return timeRoundTrips(argv[2], std::string(argv[3]) == "new", std::atoi(argv[4]));
     if (mode == "idle" && argc == 4) return holdIdle(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: %s echo <socket> | time <socket> new|kept <requests> | idle <socket> <connections>\n",
-                 argv[0]);
+    if (mode == "stored" && argc == 6)
+        return timeStoredRequests(argv[2], std::atoi(argv[3]), argv[4], uint32_t(std::strtoul(argv[5], nullptr, 10)));
+    std::fprintf(stderr, "usage: %s echo <socket> | time <socket> new|kept <requests> | idle <socket> <connections>\n", argv[0]);
     return 2;
 }

@@ -2,7 +2,8 @@
 # Benchmark of the network-manager daemon's socket (not part of the tests): request round trips
 # against a bare echo service on a local socket, with a new connection per request and on one kept
 # connection, alone and with 1,000 idle clients connected; and the daemon's resident memory idle
-# and after 100,000 requests (half on new connections, half on one). Runs the daemon of BUILD_DIR
+# and after 100,000 requests (half on new connections, half on one); a stored-statistics request
+# folding 10,000 slices against the same SELECT in the sqlite3 shell. Runs the daemon of BUILD_DIR
 # (default build-rel, made by BUILD_TYPE=RelWithDebInfo BUILD_DIR=build-rel scripts/build.sh) in a
 # temporary system root.
 set -euo pipefail
@@ -66,3 +67,26 @@ for _ in $(seq 200); do
 done
 round "with 1,000 idle"
 exec 3>&- 4>&-
+
+# The daemon made root's sessions file at start (nobody is at the console): 10,000 slices of one
+# device go in beside it, and both fold them.
+database=$work/var/vtnetmgr/root_0.vtnetdb
+sqlite3 "$database" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)
+  INSERT INTO SESSIONTABLE (STARTTIME, STOPTIME, HASH, TOTALBYTESIN, TOTALBYTESOUT, SPEEDIN, SPEEDOUT, PEAKIN,
+    PEAKOUT, AVERAGESPEEDIN, AVERAGESPEEDOUT, INTERFACENAME, INTERFACEDESCRIPTION, SESSIONID,
+    CONNECTIONTYPEDESCRIPTION, ADDITIONALINFO, IPADDRESS, DEVICENAME)
+  SELECT 700000000 + i * 10, 700000000 + i * 10 + 10, 0, i * 1000, i * 100, 0, 0, i % 977, i % 613, 50, 5, 'ppp0', '',
+    'BENCH-' || (i / 100), '', 'imsi=1;', '10.64.64.1', 'cu.bench' FROM n;"
+stored=${STORED_REQUESTS:-200}
+read -r sd sdp code din dout <<<"$("$tool" stored "$work/run/vtnetmgr" "$stored" cu.bench 800000000)"
+select="SELECT sum(TOTALBYTESIN), sum(TOTALBYTESOUT) FROM sessiontable WHERE DEVICENAME LIKE 'cu.bench'
+  AND SESSIONID LIKE '%' AND STARTTIME >= 0 AND STARTTIME < 800000000 AND ADDITIONALINFO LIKE '%';"
+shell_times=()
+for _ in $(seq 20); do
+    shell_times+=("$(printf '%s\n' "$select" | sqlite3 -cmd ".timer on" "$database" |
+        awk '/^Run Time/ { printf "%.0f", $4 * 1e6 }')")
+done
+shell_median=$(printf '%s\n' "${shell_times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+shell_totals=$(sqlite3 "$database" "$select")
+echo "stored request over 10,000 slices ($stored on one connection): daemon ${sd} us (p99 ${sdp}), code $code," \
+     "bytes in|out $din|$dout; sqlite3 shell, same SELECT: ${shell_median} us, bytes in|out $shell_totals"

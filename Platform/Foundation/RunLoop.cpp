@@ -76,17 +76,21 @@ struct RunLoop::Impl {
         return handled;
     }
 
-    // Runs every due timer once, earliest first; true when one ran.
+    // After a call that returned for a timer, the next one looks at the descriptors first: timers
+    // whose callbacks outlast their intervals would otherwise never let a descriptor be served.
+    bool descriptorsFirst = false;
+
+    // Runs every timer due at the call once, earliest first; true when one ran.
     bool fireDueTimers(bool onlyOne) {
         bool fired = false;
+        const auto now = Clock::now();
         for (;;) {
-            auto now = Clock::now();
             auto due = std::min_element(timers.begin(), timers.end(),
                                         [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
             if (due == timers.end() || due->second.due > now) return fired;
             Callback callback = due->second.callback;  // the callback may remove its own timer
             if (due->second.interval.count() > 0)
-                due->second.due = now + due->second.interval;
+                due->second.due = Clock::now() + due->second.interval;
             else
                 timers.erase(due);
             callback();
@@ -130,17 +134,22 @@ bool RunLoop::contains(SourceId id) const { return d_->timers.count(id) || d_->f
 RunLoop::RunResult RunLoop::runInMode(double seconds, bool returnAfterSourceHandled) {
     const auto end = Clock::now() + toDuration(seconds);
     d_->stopRequested = false;
+    bool pollFirst = returnAfterSourceHandled && d_->descriptorsFirst;
+    d_->descriptorsFirst = false;
     for (;;) {
-        if (d_->fireDueTimers(returnAfterSourceHandled) && returnAfterSourceHandled) return RunResult::HandledSource;
+        if (!pollFirst && d_->fireDueTimers(returnAfterSourceHandled) && returnAfterSourceHandled) {
+            d_->descriptorsFirst = true;
+            return RunResult::HandledSource;
+        }
         if (d_->stopRequested) return RunResult::Stopped;
         // Also when a timer has just removed the last source: nothing could end the wait then.
         if (d_->timers.empty() && d_->fds.empty()) return RunResult::Finished;
 
         auto now = Clock::now();
-        if (now >= end) return RunResult::TimedOut;
-        auto wait = end - now;
-        for (const auto& [id, timer] : d_->timers)
-            wait = std::min(wait, std::max(Clock::duration::zero(), timer.due - now));
+        if (now >= end && !pollFirst) return RunResult::TimedOut;
+        auto wait = pollFirst ? Clock::duration::zero() : end - now;
+        pollFirst = false;
+        for (const auto& [id, timer] : d_->timers) wait = std::min(wait, std::max(Clock::duration::zero(), timer.due - now));
 
         const int timeoutMs = int(std::ceil(std::chrono::duration<double, std::milli>(wait).count()));
         bool failed = false;

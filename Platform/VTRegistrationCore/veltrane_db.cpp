@@ -104,6 +104,9 @@ void SQLiteConnection::open(const std::string& path) {
         throw int(result);
     }
     sqlite3_busy_timeout(db, 1000);
+    // Callers open and close for every few statements: the journal is folded into the file as it
+    // grows, not on every close, which would cost each short use a full write of the file.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     db_ = db;
     try {
         executeNonQuery("PRAGMA journal_mode=WAL;");

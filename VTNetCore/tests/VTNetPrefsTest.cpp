@@ -2,7 +2,11 @@
 #include "Preferences.h"
 #include "PtyModemNode.h"
 #include "SCSchemaDefinitions.h"
+#include "StandardFolders.h"
 #include "VTIfsNetContainer.h"
+
+#include <fstream>
+#include <sstream>
 
 using fnd::PlistValue;
 
@@ -25,6 +29,7 @@ class NamingProvider : public VTNetPrefs::VTSCServiceConfiguratorAbstract {
     bool configureService(VTNetService* service) override {
         service->setUserDefinedName("Provided");
         service->setDialNumber("*99#");
+        service->setPassword("s3cret");
         return result_;
     }
 
@@ -147,6 +152,13 @@ TEST_F(NetPrefs, ConfigurationProviderAndSignature) {
     EXPECT_EQ(*prefs->addActiveServiceForDeviceUsingConfProvider(device_, &provider), serviceId);
     ASSERT_TRUE(prefs->updateServices());
     EXPECT_EQ(prefs->findServiceBySignature()->getDialNumber()->stringValue(), "*99#");
+    // Neither the new service nor the one updated keeps the password in the preferences.
+    EXPECT_EQ(prefs->findServiceBySignature()->getPassword(), nullptr);
+    std::ifstream stored(fnd::systemPath("/var/lib/vtnetcore/preferences.plist"));
+    ASSERT_TRUE(stored.is_open());
+    std::ostringstream text;
+    text << stored.rdbuf();
+    EXPECT_EQ(text.str().find("s3cret"), std::string::npos);
 }
 
 TEST_F(NetPrefs, DeviceKinds) {

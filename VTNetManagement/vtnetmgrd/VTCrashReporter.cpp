@@ -5,6 +5,7 @@
 #include "VTNetSessionMgrEnv.h"
 #include "VTProcesses.h"
 #include "VTRegistrationCore.h"
+#include "VTUserNotification.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -106,9 +107,11 @@ void VTCrashReporter::start() {
 
 void VTCrashReporter::stop() {
     if (!thread_.joinable()) return;
+    stopping_ = true;
     if (loop_) loop_->stop();
     thread_.join();
     running_ = false;
+    stopping_ = false;
 }
 
 void VTCrashReporter::runWithCommPort() {
@@ -126,7 +129,8 @@ void VTCrashReporter::runWithCommPort() {
         running_ = true;
     }
     runningCondition_.notify_all();
-    loop.run();
+    // A stop that comes before the loop runs is seen at the end of the next slice.
+    while (!stopping_) loop.runInMode(0.5, false);
     loop.remove(cleaner);
     // The contexts' sources belong to this thread's loop: they go here.
     std::lock_guard<std::mutex> lock(clientsMutex_);

@@ -5,18 +5,20 @@
 // from the kernel's process events; each client's pidfd tells that it is gone.
 #include "RunLoop.h"
 
-#include <sys/types.h>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <utility>
 #include <vector>
 
 class VTCrashReporter;
+class VTUserNotification;
 
 enum VTCrashReporterMessageTypes { VTCrashReporterRegisterClient = 1 };
 
@@ -34,13 +36,13 @@ struct VTCrashReporterClientContext {
     uid_t uid = 0;
     gid_t gid = 0;
     std::string userName;
-    std::string program;      // plain file-name characters only
-    std::string crashFolder;  // the user's CrashReporter folder
+    std::string program;       // plain file-name characters only
+    std::string crashFolder;   // the user's CrashReporter folder
     std::string home;
 };
 
 class VTCrashReporter {
-  public:
+public:
     static VTCrashReporter* getInstance();
     static void releaseInstance();
     VTCrashReporter(const VTCrashReporter&) = delete;
@@ -55,11 +57,17 @@ class VTCrashReporter {
     void addClient(pid_t pid, int pidFd = -1);
     bool isClient(pid_t pid);
 
+    // The crash notifier's part: the fatal-error notification; any answer ends the process with
+    // 0, "Support Info" after opening the support-info agent. Needs a QCoreApplication; run()
+    // then serves the answer. Without a session bus or notification service run() returns.
+    void notifyToUser();
+    void run();
+
     // The notifier's program ("/usr/sbin/vtcrashdump"; SKL_CRASHDUMP_PATH) and the cleaner's interval.
     static std::string crashDumpPath();
     static double cleanerInterval;
 
-  private:
+private:
     VTCrashReporter();
     void runWithCommPort();
     void createCommPort();
@@ -82,10 +90,12 @@ class VTCrashReporter {
     std::mutex startMutex_;
     std::condition_variable runningCondition_;
     bool running_ = false;
+    std::atomic<bool> stopping_{false};
     fnd::RunLoop* loop_ = nullptr;  // the thread's
     // The thread's message port: posted registrations and the descriptor that wakes the loop.
     std::mutex portMutex_;
     std::deque<std::pair<pid_t, int>> port_;
     int portFd_ = -1;
     int eventsFd_ = -1;  // the kernel's process events; -1 where there are none
+    std::unique_ptr<VTUserNotification> notification_;
 };

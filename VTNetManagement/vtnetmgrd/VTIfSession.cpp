@@ -11,18 +11,21 @@
 #include "VTNetSessionMgrEnv.h"
 #include "VTPPPIfNet.h"
 
-#include <syslog.h>
-#include <ctime>
 #include <exception>
+#include <syslog.h>
 
 using vtnetmgr::logEx;
 
 namespace {
 
-double monotonicNow() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+// The six speeds of a row from an accumulator's, as 32-bit floats.
+void setSpeeds(VTNetIfSessionData& row, const VTIfStat& s) {
+    row.setSpeedIn(float(s.speedIn));
+    row.setSpeedOut(float(s.speedOut));
+    row.setPeakIn(float(s.peakIn));
+    row.setPeakOut(float(s.peakOut));
+    row.setAverageSpeedIn(float(s.averageSpeedIn));
+    row.setAverageSpeedOut(float(s.averageSpeedOut));
 }
 
 }  // namespace
@@ -43,7 +46,7 @@ void VTIfSession::init(VTNetService& service) {
         const double start = net->getStartupTime();
         current_.setStartTime(start);
         limitSnapshot_.setStartTime(start);
-        limitStartClock_ = monotonicNow() - (fnd::absoluteTimeGetCurrent() - start);
+        limitStartClock_ = VTIfStat::clockNow() - (fnd::absoluteTimeGetCurrent() - start);
         if (const char* name = net->getIfName()) current_.setInterfaceName(name);
         if (const char* address = net->getIfAddr()) current_.setIpAddress(address);
         if (net->isPPPIf()) {
@@ -89,15 +92,9 @@ void VTIfSession::update() {
             }
             *sessionStatistics_ += *sample;
         }
-        const VTIfStat& s = *sessionStatistics_;
-        current_.setTotalBytesIn(s.totalIn);
-        current_.setTotalBytesOut(s.totalOut);
-        current_.setSpeedIn(float(s.speedIn));
-        current_.setSpeedOut(float(s.speedOut));
-        current_.setPeakIn(float(s.peakIn));
-        current_.setPeakOut(float(s.peakOut));
-        current_.setAverageSpeedIn(float(s.averageSpeedIn));
-        current_.setAverageSpeedOut(float(s.averageSpeedOut));
+        current_.setTotalBytesIn(sessionStatistics_->totalIn);
+        current_.setTotalBytesOut(sessionStatistics_->totalOut);
+        setSpeeds(current_, *sessionStatistics_);
     }
     if (!storeStatistics_) {
         storeStatistics_.reset(net->updateStat());
@@ -121,8 +118,8 @@ void VTIfSession::logStatistics(const char* prefix, const VTIfStat& s, bool sess
     const unsigned long long in = session ? s.totalIn : static_cast<unsigned long long>(s.sumIn);
     const unsigned long long out = session ? s.totalOut : static_cast<unsigned long long>(s.sumOut);
     logEx(LOG_INFO, kLogDebug, "%s[%s %s] TotalIn=%llu,  TotalOut=%llu", prefix, tag, getGUID(), in, out);
-    logEx(LOG_INFO, kLogDebug, "%s[%s %s] In=%lu,  Out=%lu", prefix, tag, getGUID(),
-          static_cast<unsigned long>(s.rawIn), static_cast<unsigned long>(s.rawOut));
+    logEx(LOG_INFO, kLogDebug, "%s[%s %s] In=%lu,  Out=%lu", prefix, tag, getGUID(), static_cast<unsigned long>(s.rawIn),
+          static_cast<unsigned long>(s.rawOut));
     logEx(LOG_INFO, kLogDebug, "%s[%s %s] DeltaIn=%lu,  DeltaOut=%lu", prefix, tag, getGUID(),
           static_cast<unsigned long>(s.deltaIn), static_cast<unsigned long>(s.deltaOut));
     logEx(LOG_INFO, kLogDebug, "%s[%s %s] SpeedIn=%.0f,  SpeedOut=%.0f", prefix, tag, getGUID(), s.speedIn, s.speedOut);
@@ -142,7 +139,7 @@ bool VTIfSession::isValid(uint32_t bytesLimit, double timeLimit, double idleTime
             valid = false;
         }
     }
-    if (timeLimit > 0 && monotonicNow() - limitStartClock_ > timeLimit) {
+    if (timeLimit > 0 && VTIfStat::clockNow() - limitStartClock_ > timeLimit) {
         logEx(LOG_INFO, kLogIfSession, "Session is not valid anymore. The limit on time is exceeded!!!");
         valid = false;
     }
@@ -164,7 +161,7 @@ void VTIfSession::takeSnapshot(uint32_t parts) {
     }
     if (parts & VTSessionSnapshotTime) {
         limitSnapshot_.setStartTime(fnd::absoluteTimeGetCurrent());
-        limitStartClock_ = monotonicNow();
+        limitStartClock_ = VTIfStat::clockNow();
     }
 }
 
@@ -174,12 +171,7 @@ VTNetIfSessionData VTIfSession::makeSnapshot(const VTNetIfSessionData& templateR
     row.setStopTime(s.lastTime);
     row.setTotalBytesIn(uint64_t(s.sumIn));
     row.setTotalBytesOut(uint64_t(s.sumOut));
-    row.setSpeedIn(float(s.speedIn));
-    row.setSpeedOut(float(s.speedOut));
-    row.setPeakIn(float(s.peakIn));
-    row.setPeakOut(float(s.peakOut));
-    row.setAverageSpeedIn(float(s.averageSpeedIn));
-    row.setAverageSpeedOut(float(s.averageSpeedOut));
+    setSpeeds(row, s);
     return row;
 }
 

@@ -61,6 +61,9 @@ int VTNetConnectCommandSrv::configConnectionService() {
     service_.reset(VTNetPrefs::getInstance()->createServiceForDevice(*device));
     for (const UpdaterEntry& entry : kUpdaters)
         if (params_.count(entry.id)) (this->*entry.updater)(entry.id);
+    // The connection is the requester's, named or not: its slices go to that user's file.
+    if (!params_.count(VTNetParamUserUID) && client_->hasPeer) connection_->userId = client_->peerUid;
+    if (!connection_->userName) connection_->userName = VTNetAccountName(connection_->userId);
     return 0;
 }
 

@@ -148,6 +148,13 @@ void VTSessionsManager::store() {
     for (auto& [guid, session] : sessions_) guarded("Store session", [&] { session->store(); });
 }
 
+bool VTSessionsManager::accepts(VTIfFilterFactory& factory, VTIfNet* net) {
+    // A PPP controller that fails to answer costs this interface its turn, not the others theirs.
+    bool accepted = false;
+    guarded("Filter interface", [&] { accepted = factory.getFilter()->filter(net); });
+    return accepted;
+}
+
 void VTSessionsManager::createNewSession(SessionMap& sessions, VTNetService* service) {
     const char* name = service->getNetInterface()->getIfName();
     logEx(LOG_INFO, kLogManager, "Create new session for the interface: %s", name ? name : "");
@@ -200,7 +207,7 @@ void VTSessionsManager::startNetListen() {
             continue;
         }
         logEx(LOG_INFO, kLogDebug, "Filter interface: %s", net->getIfName());
-        if (factory->getFilter()->filter(net)) {
+        if (accepts(*factory, net)) {
             logEx(LOG_INFO, kLogDebug, "Interface is valid: %s", net->getIfName());
             guarded("Create session", [&] { createNewSession(sessions_, service); });
         } else {
@@ -221,7 +228,7 @@ void VTSessionsManager::updateSessions() {
             logEx(LOG_INFO, kLogDebug, "Service without network interface");
             continue;
         }
-        if (!factory->getFilter()->filter(net)) {
+        if (!accepts(*factory, net)) {
             logEx(LOG_INFO, kLogDebug, "Interface is not valid: %s", net->getIfName() ? net->getIfName() : "");
             continue;
         }

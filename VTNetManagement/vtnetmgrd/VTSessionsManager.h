@@ -13,6 +13,7 @@
 #include <string>
 
 struct VTNetSessionMgrEnv;
+class VTIfFilterFactory;
 class VTIfSessionDB;
 class VTNetService;
 
@@ -68,6 +69,7 @@ class VTSessionsManager : public VTCommandManager {
     void installSessionsStoreTimer();
     void removeTimers();
     bool storing() const;
+    bool accepts(VTIfFilterFactory& factory, VTIfNet* net);
     void createNewSession(SessionMap& sessions, VTNetService* service);
     void closeSessions(SessionMap& sessions);
     // Runs a timer's or an event's work; nothing it throws ends the daemon.

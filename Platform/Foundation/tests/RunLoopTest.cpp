@@ -49,6 +49,29 @@ TEST(RunLoop, FdSourceRunsWhenReadableAndCanReturnAfterOneSource) {
     close(fds[1]);
 }
 
+TEST(RunLoop, TimersThatOutlastTheirIntervalsStillLetDescriptorsBeServed) {
+    for (bool oneSource : {true, false}) {
+        SCOPED_TRACE(oneSource ? "returning after one source" : "running for a time");
+        RunLoop loop;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        bool served = false;
+        const auto reader = loop.addFdSource(fds[0], [&] {
+            char c;
+            served = read(fds[0], &c, 1) == 1;
+            loop.stop();
+        });
+        const auto slow = loop.addTimer(0, 0.005, [] { usleep(20000); });
+        ASSERT_EQ(write(fds[1], "x", 1), 1);
+        for (int call = 0; call < 4 && !served; ++call) loop.runInMode(0.1, oneSource);
+        EXPECT_TRUE(served);
+        loop.remove(reader);
+        loop.remove(slow);
+        close(fds[0]);
+        close(fds[1]);
+    }
+}
+
 TEST(RunLoop, RunEndsAtOnceWhenATimerRemovesTheLastSource) {
     RunLoop loop;
     const RunLoop::SourceId keeper = loop.addTimer(100, 100, [] {});

@@ -118,7 +118,7 @@ TEST_F(CrashRecovery, ALinkThatEndedWithoutControllerLeavesNoOptionsFile) {
     VTNetCommandHandle command = getConnectCommand();
     ASSERT_EQ(start(command, device_), 0) << daemon_.output().toStdString();
     releaseCommand(command);
-    ASSERT_FALSE(interfaceOf(serviceOfDevice(device_)).empty());
+    ASSERT_FALSE(interfaceOf(serviceOfDevice(device_)).empty()) << daemon_.output().toStdString();
 
     controller_->kill();
     const std::vector<pid_t> orphans = pppdsOn(modem_.node());

@@ -49,14 +49,13 @@ void LinkTest::SetUp() {
     ASSERT_EQ(::chmod(daemon_.root().toUtf8().constData(), 0755), 0);
     ASSERT_EQ(::chmod((daemon_.root() + "/run").toUtf8().constData(), 0755), 0);
     ASSERT_NO_FATAL_FAILURE(startController());
-    daemon_.start({"-f", "-M", "-d"});
+    daemon_.start(daemonArguments());
     ASSERT_TRUE(daemon_.waitForSocket()) << daemon_.output().toStdString();
     VTNetAbstractCommandClient::setReadTimeouts(10, 30);
 }
 
 void LinkTest::startController() {
-    controller_ = std::make_unique<ppptest::ControllerProcess>(
-        std::vector<std::pair<std::string, std::string>>{{"SKL_FAKE_PPPD_DNS", ""}});
+    controller_ = std::make_unique<ppptest::ControllerProcess>(controllerEnvironment());
     ASSERT_TRUE(controller_->ready());
 }
 

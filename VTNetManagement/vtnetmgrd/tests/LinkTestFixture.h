@@ -27,6 +27,11 @@ class LinkTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
     void startController();
+    // What the daemon is started with and what the controller (and so the fake pppd) gets.
+    virtual QStringList daemonArguments() const { return {"-f", "-M", "-d"}; }
+    virtual std::vector<std::pair<std::string, std::string>> controllerEnvironment() const {
+        return {{"SKL_FAKE_PPPD_DNS", ""}};
+    }
 
     // A start through the exported interface as the connection side sends it, waiting for the status.
     int start(VTNetCommandHandle command, const char* device);

@@ -1,0 +1,49 @@
+// The crash notifier's side of the crash reporter: the notification to the user and the
+// support-info agent it can open.
+#include "VTCrashReporter.h"
+
+#include "VTNetSessionMgrEnv.h"
+#include "VTUserNotification.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QVariantMap>
+
+#include <cstdlib>
+#include <syslog.h>
+
+using vtnetmgr::logEx;
+
+namespace {
+
+// The support-info agent is a desktop application that the session bus starts on demand.
+void openSupportInfoAgent() {
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        "veltrane.VTSKLSupportInfoAgent", "/veltrane/VTSKLSupportInfoAgent", "org.freedesktop.Application", "Activate");
+    activate << QVariantMap();
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(activate, QDBus::Block, 10000);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        logEx(LOG_ERR, kLogError, "Error open the support info agent: %s", reply.errorMessage().toUtf8().constData());
+}
+
+void userNotificationCallBack(VTUserNotification::Response response) {
+    if (response == VTUserNotification::AlternateResponse) openSupportInfoAgent();
+    std::exit(0);
+}
+
+}  // namespace
+
+void VTCrashReporter::notifyToUser() {
+    notification_ = std::make_unique<VTUserNotification>(
+        QStringLiteral("skerrylink fatal error"), QStringLiteral("Fatal error occured. Please send support info to the Veltrane."),
+        QStringLiteral("Close"), QStringLiteral("Support Info"), 60, &userNotificationCallBack);
+    if (!notification_->show()) {
+        logEx(LOG_ERR, kLogError, "Error show the fatal error notification");
+        notification_.reset();
+    }
+}
+
+void VTCrashReporter::run() {
+    if (notification_) QCoreApplication::exec();
+}

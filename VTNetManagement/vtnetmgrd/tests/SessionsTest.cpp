@@ -1,0 +1,368 @@
+// Interface sessions, limits and the per-user statistics store, against the daemon, the PPP
+// controller and the fake pppd in a private network namespace, with traffic the test injects.
+#include "InterfaceList.h"
+#include "LinkTestFixture.h"
+#include "RunLoop.h"
+#include "VTNetIfSessionData.h"
+#include "VTRegistrationCore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kTags = "imsi=262011234567890;Work";
+
+// A request's reply: its code and, when it carries one, the statistics row.
+struct Answer {
+    int code = -1;
+    uint32_t value1 = 0;
+    std::optional<VTNetIfSessionData> row;
+    QByteArray guid;
+};
+
+Answer ask(const QByteArray& request) {
+    RawClient client;
+    Answer answer;
+    if (!client.send(request)) return answer;
+    const QByteArray header = client.receive(VTNetMsg::HeaderSize, 10000);
+    if (header.size() != VTNetMsg::HeaderSize) return answer;
+    const VTNetMsg reply = VTNetMsg::decode(header.constData());
+    answer.code = int(reply.returnCode);
+    answer.value1 = reply.value1;
+    // A reply holds at most one record.
+    const VTNetParam record = VTNetParam::fromBytes(client.receive(int(reply.payloadLength), 10000));
+    if (record.isNull()) return answer;
+    if (record.id() == VTNetParamRawData) answer.row = VTNetIfSessionData::fromBytes(record.data());
+    if (record.id() == VTNetParamSessionGUID) answer.guid = record.data();
+    return answer;
+}
+
+QByteArray statisticsRequest(const QList<VTNetParam>& records) {
+    return requestMessage(VTNetMsgGetStatistics, VTNetPropReplyWanted, records);
+}
+
+VTNetParam number(uint32_t id, uint32_t value) { return requestRecord(id, {}, value); }
+
+// The rows of a query of the sqlite3 shell, fields split at "|".
+QList<QStringList> sqlite(const QString& file, const QString& sql) {
+    QProcess shell;
+    // The daemon may be writing: the shell waits for its lock as the daemon waits for others.
+    shell.start("sqlite3", {"-readonly", "-cmd", ".timeout 5000", file, sql});
+    shell.waitForFinished(10000);
+    const QByteArray errors = shell.readAllStandardError();
+    if (!errors.isEmpty()) ADD_FAILURE() << "sqlite3 " << file.toStdString() << ": " << errors.toStdString();
+    QList<QStringList> rows;
+    for (const QString& line : QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        rows.append(line.split('|'));
+    return rows;
+}
+
+std::optional<sc::InterfaceRecord> kernelCounters(const std::string& name) {
+    sc::InterfaceDump dump;
+    if (!dump.fetch()) return std::nullopt;
+    const sc::InterfaceRecord* record = dump.byName(name);
+    return record ? std::optional(*record) : std::nullopt;
+}
+
+double absoluteNow() { return fnd::absoluteTimeGetCurrent(); }
+
+class Sessions : public LinkTest {
+protected:
+    QStringList daemonArguments() const override {
+        QStringList arguments = {"-f", "-M", "-S", "-d", "-t", "0.5", "-T", storeInterval()};
+        if (notStoring()) arguments << "-n";
+        return arguments;
+    }
+    std::vector<std::pair<std::string, std::string>> controllerEnvironment() const override {
+        return {{"SKL_FAKE_PPPD_DNS", ""}, {"SKL_FAKE_PPPD_INJECT", inject_.path()}};
+    }
+    virtual QString storeInterval() const { return "1"; }
+    virtual bool notStoring() const { return false; }
+
+    // A start as the client library sends it, with tags, limits and bytes limit, by the user.
+    std::string startAs(uid_t uid, uint32_t bytesLimit = 0) {
+        const int code = runAsUser(uid, [&] {
+            VTNetCommandHandle command = getConnectCommand();
+            addStringParam(command, VTNetParamAdditionalInfo, kTags);
+            if (bytesLimit) addNumberParam(command, VTNetParamBytesLimit, int(bytesLimit));
+            return start(command, device_);
+        });
+        EXPECT_EQ(code, 0) << daemon_.output().toStdString();
+        const std::string serviceId = serviceOfDevice(device_);
+        EXPECT_FALSE(serviceId.empty()) << daemon_.output().toStdString();
+        return serviceId;
+    }
+
+    // The live row once the daemon's session has seen the injected bytes: the bytes in as the
+    // kernel counts them; the bytes out (the kernel's own answers, which trickle) between what the
+    // kernel counted a check before the request and after it.
+    std::optional<VTNetIfSessionData> settledRow(const std::string& serviceId, const std::string& interface,
+                                                 uint64_t leastIn) {
+        std::optional<VTNetIfSessionData> row;
+        std::optional<sc::InterfaceRecord> before, after;
+        const bool settled = waitFor([&] {
+            before = kernelCounters(interface);
+            row = ask(statisticsRequest({requestRecord(VTNetParamServiceID, serviceId.c_str())})).row;
+            after = kernelCounters(interface);
+            return before && after && row && row->totalBytesIn() >= leastIn && row->totalBytesIn() == before->rxBytes &&
+                   row->totalBytesIn() == after->rxBytes && row->totalBytesOut() + kTrickle >= before->txBytes &&
+                   row->totalBytesOut() <= after->txBytes;
+        });
+        if (settled) return row;
+        if (before && row)
+            ADD_FAILURE() << "session " << row->totalBytesIn() << "/" << row->totalBytesOut() << ", kernel "
+                          << before->rxBytes << "/" << before->txBytes;
+        return std::nullopt;
+    }
+    static constexpr uint64_t kTrickle = 256;
+
+    QString databaseOf(const char* user, uid_t uid) const {
+        return daemon_.root() + QStringLiteral("/var/vtnetmgr/%1_%2.vtnetdb").arg(user).arg(uid);
+    }
+
+    ppptest::InjectFifo inject_{(QDir::tempPath() + QStringLiteral("/skl-inject-%1").arg(::getpid())).toStdString()};
+};
+
+TEST_F(Sessions, ALinkPastItsByteLimitEndsAtTheNextCheck) {
+    const std::string serviceId = startAs(0, 20000);
+    ASSERT_FALSE(serviceId.empty());
+    const std::string interface = interfaceOf(serviceId);
+    ASSERT_FALSE(interface.empty());
+
+    VTNetBaseListener listener{99, 99, nullptr};
+    const std::unique_ptr<sc::NetworkConnection, void (*)(sc::NetworkConnection*)> handle(
+        addConnectionStatusListener(serviceId.c_str(), &listener), &removeConnectionStatusListener);
+    ASSERT_NE(handle, nullptr);
+
+    ASSERT_TRUE(inject_.sendIn(5000));
+    std::optional<VTNetIfSessionData> row = settledRow(serviceId, interface, 5000);
+    ASSERT_TRUE(row) << daemon_.output().toStdString();
+    EXPECT_GE(row->totalBytesIn(), 5000u);
+    EXPECT_EQ(row->timeLimit(), 3600u);
+    EXPECT_EQ(row->bytesLimit(), 20000u);
+    EXPECT_EQ(row->interfaceName(), QByteArray::fromStdString(interface));
+    EXPECT_EQ(row->additionalInfo(), kTags);
+    EXPECT_EQ(row->interfaceKind(), 1u);
+    EXPECT_DOUBLE_EQ(row->stopTime(), 0);
+
+    // Past the limit: the first or the second check after the traffic ends the link.
+    const int checksBefore = int(daemon_.output().count("Update sessions statistics..."));
+    ASSERT_TRUE(inject_.sendIn(20000));
+    const QByteArray closingLine = "Close connection for the service: " + QByteArray::fromStdString(serviceId);
+    ASSERT_TRUE(daemon_.printed(closingLine));
+    const QByteArray log = daemon_.output();
+    EXPECT_TRUE(log.contains("Session is not valid any more. The quantity of bytes is exceeded!!!"));
+    const qsizetype closing = log.indexOf(closingLine);
+    EXPECT_LE(log.left(closing).count("Update sessions statistics...") - checksBefore, 2);
+    EXPECT_TRUE(waitFor([&] {
+        fnd::RunLoop::current().runInMode(0.05, false);
+        return listener.status == 0;
+    })) << "the listener hears of the end";
+    EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
+}
+
+TEST_F(Sessions, ANewLimitCountsFromThenAndTheLinkIsFoundByEitherName) {
+    const std::string serviceId = startAs(0);
+    ASSERT_FALSE(serviceId.empty());
+    const std::string interface = interfaceOf(serviceId);
+    ASSERT_TRUE(inject_.sendIn(4000));
+    const std::optional<VTNetIfSessionData> row = settledRow(serviceId, interface, 4000);
+    ASSERT_TRUE(row);
+    for (const std::string& name : {interface, std::string(device_)}) {
+        SCOPED_TRACE(name);
+        const Answer byName = ask(statisticsRequest({requestRecord(VTNetParamDeviceName, name.c_str())}));
+        ASSERT_EQ(byName.code, 0);
+        EXPECT_EQ(byName.row->sessionId(), row->sessionId());
+    }
+
+    // A byte limit below what passed already: it counts from now, so the link stays.
+    const VTNetParam service = requestRecord(VTNetParamServiceID, serviceId.c_str());
+    EXPECT_EQ(ask(requestMessage(VTNetMsgSetProperties, 0, {service, number(VTNetParamBytesLimit, 3000)})).code, 0);
+    const Answer flags = ask(requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {service}, VTNetParamConnectionFlags));
+    EXPECT_EQ(flags.code, 0);
+    EXPECT_EQ(flags.value1, 0u) << "the flags word is the props of the request that set the limit";
+    EXPECT_EQ(ask(statisticsRequest({service})).row->bytesLimit(), 3000u);
+    const int valid = int(daemon_.output().count("Session still valid"));
+    ASSERT_TRUE(daemon_.printed("Session still valid", 10000, valid + 2)) << "two checks passed with the link up";
+    EXPECT_FALSE(daemon_.output().contains("The quantity of bytes is exceeded"));
+    // What passes from now on counts.
+    ASSERT_TRUE(inject_.sendIn(4000));
+    EXPECT_TRUE(daemon_.printed("Close connection for the service: " + QByteArray::fromStdString(serviceId)));
+}
+
+TEST_F(Sessions, AnOrdinaryUsersLinkGoesToItsOwnFileInContinuousSlices) {
+    const std::string serviceId = startAs(kOwner);
+    ASSERT_FALSE(serviceId.empty());
+    const std::string interface = interfaceOf(serviceId);
+    ASSERT_FALSE(interface.empty());
+    const std::optional<VTNetIfSessionData> first = settledRow(serviceId, interface, 0);
+    ASSERT_TRUE(first);
+    for (int burst = 0; burst < 3; ++burst) {
+        ASSERT_TRUE(inject_.sendIn(3000));
+        ASSERT_TRUE(daemon_.printed("Store all sessions in DB...", 10000, burst + 2));
+    }
+    ASSERT_TRUE(settledRow(serviceId, interface, 9000));
+    // A terminate signal stores the last slice of the link, which stays up.
+    EXPECT_EQ(daemon_.terminate(), 0);
+    const std::optional<sc::InterfaceRecord> kernel = kernelCounters(interface);
+    ASSERT_TRUE(kernel);
+
+    const QString file = databaseOf("nobody", kOwner);
+    ASSERT_TRUE(QFileInfo::exists(file)) << daemon_.output().toStdString();
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    struct stat folder {};
+    ASSERT_EQ(::stat((daemon_.root() + "/var/vtnetmgr").toUtf8().constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(sqlite(file, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name;"),
+              (QList<QStringList>{{"CONNECTIONTABLE"}, {"COSTPROFILETABLE"}, {"DISCOUNTTABLE"}, {"SESSIONTABLE"}}));
+
+    const QList<QStringList> slices = sqlite(
+        file, "SELECT STARTTIME, STOPTIME, TOTALBYTESIN, TOTALBYTESOUT, ADDITIONALINFO, SESSIONID, INTERFACENAME, "
+              "DEVICENAME FROM SESSIONTABLE ORDER BY SESSNAPNUM;");
+    ASSERT_GE(slices.size(), 4);
+    EXPECT_DOUBLE_EQ(slices[0][0].toDouble(), first->startTime()) << "the first slice starts with the session";
+    uint64_t in = 0, out = 0;
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) {
+            EXPECT_EQ(slices[i][0], slices[i - 1][1]) << "each slice starts where the one before stopped";
+        }
+        EXPECT_GE(slices[i][1].toDouble(), slices[i][0].toDouble());
+        EXPECT_EQ(slices[i][4], kTags);
+        EXPECT_EQ(slices[i][5], slices[0][5]);
+        EXPECT_EQ(slices[i][6], QString::fromStdString(interface));
+        EXPECT_EQ(slices[i][7], device_);
+        in += slices[i][2].toULongLong();
+        out += slices[i][3].toULongLong();
+    }
+    EXPECT_EQ(in, kernel->rxBytes) << "the slices hold every byte that passed";
+    // Out, the kernel may have sent one of its own answers since the last sample.
+    EXPECT_LE(out, kernel->txBytes);
+    EXPECT_GE(out + kTrickle, kernel->txBytes);
+    EXPECT_FALSE(QFileInfo::exists(databaseOf("root", 0)) &&
+                 !sqlite(databaseOf("root", 0), "SELECT 1 FROM SESSIONTABLE;").isEmpty())
+        << "no slice of the link in root's file";
+}
+
+TEST_F(Sessions, AKilledDaemonLosesNoStoredRowAndGoesOnStoring) {
+    const std::string serviceId = startAs(kOwner);
+    ASSERT_FALSE(serviceId.empty());
+    ASSERT_FALSE(interfaceOf(serviceId).empty());
+    const QString file = databaseOf("nobody", kOwner);
+    const auto rows = [&] { return sqlite(file, "SELECT count(*) FROM SESSIONTABLE;").value(0).value(0).toInt(); };
+    ASSERT_TRUE(daemon_.printed("Setup dependency for session"));
+    ASSERT_TRUE(waitFor([&] { return rows() >= 2; }));
+    const int before = rows();
+    daemon_.process().kill();
+    daemon_.process().waitForFinished(5000);
+
+    EXPECT_GE(rows(), before);
+    EXPECT_EQ(sqlite(file, "PRAGMA integrity_check;"), (QList<QStringList>{{"ok"}}));
+
+    daemon_.start(daemonArguments());
+    ASSERT_TRUE(daemon_.waitForSocket());
+    // The link taken over is measured in a session of its own, stored in the same file.
+    EXPECT_TRUE(waitFor([&] { return sqlite(file, "SELECT DISTINCT SESSIONID FROM SESSIONTABLE;").size() == 2; }))
+        << daemon_.output().toStdString();
+    EXPECT_GT(rows(), before);
+}
+
+TEST_F(Sessions, StoredRequestsFoldTheRowsAndTheLivePart) {
+    const double started = absoluteNow();
+    const std::string serviceId = startAs(0);
+    ASSERT_FALSE(serviceId.empty());
+    const std::string interface = interfaceOf(serviceId);
+    ASSERT_TRUE(inject_.sendIn(4000));
+    ASSERT_TRUE(settledRow(serviceId, interface, 4000));
+    ASSERT_TRUE(daemon_.printed("Store all sessions in DB...", 10000, 3));
+
+    const Answer guid = ask(requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted,
+                                           {requestRecord(VTNetParamServiceID, serviceId.c_str())},
+                                           VTNetParamSessionGUID));
+    ASSERT_EQ(guid.code, 0);
+    ASSERT_EQ(guid.guid.size(), 36);
+    const VTNetParam service = requestRecord(VTNetParamServiceID, serviceId.c_str());
+    const VTNetParam from = number(VTNetParamIntervalStart, uint32_t(started) - 10);
+    const VTNetParam to = number(VTNetParamIntervalEnd, uint32_t(absoluteNow()) + 10);
+    struct Case {
+        const char* name;
+        QList<VTNetParam> records;
+        int code;
+    } cases[] = {
+        {"interval", {service, from, to}, 0},
+        {"before a date", {service, to}, 0},
+        {"session", {service, requestRecord(VTNetParamSessionGUID, guid.guid)}, 0},
+        {"tags in another case", {service, requestRecord(VTNetParamAdditionalInfo, "work"), to}, 0},
+        {"device", {requestRecord(VTNetParamDeviceName, device_), to}, 0},
+        {"start without end", {service, from}, int(VTNetRetInvalidServiceID)},
+        {"nothing before the start", {service, number(VTNetParamIntervalEnd, uint32_t(started) - 100)},
+         int(VTNetRetNoStatistics)},
+        {"another session", {service, requestRecord(VTNetParamSessionGUID, "0C9F8D1E-5B7A-4C2D-9E3F-112233445566")},
+         int(VTNetRetNoStatistics)},
+        {"other tags", {service, requestRecord(VTNetParamAdditionalInfo, "home"), to}, int(VTNetRetNoStatistics)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = ask(statisticsRequest(c.records));
+        ASSERT_EQ(answer.code, c.code) << daemon_.output().toStdString();
+        if (c.code != 0) continue;
+        ASSERT_TRUE(answer.row);
+        // Stored slices and the live part not stored yet: all the link carried, as the session counts it.
+        const std::optional<VTNetIfSessionData> live = ask(statisticsRequest({service})).row;
+        ASSERT_TRUE(live);
+        EXPECT_GE(answer.row->totalBytesIn(), 4000u);
+        EXPECT_LE(answer.row->totalBytesIn(), live->totalBytesIn());
+        EXPECT_EQ(answer.row->sessionId(), guid.guid);
+        EXPECT_EQ(answer.row->speedIn(), 0);
+        EXPECT_GT(answer.row->stopTime(), answer.row->startTime());
+    }
+    EXPECT_TRUE(daemon_.printed("We should include current(run time) statistic."));
+
+    // Another user's file is not the requester's to read; its own is.
+    EXPECT_EQ(replyCodeAsUser(kNobody, statisticsRequest({service, to, requestRecord(VTNetParamSessionUserName, "root"),
+                                                          number(VTNetParamUserUID, 0)})),
+              int(VTNetRetServerError));
+    EXPECT_EQ(replyCodeAsUser(kNobody, statisticsRequest({service, to})), int(VTNetRetNoStatistics));
+    EXPECT_EQ(replyCodeAsUser(kNobody, statisticsRequest({service})), int(VTNetRetServerError))
+        << "nor are the live counters of root's link";
+}
+
+class SessionsStoredOnRequest : public Sessions {
+protected:
+    QString storeInterval() const override { return "3600"; }
+};
+
+TEST_F(SessionsStoredOnRequest, AHangUpStoresOnceAndATerminateTheLastSlice) {
+    const std::string serviceId = startAs(kOwner);
+    ASSERT_FALSE(interfaceOf(serviceId).empty());
+    ASSERT_TRUE(daemon_.printed("Setup dependency for session"));
+    ::kill(pid_t(daemon_.process().processId()), SIGHUP);
+    ASSERT_TRUE(daemon_.printed("Reconfigure session manager..."));
+    const QString file = databaseOf("nobody", kOwner);
+    EXPECT_EQ(sqlite(file, "SELECT count(*) FROM SESSIONTABLE;"), (QList<QStringList>{{"1"}}));
+    EXPECT_EQ(daemon_.terminate(), 0);
+    EXPECT_EQ(sqlite(file, "SELECT count(*) FROM SESSIONTABLE;"), (QList<QStringList>{{"2"}}));
+}
+
+class SessionsNotStored : public Sessions {
+protected:
+    bool notStoring() const override { return true; }
+};
+
+TEST_F(SessionsNotStored, NothingIsWrittenOnTimerHangUpOrTerminate) {
+    const std::string serviceId = startAs(kOwner);
+    ASSERT_FALSE(interfaceOf(serviceId).empty());
+    ASSERT_TRUE(daemon_.printed("Sessions serialization(store in DB) is DISABLED!!!", 10000, 2));
+    ::kill(pid_t(daemon_.process().processId()), SIGHUP);
+    ASSERT_TRUE(daemon_.printed("Reconfigure session manager..."));
+    EXPECT_EQ(daemon_.terminate(), 0);
+    EXPECT_TRUE(daemon_.output().contains("Close the session: "));
+    EXPECT_EQ(QDir(daemon_.root() + "/var/vtnetmgr").entryList(QDir::Files), QStringList{});
+}
+
+}  // namespace
