@@ -18,7 +18,7 @@ enum VTNetServiceInterfaceTypes {
 };
 
 class VTNetService {
-public:
+  public:
     using Getter = const fnd::PlistValue* (VTNetService::*)(const char* section, const char* key) const;
     using Setter = bool (VTNetService::*)(const char* section, const char* key, const fnd::PlistValue& value);
     using ValueGetter = const fnd::PlistValue* (VTNetService::*)() const;  // for the service finders
@@ -29,7 +29,7 @@ public:
     explicit VTNetService(const std::string& serviceId);     // stored
     VTNetService(const VTNetService&);                       // refused
     ~VTNetService();
-    VTNetService& operator=(const VTNetService& other);      // other must be detached
+    VTNetService& operator=(const VTNetService& other);  // other must be detached
 
     static VTNetServiceInterfaceTypes convertInterfaceTypeString(const fnd::PlistValue* type);
 
@@ -100,7 +100,7 @@ public:
     fnd::PlistValue copySnapshot() const;  // Data: the service dictionary as an XML property list
     uint32_t getHash() const;
 
-private:
+  private:
     static fnd::PlistValue withoutPassword(fnd::PlistValue dict);
     const fnd::PlistValue* getPPPValue(const char* key) const;
     bool setPPPValue(const char* key, const fnd::PlistValue& value);

@@ -53,7 +53,8 @@ int echo(const char* path) {
     ::unlink(path);
     const sockaddr_un address = addressOf(path);
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 128) != 0) {
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 128) != 0) {
         std::perror(path);
         return 1;
     }
@@ -70,7 +71,8 @@ int echo(const char* path) {
             }
             char reply[20] = {};
             reply[2] = 4;
-            if (::send(fds[i].fd, reply, sizeof reply, MSG_NOSIGNAL) != sizeof reply) {}
+            if (::send(fds[i].fd, reply, sizeof reply, MSG_NOSIGNAL) != sizeof reply) {
+            }
         }
         if (fds[0].revents)
             if (const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); client >= 0)
@@ -157,7 +159,8 @@ int holdIdle(const char* path, int connections) {
     std::printf("holding %d\n", connections);
     std::fflush(stdout);
     char c;
-    while (::read(STDIN_FILENO, &c, 1) > 0) {}
+    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    }
     for (int fd : held) ::close(fd);
     return 0;
 }
@@ -171,6 +174,7 @@ int main(int argc, char** argv) {
     if (mode == "idle" && argc == 4) return holdIdle(argv[2], std::atoi(argv[3]));
     if (mode == "stored" && argc == 6)
         return timeStoredRequests(argv[2], std::atoi(argv[3]), argv[4], uint32_t(std::strtoul(argv[5], nullptr, 10)));
-    std::fprintf(stderr, "usage: %s echo <socket> | time <socket> new|kept <requests> | idle <socket> <connections>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s echo <socket> | time <socket> new|kept <requests> | idle <socket> <connections>\n",
+                 argv[0]);
     return 2;
 }

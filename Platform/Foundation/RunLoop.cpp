@@ -149,7 +149,8 @@ RunLoop::RunResult RunLoop::runInMode(double seconds, bool returnAfterSourceHand
         if (now >= end && !pollFirst) return RunResult::TimedOut;
         auto wait = pollFirst ? Clock::duration::zero() : end - now;
         pollFirst = false;
-        for (const auto& [id, timer] : d_->timers) wait = std::min(wait, std::max(Clock::duration::zero(), timer.due - now));
+        for (const auto& [id, timer] : d_->timers)
+            wait = std::min(wait, std::max(Clock::duration::zero(), timer.due - now));
 
         const int timeoutMs = int(std::ceil(std::chrono::duration<double, std::milli>(wait).count()));
         bool failed = false;

@@ -5,6 +5,7 @@
 // from the kernel's process events; each client's pidfd tells that it is gone.
 #include "RunLoop.h"
 
+#include <sys/types.h>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <sys/types.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -36,13 +36,13 @@ struct VTCrashReporterClientContext {
     uid_t uid = 0;
     gid_t gid = 0;
     std::string userName;
-    std::string program;       // plain file-name characters only
-    std::string crashFolder;   // the user's CrashReporter folder
+    std::string program;      // plain file-name characters only
+    std::string crashFolder;  // the user's CrashReporter folder
     std::string home;
 };
 
 class VTCrashReporter {
-public:
+  public:
     static VTCrashReporter* getInstance();
     static void releaseInstance();
     VTCrashReporter(const VTCrashReporter&) = delete;
@@ -67,7 +67,7 @@ public:
     static std::string crashDumpPath();
     static double cleanerInterval;
 
-private:
+  private:
     VTCrashReporter();
     void runWithCommPort();
     void createCommPort();

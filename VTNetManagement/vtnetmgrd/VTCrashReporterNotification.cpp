@@ -10,8 +10,8 @@
 #include <QDBusMessage>
 #include <QVariantMap>
 
-#include <cstdlib>
 #include <syslog.h>
+#include <cstdlib>
 
 using vtnetmgr::logEx;
 
@@ -36,8 +36,9 @@ void userNotificationCallBack(VTUserNotification::Response response) {
 
 void VTCrashReporter::notifyToUser() {
     notification_ = std::make_unique<VTUserNotification>(
-        QStringLiteral("skerrylink fatal error"), QStringLiteral("Fatal error occured. Please send support info to the Veltrane."),
-        QStringLiteral("Close"), QStringLiteral("Support Info"), 60, &userNotificationCallBack);
+        QStringLiteral("skerrylink fatal error"),
+        QStringLiteral("Fatal error occured. Please send support info to the Veltrane."), QStringLiteral("Close"),
+        QStringLiteral("Support Info"), 60, &userNotificationCallBack);
     if (!notification_->show()) {
         logEx(LOG_ERR, kLogError, "Error show the fatal error notification");
         notification_.reset();

@@ -11,8 +11,8 @@
 #include "VTNetSessionMgrEnv.h"
 #include "VTPPPIfNet.h"
 
-#include <exception>
 #include <syslog.h>
+#include <exception>
 
 using vtnetmgr::logEx;
 
@@ -118,8 +118,8 @@ void VTIfSession::logStatistics(const char* prefix, const VTIfStat& s, bool sess
     const unsigned long long in = session ? s.totalIn : static_cast<unsigned long long>(s.sumIn);
     const unsigned long long out = session ? s.totalOut : static_cast<unsigned long long>(s.sumOut);
     logEx(LOG_INFO, kLogDebug, "%s[%s %s] TotalIn=%llu,  TotalOut=%llu", prefix, tag, getGUID(), in, out);
-    logEx(LOG_INFO, kLogDebug, "%s[%s %s] In=%lu,  Out=%lu", prefix, tag, getGUID(), static_cast<unsigned long>(s.rawIn),
-          static_cast<unsigned long>(s.rawOut));
+    logEx(LOG_INFO, kLogDebug, "%s[%s %s] In=%lu,  Out=%lu", prefix, tag, getGUID(),
+          static_cast<unsigned long>(s.rawIn), static_cast<unsigned long>(s.rawOut));
     logEx(LOG_INFO, kLogDebug, "%s[%s %s] DeltaIn=%lu,  DeltaOut=%lu", prefix, tag, getGUID(),
           static_cast<unsigned long>(s.deltaIn), static_cast<unsigned long>(s.deltaOut));
     logEx(LOG_INFO, kLogDebug, "%s[%s %s] SpeedIn=%.0f,  SpeedOut=%.0f", prefix, tag, getGUID(), s.speedIn, s.speedOut);

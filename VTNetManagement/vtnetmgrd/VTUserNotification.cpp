@@ -16,8 +16,12 @@ const char* const kAlternateKey = "alternate";
 
 VTUserNotification::VTUserNotification(QString header, QString message, QString defaultButton, QString alternateButton,
                                        int timeoutSeconds, Callback callback)
-    : header_(std::move(header)), message_(std::move(message)), defaultButton_(std::move(defaultButton)),
-      alternateButton_(std::move(alternateButton)), timeoutSeconds_(timeoutSeconds), callback_(std::move(callback)) {
+    : header_(std::move(header)),
+      message_(std::move(message)),
+      defaultButton_(std::move(defaultButton)),
+      alternateButton_(std::move(alternateButton)),
+      timeoutSeconds_(timeoutSeconds),
+      callback_(std::move(callback)) {
     expiry_.setSingleShot(true);
     connect(&expiry_, &QTimer::timeout, this, [this] { respond(TimedOut); });
 }
@@ -30,10 +34,9 @@ bool VTUserNotification::show() {
     QDBusInterface server(kService, kPath, kInterface, bus);
     // A caution: critical urgency, which servers keep up until it is answered or expires.
     const QVariantMap hints{{"urgency", QVariant::fromValue(uchar(2))}};
-    const QDBusReply<uint> id = server.call("Notify", QStringLiteral("skerrylink"), 0u, QStringLiteral("dialog-warning"),
-                                            header_, message_,
-                                            QStringList{"default", defaultButton_, kAlternateKey, alternateButton_}, hints,
-                                            timeoutSeconds_ * 1000);
+    const QDBusReply<uint> id = server.call(
+        "Notify", QStringLiteral("skerrylink"), 0u, QStringLiteral("dialog-warning"), header_, message_,
+        QStringList{"default", defaultButton_, kAlternateKey, alternateButton_}, hints, timeoutSeconds_ * 1000);
     if (!id.isValid()) return false;
     id_ = id.value();
     // Not every server ends its notifications on time: the time-out is ours as well.

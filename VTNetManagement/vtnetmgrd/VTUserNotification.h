@@ -9,7 +9,7 @@
 
 class VTUserNotification : public QObject {
     Q_OBJECT
-public:
+  public:
     enum Response { DefaultResponse = 0, AlternateResponse = 1, TimedOut = 2 };
     using Callback = std::function<void(Response)>;
 
@@ -18,11 +18,11 @@ public:
     // False when the notification could not be shown (no session bus, no notification service).
     bool show();
 
-private slots:
+  private slots:
     void actionInvoked(uint id, const QString& key);
     void notificationClosed(uint id, uint reason);
 
-private:
+  private:
     void respond(Response response);
 
     QString header_, message_, defaultButton_, alternateButton_;

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 TEST(VTProcesses, FindProcessesByNameAndPidUntilTheyEnd) {
     int ready[2];

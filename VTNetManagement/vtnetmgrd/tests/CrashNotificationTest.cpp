@@ -1,8 +1,8 @@
 // The crash notifier's notification against the notification daemon of python3-dbusmock on a
 // private session bus, with a stand-in support-info agent: every answer ends it with 0.
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QProcess>
@@ -21,7 +21,7 @@ bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
 }
 
 class CrashNotification : public ::testing::Test {
-protected:
+  protected:
     // A fresh bus with the notification server and a stand-in support-info agent on it.
     void startBus() {
         bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
@@ -32,11 +32,13 @@ protected:
         connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, "test"));
         ASSERT_TRUE(connection_->isConnected());
         startMock(server_, {"--template", "notification_daemon"}, "org.freedesktop.Notifications");
-        startMock(agent_, {"veltrane.VTSKLSupportInfoAgent", "/veltrane/VTSKLSupportInfoAgent", "org.freedesktop.Application"},
+        startMock(agent_,
+                  {"veltrane.VTSKLSupportInfoAgent", "/veltrane/VTSKLSupportInfoAgent", "org.freedesktop.Application"},
                   "veltrane.VTSKLSupportInfoAgent");
-        const QDBusMessage added = mockCall("veltrane.VTSKLSupportInfoAgent", "/veltrane/VTSKLSupportInfoAgent", "AddMethod",
-                                            {QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"),
-                                             QStringLiteral("a{sv}"), QString(), QString()});
+        const QDBusMessage added =
+            mockCall("veltrane.VTSKLSupportInfoAgent", "/veltrane/VTSKLSupportInfoAgent", "AddMethod",
+                     {QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"),
+                      QStringLiteral("a{sv}"), QString(), QString()});
         ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
     }
     void stopBus() {
@@ -56,7 +58,8 @@ protected:
             << process.readAllStandardError().toStdString();
     }
 
-    QDBusMessage mockCall(const QString& service, const QString& path, const QString& method, const QVariantList& args) {
+    QDBusMessage mockCall(const QString& service, const QString& path, const QString& method,
+                          const QVariantList& args) {
         QDBusMessage call = QDBusMessage::createMethodCall(service, path, "org.freedesktop.DBus.Mock", method);
         call.setArguments(args);
         return connection_->call(call, QDBus::Block, 5000);
@@ -83,9 +86,9 @@ protected:
     }
 
     void emitSignal(const QString& name, const QString& signature, const QVariantList& args) {
-        const QDBusMessage reply = mockCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "EmitSignal",
-                                            {QStringLiteral("org.freedesktop.Notifications"), name, signature,
-                                             QVariant::fromValue(args)});
+        const QDBusMessage reply =
+            mockCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "EmitSignal",
+                     {QStringLiteral("org.freedesktop.Notifications"), name, signature, QVariant::fromValue(args)});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
@@ -134,7 +137,8 @@ TEST_F(CrashNotification, EveryAnswerEndsTheNotifierAndOnlySupportInfoOpensTheAg
         ASSERT_NO_FATAL_FAILURE(showNotification());
         emitSignal(c.signal, c.signature, c.arguments);
         EXPECT_EQ(exitCode(), 0);
-        EXPECT_EQ(callsOf("veltrane.VTSKLSupportInfoAgent", "/veltrane/VTSKLSupportInfoAgent", "Activate"), c.activations);
+        EXPECT_EQ(callsOf("veltrane.VTSKLSupportInfoAgent", "/veltrane/VTSKLSupportInfoAgent", "Activate"),
+                  c.activations);
         stopBus();
     }
 }

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace {
 
@@ -30,7 +30,7 @@ if sys.stdin.readline().strip() == 'segv':
 )";
 
 class CrashReporter : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "needs root to run clients as another user";
         root_ = daemon_.root();
@@ -64,8 +64,9 @@ protected:
     // The client run as nobody, with its state folder in the temporary root; its registration code.
     int startClient(QProcess& client) {
         client.setProgram("setpriv");
-        client.setArguments({"--reuid=65534", "--regid=65534", "--clear-groups", "env", "XDG_STATE_HOME=" + root_ + "/state",
-                             "/usr/bin/python3", root_ + "/client.py", QString::fromUtf8(VTNetMgrSocketPath())});
+        client.setArguments({"--reuid=65534", "--regid=65534", "--clear-groups", "env",
+                             "XDG_STATE_HOME=" + root_ + "/state", "/usr/bin/python3", root_ + "/client.py",
+                             QString::fromUtf8(VTNetMgrSocketPath())});
         client.start();
         if (!client.waitForStarted(5000) || !client.waitForReadyRead(10000)) return -1;
         return client.readLine().trimmed().toInt();

@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <csignal>
 #include <sys/stat.h>
+#include <csignal>
 
 namespace {
 
@@ -72,7 +72,7 @@ std::optional<sc::InterfaceRecord> kernelCounters(const std::string& name) {
 double absoluteNow() { return fnd::absoluteTimeGetCurrent(); }
 
 class Sessions : public LinkTest {
-protected:
+  protected:
     QStringList daemonArguments() const override {
         QStringList arguments = {"-f", "-M", "-S", "-d", "-t", "0.5", "-T", storeInterval()};
         if (notStoring()) arguments << "-n";
@@ -183,7 +183,8 @@ TEST_F(Sessions, ANewLimitCountsFromThenAndTheLinkIsFoundByEitherName) {
     // A byte limit below what passed already: it counts from now, so the link stays.
     const VTNetParam service = requestRecord(VTNetParamServiceID, serviceId.c_str());
     EXPECT_EQ(ask(requestMessage(VTNetMsgSetProperties, 0, {service, number(VTNetParamBytesLimit, 3000)})).code, 0);
-    const Answer flags = ask(requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {service}, VTNetParamConnectionFlags));
+    const Answer flags =
+        ask(requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {service}, VTNetParamConnectionFlags));
     EXPECT_EQ(flags.code, 0);
     EXPECT_EQ(flags.value1, 0u) << "the flags word is the props of the request that set the limit";
     EXPECT_EQ(ask(statisticsRequest({service})).row->bytesLimit(), 3000u);
@@ -218,12 +219,14 @@ TEST_F(Sessions, AnOrdinaryUsersLinkGoesToItsOwnFileInContinuousSlices) {
     struct stat folder {};
     ASSERT_EQ(::stat((daemon_.root() + "/var/vtnetmgr").toUtf8().constData(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
-    EXPECT_EQ(sqlite(file, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name;"),
-              (QList<QStringList>{{"CONNECTIONTABLE"}, {"COSTPROFILETABLE"}, {"DISCOUNTTABLE"}, {"SESSIONTABLE"}}));
+    EXPECT_EQ(
+        sqlite(file, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name;"),
+        (QList<QStringList>{{"CONNECTIONTABLE"}, {"COSTPROFILETABLE"}, {"DISCOUNTTABLE"}, {"SESSIONTABLE"}}));
 
-    const QList<QStringList> slices = sqlite(
-        file, "SELECT STARTTIME, STOPTIME, TOTALBYTESIN, TOTALBYTESOUT, ADDITIONALINFO, SESSIONID, INTERFACENAME, "
-              "DEVICENAME FROM SESSIONTABLE ORDER BY SESSNAPNUM;");
+    const QList<QStringList> slices =
+        sqlite(file,
+               "SELECT STARTTIME, STOPTIME, TOTALBYTESIN, TOTALBYTESOUT, ADDITIONALINFO, SESSIONID, INTERFACENAME, "
+               "DEVICENAME FROM SESSIONTABLE ORDER BY SESSNAPNUM;");
     ASSERT_GE(slices.size(), 4);
     EXPECT_DOUBLE_EQ(slices[0][0].toDouble(), first->startTime()) << "the first slice starts with the session";
     uint64_t in = 0, out = 0;
@@ -281,9 +284,9 @@ TEST_F(Sessions, StoredRequestsFoldTheRowsAndTheLivePart) {
     ASSERT_TRUE(settledRow(serviceId, interface, 4000));
     ASSERT_TRUE(daemon_.printed("Store all sessions in DB...", 10000, 3));
 
-    const Answer guid = ask(requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted,
-                                           {requestRecord(VTNetParamServiceID, serviceId.c_str())},
-                                           VTNetParamSessionGUID));
+    const Answer guid =
+        ask(requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted,
+                           {requestRecord(VTNetParamServiceID, serviceId.c_str())}, VTNetParamSessionGUID));
     ASSERT_EQ(guid.code, 0);
     ASSERT_EQ(guid.guid.size(), 36);
     const VTNetParam service = requestRecord(VTNetParamServiceID, serviceId.c_str());
@@ -300,9 +303,11 @@ TEST_F(Sessions, StoredRequestsFoldTheRowsAndTheLivePart) {
         {"tags in another case", {service, requestRecord(VTNetParamAdditionalInfo, "work"), to}, 0},
         {"device", {requestRecord(VTNetParamDeviceName, device_), to}, 0},
         {"start without end", {service, from}, int(VTNetRetInvalidServiceID)},
-        {"nothing before the start", {service, number(VTNetParamIntervalEnd, uint32_t(started) - 100)},
+        {"nothing before the start",
+         {service, number(VTNetParamIntervalEnd, uint32_t(started) - 100)},
          int(VTNetRetNoStatistics)},
-        {"another session", {service, requestRecord(VTNetParamSessionGUID, "0C9F8D1E-5B7A-4C2D-9E3F-112233445566")},
+        {"another session",
+         {service, requestRecord(VTNetParamSessionGUID, "0C9F8D1E-5B7A-4C2D-9E3F-112233445566")},
          int(VTNetRetNoStatistics)},
         {"other tags", {service, requestRecord(VTNetParamAdditionalInfo, "home"), to}, int(VTNetRetNoStatistics)},
     };
@@ -333,7 +338,7 @@ TEST_F(Sessions, StoredRequestsFoldTheRowsAndTheLivePart) {
 }
 
 class SessionsStoredOnRequest : public Sessions {
-protected:
+  protected:
     QString storeInterval() const override { return "3600"; }
 };
 
@@ -350,7 +355,7 @@ TEST_F(SessionsStoredOnRequest, AHangUpStoresOnceAndATerminateTheLastSlice) {
 }
 
 class SessionsNotStored : public Sessions {
-protected:
+  protected:
     bool notStoring() const override { return true; }
 };
 
