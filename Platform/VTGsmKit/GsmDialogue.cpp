@@ -26,9 +26,10 @@ GsmDialogue::GsmDialogue(const QString& deviceName, qint64 replyTimeoutMs) {
     }
 }
 
-attranslators::Exchange GsmDialogue::run(VTATCommandId id, const char* name, const void* data, int size) {
+attranslators::Exchange GsmDialogue::run(VTATCommandId id, const char* name, const void* data, int size,
+                                         const std::string& family) {
     VTATMessage request{VTATMessageKindRequest, id, size, const_cast<void*>(data)};
-    attranslators::Exchange exchange = host_.Run(port_, "", name, request);
+    attranslators::Exchange exchange = host_.Run(port_, family, name, request);
     if (exchange.lost) throw GsmFailure(VTGsmQuitRequest, "the device went away");
     if (!exchange.error.empty()) throw GsmFailure(VTGsmUndefinedError, exchange.error);
     if (exchange.timedOut) throw GsmFailure(VTGsmUndefinedError, std::string("no reply to ") + name);
@@ -118,5 +119,16 @@ QString GsmDialogue::imsi() {
 QString GsmDialogue::revision() { return text(COMMAND(ETSI_REQ_REVISION_ID)); }
 
 QString GsmDialogue::serialNumber() { return text(COMMAND(ETSI_REQ_PRODUCT_SERIAL_NUM_ID)); }
+
+std::optional<int> GsmDialogue::gpsMode() {
+    const attranslators::Exchange exchange = run(COMMAND(KS_GET_E2GPSCTL), nullptr, 0, "at_ks");
+    const auto* gps = replyData<VTATE2GpsCtl>(exchange);
+    return gps ? std::optional<int>(gps->mode) : std::nullopt;
+}
+
+bool GsmDialogue::setGpsMode(int mode, int fixInterval) {
+    VTATE2GpsCtl request{mode, fixInterval, 0};
+    return run(COMMAND(KS_SET_E2GPSCTL), &request, sizeof request, "at_ks").Complete();
+}
 
 }  // namespace gsmkit

@@ -49,9 +49,14 @@ class GsmDialogue {
     QString imsi();
     QString revision();
     QString serialNumber();
+    // AT*E2GPSCTL of the Kessin commands: the GPS mode (none when the modem does not say), and
+    // setting it with a fix interval; false when the modem refuses.
+    std::optional<int> gpsMode();
+    bool setGpsMode(int mode, int fixInterval);
 
   private:
-    attranslators::Exchange run(VTATCommandId id, const char* name, const void* data = nullptr, int size = 0);
+    attranslators::Exchange run(VTATCommandId id, const char* name, const void* data = nullptr, int size = 0,
+                                const std::string& family = std::string());
     // The reply's text record, or empty when the command failed.
     QString text(VTATCommandId id, const char* name);
 

@@ -2,6 +2,8 @@
 // installed udev rule links it, and the kit finds it by its name.
 #include "VTGsmKit.h"
 
+#include "CoreCommandBuilder.h"
+
 #include "PropertyList.h"
 #include "SerialClock/Serial.h"
 
@@ -16,13 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 extern char** environ;
 
@@ -363,6 +368,59 @@ TEST_F(VTGsmKitTest, IterationNamesThePortsOfTheTableAndTheExtraOnes) {
     qunsetenv("SKL_EXTRA_SERIAL_PORTS");
     EXPECT_EQ(found, names.size());
     EXPECT_TRUE(names.contains(QStringLiteral("TestModem")));
+}
+
+// The simulator takes "*" commands for basic ones, so this device is a pseudo-terminal that
+// the test answers itself.
+TEST_F(VTGsmKitTest, GpsModeSetAndReadBack) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    termios raw{};
+    ::tcgetattr(master, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(master, TCSANOW, &raw);
+    ASSERT_TRUE(QFile::link(QString::fromLatin1(::ptsname(master)), root_.path() + "/dev/cu." + kDevice));
+    std::vector<std::string> commands;
+    std::thread phone([&] {
+        std::string line;
+        char c;
+        QElapsedTimer guard;
+        guard.start();
+        while (commands.size() < 2 && guard.elapsed() < 20000) {
+            if (::read(master, &c, 1) != 1) {  // no one has the port open between the commands
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            if (c != '\r') {
+                line += c;
+                continue;
+            }
+            commands.push_back(line);
+            const std::string reply = line == "AT*E2GPSCTL?" ? "\r\n*E2GPSCTL: 3,5,0\r\n\r\nOK\r\n" : "\r\nOK\r\n";
+            (void)!::write(master, reply.data(), reply.size());
+            line.clear();
+        }
+    });
+    CoreCommandBuilder builder;
+    builder.createCmd(CoreCommandBuilder::SetGpsMode);
+    builder.setGpsMode(2);
+    EXPECT_TRUE(builder.executeCommand(kDevice, 5119, 2));
+    builder.createCmd(CoreCommandBuilder::ReadGpsMode);
+    EXPECT_TRUE(builder.executeCommand(kDevice, 5119, 2));
+    phone.join();
+    ::close(master);
+    EXPECT_EQ(builder.getGpsMode(), 3);
+    EXPECT_EQ(commands, (std::vector<std::string>{"AT*E2GPSCTL=2,2,0", "AT*E2GPSCTL?"}));
+    EXPECT_FALSE(isDeviceLocked(kDevice));
+}
+
+TEST_F(VTGsmKitTest, PowerOffSwitchesTheRadioOff) {
+    begin(shipped("huawei"));
+    ASSERT_NE(startPowerOffDeviceEx(41, kDevice, nullptr, nullptr), 0);
+    EXPECT_TRUE(sim_->WaitForReceived(1, std::chrono::seconds(10)));
+    EXPECT_EQ(received(), (std::vector<std::string>{"AT+CFUN=0"}));
 }
 
 }  // namespace
