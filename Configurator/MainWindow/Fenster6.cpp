@@ -67,7 +67,9 @@ void Fenster6::CreateControls() {
         return ControlPlace{QString::fromLatin1(name), r, index, tabs, page};
     };
     const auto speed = [&](int index, QRect r, const QString& caption, bool visible) {
-        placed(new rb::RadioButton(w, onPage("ButtonUebertragungsart1", r, 0, index), caption), visible, false);
+        auto* button = placed(new rb::RadioButton(w, onPage("ButtonUebertragungsart1", r, 0, index), caption), visible,
+                              false);
+        button->Action = [this, index] { ButtonUebertragungsart1_Action(index); };
     };
     const auto text = [&](const ControlPlace& place, const QString& initial = {}, bool visible = true,
                           bool bold = false) {
@@ -257,6 +259,13 @@ bool Fenster6::Event_CancelClose(bool appQuitting) {
 }
 
 void Fenster6::DisclosureTriangleMinimize_Action() { G::Config_Minimized(); }
+
+void Fenster6::ButtonUebertragungsart1_Action(int32_t index) {
+    G::UebertragungsparameterIndex_Store = G::UebertragungsparameterIndex;
+    G::UebertragungsparameterIndex = index;
+    G::EinstellungHSCSDUebertragungsart = index;
+    if (auto* blind = Find<rb::StaticText>(QStringLiteral("Blindlabel"))) blind->SetText({});
+}
 
 void Fenster6::CheckBoxAutoPIN_Action() {
     if (!App::appPreferences) return;

@@ -21,6 +21,8 @@ class Fenster6 : public rb::Window {
     void activate();
 
     void DisclosureTriangleMinimize_Action();
+    // A speed button of the mode index was chosen: the mode becomes the current one.
+    void ButtonUebertragungsart1_Action(int32_t index);
     void CheckBoxAutoPIN_Action();
 
   protected:

@@ -162,12 +162,16 @@ void SetBefehlStep(int32_t newStep, const QString& caller) {
     step = newStep;
 }
 
-bool TimeoutLimitReached() {
-    int32_t limit = kDefaultTimeoutLimit;
+int32_t StepTimeoutLimit() {
     if (App::Preferences) {
         const QString text = App::Preferences->getValue(QStringLiteral("StepTimeoutLimit"));
-        if (!text.isEmpty() && rb::ValInt(text) > 0) limit = rb::ValInt(text);
+        if (!text.isEmpty() && rb::ValInt(text) > 0) return rb::ValInt(text);
     }
+    return kDefaultTimeoutLimit;
+}
+
+bool TimeoutLimitReached() {
+    const int32_t limit = StepTimeoutLimit();
     return timeouts >= limit || restarts >= limit;
 }
 

@@ -38,6 +38,9 @@ void F_wait(double seconds);
 // Speed and flow control of the modem port; empty baud text takes Modem_Baud.
 void F_Config_SerialPort(const QString& baud);
 
+// The setting "StepTimeoutLimit" (default 5): how many sends of one step may go without
+// a usable answer.
+int32_t StepTimeoutLimit();
 // True once the current step has had as many reply time-outs in a row as the setting
 // "StepTimeoutLimit" allows (default 5); the step handlers then take the step's failure
 // path instead of sending again.

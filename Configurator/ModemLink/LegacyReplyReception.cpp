@@ -15,6 +15,8 @@
 #include "klPhone.h"
 #include "klStatedSerial.h"
 
+#include <QPointer>
+
 namespace LegacyReplyReception {
 
 namespace G = GlobalsAndUtils;
@@ -87,9 +89,13 @@ void expectedAnswerCheck() {
 }  // namespace
 
 void run(klStatedSerial& port) {
+    // The user's quit is taken during the waits; it may close the hidden window and the
+    // port with it, and then nothing more is read.
+    const QPointer<klStatedSerial> alive(&port);
     G::Response = QStringLiteral("SERIALDATA");
     if (auto* timer1 = Fenster1::Timer1()) timer1->SetMode(rb::Timer::ModeOff);
     Communication::F_wait(2);
+    if (!alive) return;
     EmpfString = port.ReadAll();
     showInBlindlabel();
 
@@ -99,6 +105,7 @@ void run(klStatedSerial& port) {
         ProbeModem::Check_ERROR();
         if (G::M_ERROR || !EmpfString.isEmpty()) break;
         Communication::F_wait(wait);
+        if (!alive) return;
         EmpfString = port.ReadAll();
         if (wait == 2 && EmpfString.isEmpty()) G::Response = QStringLiteral("SERIALDATAEMPTY");
     }
@@ -153,7 +160,7 @@ void run(klStatedSerial& port) {
     showInBlindlabel();
     // The port went away while the reply was read: its loss ends the group, not this
     // reply, which may be cut short.
-    if (!port.IsOpen()) return;
+    if (!alive || !port.IsOpen()) return;
     Communication::Message_Handler();
 }
 

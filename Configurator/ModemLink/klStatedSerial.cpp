@@ -6,6 +6,8 @@
 #include "Fenster6Operations.h"
 #include "LegacyReplyReception.h"
 
+#include <QPointer>
+
 klStatedSerial::klStatedSerial(QObject* parent) : rb::Serial(parent) {
     connect(this, &rb::Serial::DataAvailable, this, &klStatedSerial::Event_DataAvailable);
     connect(this, &rb::Serial::Lost, this, [] { Communication::Deliver(Communication::Event::PortGone); });
@@ -47,13 +49,14 @@ void klStatedSerial::Event_DataAvailable() {
 void klStatedSerial::exDataAvaible() {
     if (App::quit_immediately < 0 || GlobalsAndUtils::Quitting()) return;
     bLock = true;
+    // The reception may end with this port gone (a quit taken during one of its waits).
     struct Unlock {
-        bool& flag;
+        QPointer<klStatedSerial> port;
         ~Unlock() {
-            flag = false;
+            if (port) port->bLock = false;
             Communication::ResumeHeldEvents();
         }
-    } unlock{bLock};
+    } unlock{this};
     if (mControlerActive)
         action();
     else

@@ -21,6 +21,7 @@
 #include "PhoneOstran3G.h"
 #include "PhoneSierraWireless.h"
 #include "PhoneZTE.h"
+#include "Prop2Xml.h"
 #include "RuntimeExceptions.h"
 #include "TimerControl.h"
 #include "WindowControls.h"
@@ -54,6 +55,7 @@ QString deviceBearerCommand(int32_t modemTyp, const QString& firmware, int32_t m
 }
 
 void Make_ModemParameters() {
+    Prop2Xml parameters;
     try {
         // The set of this probe goes into the device object, also when it is not new:
         // another modem may be attached now.
@@ -62,6 +64,7 @@ void Make_ModemParameters() {
         MakerDispatch::CorrectBrand();
         MakerDispatch::Run();
         ParameterHandOver::Run();
+        parameters.Export();
     } catch (const std::exception& error) {
         // A half-applied set must not drive the modem: the device counts as unsupported.
         const auto* runtime = dynamic_cast<const rb::RuntimeException*>(&error);

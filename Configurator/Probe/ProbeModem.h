@@ -36,8 +36,9 @@ void Make_Init_fertig();
 void Make_AT_ADD_INIT();
 
 // Fills the modem parameter set from the identity in BRAND, MODEL, FIRMWARE and
-// Port_Name, then hands it over to the device object, the modem port and the main window.
-// Modem_found is 1 afterwards when a device row was applied.
+// Port_Name, then hands it over to the device object, the modem port and the main window,
+// and passes it through the modem parameters document. Modem_found is 1 afterwards when a
+// device row was applied.
 void Make_ModemParameters();
 
 // The bearer command of the device class of a family for a mode; empty for families

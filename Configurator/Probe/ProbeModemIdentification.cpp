@@ -4,6 +4,7 @@
 #include "App.h"
 #include "Application.h"
 #include "Communication.h"
+#include "DialupNetwork.h"
 #include "F_Quit.h"
 #include "Fenster1.h"
 #include "Fenster6.h"
@@ -145,10 +146,7 @@ void identityQueryAnswered() {
     setLabel("StaticTextModemstatus", G::texte(31));
     redrawMain();
     if (has(reply, "DMA")) {
-        G::GMI = QStringLiteral("+GMI");
-        G::GMM = QStringLiteral("+GMM");
-        G::GMR = QStringLiteral("+GMR");
-        G::GSN = QStringLiteral("+GSN");
+        DialupNetwork::Make_xDMA();
     } else {
         App::mPhone->extraktAndSetImeiNr(reply);
     }

@@ -1,62 +1,58 @@
+// The dial-up module's constants, folders and identity queries.
 #include "DialupNetwork.h"
 
-#include "ChasingArrows.h"
 #include "Communication.h"
 #include "FolderItem.h"
 #include "GlobalsAndUtils.h"
-#include "WindowControls.h"
 
 namespace DialupNetwork {
 
 namespace G = GlobalsAndUtils;
 
 void Make_Shortcuts() {
+    const QString backslash = QStringLiteral("\\");
     G::CR = QStringLiteral("\r");
-    G::LF = QStringLiteral("\n");
-    G::SP = QStringLiteral(" ");
-    G::SK = QStringLiteral(";");
-    G::QM = QStringLiteral("\"");
-    G::AOK = QStringLiteral("OK\r");
-    G::AT_CR = QStringLiteral("\r");
+    G::AERR = QStringLiteral("ERROR") + G::CR;
+    G::AOK = QStringLiteral("OK") + G::CR;
+    G::BSL = backslash;
     G::DP = QStringLiteral(":");
-    G::PKT = QStringLiteral(" * ");
-    G::KL = QStringLiteral("[");
-    G::KR = QStringLiteral("]");
     Communication::ERR = QStringLiteral("ERROR");
     G::GMI = QStringLiteral("+CGMI");
     G::GMM = QStringLiteral("+CGMM");
     G::GMR = QStringLiteral("+CGMR");
-}
-
-void Make_Uebertragungsparameter() {
-    const QString caller = QStringLiteral("DialupNetwork.Make_Uebertragungsparameter()");
-    if (G::Status >= 99 || G::ModemInitialisiert != 0) {
-        Communication::SetBefehl(0, caller);
-        return;
-    }
-    setProtokoll();
-    Communication::EmpfString.clear();
-    G::Response.clear();
-    Communication::SetBefehl(4, caller);
-    Communication::SetBefehlStep(1, caller);
-    Communication::Message_Handler();
-}
-
-void setProtokoll() {
-    if (G::FirstRun != 1 || !G::CSQ) return;
-    if (auto* arrows =
-            WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"), QStringLiteral("ChasingArrows1"), 2))
-        arrows->SetVisible(true);
+    G::GSN = QStringLiteral("+CGSN");
+    G::K = QStringLiteral(",");
+    G::KL = QStringLiteral("[");
+    G::KR = QStringLiteral("]");
+    G::LF = QStringLiteral("\n");
+    G::OK = QStringLiteral("OK");
+    G::PKT = QStringLiteral(" * ");
+    G::QM = QStringLiteral("\"");
+    G::SBS = backslash + QStringLiteral("92");
+    G::SCR = backslash + QStringLiteral("13");
+    G::SK = QStringLiteral(";");
+    G::SOK = G::QM + QStringLiteral("OK") + backslash + QStringLiteral("13") + backslash + QStringLiteral("10") + G::QM;
+    G::SP = QStringLiteral(" ");
+    G::SQM = backslash + QStringLiteral("34");
+    SDachM = backslash + QStringLiteral("94");
+    G::AT_CR = G::CR;
 }
 
 void Make_Ordner_MacOS_System_Extensions() {
-    G::Ordner_MacOS_System_Extensions = rb::ClassicPath::RootVolumeName() + QStringLiteral(":Library:");
+    G::Ordner_MacOS_System_Extensions = rb::ClassicPath::RootVolumeName() + G::DP + QStringLiteral("Library:");
 }
 
 void Make_Ordner_MacOS_Modem_Scripts() {
     G::Ordner_MacOS_Modem_Scripts = G::Ordner_MacOS_System_Extensions + QStringLiteral("Modem Scripts:");
 }
 
-void registerGroup() { Communication::registerGroup(3, Make_Uebertragungsparameter); }
+void Make_xDMA() {
+    G::GMI = QStringLiteral("+GMI");
+    G::GMM = QStringLiteral("+GMM");
+    G::GMR = QStringLiteral("+GMR");
+    G::GSN = QStringLiteral("+GSN");
+}
+
+void reset() { SDachM.clear(); }
 
 }  // namespace DialupNetwork

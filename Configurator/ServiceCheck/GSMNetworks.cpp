@@ -23,6 +23,8 @@ QString createCopsQuestionmarkCall(int32_t modemType, bool automatic) {
            QStringLiteral(";+cops=?");
 }
 
+QString GetOPS_ID() { return G::strOPS_ID; }
+
 QString F_CVPN(const QString& text) {
     const QByteArray bytes = rb::Encodings::UnicodeToMacRoman(text);
     const int offset = ConfiguratorSettings::VPNScrambleOffset();

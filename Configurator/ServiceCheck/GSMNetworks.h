@@ -11,6 +11,9 @@ namespace GSMNetworks {
 // The network-list command of the scan's second step.
 QString createCopsQuestionmarkCall(int32_t modemType, bool automatic);
 
+// The operator id of the network in use (MCC and MNC digits), possibly empty.
+QString GetOPS_ID();
+
 QString F_CVPN(const QString& text);
 QString F_DCVPN(const QString& text);
 

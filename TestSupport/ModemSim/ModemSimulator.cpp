@@ -104,6 +104,11 @@ bool ModemSimulator::WaitForReceived(size_t count, std::chrono::milliseconds tim
     return mReceivedChanged.wait_for(lock, timeout, [&] { return mReceived.size() >= count; });
 }
 
+bool ModemSimulator::WaitForAnswered(size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mMutex);
+    return mReceivedChanged.wait_for(lock, timeout, [&] { return mAnswered >= count; });
+}
+
 void ModemSimulator::SetSilent(bool silent) {
     std::lock_guard lock(mMutex);
     mSilent = silent;
@@ -138,6 +143,7 @@ void ModemSimulator::Serve() {
         }
         const Time now = std::chrono::steady_clock::now();
         RunDue(now);
+        PublishAnswered();
         const Time wake = NextWake();
         int timeout = -1;
         if (wake != Time::max()) {
@@ -287,6 +293,14 @@ void ModemSimulator::RunDue(Time now) {
         Record("+++");
         Emit("\r\nOK\r\n");
     }
+}
+
+void ModemSimulator::PublishAnswered() {
+    if (!mOutput.empty() || !mPending.empty()) return;
+    std::lock_guard lock(mMutex);
+    if (mAnswered == mReceived.size()) return;
+    mAnswered = mReceived.size();
+    mReceivedChanged.notify_all();
 }
 
 ModemSimulator::Time ModemSimulator::NextWake() const {

@@ -35,6 +35,9 @@ class ModemSimulator {
     std::vector<std::string> Received() const;
     // Waits until at least `count` lines were received; false on time-out.
     bool WaitForReceived(size_t count, std::chrono::milliseconds timeout) const;
+    // Waits until at least `count` lines were received and everything they are answered
+    // with has been written to the line; false on time-out.
+    bool WaitForAnswered(size_t count, std::chrono::milliseconds timeout) const;
     // A silent modem receives (and logs) but neither echoes nor answers.
     void SetSilent(bool silent);
     bool InDataMode() const;
@@ -54,6 +57,8 @@ class ModemSimulator {
     void OnPeer();
     void Queue(Time at, std::string bytes, After after = After::Nothing);
     void RunDue(Time now);
+    // Marks the lines received so far as answered once nothing is left to write.
+    void PublishAnswered();
     void Emit(const std::string& bytes);
     void FlushPending();
     void EndCall(bool noCarrier);
@@ -74,6 +79,7 @@ class ModemSimulator {
     mutable std::mutex mMutex;
     mutable std::condition_variable mReceivedChanged;
     std::vector<std::string> mReceived;
+    size_t mAnswered = 0;
     bool mSilent = false;
     bool mStopping = false;
     bool mDataMode = false;

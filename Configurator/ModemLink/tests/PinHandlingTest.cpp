@@ -38,15 +38,20 @@ TEST(PinStateTest, LastLineBeforeTheFinalOk) {
     G::reset();
 }
 
+// The start-up goes on with the transmission mode: the init command of mode 0 for the
+// fixture's device.
+const char* const kInitCommand = "ATE1X1+CBST=7\r";
+
 TEST_F(PinHandlingTest, StatesThatHandOn) {
     struct Case {
         const char* state;
-        const char* next;  // what the next group sends
+        int group;         // the group handed on to
+        const char* next;  // what it sends
     } cases[] = {
-        {"READY", "AT+CSQ\r"},
-        {"SIM PIN2", "AT+CSQ\r"},
-        {"SIM PUK2", "AT+CSQ\r"},
-        {"PH-NETSUB PIN", "AT+CSQ\r"},
+        {"READY", 3, kInitCommand},
+        {"SIM PIN2", 3, kInitCommand},
+        {"SIM PUK2", 3, kInitCommand},
+        {"PH-NETSUB PIN", 4, "AT+CSQ\r"},
     };
     for (const auto& c : cases) {
         G::Status = 3;
@@ -55,7 +60,7 @@ TEST_F(PinHandlingTest, StatesThatHandOn) {
         reply(std::string("\r\n+CPIN: ") + c.state + "\r\n\r\nOK\r\n");
         EXPECT_EQ(G::PIN_Count, -1) << c.state;
         EXPECT_EQ(G::Status, 4) << c.state;
-        EXPECT_EQ(Communication::GetBefehl(), 4) << c.state;
+        EXPECT_EQ(Communication::GetBefehl(), c.group) << c.state;
         EXPECT_EQ(modem.take(), c.next) << c.state;
     }
     // A check outside the start-up pass leaves the engine idle.
@@ -79,7 +84,7 @@ TEST_F(PinHandlingTest, EnteredPinIsSentMaskedEverywhere) {
     reply("AT+CPIN=\"2468\"\r\r\nOK\r\n");
     EXPECT_EQ(G::PinNr, QStringLiteral("2468"));
     EXPECT_EQ(mainWindow().blind->Text(), QString());  // cleared by the hand-on
-    EXPECT_EQ(modem.take(), "AT+CSQ\r");
+    EXPECT_EQ(modem.take(), kInitCommand);
 }
 
 TEST_F(PinHandlingTest, EchoingFamilySetsThePinEchoAside) {
@@ -93,7 +98,7 @@ TEST_F(PinHandlingTest, EchoingFamilySetsThePinEchoAside) {
     EXPECT_EQ(Communication::GetBefehl(), 2);
     EXPECT_FALSE(mainWindow().blind->Text().contains(QStringLiteral("1357")));
     reply("\r\nOK\r\n");
-    EXPECT_EQ(Communication::GetBefehl(), 4);
+    EXPECT_EQ(Communication::GetBefehl(), 3);
 }
 
 struct PinFailure {
@@ -165,7 +170,7 @@ TEST_F(PinHandlingTest, AutomaticPinOnAReadySimStillAsksOnce) {
     modem.take();
     reply("\r\n+CPIN: READY\r\n\r\nOK\r\n");
     EXPECT_EQ(responder.ModalWindows(), QStringList{QStringLiteral("Eingabe")});
-    EXPECT_EQ(Communication::GetBefehl(), 4);
+    EXPECT_EQ(Communication::GetBefehl(), 3);
     EXPECT_FALSE(G::Quitting());
 }
 

@@ -72,11 +72,13 @@ class PtyModem {
         return done();
     }
 
-  private:
+    // Bytes on the line that the port has not read yet.
     int unread() const {
         int n = 0;
         return ::ioctl(mSlave, FIONREAD, &n) == 0 ? n : 0;
     }
+
+private:
 
     int mMaster = -1;
     int mSlave = -1;

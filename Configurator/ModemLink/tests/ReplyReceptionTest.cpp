@@ -132,4 +132,19 @@ TEST_F(ReplyReceptionTest, DataWhileStateMachineOwnsThePortStaysBuffered) {
     EXPECT_EQ(port().ReadAll(), QStringLiteral("\r\nOK\r\n"));
 }
 
+TEST_F(ReplyReceptionTest, PortThatGoesWithItsWindowDuringTheReadWaitIsLeftAlone) {
+    // The user's quit is taken during the wait before the reply is read; it closes the
+    // hidden window and the port with it.
+    rb::Timer closing;
+    closing.SetAction([this] {
+        delete settingsWindow;
+        settingsWindow = nullptr;
+    });
+    closing.SetPeriod(1000);
+    closing.SetMode(rb::Timer::ModeSingle);
+    receive("AT+CSQ\r", "\r\n+CSQ: 12,99\r\n\r\nOK\r\n");
+    EXPECT_EQ(Fenster1::Current(), nullptr);
+    EXPECT_TRUE(Communication::EmpfString.isEmpty());
+}
+
 }  // namespace

@@ -118,6 +118,18 @@ TEST(ModemSimulator, RepliesWaitTheirDelayAndComeInChunks) {
     EXPECT_EQ(line.ReadUntil("K\r\n"), "K\r\n");
 }
 
+TEST(ModemSimulator, AnsweredLinesHaveTheirWholeAnswerOnTheLine) {
+    ModemSimulator sim(Personality::Parse("echo = on\ndelay = 200\nchunk = 4\nchunk-gap = 50\n"));
+    sim.Start();
+    Line line(sim.SlavePath());
+    EXPECT_FALSE(sim.WaitForAnswered(1, 100ms));
+    line.Send("AT\rATI\r");
+    ASSERT_TRUE(sim.WaitForAnswered(2, 5s));
+    // Nothing of the two answers is still to come.
+    EXPECT_EQ(line.ReadFor(50ms), "AT\r\r\nOK\r\nATI\r\r\nOK\r\n");
+    EXPECT_EQ(line.ReadFor(400ms), "");
+}
+
 TEST(ModemSimulator, UnsolicitedLinesFollowTheirScheduleAndSilenceStopsEverything) {
     ModemSimulator sim(Personality::Parse("echo = on\nunsolicited = 50/100 ^RSSI:17\nunsolicited = 120 RING\n"));
     sim.Start();
