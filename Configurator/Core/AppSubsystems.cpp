@@ -1,6 +1,7 @@
 // App::connectSubsystems: the start-up joins the configurator's subsystems.
 #include "App.h"
 
+#include "Communication.h"
 #include "DialupNetwork.h"
 #include "Enter_Pin.h"
 #include "Fenster1.h"
@@ -8,6 +9,7 @@
 #include "Open_Main_Window.h"
 #include "ProbeModem.h"
 #include "Signalstrength.h"
+#include "WaitWindow.h"
 
 void App::connectSubsystems() {
     ProbeModem::registerGroup();
@@ -15,6 +17,7 @@ void App::connectSubsystems() {
     DialupNetwork::registerGroup();
     Signalstrength::registerGroups();
     GSMNetworks::registerGroup();
+    WaitWindow::Pause = Communication::F_wait;
     Fenster1::OpenAction = GlobalsAndUtils::Open_Main_Window;
     Fenster1::PortCheck = ProbeModem::Check_ModemPorts;
     Fenster1::OperatorChosenAction = [] {

@@ -5,6 +5,7 @@
 #include "App.h"
 #include "CheckBox.h"
 #include "DisclosureTriangle.h"
+#include "FensterSprachwahl.h"
 #include "GSMNetworks.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
@@ -26,7 +27,6 @@ namespace G = GlobalsAndUtils;
 namespace {
 
 const QString kMainWindow = QStringLiteral("Fenster6");
-const QString kLanguageWindow = QStringLiteral("FensterSprachwahl");
 
 bool beginsWithOne(const QString& value) { return value.startsWith(QLatin1Char('1')); }
 
@@ -41,10 +41,9 @@ void setCheckBox(const QString& name, bool value) {
 }
 
 void showLanguageWindow() {
-    if (rb::Window* window = WindowControls::get(kLanguageWindow)) {
-        window->SetVisible(true);
-        window->ShowModal();
-    }
+    FensterSprachwahl& window = FensterSprachwahl::Get();
+    window.SetVisible(true);
+    window.ShowModal();
 }
 
 void applyLanguageLine() {
@@ -59,13 +58,12 @@ void applyLanguageLine() {
         {"StaticTextFrancais", "S\u00e9lection Langue"}, {"RadioButtonFrancais", "Francais"},
         {"StaticTextItalian", "Selezioni la lingua"},    {"RadioButtonItalian", "Italiano"},
     };
-    if (rb::Window* window = WindowControls::get(kLanguageWindow)) {
-        for (const Caption& c : captions) {
-            const QString name = QString::fromLatin1(c.control);
-            const QString text = QString::fromUtf8(c.text);
-            if (auto* label = window->Find<rb::StaticText>(name)) label->SetText(text);
-            if (auto* radio = window->Find<rb::RadioButton>(name)) radio->SetCaption(text);
-        }
+    FensterSprachwahl& window = FensterSprachwahl::Get();
+    for (const Caption& c : captions) {
+        const QString name = QString::fromLatin1(c.control);
+        const QString text = QString::fromUtf8(c.text);
+        if (auto* label = window.Find<rb::StaticText>(name)) label->SetText(text);
+        if (auto* radio = window.Find<rb::RadioButton>(name)) radio->SetCaption(text);
     }
     bool loaded = false;
     if (G::MacOSX) {

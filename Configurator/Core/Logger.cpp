@@ -6,7 +6,7 @@
 #include "ModulUtils.h"
 #include "RbAssert.h"
 #include "Streams.h"
-#include "WindowControls.h"
+#include "LoggerWin.h"
 
 Logger::Logger(const QString& name) : extFileName(QStringLiteral("Log.txt")), cName(name + QStringLiteral(": ")) {
     RbAssert::isNotNil(&name);
@@ -17,17 +17,15 @@ Logger::Logger(const QString& name) : extFileName(QStringLiteral("Log.txt")), cN
 void Logger::addEntry(const QString& text) {
     RbAssert::isNotNil(&text);
     if (showInGui) {
-        rb::Window* window = WindowControls::get(QStringLiteral("LoggerWin"));
-        if (window && Status == 0) {
+        if (Status == 0) {
             Status = 1;
-            window->Show();
+            LoggerWin::Get().Show();
         }
-        if (auto* list = window ? window->Find<rb::ListBox>(QStringLiteral("ListBox1")) : nullptr) {
-            list->AddRow(cName + text);
-            list->Refresh();
-            list->SetScrollPosition(list->ScrollPosition() + 1);
-            window->Refresh();
-        }
+        rb::ListBox& list = *LoggerWin::Get().ListBox1;
+        list.AddRow(cName + text);
+        list.Refresh();
+        list.SetScrollPosition(list.ScrollPosition() + 1);
+        LoggerWin::Get().Refresh();
     }
     QByteArray line = rb::ConvertEncoding(text, rb::TextEncoding::MacRoman);
     if (CryptEnabled) line = crypt(line);

@@ -25,6 +25,10 @@ class ctrl_networkselect {
     // Waits until the worker has ended (it ends by itself after the last country).
     void waitForFetchConfigs();
 
+    // While custom settings are in use, their record's name is a row of the hidden list:
+    // the first one when it was missing.
+    void addCustomSettingsToListBox();
+
     // The rows of the hidden list so far.
     QStringList rows() const;
 

@@ -9,6 +9,8 @@ class mdl_networkselect {
   public:
     // The default custom-settings record, plain.
     static QString generateDefaultVPN();
+    // Puts the custom settings in use on the top row of the hidden settings list.
+    void addCustomConfig();
 
     QStringList NetArray;
 };

@@ -5,6 +5,7 @@
 #include "Communication.h"
 #include "Controls.h"
 #include "Fenster1.h"
+#include "Fenster6Operations.h"
 #include "GlobalsAndUtils.h"
 #include "MainWindowLayout.h"
 #include "Menu.h"
@@ -146,8 +147,9 @@ void Fenster6::CreateControls() {
            false);
     placed(new rb::Canvas(w, onPage("CanvasImageAbout", {388, 244, 23, 20}, 3)));
     checkBox(onPage("CheckBoxOPS_Manually", {352, 279, 24, 20}, 1));
-    placed(new rb::PushButton(w, onPage("ButtonVPNEdit", {406, 304, 113, 20}, 1), QStringLiteral("Bearbeiten")), true,
-           false);
+    auto* vpnEdit = placed(new rb::PushButton(w, onPage("ButtonVPNEdit", {406, 304, 113, 20}, 1), QStringLiteral("Bearbeiten")),
+                           true, false);
+    vpnEdit->Action = [] { Fenster6Operations::openEingabeVPNSheetWindow(); };
     speed(19, {38, 304, 350, 20}, QStringLiteral("2G only"), false);
 
     // The header, shown by both layouts.

@@ -5,13 +5,13 @@
 #include "EditField.h"
 #include "GlobalsAndUtils.h"
 #include "PushButton.h"
+#include "Sizer.h"
 #include "StaticText.h"
 #include "Timer.h"
 #include "TimerControl.h"
 
 #include <QColor>
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace G = GlobalsAndUtils;
 
@@ -55,21 +55,22 @@ void Eingabe::exOpen() {
     // The label keeps its place; the field sits 10 points below it, centred under it; the
     // cancel button (as wide as its caption needs) is centred on the field's left edge and
     // OK on its right edge, both 20 points below the field.
-    const int captionWidth = static_cast<int>(ButtonAbbruch->Caption().size() * ButtonAbbruch->TextSize() * 0.52 + 35);
-    ButtonAbbruch->SetWidth(captionWidth);
-    EditField1->SetTop(Text1->Top() + Text1->Height() + 10);
-    EditField1->SetLeft(Text1->Left() + Text1->Width() / 2 - EditField1->Width() / 2);
-    ButtonAbbruch->SetLeft(EditField1->Left() - ButtonAbbruch->Width() / 2);
-    ButtonAbbruch->SetTop(EditField1->Top() + EditField1->Height() + 20);
-    ButtonOK->SetTop(EditField1->Top() + EditField1->Height() + 20);
-    ButtonOK->SetLeft(EditField1->Left() + EditField1->Width() - ButtonOK->Width() / 2);
-    int right = 0;
-    int bottom = 0;
-    for (rb::Control* c : Controls()) {
-        right = std::max(right, c->Left() + c->Width());
-        bottom = std::max(bottom, c->Top() + c->Height());
-    }
-    SetSize(right + 10, bottom + 20);
+    auto label = std::make_shared<Drops>(Text1);
+    auto field = std::make_shared<Drops>(EditField1);
+    field->addBounding(Text1, Drops::Below, 10);
+    field->addBounding(Text1, Drops::CentreHorizontally, 0);
+    auto cancel = std::make_shared<Drops>(ButtonAbbruch);
+    cancel->addBounding(EditField1, Drops::CentreOnLeftEdge, 0);
+    cancel->addBounding(EditField1, Drops::Below, 20);
+    auto ok = std::make_shared<Drops>(ButtonOK);
+    ok->addBounding(EditField1, Drops::Below, 20);
+    ok->addBounding(EditField1, Drops::CentreOnRightEdge, 0);
+    ElDo = std::make_unique<ElementDrops>(this);
+    ElDo->offsetX = 10;
+    ElDo->offsetY = 20;
+    for (const auto& drops : {label, field, cancel, ok}) ElDo->addDrops(drops);
+    Sizer::size(ButtonAbbruch, 3);
+    ElDo->arrange();
 }
 
 void Eingabe::EditField1_TextChange() { ButtonOK->SetEnabled(isValidPin(EditField1->Text())); }

@@ -2,7 +2,10 @@
 // The configurator's one-line modal input dialog, used for the SIM PIN. Its buttons hand
 // the result back through GlobalsAndUtils::Response, Communication::EmpfString and
 // GlobalsAndUtils::PIN_Store, and switch the legacy engine's watchdog on again.
+#include "ElementDrops.h"
 #include "Window.h"
+
+#include <memory>
 
 namespace rb {
 class EditField;
@@ -29,6 +32,8 @@ class Eingabe : public rb::Window {
     rb::EditField* EditField1;
     rb::PushButton* ButtonOK;
     rb::PushButton* ButtonAbbruch;
+    // The layout of the opening, kept while the dialog lives.
+    std::unique_ptr<ElementDrops> ElDo;
 
   protected:
     void Event_Open() override;

@@ -1,5 +1,5 @@
 #pragma once
-// The configurator's orderly quit as the modem link needs it: the application ends with
+// The configurator's orderly quit: the shutdown window shows for its pause, then the application ends with
 // exit code 0 and nothing is dispatched after it.
 namespace GlobalsAndUtils {
 

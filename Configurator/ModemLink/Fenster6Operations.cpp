@@ -2,10 +2,13 @@
 
 #include "App.h"
 #include "ChasingArrows.h"
+#include "ConfigCustomSettings.h"
 #include "EditField.h"
+#include "EingabeVPNWindow.h"
 #include "Fenster1.h"
 #include "FensterTimedPleaseWait.h"
 #include "GSMNetworks.h"
+#include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
 #include "KlStateATcommand.h"
 #include "KlStateControlerSerial.h"
@@ -23,6 +26,7 @@
 #include "klPhone.h"
 #include "klStatedSerial.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace Fenster6Operations {
@@ -39,7 +43,7 @@ T* control(const char* name, int index = -1) {
 
 void showWaiting(int seconds, const QString& reason) {
     FensterTimedPleaseWait& wait = FensterTimedPleaseWait::Get();
-    wait.Prepare(seconds);
+    wait.FensterTimedPleaseWait_(seconds);
     wait.StaticTextReason->SetText(reason);
     wait.PushButtonCancel->SetCaption(G::texte(319));
     wait.Show();
@@ -49,15 +53,31 @@ void showRoomer() {
     if (auto* arrows = control<rb::ChasingArrows>("ChasingArrowsRoomer")) arrows->SetVisible(true);
 }
 
+// A new question each time, so no answer carries over; its close box counts as abort.
+bool askTryAgain() {
+    const QString msg = G::texte(394);
+    QPointer<WindowTryAgainOrAbort> question = new WindowTryAgainOrAbort();
+    question->Open();
+    question->StaticTextTryAgainOrAbortMessage->SetText(msg);
+    question->PushButtonTryAgain->SetCaption(G::texte(396));
+    question->ShowModal();
+    return question && question->bTryAgain;
+}
+
 rb::EditField* terminal() {
     auto* field = control<rb::EditField>("EditFieldTerminaloutput");
     if (field) field->SetText(QString());
     return field;
 }
 
+// The run replaced last. A run's own reply or time-out hook may start the next one (the
+// retry question), so the replaced run must outlive that hook's return.
+std::shared_ptr<KlStateControlerSerial> retired;
+
 // A newer run replaces the one still going, so two runs never tick on one port.
 void replaceRun(KlStateControlerSerial::Steps steps, int seconds, std::shared_ptr<StateControlerTimeoutHook> hook) {
     if (mStateControlerDail) mStateControlerDail->cancel();
+    retired = mStateControlerDail;
     auto controller = std::make_shared<KlStateControlerSerial>();
     controller->initKlStateControlerSerial(steps, seconds);
     controller->setTimeOutHook(std::move(hook));
@@ -102,7 +122,7 @@ bool Visible() {
 void setRoamingState(int32_t state) { (void)state; }
 
 void getReachableNetworks(bool ask) {
-    if (ask && !WindowTryAgainOrAbort::ask(G::texte(394))) return;
+    if (ask && !askTryAgain()) return;
     klStatedSerial* port = Fenster1::Serial1(G::SER);
     if (!port) return;
     setRoamingState(2);
@@ -160,9 +180,20 @@ void setActiveNetworkToAutomatic() {
     runSelection(command + QStringLiteral("+cops?"), false);
 }
 
+void openEingabeVPNSheetWindow() {
+    if (!G::EingabeVPN || !G::EingabeVPN->Visible()) {
+        G::EingabeVPN = new EingabeVPNWindow();
+        G::EingabeVPN->Open();
+    }
+    if (!GlobalDBProperties::customSettingsConfig)
+        GlobalDBProperties::customSettingsConfig = std::make_shared<ConfigCustomSettings>();
+    G::EingabeVPN->init(*GlobalDBProperties::customSettingsConfig);
+}
+
 void reset() {
     if (mStateControlerDail) mStateControlerDail->cancel();
     mStateControlerDail.reset();
+    retired.reset();
     mPopUpMenuRoamingInProgress = false;
 }
 

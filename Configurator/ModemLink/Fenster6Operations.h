@@ -32,6 +32,10 @@ void setActiveNetwork(const QString& row);
 // Automatic operator selection.
 void setActiveNetworkToAutomatic();
 
+// Opens the custom settings sheet on the stored custom record (the default one when
+// there is none yet); an open sheet is filled again.
+void openEingabeVPNSheetWindow();
+
 // The operator id of a network row (after "ID: ", else after "[", without the closing
 // character); empty unless it is 5 or 6 digits.
 QString operatorIdOfRow(const QString& row);

@@ -12,6 +12,7 @@ void Statecontroler::initStatecontroler(const Steps& steps, int32_t stoptimeouts
     mStates = steps;
     mStateIndex = 0;
     mTimedOut = false;
+    mCancelled = false;
     mActionTimer = std::make_unique<KlActionTimer>(*this);
     mStopTimer = std::make_unique<klStopTimer>(*this, stoptimeoutsec);
     if (stoptimeoutsec <= 0) {
@@ -45,6 +46,7 @@ void Statecontroler::action() {
     mInHook = true;
     const bool reached = current.checkgoal();
     mInHook = false;
+    if (mCancelled) return;
     if (!reached) {
         current.action();
         return;
@@ -84,7 +86,10 @@ void Statecontroler::stopNow() {
     }
 }
 
-void Statecontroler::cancel() { timersOff(); }
+void Statecontroler::cancel() {
+    mCancelled = true;
+    timersOff();
+}
 
 bool Statecontroler::running() const {
     return (mActionTimer && mActionTimer->Mode() != rb::Timer::ModeOff) ||

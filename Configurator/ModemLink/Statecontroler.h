@@ -54,5 +54,8 @@ class Statecontroler : public ActionObject, public StopAbleObject {
     void releasePort();
     // While a result hook runs (it may wait for the user) ticks and stops are ignored.
     bool mInHook = false;
+    // Replaced by a newer run (perhaps from inside this run's own hook): nothing more of
+    // this run may touch the port.
+    bool mCancelled = false;
     bool mTimedOut = false;
 };

@@ -69,8 +69,7 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
     const bool confirmed = rb::InStr(s, reply, QStringLiteral("OK")) >= 11 && modeOk && operatorOk;
     if (!confirmed) {
         Fenster6Operations::setRoamingState(2);
-        FensterTrySetOpsOrAutomaticOrCancel::ShowModal();
-        switch (FensterTrySetOpsOrAutomaticOrCancel::nResult) {
+        switch (FensterTrySetOpsOrAutomaticOrCancel::Get().Ask()) {
         case 3:
             if (auto* box = WindowControls::control<rb::CheckBox>(QStringLiteral("Fenster6"),
                                                                   QStringLiteral("CheckBoxRoamingPref")))

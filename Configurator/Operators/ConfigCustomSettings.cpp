@@ -1,5 +1,7 @@
 #include "ConfigCustomSettings.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include "GSMNetworks.h"
@@ -31,5 +33,6 @@ QString ConfigCustomSettings::getOldVPNString() const {
 QString ConfigCustomSettings::getOldVPNInfo() const { return GSMNetworks::F_CVPN(getOldVPNString()); }
 
 bool ConfigCustomSettings::isStorableField(const QString& value) {
-    return !value.contains(u';') && !value.contains(u'\r') && !value.contains(u'\n');
+    return std::none_of(value.cbegin(), value.cend(),
+                        [](QChar c) { return c == u';' || c.category() == QChar::Other_Control; });
 }

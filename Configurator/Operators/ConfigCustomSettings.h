@@ -15,7 +15,8 @@ class ConfigCustomSettings : public PacketBearerConfig {
     QString getOldVPNInfo() const;
 
     static inline const QString kSampleAPN = QStringLiteral("my.APN.com");
-    // True when the text can stand in a field of the legacy form: it has no ";", CR or LF,
-    // which would split the field when the form is read back.
+    // True when the text can stand in a field of the legacy form: it has no ";" and no
+    // control character (CR, LF, ...), which would split or garble the field when the form
+    // is read back.
     static bool isStorableField(const QString& value);
 };

@@ -1,6 +1,7 @@
 #include "Startsettings.h"
 
 #include "DialupNetwork.h"
+#include "FensterRCBand.h"
 #include "GlobalsAndUtils.h"
 #include "PopupMenu.h"
 #include "StaticText.h"
@@ -11,7 +12,7 @@ void Make_Startsettings() {
     FirstRun = 1;
     if (auto* protocols = portWindowControl<rb::PopupMenu>("PopupMenuProtokoll")) protocols->SetVisible(false);
     if (auto* os = portWindowControl<rb::StaticText>("Label_OSversion_long")) os->SetText(QString());
-    if (rb::Window* band = WindowControls::get(QStringLiteral("FensterRCBand"))) band->SetVisible(false);
+    FensterRCBand::Get().SetVisible(false);
     Port_Open = false;
     DialupNetwork::Make_Shortcuts();
     DialupNetwork::Make_Ordner_MacOS_System_Extensions();

@@ -9,7 +9,7 @@ that run in order:
   texts        prints each showing object that has a name or a value, one per line:
                window title, role, name, value (tab-separated; line ends in a name as \\n)
   type TEXT    puts TEXT into the program's showing text field
-  press NAME   presses the showing button NAME
+  press NAME   presses the showing button (push, radio or check button) NAME
   choose NAME  chooses the menu item NAME
 The exit code is 0 when every step worked, else 1 with the reason on standard error.
 """
@@ -63,9 +63,10 @@ def value(obj):
     return f"{number:g}"
 
 
-def find(app, role, name):
+def find(app, role, name, *more_roles):
+    roles = (role,) + more_roles
     for _, obj in showing(app):
-        if obj.getRoleName() == role and (name is None or obj.name == name):
+        if obj.getRoleName() in roles and (name is None or obj.name == name):
             return obj
     raise StepFailed(f"no showing {role} {name or ''}".rstrip())
 
@@ -137,7 +138,7 @@ def main():
             elif step == "type":
                 type_text(app, argument)
             elif step == "press":
-                act(find(app, "push button", argument))
+                act(find(app, "push button", argument, "radio button", "check box"))
             elif step == "choose":
                 choose(app, argument)
             else:

@@ -45,6 +45,15 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         ASSERT_FALSE(display.isEmpty()) << xserver.readAllStandardError().toStdString();
         screen.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+        // The accessibility bus of this session lives in a runtime folder of its own, not in
+        // the home folder that other sessions of the same user share.
+        const QString runtime = program.folder() + QStringLiteral("/runtime");
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        screen.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
+        busEnvironment.insert(screen);
+        sessionBus.setProcessEnvironment(busEnvironment);
         const QString bus = startAndReadLine(
             sessionBus, QStringLiteral("dbus-daemon"),
             {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
@@ -127,6 +136,10 @@ TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAn
     const QString pinWindow = QStringLiteral("SIM PIN");
     const QString prompt = QStringLiteral("Please enter your SIM PIN:");
 
+    // A first start asks for the language (the settings file has no "Language=" line).
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Select Language:"), QStringLiteral("press"),
+                      QStringLiteral("English"), QStringLiteral("press"), QStringLiteral("OK")}));
+
     // Identification at real speed takes some 20 s.
     ASSERT_TRUE(read({QStringLiteral("wait"), prompt, QStringLiteral("texts")}, 120));
     EXPECT_EQ(windows(), (QStringList{main, pinWindow})) << seen();
@@ -155,9 +168,15 @@ TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAn
     EXPECT_NE(std::find(sent, received.end(), "AT+CSQ"), received.end());
 
     ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Quit")}));
-    ASSERT_TRUE(configurator.waitForFinished(5000));
+    // The shutdown window holds the screen for its 2-second pause.
+    ASSERT_TRUE(configurator.waitForFinished(10000));
     EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(configurator.exitCode(), 0);
+
+    // The settings file now has its "Language=" line: the next start does not ask again.
+    EXPECT_TRUE(configuratortest::ConfiguratorProgram::read(program.specific() + QStringLiteral("/HSCSD Info.txt")).contains("Language="));
+    ASSERT_EQ(program.run(QStringLiteral("/dev/null=Bluetooth-PDA-Sync")), 0);
+    EXPECT_FALSE(program.logLines().contains(QStringLiteral("window: FensterSprachwahl"))) << program.logLines().join('\n').toStdString();
 }
 
 }  // namespace

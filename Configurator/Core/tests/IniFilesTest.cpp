@@ -21,6 +21,8 @@ class IniFilesTest : public StartFixture {
   protected:
     void SetUp() override {
         StartFixture::SetUp();
+        // Reading may show the language window.
+        configuratortest::app();
         G::KL = QStringLiteral("[");
         G::KR = QStringLiteral("]");
     }

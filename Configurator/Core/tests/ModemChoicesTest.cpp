@@ -1,5 +1,8 @@
 // The protocol list and the band choice of the Roamcrest cards, as they reach the engine.
+#include "Fenster7.h"
+#include "ListBox.h"
 #include "ModemChoices.h"
+#include "ProtocolList.h"
 #include "StartFixture.h"
 #include "TestWindows.h"
 
@@ -14,22 +17,23 @@ TEST_F(ModemChoicesTest, ProtocolListIsFilledOnceAndShown) {
     G::ModemTyp = 5;
     G::Config_Index_List();
     G::Get_Index_List();
-    auto& protocol = static_cast<coretest::ProtocolWindow&>(*WindowControls::find(QStringLiteral("Fenster7")));
-    ASSERT_EQ(protocol.list->ListCount(), 3);
-    EXPECT_EQ(protocol.list->List(1),
-              QStringLiteral("ISDN Standard GSM (V.110) \u2022 (1+1) 9.6 kbps Down / 9.6 kbps Up"));
+    Fenster7& protocol = Fenster7::Get();
+    ASSERT_EQ(protocol.ListBox1->ListCount(), 3);
+    EXPECT_EQ(protocol.ListBox1->List(1), QStringLiteral("ISDN Standard GSM (V.110) \u2022 (1+1) 9.6 kbps Down / 9.6 kbps Up"));
     EXPECT_TRUE(protocol.Visible());
     EXPECT_EQ(Communication::GetBefehl(), 0);
     // a changed modem does not refill the list
     G::index_list = QStringLiteral("17");
     G::Config_Index_List();
     G::Get_Index_List();
-    EXPECT_EQ(protocol.list->ListCount(), 3);
+    EXPECT_EQ(protocol.ListBox1->ListCount(), 3);
 }
 
 TEST_F(ModemChoicesTest, NothingToChooseContinuesInitialisation) {
     auto& main = static_cast<coretest::MainWindow&>(*WindowControls::get(QStringLiteral("Fenster6")));
     G::index_list = QStringLiteral("18;19");
+    // The first initialisation with its display text set keeps that text.
+    G::FirstRun = 1;
     G::Anzeige = QStringLiteral("HSDPA/UMTS");
     G::Config_Index_List();
     G::Get_Index_List();

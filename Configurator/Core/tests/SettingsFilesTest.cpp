@@ -3,6 +3,7 @@
 #include "DistributorStorage.h"
 #include "IniFiles.h"
 #include "Logger.h"
+#include "LoggerWin.h"
 #include "RC4.h"
 #include "ScriptedResponder.h"
 #include "TestWindows.h"
@@ -177,8 +178,6 @@ TEST_F(SettingsFilesTest, LogWritersAreSilent) {
 
 TEST_F(SettingsFilesTest, LoggerOutputsWhenSwitchedOn) {
     configuratortest::app();
-    rb::Window window(QStringLiteral("LoggerWin"));
-    auto* list = new rb::ListBox(window, {QStringLiteral("ListBox1"), {0, 0, 200, 100}});
     Logger logger(QStringLiteral("SetOps_ID"));
     logger.showInGui = true;
     logger.writeToFile = true;
@@ -186,6 +185,7 @@ TEST_F(SettingsFilesTest, LoggerOutputsWhenSwitchedOn) {
     logger.addEntry(QStringLiteral("abc"));
     logger.addEntry(QStringLiteral("def"));
     EXPECT_EQ(logger.Status, 1);
+    const rb::ListBox* list = LoggerWin::Get().ListBox1;
     ASSERT_EQ(list->ListCount(), 2);
     EXPECT_EQ(list->List(0), QStringLiteral("SetOps_ID: abc"));
     EXPECT_EQ(readFile(specific() + QStringLiteral("/Log.txt")), QByteArray("abc\ndef\n"));
@@ -200,6 +200,7 @@ TEST_F(SettingsFilesTest, LoggerOutputsWhenSwitchedOn) {
     EXPECT_NE(bytes.left(4), bytes.mid(5, 4));
     RC4 fresh(ConfiguratorSettings::LoggerKey());
     EXPECT_EQ(fresh.crypt(bytes.left(4)), QByteArray("same"));
+    rb::Window::DestroyAll();
 }
 
 }  // namespace

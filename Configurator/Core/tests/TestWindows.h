@@ -1,23 +1,22 @@
 #pragma once
-// Real framework windows with the controls, by name, that the configurator core reaches
-// in the main window, the language window and the protocol window; the folders that own
-// those windows build the full ones.
+// A real framework window with the controls, by name, that the configurator core reaches
+// in the main window; the main window's folder builds the full one.
 #include "../../tests/TestApplication.h"
-#include "ChasingArrows.h"
 #include "CheckBox.h"
+#include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
 #include "ListBox.h"
 #include "PushButton.h"
+#include "TabPanel.h"
 #include "RadioButton.h"
 #include "StaticText.h"
-#include "TabPanel.h"
 #include "Window.h"
 #include "WindowControls.h"
 
 namespace coretest {
 
 class MainWindow : public rb::Window {
-  public:
+public:
     MainWindow() : rb::Window(QStringLiteral("Fenster6")) {
         SetSize(699, 560);
         autoPin = new rb::CheckBox(*this, {QStringLiteral("CheckBoxAutoPIN"), {20, 20, 150, 20}});
@@ -58,42 +57,16 @@ class MainWindow : public rb::Window {
     int userOpsChanges = 0;
 };
 
-class LanguageWindow : public rb::Window {
-  public:
-    LanguageWindow() : rb::Window(QStringLiteral("FensterSprachwahl")) {
-        int top = 10;
-        for (const char* lang : {"Deutsch", "English", "Espanol", "Francais", "Italian"}) {
-            new rb::StaticText(*this, {QStringLiteral("StaticText") + QString::fromLatin1(lang), {10, top, 150, 20}});
-            new rb::RadioButton(*this,
-                                {QStringLiteral("RadioButton") + QString::fromLatin1(lang), {170, top, 150, 20}});
-            top += 25;
-        }
-        SetVisible(false);
-    }
-};
-
-class ProtocolWindow : public rb::Window {
-  public:
-    ProtocolWindow() : rb::Window(QStringLiteral("Fenster7")) {
-        list = new rb::ListBox(*this, {QStringLiteral("ListBox1"), {10, 10, 400, 200}});
-        SetVisible(false);
-    }
-    rb::ListBox* list;
-};
-
-// Registers the three windows' accessors as their owners do.
+// Registers the main window's accessor as its owner does.
 inline void provideWindows() {
     configuratortest::app();
     WindowControls::provide(QStringLiteral("Fenster6"), []() -> rb::Window& { return rb::Implicit<MainWindow>(); });
-    WindowControls::provide(QStringLiteral("FensterSprachwahl"),
-                            []() -> rb::Window& { return rb::Implicit<LanguageWindow>(); });
-    WindowControls::provide(QStringLiteral("Fenster7"), []() -> rb::Window& { return rb::Implicit<ProtocolWindow>(); });
 }
 
 // A fixture whose tests reach these windows; they go when the test ends.
 template <class Base>
 class WindowsFixture : public Base {
-  protected:
+protected:
     void SetUp() override {
         Base::SetUp();
         provideWindows();

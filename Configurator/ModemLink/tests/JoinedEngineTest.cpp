@@ -44,8 +44,8 @@ TEST_P(VanishedModemTest, EndsTheRunningGroupAtOnceWithTheNoAnswerMessage) {
     EXPECT_EQ(responder.Messages(), QStringList{text(11)});
     EXPECT_TRUE(G::Quitting());
     EXPECT_EQ(Communication::GetBefehl(), 0);
-    // No reply time-out was needed.
-    EXPECT_EQ(clock.Now(), before);
+    // No reply time-out was needed: the time passed is the shutdown window's pause.
+    EXPECT_EQ(clock.Now() - before, 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(

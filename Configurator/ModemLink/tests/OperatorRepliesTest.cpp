@@ -1,12 +1,14 @@
 // The reply hooks of the operator scan and of the manual and automatic selection, and the
 // popup rows, state and dialogs they leave.
+#include "ModemLinkFixture.h"
 #include "Crypt.h"
 #include "DBCommunicator.h"
 #include "FensterTimedPleaseWait.h"
-#include "FensterTrySetOpsOrAutomaticOrCancel.h"
 #include "KlStateATcommand.h"
 #include "KlStateControlerSerial.h"
-#include "ModemLinkFixture.h"
+#include "FensterTrySetOpsOrAutomaticOrCancel.h"
+#include "PushButton.h"
+#include "WindowTryAgainOrAbort.h"
 #include "NetworkOperator.h"
 #include "klConnectionInfo.h"
 
@@ -22,19 +24,33 @@ namespace {
 using namespace modemlinktest;
 
 class OperatorRepliesTest : public Fixture {
-  protected:
+protected:
     void SetUp() override {
         Fixture::SetUp();
         mainWindow().Show();
     }
-    QString network(const char* id) const {
-        return QStringLiteral("[") + text(389) + QStringLiteral("] ") + QString::fromLatin1(id);
-    }
+    QString network(const char* id) const { return QStringLiteral("[") + text(389) + QStringLiteral("] ") + QString::fromLatin1(id); }
     QString searching() const { return text(370) + QStringLiteral("300 ") + text(369); }
     void rows(const QStringList& list) {
         mainWindow().popup->DeleteAllRows();
         for (const QString& r : list) mainWindow().popup->AddRow(r);
     }
+    // The user's answer to the scan's try-again question; its message is kept.
+    void answerScan(bool again) {
+        responder.OnModal([this, again](rb::Window& w) {
+            auto& question = dynamic_cast<WindowTryAgainOrAbort&>(w);
+            asked << question.StaticTextTryAgainOrAbortMessage->Text();
+            (again ? question.PushButtonTryAgain : question.PushButtonAbort)->Push();
+        });
+    }
+    // The user's answer to the failed selection's question.
+    void answerSelection(rb::PushButton* FensterTrySetOpsOrAutomaticOrCancel::*button) {
+        responder.OnModal([button](rb::Window& w) {
+            auto& question = dynamic_cast<FensterTrySetOpsOrAutomaticOrCancel&>(w);
+            (question.*button)->Push();
+        });
+    }
+    QStringList asked;
     void scanAnswer(const QString& reply) {
         FensterTimedPleaseWait::Get().Show();
         mainWindow().roomer->SetVisible(true);
@@ -45,12 +61,10 @@ class OperatorRepliesTest : public Fixture {
 
 TEST_F(OperatorRepliesTest, ScanListsTheUsableNetworksInReverseOrderBetweenTheFixedRows) {
     rows({searching(), QStringLiteral("X"), text(374)});
-    scanAnswer(
-        QStringLiteral("AT+cops=?\r\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),"
-                       "(1,\"B\",\"B\",\"26202\",0),(3,\"C\",\"C\",\"26203\",0),(0,\"D\",\"D\",\"26204\"),"
-                       "(1,\"Bad\",\"Bad\",\"262;1\"),,(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n"));
-    EXPECT_EQ(mainWindow().rows(),
-              (QStringList{text(399), QStringLiteral("X"), network("26202"), network("26201"), text(390)}));
+    scanAnswer(QStringLiteral("AT+cops=?\r\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),"
+                              "(1,\"B\",\"B\",\"26202\",0),(3,\"C\",\"C\",\"26203\",0),(0,\"D\",\"D\",\"26204\"),"
+                              "(1,\"Bad\",\"Bad\",\"262;1\"),,(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n"));
+    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), QStringLiteral("X"), network("26202"), network("26201"), text(390)}));
     EXPECT_EQ(mainWindow().popup->ListIndex(), 1);  // row 0 was selected before 399 went on top
     EXPECT_FALSE(mainWindow().roomer->Visible());
     EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());
@@ -73,14 +87,11 @@ TEST_F(OperatorRepliesTest, KnownOperatorsAreShownWithCountryAndName) {
     const QString shown = vodafone->country()->countryNameShort() + QStringLiteral(" ") + vodafone->name() +
                           QStringLiteral(" * [ID: 26202]");
     rows({searching()});
-    scanAnswer(QStringLiteral(
-        "+COPS: (2,\"Vodafone.de\",\"Vodafone\",\"26202\"),(1,\"X\",\"X\",\"99999\"),,(0-4),(0-2)\r\nOK"));
+    scanAnswer(QStringLiteral("+COPS: (2,\"Vodafone.de\",\"Vodafone\",\"26202\"),(1,\"X\",\"X\",\"99999\"),,(0-4),(0-2)\r\nOK"));
     // Into an empty popup the rows go in answer order; an unknown id shows bare.
-    EXPECT_EQ(mainWindow().rows(),
-              (QStringList{text(399), QStringLiteral("[") + text(389) + QStringLiteral("] ") + shown, network("99999"),
-                           text(375), text(390)}));
-    EXPECT_EQ(klCopsSetReplyHandler().getPrettyOps(QStringLiteral("26202")),
-              vodafone->getStringRepresentationForListBox());
+    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), QStringLiteral("[") + text(389) + QStringLiteral("] ") + shown,
+                                                network("99999"), text(375), text(390)}));
+    EXPECT_EQ(klCopsSetReplyHandler().getPrettyOps(QStringLiteral("26202")), vodafone->getStringRepresentationForListBox());
 }
 
 TEST_F(OperatorRepliesTest, ScanWithANetworkOnTopGetsTheAutomaticRow) {
@@ -99,24 +110,17 @@ TEST_F(OperatorRepliesTest, EveryAnswerShapeGivesAllItsNetworksOnEveryFamily) {
          "AT+COPS=?\r\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0),,"
          "(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n"},
         {"one line without the trailing lists",
-         "\r\n+COPS: "
-         "(2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0)\r\n\r\nOK\r\n"},
+         "\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0)\r\n\r\nOK\r\n"},
         {"one entry per line with its prefix",
-         "AT+COPS=?\r+COPS: (2,\"A\",\"A\",\"26201\")\r\n+COPS: (1,\"B\",\"B\",\"26202\")\r\n+COPS: "
-         "(1,\"C\",\"C\",\"26203\")\r\n\r\nOK\r\n"},
+         "AT+COPS=?\r+COPS: (2,\"A\",\"A\",\"26201\")\r\n+COPS: (1,\"B\",\"B\",\"26202\")\r\n+COPS: (1,\"C\",\"C\",\"26203\")\r\n\r\nOK\r\n"},
         {"one entry per line, prefix without blank",
-         "+COPS:(2,\"A\",\"A\",\"26201\",2)\r\n+COPS:(1,\"B\",\"B\",\"26202\",2)\r\n+COPS:(1,\"C\",\"C\",\"26203\",2)"
-         "\r\nOK\r\n"},
+         "+COPS:(2,\"A\",\"A\",\"26201\",2)\r\n+COPS:(1,\"B\",\"B\",\"26202\",2)\r\n+COPS:(1,\"C\",\"C\",\"26203\",2)\r\nOK\r\n"},
         {"entries continued on the next line",
-         "+COPS: "
-         "(2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),\r\n(1,\"C\",\"C\",\"26203\",0),,(0-4),(0-2)"
-         "\r\n\r\nOK\r\n"},
+         "+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),\r\n(1,\"C\",\"C\",\"26203\",0),,(0-4),(0-2)\r\n\r\nOK\r\n"},
         {"an entry split over two lines",
-         "+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\r\n\"26202\",2),(1,\"C, with "
-         "comma\",\"C\",\"26203\",0),,(0-4),(0-2)\r\nOK"},
+         "+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\r\n\"26202\",2),(1,\"C, with comma\",\"C\",\"26203\",0),,(0-4),(0-2)\r\nOK"},
         {"unsolicited lines before the answer",
-         "^RSSI:15\r\n+COPS: "
-         "(2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0),,(0-4),(0-2)\r\nOK"},
+         "^RSSI:15\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0),,(0-4),(0-2)\r\nOK"},
     };
     const struct {
         const char* name;
@@ -124,17 +128,11 @@ TEST_F(OperatorRepliesTest, EveryAnswerShapeGivesAllItsNetworksOnEveryFamily) {
         int deviceId;
         const char* modemName;
     } families[] = {
-        {"generic", 0, 0, ""},
-        {"Huawei", 29, 0, "HUAWEI E620"},
-        {"Sierra", 17, 0, "Sierra Wireless AC881"},
-        {"Kessin phones", 6, 0, ""},
-        {"Kessin Y123", 13, 0, ""},
-        {"Novatel Merlin", 15, 0, ""},
-        {"Kessin Y127", 0, 1801, ""},
-        {"Roamcrest EDGE", 0, 1901, "Ostran Roamcrest EDGE"},
+        {"generic", 0, 0, ""},          {"Huawei", 29, 0, "HUAWEI E620"}, {"Sierra", 17, 0, "Sierra Wireless AC881"},
+        {"Kessin phones", 6, 0, ""},    {"Kessin Y123", 13, 0, ""},       {"Novatel Merlin", 15, 0, ""},
+        {"Kessin Y127", 0, 1801, ""},   {"Roamcrest EDGE", 0, 1901, "Ostran Roamcrest EDGE"},
     };
-    const QStringList expected{text(399),        QStringLiteral("X"), network("26203"),
-                               network("26202"), network("26201"),    text(390)};
+    const QStringList expected{text(399), QStringLiteral("X"), network("26203"), network("26202"), network("26201"), text(390)};
     for (const auto& f : families) {
         for (const char* lastCommand : {"AT+COPS=?", "AT"}) {
             for (const auto& shape : shapes) {
@@ -152,16 +150,16 @@ TEST_F(OperatorRepliesTest, EveryAnswerShapeGivesAllItsNetworksOnEveryFamily) {
 
 TEST_F(OperatorRepliesTest, ScanWithoutEntriesAsksToTryAgain) {
     rows({searching(), QStringLiteral("X")});
-    responder.AnswerDialog(rb::DialogButton::Cancel);
+    answerScan(false);
     scanAnswer(QStringLiteral("+COPS: ,,(0,1,2,3,4),(0,1,2)\r\nOK\r\n"));
-    ASSERT_EQ(responder.Dialogs().size(), 1u);
-    EXPECT_EQ(responder.Dialogs()[0].message, text(394));
+    EXPECT_EQ(responder.ModalWindows(), QStringList{QStringLiteral("WindowTryAgainOrAbort")});
+    EXPECT_EQ(asked, QStringList{text(394)});
     EXPECT_EQ(mainWindow().rows(), QStringList{QStringLiteral("X")});
     EXPECT_FALSE(mainWindow().roomer->Visible());
 
     // Trying again starts a new scan that keeps its busy indicator and waiting window.
     rows({searching(), QStringLiteral("X")});
-    responder.AnswerDialog(rb::DialogButton::Action);
+    answerScan(true);
     scanAnswer(QStringLiteral("+COPS: \r\nOK\r\n"));
     EXPECT_TRUE(mainWindow().roomer->Visible());
     EXPECT_TRUE(FensterTimedPleaseWait::Get().Visible());
@@ -172,15 +170,15 @@ TEST_F(OperatorRepliesTest, ScanWithoutEntriesAsksToTryAgain) {
 TEST_F(OperatorRepliesTest, ScanTimeOutRemovesTheSearchingRowsAndAsks) {
     rows({searching(), QStringLiteral("X"), searching()});
     mainWindow().roomer->SetVisible(true);
-    responder.AnswerDialog(rb::DialogButton::Cancel);
+    answerScan(false);
     klCopsTimeoutHandler().handleTimeOut();
     EXPECT_EQ(mainWindow().rows(), QStringList{QStringLiteral("X")});
     EXPECT_FALSE(mainWindow().roomer->Visible());
-    EXPECT_EQ(responder.Dialogs().size(), 1u);
+    EXPECT_EQ(responder.ModalWindows(), QStringList{QStringLiteral("WindowTryAgainOrAbort")});
 }
 
 class SelectionRepliesTest : public OperatorRepliesTest {
-  protected:
+protected:
     void SetUp() override {
         OperatorRepliesTest::SetUp();
         App::ConnectionInfo = std::make_shared<klConnectionInfo>();
@@ -211,7 +209,7 @@ TEST_F(SelectionRepliesTest, ManualSelectionConfirmedWithAndWithoutEcho) {
         EXPECT_EQ(mainWindow().rows(),
                   (QStringList{network("26201"), network("26202"), network("310410"), text(390), text(395)}));
         EXPECT_EQ(mainWindow().popup->Text(), network(c.id)) << c.id;
-        EXPECT_TRUE(responder.Dialogs().empty());
+        EXPECT_TRUE(responder.ModalWindows().empty());
     }
 }
 
@@ -219,16 +217,18 @@ TEST_F(SelectionRepliesTest, ManualSelectionTheModemDidNotTakeIsAFailure) {
     mainWindow().roamingPref->SetValue(true);
     struct Case {
         const char* reply;
-        rb::DialogButton answer;
+        rb::PushButton* FensterTrySetOpsOrAutomaticOrCancel::*answer;
         bool roamingPrefAfter;
     } cases[] = {
         // The echo names manual mode, the answer says automatic.
-        {"AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 0,2,\"26201\",2\r\n\r\nOK\r\n", rb::DialogButton::Cancel, true},
+        {"AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 0,2,\"26201\",2\r\n\r\nOK\r\n",
+         &FensterTrySetOpsOrAutomaticOrCancel::PushButtonCancel, true},
         // Manual mode, but on another network.
-        {"AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26201\"\r\n\r\nOK\r\n", rb::DialogButton::Alternate, false},
+        {"AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26201\"\r\n\r\nOK\r\n",
+         &FensterTrySetOpsOrAutomaticOrCancel::PushButtonSetAutoOps, false},
     };
     for (const auto& c : cases) {
-        responder.AnswerDialog(c.answer);
+        answerSelection(c.answer);
         select("26202", QString::fromLatin1(c.reply));
         EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("<StateToSet>26202"));
         EXPECT_TRUE(App::ConnectionInfos->mInfos.isEmpty());
@@ -236,14 +236,14 @@ TEST_F(SelectionRepliesTest, ManualSelectionTheModemDidNotTakeIsAFailure) {
         EXPECT_EQ(mainWindow().roamingPref->Value(), c.roamingPrefAfter);
         EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
     }
-    EXPECT_EQ(responder.Dialogs().size(), 2u);
+    EXPECT_EQ(responder.ModalWindows().size(), 2);
 }
 
 TEST_F(SelectionRepliesTest, TryingAgainSendsTheSelectionOfTheSameRowOnceMore) {
     const QString row = QStringLiteral("[") + text(389) + QStringLiteral("] DE Vodafone.de * [ID: 26202]");
     App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>26202");
     rows({network("26201"), row});
-    responder.AnswerDialog(rb::DialogButton::Action);
+    answerSelection(&FensterTrySetOpsOrAutomaticOrCancel::PushButtonSetOpsAgain);
     klCopsSetReplyHandler().handleStateResult(
         QStringLiteral("AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 0,2,\"26201\"\r\nOK\r\n"));
     ASSERT_TRUE(Fenster6Operations::mStateControlerDail);
@@ -259,16 +259,14 @@ TEST_F(SelectionRepliesTest, TryingAgainSendsTheSelectionOfTheSameRowOnceMore) {
 TEST_F(SelectionRepliesTest, ManualSelectionWithoutAConnectionRecordStillUpdatesThePopup) {
     App::ConnectionInfo.reset();
     rows({network("26201"), network("26202")});
-    klCopsSetReplyHandler().handleStateResult(
-        QStringLiteral("AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26202\"\r\nOK\r\n"));
+    klCopsSetReplyHandler().handleStateResult(QStringLiteral("AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26202\"\r\nOK\r\n"));
     EXPECT_EQ(mainWindow().popup->Text(), network("26202"));
 }
 
 TEST_F(SelectionRepliesTest, AutomaticSelectionPutsTheChosenNetworkOnTop) {
     rows({network("26201"), text(375), text(390)});
     FensterTimedPleaseWait::Get().Show();
-    klCopsSetReplyHandler().handleStateResult(
-        QStringLiteral("AT+cops=0;+cops?\r\r\n+COPS: 0,2,\"310410\",2\r\n\r\nOK\r\n"));
+    klCopsSetReplyHandler().handleStateResult(QStringLiteral("AT+cops=0;+cops?\r\r\n+COPS: 0,2,\"310410\",2\r\n\r\nOK\r\n"));
     EXPECT_EQ(mainWindow().rows(), (QStringList{QStringLiteral("310410"), network("26201"), text(390)}));
     EXPECT_EQ(mainWindow().popup->ListIndex(), 0);
     EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());

@@ -203,7 +203,7 @@ TEST_F(SimulatedModemTest, OperatorScanThenManualSelection) {
     EXPECT_TRUE(sent("AT+cops=0"));
     EXPECT_TRUE(sent("AT+cops=?"));
     EXPECT_FALSE(port().mControlerActive);
-    EXPECT_TRUE(responder.Dialogs().empty());
+    EXPECT_TRUE(responder.ModalWindows().isEmpty());
 
     // The user picks B (shown with its name when the operator database knows it): the main
     // window marks the choice, then selects it.
@@ -218,7 +218,7 @@ TEST_F(SimulatedModemTest, OperatorScanThenManualSelection) {
     EXPECT_EQ(mainWindow().rows(), (QStringList{b, a, text(390), text(395)}));
     EXPECT_EQ(mainWindow().popup->Text(), b);
     EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
-    EXPECT_TRUE(responder.Dialogs().empty());
+    EXPECT_TRUE(responder.ModalWindows().isEmpty());
 }
 
 }  // namespace
