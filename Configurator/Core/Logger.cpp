@@ -3,10 +3,10 @@
 #include "ConfiguratorSettings.h"
 #include "Encodings.h"
 #include "ListBox.h"
+#include "LoggerWin.h"
 #include "ModulUtils.h"
 #include "RbAssert.h"
 #include "Streams.h"
-#include "LoggerWin.h"
 
 Logger::Logger(const QString& name) : extFileName(QStringLiteral("Log.txt")), cName(name + QStringLiteral(": ")) {
     RbAssert::isNotNil(&name);

@@ -8,7 +8,7 @@ class Control;
 }
 
 class Bounds {
-public:
+  public:
     int32_t Typ = 0;
     int32_t Distance = 0;
     rb::Control* Element = nullptr;

@@ -7,7 +7,7 @@
 
 class ConfiguratorDialog : public rb::Window {
     Q_OBJECT
-public:
+  public:
     enum class Frame { Document = 0, MovableModal = 1, Floating = 3, Sheet = 8, Drawer = 10 };
     struct Buttons {
         bool close = true;
@@ -20,12 +20,12 @@ public:
     Frame Kind() const { return mFrame; }
     bool HasCloseBox() const { return mButtons.close; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     // A window without a close box ignores the window system's close request.
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     void place();
 
     Frame mFrame;

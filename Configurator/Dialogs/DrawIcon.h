@@ -11,7 +11,7 @@ class Picture;
 }  // namespace rb
 
 class DrawIcon {
-public:
+  public:
     // Opens the file of the classic path as a picture; with no file item, keeps neither
     // picture nor canvas.
     DrawIcon(const QString& fileName, rb::Canvas* canvas);

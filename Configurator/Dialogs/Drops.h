@@ -7,7 +7,7 @@
 #include <vector>
 
 class Drops {
-public:
+  public:
     // Rule types; 9, 11 and every code outside 1..18 have no effect.
     enum : int32_t {
         RightOf = 1,

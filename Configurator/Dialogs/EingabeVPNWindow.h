@@ -18,7 +18,7 @@ class StaticText;
 
 class EingabeVPNWindow : public ConfiguratorDialog {
     Q_OBJECT
-public:
+  public:
     EingabeVPNWindow();
     ~EingabeVPNWindow() override;
 
@@ -48,7 +48,7 @@ public:
     rb::StaticText* Text_VPN_DNS2;
     rb::StaticText* Text_VPN_SettingName;
 
-private:
+  private:
     // Steps shared by Save and Quit: hide, restart the watchdog, close.
     void finish();
 };

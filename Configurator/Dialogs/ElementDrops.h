@@ -13,7 +13,7 @@ class Window;
 }
 
 class ElementDrops {
-public:
+  public:
     explicit ElementDrops(rb::Window* window);
 
     void addDrops(std::shared_ptr<Drops> drops);

@@ -52,8 +52,7 @@ void Fenster7::ListBox1_Change() {
 
 void Fenster7::PushButtonClose_Action() {
     Hide();
-    if (auto* speed = WindowControls::control<rb::RadioButton>(QStringLiteral("Fenster6"),
-                                                              QStringLiteral("ButtonUebertragungsart1"),
-                                                              mn_UebertragungsparameterIndex))
+    if (auto* speed = WindowControls::control<rb::RadioButton>(
+            QStringLiteral("Fenster6"), QStringLiteral("ButtonUebertragungsart1"), mn_UebertragungsparameterIndex))
         speed->SetValue(true);
 }

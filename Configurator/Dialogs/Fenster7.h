@@ -13,7 +13,7 @@ class PushButton;
 
 class Fenster7 : public ConfiguratorDialog {
     Q_OBJECT
-public:
+  public:
     Fenster7();
 
     // The one instance; made hidden, with an empty list, on first use and after a close.
@@ -28,7 +28,7 @@ public:
     rb::ListBox* ListBox1;
     rb::PushButton* PushButtonClose;
 
-protected:
+  protected:
     void Event_Activate() override;
     void Event_Open() override;
 };

@@ -11,7 +11,7 @@ class StaticText;
 
 class FensterRCBand : public ConfiguratorDialog {
     Q_OBJECT
-public:
+  public:
     FensterRCBand();
 
     // The one instance; made, on screen, on first use and again after a close.
@@ -24,6 +24,6 @@ public:
     rb::PushButton* ButtonRC1900900;
     rb::PushButton* ButtonRC9001800;
 
-protected:
+  protected:
     void Event_Activate() override;
 };

@@ -14,7 +14,7 @@ class StaticText;
 
 class FensterSprachwahl : public ConfiguratorDialog {
     Q_OBJECT
-public:
+  public:
     FensterSprachwahl();
 
     // The one instance; made hidden on first use and again after a close.

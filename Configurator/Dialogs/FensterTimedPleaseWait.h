@@ -16,7 +16,7 @@ class TimerControl;
 
 class FensterTimedPleaseWait : public ConfiguratorDialog {
     Q_OBJECT
-public:
+  public:
     FensterTimedPleaseWait();
 
     // The one instance; made, on screen, on first use and again after a close.
@@ -39,7 +39,7 @@ public:
     rb::TimerControl* TimerStepProgress;
     rb::StaticText* StaticTextReason;
 
-protected:
+  protected:
     void Event_Activate() override;
     void Event_Close() override;
 };

@@ -8,7 +8,8 @@
 namespace {
 
 rb::PushButton* button(rb::Window& window, const char* name, int left, const char* caption) {
-    auto* b = new rb::PushButton(window, {QString::fromLatin1(name), {left, 115, 130, 20}}, QString::fromLatin1(caption));
+    auto* b =
+        new rb::PushButton(window, {QString::fromLatin1(name), {left, 115, 130, 20}}, QString::fromLatin1(caption));
     b->SetTextSize(12);
     return b;
 }

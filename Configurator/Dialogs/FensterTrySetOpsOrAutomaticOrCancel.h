@@ -13,7 +13,7 @@ class StaticText;
 
 class FensterTrySetOpsOrAutomaticOrCancel : public ConfiguratorDialog {
     Q_OBJECT
-public:
+  public:
     enum : int32_t { NoAnswer = 0, Cancel = 1, SetOpsAgain = 2, SetAutoOps = 3 };
 
     FensterTrySetOpsOrAutomaticOrCancel();

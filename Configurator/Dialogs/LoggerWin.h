@@ -9,7 +9,7 @@ class ListBox;
 
 class LoggerWin : public ConfiguratorDialog {
     Q_OBJECT
-public:
+  public:
     LoggerWin();
 
     // The one instance; made, on screen, on first use and again after a close.

@@ -17,7 +17,8 @@ void finishProtocolInit(const char* caller) {
     Expert_Selected = false;
     if (FirstRun == 0 || Anzeige.isEmpty()) ProbeModem::Make_AT_ADD_INIT();
     if (rb::Window* main = WindowControls::get(QStringLiteral("Fenster6"))) {
-        if (auto* arrows = main->Find<rb::ChasingArrows>(QStringLiteral("ChasingArrows1"), 1)) arrows->SetVisible(false);
+        if (auto* arrows = main->Find<rb::ChasingArrows>(QStringLiteral("ChasingArrows1"), 1))
+            arrows->SetVisible(false);
         if (auto* label = main->Find<rb::StaticText>(QStringLiteral("StaticTextProtokoll"))) label->SetText(Anzeige);
         main->Refresh();
     }

@@ -49,8 +49,7 @@ void size(rb::Control* control, int32_t mode) {
         button.SetWidth(width(button.Caption(), button.TextSize(), 35));
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -14,7 +14,7 @@ class StaticText;
 
 class WaitWindow : public ConfiguratorDialog {
     Q_OBJECT
-public:
+  public:
     struct Form {
         const char* name;
         int width;
@@ -32,18 +32,18 @@ public:
     rb::ChasingArrows* ChasingArrows1;
     rb::StaticText* StaticText1;
 
-protected:
+  protected:
     void Event_Open() override;
     void Event_Close() override;
 
-private:
+  private:
     int32_t mTextNumber;
 };
 
 // "Setup Profile", on screen while the connection profile is built and handed over.
 class WinWaitProfile : public WaitWindow {
     Q_OBJECT
-public:
+  public:
     WinWaitProfile();
     // The one instance; made, on screen, on first use and again after a close.
     static WinWaitProfile& Get();
@@ -54,7 +54,7 @@ public:
 // "Shutdown", on screen while the configurator quits.
 class WinProgramEnd : public WaitWindow {
     Q_OBJECT
-public:
+  public:
     WinProgramEnd();
     static WinProgramEnd& Get();
     static void CloseIfOpen();

@@ -16,7 +16,9 @@ namespace {
 const QString kUserPlaceholder = QStringLiteral("[Insert User Name]");
 const QString kPasswordPlaceholder = QStringLiteral("[Insert Password]");
 
-bool holds(const QString& value, const QString& placeholder) { return value.contains(placeholder, Qt::CaseInsensitive); }
+bool holds(const QString& value, const QString& placeholder) {
+    return value.contains(placeholder, Qt::CaseInsensitive);
+}
 
 rb::StaticText* label(rb::Window& window, const char* name, QRect place) {
     auto* l = new rb::StaticText(window, {QString::fromLatin1(name), place});
@@ -101,8 +103,8 @@ void WindowGSMInfoEingabe::EditFieldUserName_TextChange() { checkContiuneButtonC
 void WindowGSMInfoEingabe::EditFieldPassword_TextChange() { checkContiuneButtonCondition(); }
 
 void WindowGSMInfoEingabe::checkContiuneButtonCondition() {
-    const auto length = EditFieldPhoneNumber->Text().size() + EditFieldUserName->Text().size() +
-                        EditFieldPassword->Text().size();
+    const auto length =
+        EditFieldPhoneNumber->Text().size() + EditFieldUserName->Text().size() + EditFieldPassword->Text().size();
     PushButtonContinue->SetEnabled(length != 0);
 }
 

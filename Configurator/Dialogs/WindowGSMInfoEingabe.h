@@ -12,7 +12,7 @@ class StaticText;
 
 class WindowGSMInfoEingabe : public ConfiguratorDialog {
     Q_OBJECT
-public:
+  public:
     WindowGSMInfoEingabe();
 
     // The one instance; made, on screen, on first use.
@@ -45,12 +45,12 @@ public:
     rb::EditField* EditFieldPassword;
     rb::PushButton* PushButtonContinue;
 
-protected:
+  protected:
     void Event_Open() override;
     // The close box cancels: the dialog hides and keeps its instance for the caller.
     bool Event_CancelClose(bool appQuitting) override;
 
-private:
+  private:
     void checkContiuneButtonCondition();
     bool isVaildPhoneNumber() const;
 };

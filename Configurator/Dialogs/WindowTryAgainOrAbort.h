@@ -10,7 +10,7 @@ class StaticText;
 
 class WindowTryAgainOrAbort : public ConfiguratorDialog {
     Q_OBJECT
-public:
+  public:
     WindowTryAgainOrAbort();
 
     void PushButtonTryAgain_Action();
@@ -23,6 +23,6 @@ public:
     rb::PushButton* PushButtonAbort;
     rb::StaticText* StaticTextTryAgainOrAbortMessage;
 
-protected:
+  protected:
     void Event_Open() override;
 };

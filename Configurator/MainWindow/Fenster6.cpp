@@ -68,8 +68,8 @@ void Fenster6::CreateControls() {
         return ControlPlace{QString::fromLatin1(name), r, index, tabs, page};
     };
     const auto speed = [&](int index, QRect r, const QString& caption, bool visible) {
-        auto* button = placed(new rb::RadioButton(w, onPage("ButtonUebertragungsart1", r, 0, index), caption), visible,
-                              false);
+        auto* button =
+            placed(new rb::RadioButton(w, onPage("ButtonUebertragungsart1", r, 0, index), caption), visible, false);
         button->Action = [this, index] { ButtonUebertragungsart1_Action(index); };
     };
     const auto text = [&](const ControlPlace& place, const QString& initial = {}, bool visible = true,
@@ -147,8 +147,9 @@ void Fenster6::CreateControls() {
            false);
     placed(new rb::Canvas(w, onPage("CanvasImageAbout", {388, 244, 23, 20}, 3)));
     checkBox(onPage("CheckBoxOPS_Manually", {352, 279, 24, 20}, 1));
-    auto* vpnEdit = placed(new rb::PushButton(w, onPage("ButtonVPNEdit", {406, 304, 113, 20}, 1), QStringLiteral("Bearbeiten")),
-                           true, false);
+    auto* vpnEdit =
+        placed(new rb::PushButton(w, onPage("ButtonVPNEdit", {406, 304, 113, 20}, 1), QStringLiteral("Bearbeiten")),
+               true, false);
     vpnEdit->Action = [] { Fenster6Operations::openEingabeVPNSheetWindow(); };
     speed(19, {38, 304, 350, 20}, QStringLiteral("2G only"), false);
 

@@ -9,7 +9,7 @@ namespace {
 bool quitting = false;
 // The shutdown window is up: a quit asked during its pause is this one.
 bool ending = false;
-}
+}  // namespace
 
 void F_Quit() {
     // The engines and the port take nothing from now on; the program ends once.

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class Prop2Xml : public rb::XmlDocument {
-public:
+  public:
     // Writes the 28 values into the (empty) document, then reads them back with Import
     // (the module's "export"; the word is taken in C++). Nothing happens while a
     // quality-of-service record is missing.
@@ -20,7 +20,7 @@ public:
     // one stays.
     void Import();
 
-private:
+  private:
     static QString bool2string(bool value);
     static QString int2string(int32_t value);
     // The framework's number parse of the text (0 without a leading number) above 0.

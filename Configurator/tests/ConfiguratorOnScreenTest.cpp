@@ -174,9 +174,11 @@ TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAn
     EXPECT_EQ(configurator.exitCode(), 0);
 
     // The settings file now has its "Language=" line: the next start does not ask again.
-    EXPECT_TRUE(configuratortest::ConfiguratorProgram::read(program.specific() + QStringLiteral("/HSCSD Info.txt")).contains("Language="));
+    EXPECT_TRUE(configuratortest::ConfiguratorProgram::read(program.specific() + QStringLiteral("/HSCSD Info.txt"))
+                    .contains("Language="));
     ASSERT_EQ(program.run(QStringLiteral("/dev/null=Bluetooth-PDA-Sync")), 0);
-    EXPECT_FALSE(program.logLines().contains(QStringLiteral("window: FensterSprachwahl"))) << program.logLines().join('\n').toStdString();
+    EXPECT_FALSE(program.logLines().contains(QStringLiteral("window: FensterSprachwahl")))
+        << program.logLines().join('\n').toStdString();
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ bool passes(Field field, const std::string& value) {
     case imsinumber:
     case imeinumber: return isNumberField(value);
     case GroundInitSequence:
-    case ConnectInitSequence: return isPlain(value) && initCommands(value).has_value();
+    case ConnectInitSequence: return value.size() <= kMaxField && initCommands(value).has_value();
     case APNCommand: return isApnCommand(value);
     case pinNr: return value.empty() || isDigits(value, 4, 8);
     default: return isPlain(value);

@@ -19,7 +19,8 @@ TEST_F(ModemChoicesTest, ProtocolListIsFilledOnceAndShown) {
     G::Get_Index_List();
     Fenster7& protocol = Fenster7::Get();
     ASSERT_EQ(protocol.ListBox1->ListCount(), 3);
-    EXPECT_EQ(protocol.ListBox1->List(1), QStringLiteral("ISDN Standard GSM (V.110) \u2022 (1+1) 9.6 kbps Down / 9.6 kbps Up"));
+    EXPECT_EQ(protocol.ListBox1->List(1),
+              QStringLiteral("ISDN Standard GSM (V.110) \u2022 (1+1) 9.6 kbps Down / 9.6 kbps Up"));
     EXPECT_TRUE(protocol.Visible());
     EXPECT_EQ(Communication::GetBefehl(), 0);
     // a changed modem does not refill the list

@@ -2,21 +2,21 @@
 // A real framework window with the controls, by name, that the configurator core reaches
 // in the main window; the main window's folder builds the full one.
 #include "../../tests/TestApplication.h"
-#include "CheckBox.h"
 #include "ChasingArrows.h"
+#include "CheckBox.h"
 #include "DisclosureTriangle.h"
 #include "ListBox.h"
 #include "PushButton.h"
-#include "TabPanel.h"
 #include "RadioButton.h"
 #include "StaticText.h"
+#include "TabPanel.h"
 #include "Window.h"
 #include "WindowControls.h"
 
 namespace coretest {
 
 class MainWindow : public rb::Window {
-public:
+  public:
     MainWindow() : rb::Window(QStringLiteral("Fenster6")) {
         SetSize(699, 560);
         autoPin = new rb::CheckBox(*this, {QStringLiteral("CheckBoxAutoPIN"), {20, 20, 150, 20}});
@@ -66,7 +66,7 @@ inline void provideWindows() {
 // A fixture whose tests reach these windows; they go when the test ends.
 template <class Base>
 class WindowsFixture : public Base {
-protected:
+  protected:
     void SetUp() override {
         Base::SetUp();
         provideWindows();

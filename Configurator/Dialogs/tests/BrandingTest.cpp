@@ -9,14 +9,14 @@
 #include "StaticText.h"
 #include "Window.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
 class BrandingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         ASSERT_TRUE(dir.isValid());
@@ -45,10 +45,8 @@ TEST_F(BrandingTest, TheSwitchesSizeTheCanvasAndThePictureBecomesItsBackdrop) {
         bool cut;
         QRect canvas;
     } cases[] = {
-        {true, false, false, {10, 20, 120, 60}},
-        {true, false, true, {10, 20, 50, 40}},
-        {false, true, false, {10, 20, 200, 100}},
-        {false, true, true, {10, 20, 50, 40}},
+        {true, false, false, {10, 20, 120, 60}},   {true, false, true, {10, 20, 50, 40}},
+        {false, true, false, {10, 20, 200, 100}},  {false, true, true, {10, 20, 50, 40}},
         {false, false, false, {10, 20, 200, 100}},
     };
     for (const auto& c : cases) {

@@ -29,7 +29,7 @@ TEST_F(ChoicesTest, BandDialogOffersThePairTheCardIsNotUsing) {
         Qt::Key key;
         const char* chosen;  // nullptr: the key chooses nothing
     } cases[] = {
-        {"4", Qt::Key_Return, "5"}, {"5", Qt::Key_Return, "4"}, {"", Qt::Key_Return, nullptr},
+        {"4", Qt::Key_Return, "5"},     {"5", Qt::Key_Return, "4"}, {"", Qt::Key_Return, nullptr},
         {"7", Qt::Key_Return, nullptr}, {"4", Qt::Key_Escape, "4"}, {"5", Qt::Key_Escape, "4"},
     };
     for (const auto& c : cases) {
@@ -53,7 +53,7 @@ TEST_F(ChoicesTest, BandDialogOffersThePairTheCardIsNotUsing) {
 }
 
 class ProtocolTest : public ChoicesTest {
-protected:
+  protected:
     void SetUp() override {
         ChoicesTest::SetUp();
         coretest::provideWindows();
@@ -66,7 +66,9 @@ protected:
         G::UebertragungsparameterIndex = 6;
     }
     QTemporaryDir specific;
-    coretest::MainWindow& main() { return static_cast<coretest::MainWindow&>(*WindowControls::get(QStringLiteral("Fenster6"))); }
+    coretest::MainWindow& main() {
+        return static_cast<coretest::MainWindow&>(*WindowControls::get(QStringLiteral("Fenster6")));
+    }
     int rowOf(int mode) {
         for (int i = 0; i < G::Param_Select_Shadow.size(); ++i)
             if (rb::ValInt(rb::NthField(G::Param_Select_Shadow[i], G::SK, 2)) == mode) return i;

@@ -25,7 +25,7 @@ namespace {
 namespace G = GlobalsAndUtils;
 
 class CustomSettingsTest : public dialogstest::Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
         ASSERT_TRUE(dir.isValid());
@@ -143,10 +143,9 @@ TEST_F(CustomSettingsTest, SavedWhileInUseTheyBecomeTheConnectionSettings) {
 }
 
 TEST_F(CustomSettingsTest, TheDefaultRecordSavedUnchangedKeepsAutomaticDns) {
-    for (const auto& [dns1, dns2, automatic] : {std::tuple{"000.000.000.000", "000.000.000.000", true},
-                                               std::tuple{"", "0.0.0.0", true},
-                                               std::tuple{"", "", true},
-                                               std::tuple{"8.8.8.8", "", false}}) {
+    for (const auto& [dns1, dns2, automatic] :
+         {std::tuple{"000.000.000.000", "000.000.000.000", true}, std::tuple{"", "0.0.0.0", true},
+          std::tuple{"", "", true}, std::tuple{"8.8.8.8", "", false}}) {
         EingabeVPNWindow& sheet = open();
         sheet.Edit_VPN_DNS1->SetText(QString::fromLatin1(dns1));
         sheet.Edit_VPN_DNS2->SetText(QString::fromLatin1(dns2));
@@ -163,8 +162,8 @@ TEST_F(CustomSettingsTest, FieldsTheFileCannotKeepAreRefusedAndNothingIsStored) 
         const char* dns1;
         int message;
     } cases[] = {
-        {"a;b", "u", "", 421},          {"web", "u;x", "", 421},    {"web", "u\x01", "", 421},
-        {"web apn", "u", "", 422},      {"web/x", "u", "", 422},    {"web", "u", "1.2.3", 423},
+        {"a;b", "u", "", 421},          {"web", "u;x", "", 421},          {"web", "u\x01", "", 421},
+        {"web apn", "u", "", 422},      {"web/x", "u", "", 422},          {"web", "u", "1.2.3", 423},
         {"web", "u", "256.1.1.1", 423}, {"web", "u", "dns.example", 423},
     };
     EingabeVPNWindow& sheet = open();
@@ -173,7 +172,8 @@ TEST_F(CustomSettingsTest, FieldsTheFileCannotKeepAreRefusedAndNothingIsStored) 
         type(sheet, QString::fromLatin1(c.apn), QString::fromLatin1(c.user), QStringLiteral("p"),
              QString::fromLatin1(c.dns1), QString());
         sheet.PushButtonSave->Push();
-        EXPECT_EQ(responder.Messages().value(responder.Messages().size() - 1), text(c.message)) << c.apn << c.user << c.dns1;
+        EXPECT_EQ(responder.Messages().value(responder.Messages().size() - 1), text(c.message))
+            << c.apn << c.user << c.dns1;
         EXPECT_EQ(GlobalDBProperties::customSettingsConfig, before);
         EXPECT_TRUE(sheet.Visible());
     }

@@ -11,7 +11,7 @@ namespace {
 namespace G = GlobalsAndUtils;
 
 class DialDataTest : public dialogstest::Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
         WaitWindow::Pause = [this](double) { events << QStringLiteral("pause"); };

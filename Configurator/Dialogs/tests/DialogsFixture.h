@@ -16,15 +16,15 @@
 #include "WindowControls.h"
 #include "klResourceManager.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoreApplication>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace dialogstest {
 
 class Fixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         application = std::make_unique<rb::Application>();
@@ -52,7 +52,8 @@ protected:
     static void activate(rb::Window& window) {
         window.raise();
         QApplication::setActiveWindow(&window);
-        for (int i = 0; i < 100 && !window.isActiveWindow(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (int i = 0; i < 100 && !window.isActiveWindow(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
     }
     // Deletes the windows that closed.

@@ -1,9 +1,9 @@
 // What every dialog shares: the layout of the localised PIN dialog, the one instance and
 // its life, modal runs that end when a handler hides or closes, and captions from texts.
+#include "ConfigCustomSettings.h"
 #include "DialogsFixture.h"
 #include "EditField.h"
 #include "Eingabe.h"
-#include "ConfigCustomSettings.h"
 #include "EingabeVPNWindow.h"
 #include "Fenster7.h"
 #include "FensterRCBand.h"
@@ -60,7 +60,8 @@ TEST_F(FrameTest, OneInstanceClosedComesBackWithItsDefaultsHiddenKeepsItsState) 
 
 TEST_F(FrameTest, ModalRunEndsWhenAHandlerHidesOrClosesTheWindow) {
     // Hidden by its button: the question is answered and the instance stays.
-    responder.OnModal([](rb::Window& w) { static_cast<FensterTrySetOpsOrAutomaticOrCancel&>(w).PushButtonCancel->Push(); });
+    responder.OnModal(
+        [](rb::Window& w) { static_cast<FensterTrySetOpsOrAutomaticOrCancel&>(w).PushButtonCancel->Push(); });
     FensterTrySetOpsOrAutomaticOrCancel::Get().Ask();
     EXPECT_EQ(FensterTrySetOpsOrAutomaticOrCancel::Get().nResult, 1);
     // Closed by its button: the band dialog ends with its instance.
@@ -95,26 +96,45 @@ TEST_F(FrameTest, FormsHaveTheirSizesAndPlaces) {
     auto* question = new WindowTryAgainOrAbort();
     auto* sheet = new EingabeVPNWindow();
     const Case cases[] = {
-        {&FensterTimedPleaseWait::Get(), {319, 142},
-         {{"ChasingArrows1", {20, 18, 16, 16}}, {"ProgressBar1", {20, 97, 276, 12}}, {"StaticTextReason", {20, 46, 276, 41}}}},
-        {&FensterRCBand::Get(), {284, 148},
-         {{"StaticTextRCHinweis", {10, 14, 264, 24}}, {"ButtonRC1900900", {34, 50, 202, 25}}, {"ButtonRC9001800", {34, 92, 202, 25}}}},
+        {&FensterTimedPleaseWait::Get(),
+         {319, 142},
+         {{"ChasingArrows1", {20, 18, 16, 16}},
+          {"ProgressBar1", {20, 97, 276, 12}},
+          {"StaticTextReason", {20, 46, 276, 41}}}},
+        {&FensterRCBand::Get(),
+         {284, 148},
+         {{"StaticTextRCHinweis", {10, 14, 264, 24}},
+          {"ButtonRC1900900", {34, 50, 202, 25}},
+          {"ButtonRC9001800", {34, 92, 202, 25}}}},
         {&Fenster7::Get(), {404, 260}, {{"ListBox1", {11, 14, 380, 202}}, {"PushButtonClose", {292, 228, 99, 20}}}},
-        {&FensterSprachwahl::Get(), {287, 217},
-         {{"StaticTextEnglish", {27, 20, 121, 16}}, {"RadioButtonDutch", {164, 130, 100, 20}}, {"PushButton1", {191, 171, 73, 20}}}},
-        {&FensterTrySetOpsOrAutomaticOrCancel::Get(), {450, 173},
-         {{"StaticText1", {20, 19, 410, 84}}, {"PushButtonSetAutoOps", {163, 115, 130, 20}}, {"PushButtonCancel", {301, 115, 130, 20}}}},
-        {question, {577, 226},
-         {{"PushButtonTryAgain", {73, 184, 250, 20}}, {"PushButtonAbort", {378, 184, 161, 20}},
+        {&FensterSprachwahl::Get(),
+         {287, 217},
+         {{"StaticTextEnglish", {27, 20, 121, 16}},
+          {"RadioButtonDutch", {164, 130, 100, 20}},
+          {"PushButton1", {191, 171, 73, 20}}}},
+        {&FensterTrySetOpsOrAutomaticOrCancel::Get(),
+         {450, 173},
+         {{"StaticText1", {20, 19, 410, 84}},
+          {"PushButtonSetAutoOps", {163, 115, 130, 20}},
+          {"PushButtonCancel", {301, 115, 130, 20}}}},
+        {question,
+         {577, 226},
+         {{"PushButtonTryAgain", {73, 184, 250, 20}},
+          {"PushButtonAbort", {378, 184, 161, 20}},
           {"StaticTextTryAgainOrAbortMessage", {28, 14, 474, 158}}}},
-        {sheet, {347, 243},
-         {{"Edit_VPN_APN", {137, 45, 180, 22}}, {"Edit_VPN_DNS2", {137, 160, 117, 21}}, {"PushButtonSave", {42, 203, 91, 20}},
+        {sheet,
+         {347, 243},
+         {{"Edit_VPN_APN", {137, 45, 180, 22}},
+          {"Edit_VPN_DNS2", {137, 160, 117, 21}},
+          {"PushButtonSave", {42, 203, 91, 20}},
           {"Text_VPN_SettingName", {28, 17, 100, 20}}}},
         {&LoggerWin::Get(), {432, 278}, {{"ListBox1", {20, 14, 392, 244}}}},
         {&WinWaitProfile::Get(), {550, 66}, {{"ChasingArrows1", {20, 14, 33, 31}}, {"StaticText1", {65, 14, 465, 34}}}},
         {&WinProgramEnd::Get(), {376, 68}, {{"ChasingArrows1", {20, 14, 36, 35}}, {"StaticText1", {64, 14, 292, 35}}}},
-        {&WindowGSMInfoEingabe::Get(), {438, 207},
-         {{"staticTextUserAdvice", {20, 14, 387, 20}}, {"EditFieldPassword", {132, 125, 150, 22}},
+        {&WindowGSMInfoEingabe::Get(),
+         {438, 207},
+         {{"staticTextUserAdvice", {20, 14, 387, 20}},
+          {"EditFieldPassword", {132, 125, 150, 22}},
           {"PushButtonContinue", {307, 167, 100, 20}}}},
     };
     for (const Case& c : cases) {
@@ -150,10 +170,14 @@ TEST_F(FrameTest, NoDialogShowsAPlaceholderOrAMissingText) {
     GlobalsAndUtils::index_list = QStringLiteral("0;10;17");
     GlobalsAndUtils::ModemTyp = 5;
     GlobalsAndUtils::Config_Index_List();
-    std::vector<rb::Window*> windows{&FensterTimedPleaseWait::Get(), &FensterTrySetOpsOrAutomaticOrCancel::Get(),
-                                     &FensterRCBand::Get(),          &FensterSprachwahl::Get(),
-                                     &Fenster7::Get(),               &LoggerWin::Get(),
-                                     &WinWaitProfile::Get(),         &WinProgramEnd::Get(),
+    std::vector<rb::Window*> windows{&FensterTimedPleaseWait::Get(),
+                                     &FensterTrySetOpsOrAutomaticOrCancel::Get(),
+                                     &FensterRCBand::Get(),
+                                     &FensterSprachwahl::Get(),
+                                     &Fenster7::Get(),
+                                     &LoggerWin::Get(),
+                                     &WinWaitProfile::Get(),
+                                     &WinProgramEnd::Get(),
                                      &WindowGSMInfoEingabe::Get()};
     auto* question = new WindowTryAgainOrAbort();
     question->Open();
@@ -167,7 +191,8 @@ TEST_F(FrameTest, NoDialogShowsAPlaceholderOrAMissingText) {
         activate(*w);
         for (const QString& t : shownTexts(*w)) {
             EXPECT_FALSE(t.contains(QStringLiteral("**"))) << w->Name().toStdString() << ": " << t.toStdString();
-            EXPECT_FALSE(t.startsWith(QStringLiteral("Error: No resource"))) << w->Name().toStdString() << ": " << t.toStdString();
+            EXPECT_FALSE(t.startsWith(QStringLiteral("Error: No resource")))
+                << w->Name().toStdString() << ": " << t.toStdString();
         }
     }
 }

@@ -16,7 +16,7 @@
 namespace {
 
 class LayoutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         configuratortest::app();
         window = std::make_unique<rb::Window>(QStringLiteral("Form"));

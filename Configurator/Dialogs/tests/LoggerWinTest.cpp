@@ -4,13 +4,13 @@
 #include "Logger.h"
 #include "LoggerWin.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 namespace {
 
 class LoggerWinTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { configuratortest::app(); }
     void TearDown() override { rb::Window::DestroyAll(); }
     static QStringList rows() {

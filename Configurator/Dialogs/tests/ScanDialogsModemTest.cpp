@@ -30,7 +30,7 @@ const char* const kNoOperators =
     "reply = +COPS=1* -> OK\nreply = +COPS? -> +COPS: 0,2,\"26201\",2|OK\n";
 
 class ScanDialogsModemTest : public Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
         sim = std::make_unique<modemsim::ModemSimulator>(modemsim::Personality::Parse(kNoOperators));
@@ -51,7 +51,9 @@ protected:
         while (!done() && t.elapsed() < guardMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
     }
-    static bool idle() { return !Fenster6Operations::mStateControlerDail || !Fenster6Operations::mStateControlerDail->running(); }
+    static bool idle() {
+        return !Fenster6Operations::mStateControlerDail || !Fenster6Operations::mStateControlerDail->running();
+    }
     long count(const char* command) const {
         const auto lines = sim->Received();
         return std::count(lines.begin(), lines.end(), std::string(command));

@@ -21,7 +21,7 @@ namespace {
 namespace G = GlobalsAndUtils;
 
 class Screenshots : public dialogstest::Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
         folder = qEnvironmentVariable("SKL_DIALOG_SHOTS");

@@ -14,7 +14,7 @@ namespace {
 namespace G = GlobalsAndUtils;
 
 class WaitingTest : public dialogstest::Fixture {
-protected:
+  protected:
     rb::VirtualClock clock;
 };
 
@@ -121,7 +121,9 @@ TEST_F(WaitingTest, QuittingShowsTheShutdownWindowForItsPause) {
     QStringList shownDuringPause;
     WaitWindow::Pause = [&](double seconds) {
         for (rb::Window* w : rb::Window::All())
-            if (w->isVisible()) shownDuringPause << w->Name() + QStringLiteral(": ") + w->Find<rb::StaticText>(QStringLiteral("StaticText1"))->Text();
+            if (w->isVisible())
+                shownDuringPause << w->Name() + QStringLiteral(": ") +
+                                        w->Find<rb::StaticText>(QStringLiteral("StaticText1"))->Text();
         Communication::F_wait(seconds);
     };
     const qint64 before = clock.Now();

@@ -1,15 +1,15 @@
 // The reply hooks of the operator scan and of the manual and automatic selection, and the
 // popup rows, state and dialogs they leave.
-#include "ModemLinkFixture.h"
 #include "Crypt.h"
 #include "DBCommunicator.h"
 #include "FensterTimedPleaseWait.h"
+#include "FensterTrySetOpsOrAutomaticOrCancel.h"
 #include "KlStateATcommand.h"
 #include "KlStateControlerSerial.h"
-#include "FensterTrySetOpsOrAutomaticOrCancel.h"
+#include "ModemLinkFixture.h"
+#include "NetworkOperator.h"
 #include "PushButton.h"
 #include "WindowTryAgainOrAbort.h"
-#include "NetworkOperator.h"
 #include "klConnectionInfo.h"
 
 #include <QFileInfo>
@@ -24,12 +24,14 @@ namespace {
 using namespace modemlinktest;
 
 class OperatorRepliesTest : public Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
         mainWindow().Show();
     }
-    QString network(const char* id) const { return QStringLiteral("[") + text(389) + QStringLiteral("] ") + QString::fromLatin1(id); }
+    QString network(const char* id) const {
+        return QStringLiteral("[") + text(389) + QStringLiteral("] ") + QString::fromLatin1(id);
+    }
     QString searching() const { return text(370) + QStringLiteral("300 ") + text(369); }
     void rows(const QStringList& list) {
         mainWindow().popup->DeleteAllRows();
@@ -61,10 +63,12 @@ protected:
 
 TEST_F(OperatorRepliesTest, ScanListsTheUsableNetworksInReverseOrderBetweenTheFixedRows) {
     rows({searching(), QStringLiteral("X"), text(374)});
-    scanAnswer(QStringLiteral("AT+cops=?\r\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),"
-                              "(1,\"B\",\"B\",\"26202\",0),(3,\"C\",\"C\",\"26203\",0),(0,\"D\",\"D\",\"26204\"),"
-                              "(1,\"Bad\",\"Bad\",\"262;1\"),,(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n"));
-    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), QStringLiteral("X"), network("26202"), network("26201"), text(390)}));
+    scanAnswer(
+        QStringLiteral("AT+cops=?\r\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),"
+                       "(1,\"B\",\"B\",\"26202\",0),(3,\"C\",\"C\",\"26203\",0),(0,\"D\",\"D\",\"26204\"),"
+                       "(1,\"Bad\",\"Bad\",\"262;1\"),,(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n"));
+    EXPECT_EQ(mainWindow().rows(),
+              (QStringList{text(399), QStringLiteral("X"), network("26202"), network("26201"), text(390)}));
     EXPECT_EQ(mainWindow().popup->ListIndex(), 1);  // row 0 was selected before 399 went on top
     EXPECT_FALSE(mainWindow().roomer->Visible());
     EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());
@@ -87,11 +91,14 @@ TEST_F(OperatorRepliesTest, KnownOperatorsAreShownWithCountryAndName) {
     const QString shown = vodafone->country()->countryNameShort() + QStringLiteral(" ") + vodafone->name() +
                           QStringLiteral(" * [ID: 26202]");
     rows({searching()});
-    scanAnswer(QStringLiteral("+COPS: (2,\"Vodafone.de\",\"Vodafone\",\"26202\"),(1,\"X\",\"X\",\"99999\"),,(0-4),(0-2)\r\nOK"));
+    scanAnswer(QStringLiteral(
+        "+COPS: (2,\"Vodafone.de\",\"Vodafone\",\"26202\"),(1,\"X\",\"X\",\"99999\"),,(0-4),(0-2)\r\nOK"));
     // Into an empty popup the rows go in answer order; an unknown id shows bare.
-    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), QStringLiteral("[") + text(389) + QStringLiteral("] ") + shown,
-                                                network("99999"), text(375), text(390)}));
-    EXPECT_EQ(klCopsSetReplyHandler().getPrettyOps(QStringLiteral("26202")), vodafone->getStringRepresentationForListBox());
+    EXPECT_EQ(mainWindow().rows(),
+              (QStringList{text(399), QStringLiteral("[") + text(389) + QStringLiteral("] ") + shown, network("99999"),
+                           text(375), text(390)}));
+    EXPECT_EQ(klCopsSetReplyHandler().getPrettyOps(QStringLiteral("26202")),
+              vodafone->getStringRepresentationForListBox());
 }
 
 TEST_F(OperatorRepliesTest, ScanWithANetworkOnTopGetsTheAutomaticRow) {
@@ -110,17 +117,24 @@ TEST_F(OperatorRepliesTest, EveryAnswerShapeGivesAllItsNetworksOnEveryFamily) {
          "AT+COPS=?\r\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0),,"
          "(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n"},
         {"one line without the trailing lists",
-         "\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0)\r\n\r\nOK\r\n"},
+         "\r\n+COPS: "
+         "(2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0)\r\n\r\nOK\r\n"},
         {"one entry per line with its prefix",
-         "AT+COPS=?\r+COPS: (2,\"A\",\"A\",\"26201\")\r\n+COPS: (1,\"B\",\"B\",\"26202\")\r\n+COPS: (1,\"C\",\"C\",\"26203\")\r\n\r\nOK\r\n"},
+         "AT+COPS=?\r+COPS: (2,\"A\",\"A\",\"26201\")\r\n+COPS: (1,\"B\",\"B\",\"26202\")\r\n+COPS: "
+         "(1,\"C\",\"C\",\"26203\")\r\n\r\nOK\r\n"},
         {"one entry per line, prefix without blank",
-         "+COPS:(2,\"A\",\"A\",\"26201\",2)\r\n+COPS:(1,\"B\",\"B\",\"26202\",2)\r\n+COPS:(1,\"C\",\"C\",\"26203\",2)\r\nOK\r\n"},
+         "+COPS:(2,\"A\",\"A\",\"26201\",2)\r\n+COPS:(1,\"B\",\"B\",\"26202\",2)\r\n+COPS:(1,\"C\",\"C\",\"26203\",2)"
+         "\r\nOK\r\n"},
         {"entries continued on the next line",
-         "+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),\r\n(1,\"C\",\"C\",\"26203\",0),,(0-4),(0-2)\r\n\r\nOK\r\n"},
+         "+COPS: "
+         "(2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),\r\n(1,\"C\",\"C\",\"26203\",0),,(0-4),(0-2)"
+         "\r\n\r\nOK\r\n"},
         {"an entry split over two lines",
-         "+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\r\n\"26202\",2),(1,\"C, with comma\",\"C\",\"26203\",0),,(0-4),(0-2)\r\nOK"},
+         "+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\r\n\"26202\",2),(1,\"C, with "
+         "comma\",\"C\",\"26203\",0),,(0-4),(0-2)\r\nOK"},
         {"unsolicited lines before the answer",
-         "^RSSI:15\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0),,(0-4),(0-2)\r\nOK"},
+         "^RSSI:15\r\n+COPS: "
+         "(2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),(1,\"C\",\"C\",\"26203\",0),,(0-4),(0-2)\r\nOK"},
     };
     const struct {
         const char* name;
@@ -128,11 +142,17 @@ TEST_F(OperatorRepliesTest, EveryAnswerShapeGivesAllItsNetworksOnEveryFamily) {
         int deviceId;
         const char* modemName;
     } families[] = {
-        {"generic", 0, 0, ""},          {"Huawei", 29, 0, "HUAWEI E620"}, {"Sierra", 17, 0, "Sierra Wireless AC881"},
-        {"Kessin phones", 6, 0, ""},    {"Kessin Y123", 13, 0, ""},       {"Novatel Merlin", 15, 0, ""},
-        {"Kessin Y127", 0, 1801, ""},   {"Roamcrest EDGE", 0, 1901, "Ostran Roamcrest EDGE"},
+        {"generic", 0, 0, ""},
+        {"Huawei", 29, 0, "HUAWEI E620"},
+        {"Sierra", 17, 0, "Sierra Wireless AC881"},
+        {"Kessin phones", 6, 0, ""},
+        {"Kessin Y123", 13, 0, ""},
+        {"Novatel Merlin", 15, 0, ""},
+        {"Kessin Y127", 0, 1801, ""},
+        {"Roamcrest EDGE", 0, 1901, "Ostran Roamcrest EDGE"},
     };
-    const QStringList expected{text(399), QStringLiteral("X"), network("26203"), network("26202"), network("26201"), text(390)};
+    const QStringList expected{text(399),        QStringLiteral("X"), network("26203"),
+                               network("26202"), network("26201"),    text(390)};
     for (const auto& f : families) {
         for (const char* lastCommand : {"AT+COPS=?", "AT"}) {
             for (const auto& shape : shapes) {
@@ -178,7 +198,7 @@ TEST_F(OperatorRepliesTest, ScanTimeOutRemovesTheSearchingRowsAndAsks) {
 }
 
 class SelectionRepliesTest : public OperatorRepliesTest {
-protected:
+  protected:
     void SetUp() override {
         OperatorRepliesTest::SetUp();
         App::ConnectionInfo = std::make_shared<klConnectionInfo>();
@@ -259,14 +279,16 @@ TEST_F(SelectionRepliesTest, TryingAgainSendsTheSelectionOfTheSameRowOnceMore) {
 TEST_F(SelectionRepliesTest, ManualSelectionWithoutAConnectionRecordStillUpdatesThePopup) {
     App::ConnectionInfo.reset();
     rows({network("26201"), network("26202")});
-    klCopsSetReplyHandler().handleStateResult(QStringLiteral("AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26202\"\r\nOK\r\n"));
+    klCopsSetReplyHandler().handleStateResult(
+        QStringLiteral("AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26202\"\r\nOK\r\n"));
     EXPECT_EQ(mainWindow().popup->Text(), network("26202"));
 }
 
 TEST_F(SelectionRepliesTest, AutomaticSelectionPutsTheChosenNetworkOnTop) {
     rows({network("26201"), text(375), text(390)});
     FensterTimedPleaseWait::Get().Show();
-    klCopsSetReplyHandler().handleStateResult(QStringLiteral("AT+cops=0;+cops?\r\r\n+COPS: 0,2,\"310410\",2\r\n\r\nOK\r\n"));
+    klCopsSetReplyHandler().handleStateResult(
+        QStringLiteral("AT+cops=0;+cops?\r\r\n+COPS: 0,2,\"310410\",2\r\n\r\nOK\r\n"));
     EXPECT_EQ(mainWindow().rows(), (QStringList{QStringLiteral("310410"), network("26201"), text(390)}));
     EXPECT_EQ(mainWindow().popup->ListIndex(), 0);
     EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());

@@ -78,8 +78,7 @@ class PtyModem {
         return ::ioctl(mSlave, FIONREAD, &n) == 0 ? n : 0;
     }
 
-private:
-
+  private:
     int mMaster = -1;
     int mSlave = -1;
     QString mPath;

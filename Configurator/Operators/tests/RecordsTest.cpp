@@ -13,7 +13,7 @@
 namespace {
 
 class SettingsRecords : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fixture::resetProgramState(); }
     void TearDown() override { fixture::resetProgramState(); }
 };
@@ -70,7 +70,9 @@ TEST_F(SettingsRecords, CustomSettingsLegacyText) {
     EXPECT_EQ(empty.getOldVPNString(), "00001;!! [MARK_CUSTOM_SETTING];2;;01;;;;;;;;VPNX;\r");
     EXPECT_EQ(differFunktions::getAPN(ConfigCustomSettings("my.apn", true, "u", true, "p", false, {}, {})), "my.apn");
 
-    for (const char* bad : {"a;b", "a\rb", "a\nb", "a\tb", "a\x1b" "b"})
+    for (const char* bad : {"a;b", "a\rb", "a\nb", "a\tb",
+                            "a\x1b"
+                            "b"})
         EXPECT_FALSE(ConfigCustomSettings::isStorableField(bad)) << bad;
     EXPECT_TRUE(ConfigCustomSettings::isStorableField("internet.t-d1.de"));
 }
@@ -157,8 +159,7 @@ TEST_F(SettingsRecords, SortsIgnoreCase) {
         countries << std::make_shared<Country>(0, name, name, 2, QList<qint32>{});
     differFunktions::SortCountryArray(countries);
     QStringList order;
-    for (const auto& c : countries)
-        order << c->countryNameShort();
+    for (const auto& c : countries) order << c->countryNameShort();
     EXPECT_EQ(order, QStringList({"a", "A", "b", "c"}));
 
     CountryList none;
@@ -174,8 +175,7 @@ TEST_F(SettingsRecords, SortsIgnoreCase) {
         networks << std::make_shared<REALNO>(1, 262, 1, name, de, "");
     differFunktions::SortNetworksArray(networks);
     QStringList names;
-    for (const auto& n : networks)
-        names << n->name();
+    for (const auto& n : networks) names << n->name();
     EXPECT_EQ(names, QStringList({"E-Plus", "o2", "Telekom", "Vodafone"}));
 }
 

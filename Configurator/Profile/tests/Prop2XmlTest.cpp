@@ -1,7 +1,7 @@
 // The modem parameters document: its shape, its reading back after real probes of the
 // modem simulator's devices and after values of every kind, and the rules of its reading.
-#include "GSM_QA_PROFILE.h"
 #include "Eingabe.h"
+#include "GSM_QA_PROFILE.h"
 #include "Prop2Xml.h"
 #include "PushButton.h"
 #include "SimulatedCard.h"
@@ -14,12 +14,34 @@ namespace {
 using namespace profiletest;
 namespace G = GlobalsAndUtils;
 
-const QStringList kElements{
-    "Port_Name",   "Modem_Name",      "ModemInitString", "ModemTyp",        "Modem_Baud",    "CSQ",
-    "CPIN",        "COPS",            "GSM_Typ",         "MGF",             "index_list",    "Modem_found",
-    "GDCONT_CID",  "GDIAL",           "GDCONT_PDP_Type", "GDCONT_PDP_ADDR", "GDCONT_D_COMP", "GDCONT_H_COMP",
-    "GQMIN_PRECE", "GQMIN_DELAY",     "GQMIN_RELIA",     "GQMIN_PEAK",      "GQMIN_MEAN",    "GQREQ_PRECE",
-    "GQREQ_DELAY", "GQREQ_RELIA",     "GQREQ_PEAK",      "GQREQ_MEAN"};
+const QStringList kElements{"Port_Name",
+                            "Modem_Name",
+                            "ModemInitString",
+                            "ModemTyp",
+                            "Modem_Baud",
+                            "CSQ",
+                            "CPIN",
+                            "COPS",
+                            "GSM_Typ",
+                            "MGF",
+                            "index_list",
+                            "Modem_found",
+                            "GDCONT_CID",
+                            "GDIAL",
+                            "GDCONT_PDP_Type",
+                            "GDCONT_PDP_ADDR",
+                            "GDCONT_D_COMP",
+                            "GDCONT_H_COMP",
+                            "GQMIN_PRECE",
+                            "GQMIN_DELAY",
+                            "GQMIN_RELIA",
+                            "GQMIN_PEAK",
+                            "GQMIN_MEAN",
+                            "GQREQ_PRECE",
+                            "GQREQ_DELAY",
+                            "GQREQ_RELIA",
+                            "GQREQ_PEAK",
+                            "GQREQ_MEAN"};
 
 // The 28 values in the document's order, as text.
 QStringList values() {
@@ -28,10 +50,10 @@ QStringList values() {
     const auto qos = [&n](const std::shared_ptr<GSM_QA_PROFILE>& r) {
         return QStringList{n(r->PRECE), n(r->DELAY), n(r->RELIA), n(r->PEAK), n(r->MEAN)};
     };
-    return QStringList{G::Port_Name,   G::Modem_Name,      G::ModemInitString, n(G::ModemTyp),    G::Modem_Baud,
-                       b(G::CSQ),      b(G::CPIN),         b(G::COPS),         G::GSM_Typ,        G::MGF,
-                       G::index_list,  n(G::Modem_found),  G::GDCONT_CID,      G::GDIAL,          G::GDCONT_PDP_Type,
-                       G::GDCONT_PDP_ADDR, G::GDCONT_D_COMP, G::GDCONT_H_COMP} +
+    return QStringList{G::Port_Name,       G::Modem_Name,     G::ModemInitString, n(G::ModemTyp), G::Modem_Baud,
+                       b(G::CSQ),          b(G::CPIN),        b(G::COPS),         G::GSM_Typ,     G::MGF,
+                       G::index_list,      n(G::Modem_found), G::GDCONT_CID,      G::GDIAL,       G::GDCONT_PDP_Type,
+                       G::GDCONT_PDP_ADDR, G::GDCONT_D_COMP,  G::GDCONT_H_COMP} +
            qos(G::GQMIN) + qos(G::GQREQ);
 }
 
@@ -54,7 +76,7 @@ void expectShape(const Prop2Xml& doc) {
 }
 
 class Prop2XmlTest : public SimulatedCardFixture {
-protected:
+  protected:
     void SetUp() override {
         SimulatedCardFixture::SetUp();
         G::GQMIN = std::make_shared<GSM_QA_PROFILE>();
@@ -120,8 +142,10 @@ TEST_F(Prop2XmlTest, ValuesOfEveryKindReadBackUnchanged) {
     // Serialised (which the program never does), it is the two levels and the elements.
     QString text = doc.ToString();
     text.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("<root><config><Port_Name></Port_Name><Modem_Name>HUAWEI E220"))) << text.toStdString();
-    EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("<GQREQ_MEAN>31</GQREQ_MEAN></config></root>"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<root><config><Port_Name></Port_Name><Modem_Name>HUAWEI E220")))
+        << text.toStdString();
+    EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("<GQREQ_MEAN>31</GQREQ_MEAN></config></root>")))
+        << text.toStdString();
     EXPECT_EQ(values(), before);
     // Only the five classes travel.
     EXPECT_FALSE(G::GQREQ->bUsed);
@@ -132,11 +156,9 @@ TEST_F(Prop2XmlTest, ElementsAreReadByNameWithoutRegardToLetterCase) {
     G::Modem_Name = QStringLiteral("before");
     G::index_list = QStringLiteral("17;");
     Prop2Xml doc;
-    build(doc, {{"modemtyp", "29"},
-                {"Unknown", "x"},
-                {"MODEM_NAME", "first"},
-                {"GQREQ_peak", "9"},
-                {"Modem_Name", "second"}});
+    build(
+        doc,
+        {{"modemtyp", "29"}, {"Unknown", "x"}, {"MODEM_NAME", "first"}, {"GQREQ_peak", "9"}, {"Modem_Name", "second"}});
     doc.Import();
     EXPECT_EQ(G::ModemTyp, 29);
     EXPECT_EQ(G::Modem_Name, QStringLiteral("second"));
@@ -149,7 +171,7 @@ TEST_F(Prop2XmlTest, NumbersAndFlagsAreReadWithTheFrameworksNumberParse) {
         const char* text;
         bool flag;
         int32_t number;
-    } cases[] = {{"1", true, 1},   {"2", true, 2},     {"0", false, 0},  {"", false, 0},
+    } cases[] = {{"1", true, 1},    {"2", true, 2},   {"0", false, 0},  {"", false, 0},
                  {"-1", false, -1}, {"x1", false, 0}, {"17", true, 17}, {"12abc", true, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

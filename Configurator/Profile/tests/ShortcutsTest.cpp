@@ -16,7 +16,7 @@ namespace {
 namespace G = GlobalsAndUtils;
 
 class ShortcutsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { configuratortest::app(); }
     void TearDown() override {
         rb::ClassicPath::Reset();

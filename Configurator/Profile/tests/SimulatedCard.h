@@ -3,26 +3,26 @@
 // program on the virtual clock. The simulator answers in real time on a thread of its own;
 // the test joins the two lines and hands the configurator a command's answer only once the
 // card has written all of it, so program time never runs past an answer that is on its way.
+#include "DialupNetwork.h"
 #include "Fenster6.h"
 #include "ModemLinkFixture.h"
-#include "PtyModem.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
 #include "ProbeModem.h"
-#include "DialupNetwork.h"
+#include "PtyModem.h"
 
-#include <QDeadlineTimer>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <algorithm>
 
 namespace profiletest {
 
 // The line between the configurator's port and the card.
 class CardLine {
-public:
+  public:
     explicit CardLine(modemsim::Personality personality) : mCard(std::move(personality)) {
         mCard.Start();
         mCardFd = ::open(mCard.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -64,7 +64,7 @@ public:
     // Bytes on the configurator's port that it has not read yet.
     int unread() const { return mPort.unread(); }
 
-private:
+  private:
     std::string readAll() {
         std::string out;
         char buf[4096];
@@ -97,7 +97,7 @@ inline modemsim::Personality shipped(const char* name) {
 
 // The configurator at its start-up, with the real main window and probing's group.
 class SimulatedCardFixture : public modemlinktest::Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
         ProbeModem::registerGroup();

@@ -14,19 +14,21 @@ using namespace profiletest;
 namespace G = GlobalsAndUtils;
 
 class SimulatedCardTest : public SimulatedCardFixture {
-protected:
+  protected:
     rb::RadioButton& speedButton(int mode) {
         return *Fenster6::Get().Find<rb::RadioButton>(QStringLiteral("ButtonUebertragungsart1"), mode);
     }
-    QString protocolCaption() { return Fenster6::Get().Find<rb::StaticText>(QStringLiteral("StaticTextProtokoll"))->Text(); }
+    QString protocolCaption() {
+        return Fenster6::Get().Find<rb::StaticText>(QStringLiteral("StaticTextProtokoll"))->Text();
+    }
 };
 
 TEST_F(SimulatedCardTest, HuaweiCardGetsTheInitCommandOfItsModeBetweenPinAndSignal) {
     typePin(QStringLiteral("1234"));
     plugIn(shipped("huawei"));
     ASSERT_TRUE(run([this] { return received("AT+CSQ"); }));
-    const std::vector<std::string> expected{"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM", "AT", "AT+CPIN?",
-                                            "AT+CPIN=\"1234\"", "ATE1^SYSCFG=2,2,3FFFFFFF,1,2", "AT+CSQ"};
+    const std::vector<std::string> expected{"AT+CFUN=1", "ATI3+CGSN",        "AT+CGMR;+CGMI;+CGMM",          "AT",
+                                            "AT+CPIN?",  "AT+CPIN=\"1234\"", "ATE1^SYSCFG=2,2,3FFFFFFF,1,2", "AT+CSQ"};
     std::vector<std::string> lines;
     for (const auto& [command, at] : sent) lines.push_back(command);
     EXPECT_EQ(lines, expected);
@@ -43,10 +45,10 @@ TEST_F(SimulatedCardTest, HuaweiCardGetsTheInitCommandOfItsModeBetweenPinAndSign
 struct SilentCard {
     const char* name;
     const char* personality;
-    const char* model;       // in place of the personality's, or none
+    const char* model;  // in place of the personality's, or none
     int modemTyp;
     const char* initCommand;
-    qint64 apart;            // the command timer and the 1-s wait before the next send
+    qint64 apart;  // the command timer and the 1-s wait before the next send
 };
 
 class SilentCardTest : public SimulatedCardTest, public ::testing::WithParamInterface<SilentCard> {};

@@ -6,8 +6,8 @@
 #include "DialupNetwork.h"
 #include "Editions.h"
 #include "Fenster6.h"
-#include "PtyFixture.h"
 #include "Preferences.h"
+#include "PtyFixture.h"
 #include "RadioButton.h"
 #include "appPreferences.h"
 
@@ -23,7 +23,7 @@ const char* const kOk = "\r\nOK\r\n";
 const char* const kError = "\r\nERROR\r\n";
 
 class TransmissionParametersTest : public PtyFixture {
-protected:
+  protected:
     void SetUp() override {
         PtyFixture::SetUp();
         DialupNetwork::reset();
@@ -142,10 +142,8 @@ TEST_F(TransmissionParametersTest, AfterTheStartUpTheSignalFollowsOnlyWhileNothi
         int initialised;
         bool signal;
     } cases[] = {
-        {"unchanged", 17, "26202", "", 0, true},
-        {"other mode", 0, "26202", "", 0, false},
-        {"other operator", 17, "26201", "", 0, false},
-        {"custom settings", 17, "26202", "3", 0, false},
+        {"unchanged", 17, "26202", "", 0, true},       {"other mode", 0, "26202", "", 0, false},
+        {"other operator", 17, "26201", "", 0, false}, {"custom settings", 17, "26202", "3", 0, false},
         {"initialised", 17, "26202", "", 1, false},
     };
     G::FirstRun = 0;

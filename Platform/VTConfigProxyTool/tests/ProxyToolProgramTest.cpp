@@ -128,7 +128,7 @@ TEST_F(ProxyToolProgram, BadFieldSetsWriteNothing) {
     };
     const Case cases[] = {{BSDDeviceName, "../x"},
                           {DialNumber, "*99#;x"},
-                          {GroundInitSequence, "AT&F\r\\13"},
+                          {GroundInitSequence, "AT&F\rZ\\13"},
                           {ConnectInitSequence, "AT+CGDCONT=1,\"IP\",\"inter\"net\"\\13"},
                           {pinNr, "12a4"}};
     for (const Case& c : cases) {
