@@ -247,7 +247,8 @@ SKLProfile::Outcome SKLProfile::sendProfile() {
         return refuse(G::texte(1014) + QStringLiteral(" the configuration tool did not answer in time"));
     }
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        const QString why = QString::fromUtf8(tool.readAllStandardError()).section(QLatin1Char('\n'), 0, 0);
+        // The tool's own line comes last, after what its libraries may have written.
+        const QString why = QString::fromUtf8(tool.readAllStandardError()).trimmed().section(QLatin1Char('\n'), -1);
         return refuse(G::texte(1014) + QLatin1Char(' ') +
                       (why.isEmpty() ? QStringLiteral("the configuration tool failed") : why));
     }

@@ -276,7 +276,9 @@ TEST_F(SKLProfileTest, AMissingFailingOrSlowToolIsARefusalShownToTheUser) {
     ConfiguratorSettings::load(rb::ClassicPath::FromPOSIX(resources.path(), true));
     const Case cases[] = {
         {"missing", "", "the configuration tool is missing"},
-        {"failing", standIn("failing", "echo 'VTConfigProxyTool: field DialNumber refused' >&2; exit 1"),
+        {"failing",
+         standIn("failing",
+                 "echo 'a library speaks' >&2; echo 'VTConfigProxyTool: field DialNumber refused' >&2; exit 1"),
          "VTConfigProxyTool: field DialNumber refused"},
         {"slow", standIn("slow", "exec sleep 30"), "the configuration tool did not answer in time"},
     };
