@@ -119,7 +119,6 @@ bool SKLProfile::loadValues() {
         }
     } else {
         WindowGSMInfoEingabe& entry = WindowGSMInfoEingabe::Get();
-        entry.bCanceled = false;
         if (entry.getDialUserPassword(G::DialNr, G::Username, G::Password, G::GUsername, G::GPassword)) {
             if (entry.bCanceled) return false;
             UserName = entry.username;

@@ -4,6 +4,7 @@
 #include "CheckBox.h"
 #include "ConfiguratorSettings.h"
 #include "DialupNetworkGPRS.h"
+#include "EditField.h"
 #include "Eingabe.h"
 #include "GSM_QA_PROFILE.h"
 #include "GlobalDBProperties.h"
@@ -15,6 +16,7 @@
 #include "SimulatedCard.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
+#include "WindowGSMInfoEingabe.h"
 #include "enhexdehex.h"
 #include "klConnectionInfo.h"
 #include "klPhone.h"
@@ -301,6 +303,37 @@ TEST_F(SKLProfileTest, AnUnsoundAccessPointNameIsNotHandedOver) {
     EXPECT_EQ(profile.sendProfile(), SKLProfile::Outcome::Refused);
     EXPECT_EQ(profile.lastReason(), text(1013));
     EXPECT_FALSE(QFile::exists(home.filePath("argv")));
+}
+
+TEST_F(SKLProfileTest, ACircuitSwitchedProfileTakesTheDialDataOrIsCancelledWithThem) {
+    G::UebertragungsparameterIndex = 2;
+    G::Anzeige = QStringLiteral("Analog (V.34 2+2)");
+    G::DialNr.clear();
+    bundleWithTool(standIn("succeeding", "exit 0"));
+    responder.OnModal([](rb::Window& w) {
+        w.close();
+        QCoreApplication::processEvents();
+    });
+    SKLProfile cancelled;
+    EXPECT_EQ(cancelled.sendProfile(), SKLProfile::Outcome::Cancelled);
+    EXPECT_FALSE(QFile::exists(home.filePath("input")));
+
+    responder.OnModal([](rb::Window& w) {
+        auto& dialog = static_cast<WindowGSMInfoEingabe&>(w);
+        dialog.EditFieldPhoneNumber->SetText(QStringLiteral("0800123456"));
+        dialog.EditFieldUserName->SetText(QStringLiteral("csd-user"));
+        dialog.EditFieldPassword->SetText(QStringLiteral("csd-pass"));
+        dialog.PushButtonContinue->Push();
+    });
+    SKLProfile dialled;
+    ASSERT_EQ(dialled.sendProfile(), SKLProfile::Outcome::Done);
+    EXPECT_EQ(dialled.DialNumber, QStringLiteral("0800123456"));
+    EXPECT_EQ(dialled.UserName, QStringLiteral("csd-user"));
+    EXPECT_EQ(dialled.Password, QStringLiteral("csd-pass"));
+    EXPECT_EQ(dialled.DNSAdresses, QStringLiteral("0.0.0.0,0.0.0.0"));
+    EXPECT_EQ(dialled.getProtocollName(), QStringLiteral("Analog (V.34 2+2)"));
+    EXPECT_EQ(dialled.ReadSpeed, QStringLiteral("34"));
+    EXPECT_TRUE(QFile::exists(home.filePath("input")));
 }
 
 }  // namespace
