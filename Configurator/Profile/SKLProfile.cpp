@@ -14,6 +14,7 @@
 #include "SKLDev.h"
 #include "TimerControl.h"
 #include "WaitWindow.h"
+#include "WatchdogPause.h"
 #include "WindowControls.h"
 #include "WindowGSMInfoEingabe.h"
 #include "appPreferences.h"
@@ -36,22 +37,6 @@ const QString kSeparator = QStringLiteral("[SKL]");
 const QString kScriptCR = QStringLiteral("\\13");
 const QString kScriptQM = QStringLiteral("\\34");
 const QString kSubstituteImsi = QStringLiteral("12345678901245");
-
-// The engine's deadlock watchdog does not run while the tool works: its time is not the modem's.
-class WatchdogOff {
-  public:
-    WatchdogOff() : mMode(App::mDeadlockTimer ? App::mDeadlockTimer->Mode() : rb::Timer::ModeOff) {
-        if (App::mDeadlockTimer) App::mDeadlockTimer->SetMode(rb::Timer::ModeOff);
-    }
-    ~WatchdogOff() {
-        if (App::mDeadlockTimer) App::mDeadlockTimer->SetMode(mMode);
-    }
-    WatchdogOff(const WatchdogOff&) = delete;
-    WatchdogOff& operator=(const WatchdogOff&) = delete;
-
-  private:
-    int mMode;
-};
 
 QString orPlaceholder(const QString& value) { return value.isEmpty() ? kPlaceholder : value; }
 
@@ -158,6 +143,10 @@ bool SKLProfile::loadValues() {
     const std::shared_ptr<klConnectionInfo>& info = App::ConnectionInfo;
     if (info && (!manual || edition6605)) {
         RoamingSituation = QStringLiteral("TRUE");
+        if (info->currOperator) {
+            OperatorID = info->currOperator->getOpsIDStr();
+            ProviderName = enhexdehex::enhex(info->currOperator->getNameWitnCountryShort());
+        }
         homeOperatorID = home->getOpsIDStr();
         homeProviderName = enhexdehex::enhex(home->getNameWitnCountryShort());
     } else {
@@ -227,7 +216,7 @@ SKLProfile::Outcome SKLProfile::sendProfile() {
     // The fields go on standard input, so no password or PIN shows in the argument list.
     QByteArray input;
     for (const QString& field : serialize()) input += field.toUtf8() + '\0';
-    const WatchdogOff noWatchdog;
+    const WatchdogPause noWatchdog;
     QProcess tool;
     tool.start(toolPath(), {QStringLiteral("sendProfile"), QStringLiteral("-")});
     if (!tool.waitForStarted()) return refuse(G::texte(1014) + QStringLiteral(" the configuration tool is missing"));
