@@ -183,6 +183,18 @@ TEST_F(SKLProfileTest, RoamingDataAndTheHomeOperatorAlignedWithTheImsi) {
     ASSERT_TRUE(automatic.loadValues());
     EXPECT_EQ(automatic.RoamingSituation, QStringLiteral("TRUE"));
     EXPECT_EQ(automatic.homeOperatorID, QStringLiteral("26201"));
+    EXPECT_EQ(automatic.OperatorID, QStringLiteral("26202")) << "no current operator in the record: unchanged";
+
+    // The record's current operator is the network the connection runs on.
+    const auto germany = GlobalDBProperties::homeOperator->country();
+    App::ConnectionInfo->currOperator =
+        std::make_shared<REALNO>(2, 262, 7, QStringLiteral("o2 - de"), germany, QString());
+    ProfileUnderTest onItsNetwork;
+    ASSERT_TRUE(onItsNetwork.loadValues());
+    EXPECT_EQ(onItsNetwork.OperatorID, QStringLiteral("26207"));
+    EXPECT_EQ(onItsNetwork.ProviderName,
+              enhexdehex::enhex(App::ConnectionInfo->currOperator->getNameWitnCountryShort()));
+    EXPECT_EQ(onItsNetwork.homeOperatorID, QStringLiteral("26201"));
 
     G::OPS_Manually = true;
     ProfileUnderTest manual;
