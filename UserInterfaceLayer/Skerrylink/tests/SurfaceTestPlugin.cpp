@@ -2,6 +2,7 @@
 // the build, and it counts the messages it gets in properties the tests read.
 #include "VTSKLAbstractPlugin.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class SurfaceTestPlugin : public VTSKLAbstractPlugin {
@@ -35,7 +36,7 @@ class SurfaceTestPlugin : public VTSKLAbstractPlugin {
     void record(const char* name, unsigned type, QObject* sender) {
         QObject::setProperty(name, QStringLiteral("%1:%2").arg(type).arg(sender ? sender->objectName() : QString()));
     }
-    QWidget* view = nullptr;
+    QPointer<QWidget> view;  // a view outside any window goes with the test's windows
 };
 
 #include "SurfaceTestPlugin.moc"
