@@ -1,9 +1,9 @@
 #include "VTSKLPluginLocator.h"
 
 #include "ApplicationBundle.h"
+#include "CodeBundle.h"
 #include "Localized.h"
 #include "NSException.h"
-#include "PlugInBundle.h"
 #include "SerialClock/Timer.h"
 
 #include <QDir>
@@ -25,6 +25,11 @@ std::optional<long> slotNumber(const QString& name) {
     bool ok = false;
     const long number = name.mid(first, end - first).toLong(&ok);
     return ok ? number : std::numeric_limits<long>::max();
+}
+
+// The bundle's principal object when it is a plug-in; the bundle's code stays loaded either way.
+VTSKLAbstractPlugin* principalPlugin(const fnd::CodeBundle& bundle) {
+    return qobject_cast<VTSKLAbstractPlugin*>(bundle.principalObject(VTSKLPluginInterface_iid));
 }
 
 void sortByOrder(QList<VTSKLAbstractPlugin*>& plugins) {
@@ -99,9 +104,9 @@ QList<VTSKLAbstractPlugin*> VTSKLPluginLocator::loadPlugIns(const QStringList& p
 }
 
 VTSKLAbstractPlugin* VTSKLPluginLocator::loadPlugInByPath(const QString& path) {
-    const std::optional<PlugInBundle> bundle = PlugInBundle::withPath(path);
+    const std::optional<fnd::CodeBundle> bundle = fnd::CodeBundle::withPath(path);
     if (!bundle || bundle->isLoaded()) return nullptr;
-    VTSKLAbstractPlugin* plugin = bundle->principalObject();
+    VTSKLAbstractPlugin* plugin = principalPlugin(*bundle);
     if (!plugin) return nullptr;
     if (!sklPlugInsDictionary) sklPlugInsDictionary.emplace();
     const QString uuid = uuidText(plugin->getUUID());
@@ -113,9 +118,9 @@ VTSKLAbstractPlugin* VTSKLPluginLocator::loadPlugInByPath(const QString& path) {
 VTSKLAbstractPlugin* VTSKLPluginLocator::loadPlugInByName(const QString& name) {
     const QString folder = builtInPlugInsPath();
     if (folder.isEmpty()) return nullptr;
-    const std::optional<PlugInBundle> bundle =
-        PlugInBundle::withPath(folder + QLatin1Char('/') + name + QStringLiteral(".bundle"));
-    return bundle ? bundle->principalObject() : nullptr;
+    const std::optional<fnd::CodeBundle> bundle =
+        fnd::CodeBundle::withPath(folder + QLatin1Char('/') + name + QStringLiteral(".bundle"));
+    return bundle ? principalPlugin(*bundle) : nullptr;
 }
 
 QStringList VTSKLPluginLocator::getAvailablePlugInsPaths() {
