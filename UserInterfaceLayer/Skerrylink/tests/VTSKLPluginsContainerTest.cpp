@@ -3,10 +3,10 @@
 #include "GuiTestApp.h"
 #include "PluginBundles.h"
 #include "SerialClock/Clock.h"
+#include "TestHost.h"
 #include "VTSKLPluginLocator.h"
 #include "VTSKLPluginsContainerManager.h"
 #include "VTSKLPluginsContainerView.h"
-#include "VTSKLSurfacesHost.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,16 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TestHost : public VTSKLSurfacesHost {
-  public:
-    bool isPluginsSwitchAllowed() override {
-        ++asked;
-        return allowed;
-    }
-    bool allowed = false;
-    int asked = 0;
-};
 
 // Records the virtual time of every paint of the container.
 class PaintLog : public QObject {
@@ -83,7 +73,7 @@ class VTSKLPluginsContainerTest : public appkittest::GuiTest {
 
     QTemporaryDir dir;
     VTSKLPluginLocator locator;
-    TestHost host;
+    surfacetest::TestHost host;
     QWidget* window = nullptr;
     VTSKLPluginsContainerView* container = nullptr;
     std::unique_ptr<VTSKLPluginsContainerManager> manager;
@@ -124,11 +114,11 @@ TEST_F(VTSKLPluginsContainerTest, AClickFlipsOnlyWhenTheHostAllowsItTwentyFrames
     serialclock::VirtualClock clock;
     manager->switchToSurface(1, false);
     QTest::mouseClick(container, Qt::LeftButton, {}, QPoint(50, 30));
-    EXPECT_EQ(1, host.asked);
+    EXPECT_EQ(1, host.switchAsked);
     EXPECT_EQ(1, manager->currentSurface());
     EXPECT_EQ(0, clock.Now());
 
-    host.allowed = true;
+    host.switchAllowed = true;
     PaintLog paints(container, clock);
     QTest::mouseClick(container, Qt::LeftButton, {}, QPoint(50, 30));
     EXPECT_EQ(2, manager->currentSurface());
