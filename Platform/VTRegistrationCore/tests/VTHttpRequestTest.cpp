@@ -2,14 +2,9 @@
 // certificate made by openssl for this run.
 #include "VTHttpRequest.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
+#include "HttpsTestServer.h"
+
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -29,57 +24,22 @@ struct Events : VTAbstractStreamEventHandler {
 
 class VTHttpRequestTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "http_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { HttpsTestServer::ensureApplication(); }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        const QString d = dir.path();
-        QDir().mkpath(d + "/replies");
-        ASSERT_EQ(0, QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
-                                                   "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                                                   "-keyout", d + "/key.pem", "-out", d + "/cert.pem"}));
-        server.setProcessChannelMode(QProcess::ForwardedChannels);
-        server.start("/usr/bin/python3", {SKL_HTTPS_FORM_SERVER, d + "/cert.pem", d + "/key.pem", d + "/replies",
-                                          d + "/record", d + "/port"});
-        QDeadlineTimer deadline(10000);
-        while (!QFile::exists(d + "/port") && !deadline.hasExpired()) QThread::msleep(20);
-        QFile portFile(d + "/port");
-        ASSERT_TRUE(portFile.open(QIODevice::ReadOnly)) << "the server is up";
-        host = "127.0.0.1:" + QString::fromUtf8(portFile.readAll());
-        setenv("SKL_UPDATE_CA_FILE", (d + "/cert.pem").toUtf8().constData(), 1);
+        ASSERT_TRUE(server.start(dir.path())) << "the server is up";
+        host = server.host();
     }
-    void TearDown() override {
-        unsetenv("SKL_UPDATE_CA_FILE");
-        server.kill();
-        server.waitForFinished();
-    }
-    void reply(const char* name, const QByteArray& content) {
-        QFile f(dir.path() + "/replies/" + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
-    void run(VTHttpRequest& request, Events& events) {
+    void reply(const char* name, const QByteArray& content) { server.reply(name, content); }
+    static void run(VTHttpRequest& request, Events& events) {
         request.setObserver(&events);
         request.execute();
-        QDeadlineTimer deadline(20000);
-        while (!events.ended() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(events.ended());
+        ASSERT_TRUE(HttpsTestServer::runUntil([&] { return events.ended(); }));
     }
-    QList<QJsonObject> records() const {
-        QFile f(dir.path() + "/record");
-        QList<QJsonObject> result;
-        if (!f.open(QIODevice::ReadOnly)) return result;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (!line.isEmpty()) result.append(QJsonDocument::fromJson(line).object());
-        return result;
-    }
+    QList<QJsonObject> records() const { return server.records(); }
 
     QTemporaryDir dir;
-    QProcess server;
+    HttpsTestServer server;
     QString host;
 };
 
