@@ -2,12 +2,11 @@
 
 #include "SerialClock/Clock.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 constexpr int64_t kWakeupWindowUs = 15 * 1000 * 1000;
-int64_t now() { return std::max<int64_t>(serialclock::Clock::Active().Microseconds(), 1); }
+int64_t now() { return serialclock::Clock::Active().Microseconds(); }
 }  // namespace
 
 DeviceObserverAgent::DeviceObserverAgent() {
@@ -37,7 +36,7 @@ void DeviceObserverAgent::updateWakeupTime() {
 }
 
 int DeviceObserverAgent::slotForArrival() const {
-    return lastWakeupTime_ != 0 && now() < lastWakeupTime_ + kWakeupWindowUs ? kDevicePoweredOnSlot : kDeviceAddedSlot;
+    return lastWakeupTime_ && now() < *lastWakeupTime_ + kWakeupWindowUs ? kDevicePoweredOnSlot : kDeviceAddedSlot;
 }
 
 void DeviceObserverAgent::powerMessageReceived(uint32_t messageType) {

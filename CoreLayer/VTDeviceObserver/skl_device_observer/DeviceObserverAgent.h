@@ -6,6 +6,7 @@
 #include "SystemPower.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class DeviceObserverAgent {
@@ -19,7 +20,7 @@ class DeviceObserverAgent {
     bool registerForSystemPower();
     void powerMessageReceived(uint32_t messageType);
     void sendNotification(bool woken);
-    void wakeupFinished() { lastWakeupTime_ = 0; }
+    void wakeupFinished() { lastWakeupTime_.reset(); }
     void updateWakeupTime();
     const std::vector<deviceRef*>& usbDevices() const { return usbDevices_; }
 
@@ -28,6 +29,6 @@ class DeviceObserverAgent {
 
     std::vector<deviceRef*> usbDevices_;
     bool systemSleep_ = false;
-    int64_t lastWakeupTime_ = 0;  // microseconds of the clock, 0 for none
+    std::optional<int64_t> lastWakeupTime_;  // microseconds of the clock
     iokit::SystemPower power_;
 };
