@@ -6,6 +6,7 @@
 #include "DeviceObserverAgent.h"
 #include "ObserverFixture.h"
 #include "SerialClock/Clock.h"
+#include "VTSKLAgentObserver.h"
 
 #include <QProcess>
 
@@ -154,6 +155,44 @@ TEST_F(AgentTest, LogindsSleepReportsTheUsbDevicesRemovedAndFreesTheInhibitorWak
     EXPECT_TRUE(runQtUntil([&] { return logind.inhibitors() == 1; }));
     for (const QString& device : {u740, card}) bed.uevent(device, "remove");
     ASSERT_TRUE(runQtUntil([&] { return gReports.size() == 4; }));
+}
+
+TEST_F(AgentTest, TheObserverOpensTheMainApplicationAsThePreferenceOfTheEventSaysWhileTheSessionIsActive) {
+    MockLogind logind;
+    ASSERT_TRUE(logind.gdbus({"call", "--object-path", "/org/freedesktop/login1", "--method",
+                              "org.freedesktop.DBus.Mock.AddMethod", "org.freedesktop.login1.Manager",
+                              "GetSessionByPID", "u", "o", "ret = '/org/freedesktop/login1/session/c1'"}));
+    ASSERT_TRUE(logind.gdbus({"call", "--object-path", "/org/freedesktop/login1", "--method",
+                              "org.freedesktop.DBus.Mock.AddSession", "c1", "seat0", QString::number(::getuid()),
+                              "user", "true"}));
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", (folder.path() + "/config").toUtf8());
+    qputenv("SKL_APPLICATIONS", observertest::makeStandInApplication(folder.path()).toUtf8());
+    observertest::writePreferences(folder.path() + "/config", {{"AppStartsWhenPCCardIsInserted", true},
+                                                               {"AppStartsWhenPCCardInAndSystemAwakes", false}});
+    VTSKLAgentObserver observer(std::nullopt);
+    observer.start();
+
+    testing::internal::CaptureStderr();
+    observer.devicePoweredOn("/dev/cu.wwan");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Observer sessionActivated(true) startOnSystemWake(false)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Observer:Open skerrylink application..."), std::string::npos) << log;
+    observer.deviceWasAdded("/dev/cu.wwan");
+    ASSERT_TRUE(runQtUntil([&] { return observertest::launches(folder.path()).size() == 1; }));
+
+    // The session goes to the background: nothing is opened.
+    ASSERT_TRUE(logind.gdbus({"call", "--object-path", "/org/freedesktop/login1/session/c1", "--method",
+                              "org.freedesktop.DBus.Mock.UpdateProperties", "org.freedesktop.login1.Session",
+                              "{'Active': <false>}"}));
+    ASSERT_TRUE(runQtUntil([&] { return !observer.checkConditionsForStartSKL(); }));
+    testing::internal::CaptureStderr();
+    observer.deviceWasAdded("/dev/cu.wwan");
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Observer sessionActivated(false) startOnCardInserted(true)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Observer:Open skerrylink application..."), std::string::npos) << log;
+    EXPECT_EQ(observertest::launches(folder.path()), QStringList{"started 0"});
+    observer.stop();
 }
 
 TEST_F(AgentTest, WithoutLogindThereIsNoPowerHandling) {
