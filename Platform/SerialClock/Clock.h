@@ -79,6 +79,7 @@ class RealClock final : public Clock {
     RealClock();
     ~RealClock() override;
     class Driver;
+    Driver& DriverHere();
     double mScale = 1.0;
     Driver* mDriver = nullptr;
 };

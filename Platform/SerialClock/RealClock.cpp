@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <unordered_map>
 
@@ -104,11 +105,20 @@ void RealClock::Wait(qint64 ms) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-void RealClock::Arm(ClockClient& client, qint64 delayMs) {
-    const double scaled = static_cast<double>(std::max<qint64>(delayMs, 0)) * mScale;
-    mDriver->Arm(client, static_cast<qint64>(std::llround(scaled)));
+// Timers armed on a worker thread with an event loop of its own run on that loop, as Qt's do:
+// the main thread's driver cannot start timers for another thread.
+RealClock::Driver& RealClock::DriverHere() {
+    if (QThread::currentThread() == mDriver->thread()) return *mDriver;
+    thread_local std::unique_ptr<Driver> worker;
+    if (!worker) worker = std::make_unique<Driver>();
+    return *worker;
 }
 
-void RealClock::Disarm(ClockClient& client) { mDriver->Disarm(client); }
+void RealClock::Arm(ClockClient& client, qint64 delayMs) {
+    const double scaled = static_cast<double>(std::max<qint64>(delayMs, 0)) * mScale;
+    DriverHere().Arm(client, static_cast<qint64>(std::llround(scaled)));
+}
+
+void RealClock::Disarm(ClockClient& client) { DriverHere().Disarm(client); }
 
 }  // namespace serialclock

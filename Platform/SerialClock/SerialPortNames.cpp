@@ -1,5 +1,7 @@
 #include "SerialPortNames.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QtDebug>
@@ -57,6 +59,10 @@ std::optional<QString> SerialPortNames::Lookup(const QString& vendor, const QStr
     for (const auto& r : mRows)
         if (Matches(r.vendor, vendor) && Matches(r.product, product) && Matches(r.interface, interface)) return r.name;
     return std::nullopt;
+}
+
+bool SerialPortNames::Knows(const QString& name) const {
+    return std::any_of(mRows.begin(), mRows.end(), [&](const Row& r) { return r.name == name; });
 }
 
 QString SerialPortNames::Sanitise(const QString& name) {

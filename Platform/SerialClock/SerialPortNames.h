@@ -18,6 +18,8 @@ class SerialPortNames {
 
     // The name of the first matching row, if any. Ids are hex without "0x", any case.
     std::optional<QString> Lookup(const QString& vendor, const QString& product, const QString& interface) const;
+    // Whether a row gives this port name.
+    bool Knows(const QString& name) const;
 
     // A name fit for the port list: no ";", "/" or control characters, no outer blanks.
     static QString Sanitise(const QString& name);

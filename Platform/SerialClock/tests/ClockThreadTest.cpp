@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,34 @@ TEST(RealClockThreads, FirstUseOnAWorkerKeepsTimersOnTheMainThread) {
     guard.start();
     while (!fired && guard.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(fired);
+}
+
+// A worker with an event loop of its own (as a modem dialogue runs) gets its timers there.
+TEST(RealClockThreads, TimersOfAWorkerRunOnTheWorkersLoop) {
+    int argc = 1;
+    char name[] = "ClockThreadTest";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QThread* firedOn = nullptr;
+    QThread* worker = QThread::create([&] {
+        QEventLoop loop;
+        serialclock::Timer timer;
+        timer.SetPeriod(1);
+        timer.SetAction([&] {
+            firedOn = QThread::currentThread();
+            loop.quit();
+        });
+        timer.SetMode(serialclock::Timer::ModeSingle);
+        serialclock::Timer guard;  // a bound against hanging, not a speed goal
+        guard.SetPeriod(10000);
+        guard.SetAction([&] { loop.quit(); });
+        guard.SetMode(serialclock::Timer::ModeSingle);
+        loop.exec();
+    });
+    worker->start();
+    worker->wait();
+    EXPECT_EQ(firedOn, worker);
+    delete worker;
 }
 
 }  // namespace

@@ -1,0 +1,280 @@
+#include "VTGsmKit.h"
+
+#include "DeviceAccessLock.h"
+#include "GsmCommandText.h"
+#include "GsmDialogue.h"
+#include "GsmOperation.h"
+
+#include "SerialClock/SerialPortList.h"
+#include "SerialClock/SerialPortNames.h"
+#include "SerialClock/SerialPortResolver.h"
+
+#include <QtDebug>
+
+#include <mutex>
+
+using gsmkit::GsmDialogue;
+using gsmkit::GsmFailure;
+using gsmkit::GsmOperation;
+
+namespace {
+
+// The +CREG stats that end the search.
+constexpr int kRegisteredHome = 1;
+constexpr int kRegistrationDenied = 3;
+constexpr int kRegisteredRoaming = 5;
+constexpr int kNotSearching = 0;
+// Polls without a search before the network counts as not found.
+constexpr int kNotSearchingPolls = 5;
+constexpr qint64 kPollMs = 1000;
+
+// The SIM PIN of setPin, and whether the SIM has refused it.
+struct PinSetting {
+    std::mutex mutex;
+    QString pin;
+    bool refused = false;
+};
+
+PinSetting& pinSetting() {
+    static PinSetting setting;
+    return setting;
+}
+
+// The registration time-out in ms: SKL_GSM_REGISTRATION_TIMEOUT seconds, 60 by default.
+qint64 registrationTimeoutMs() {
+    bool ok = false;
+    const double seconds = qEnvironmentVariable("SKL_GSM_REGISTRATION_TIMEOUT").toDouble(&ok);
+    return ok && seconds > 0 ? qint64(seconds * 1000) : 60000;
+}
+
+// Holds the device access lock while an operation talks to the device: another program's use
+// makes the device busy.
+class DeviceUse {
+  public:
+    explicit DeviceUse(const QString& deviceName) : deviceName_(deviceName) {
+        if (!DeviceAccessLock::acquire(deviceName, 0)) throw GsmFailure(VTGsmDeviceBusy, "the device is in use");
+    }
+    ~DeviceUse() { DeviceAccessLock::release(deviceName_); }
+    DeviceUse(const DeviceUse&) = delete;
+    DeviceUse& operator=(const DeviceUse&) = delete;
+
+  private:
+    QString deviceName_;
+};
+
+void sendCommands(GsmDialogue& modem, GsmOperation& operation, const QStringList& commands) {
+    for (const QString& command : commands) {
+        operation.checkpoint();
+        if (!modem.raw(command)) throw GsmFailure(VTGsmUndefinedError, "the modem refused an init command");
+    }
+}
+
+// The SIM ready, with the PIN of setPin when it asks for one: sent once, and after a refusal not
+// again until setPin gives another.
+void unlockSim(GsmDialogue& modem, GsmOperation& operation) {
+    const int state = modem.pinState();
+    if (state == 1) return;
+    if (state != 2) throw GsmFailure(VTGsmSimError, "the SIM is missing or blocked");
+    PinSetting& setting = pinSetting();
+    QString pin;
+    {
+        std::lock_guard<std::mutex> guard(setting.mutex);
+        if (setting.pin.isEmpty() || setting.refused) throw GsmFailure(VTGsmSimError, "the SIM asks for a PIN");
+        pin = setting.pin;
+    }
+    operation.checkpoint();
+    qInfo("VTGsmKit: sending PIN ****");
+    if (modem.enterPin(pin)) return;
+    {
+        std::lock_guard<std::mutex> guard(setting.mutex);
+        if (setting.pin == pin) setting.refused = true;
+    }
+    throw GsmFailure(VTGsmSimError, "the SIM refused the PIN");
+}
+
+// Waits for the network: 5 at home, 4 roaming; 6 denied, 9 not found; 11 after the time-out,
+// then on when continueGroundInit says so.
+void awaitRegistration(GsmDialogue& modem, GsmOperation& operation) {
+    const qint64 timeout = registrationTimeoutMs();
+    int notSearching = 0;
+    for (qint64 waited = 0;; waited += kPollMs) {
+        operation.checkpoint();
+        const int stat = modem.registration();
+        if (stat == kRegisteredHome) return operation.post(VTGsmAtHome);
+        if (stat == kRegisteredRoaming) return operation.post(VTGsmRoaming);
+        if (stat == kRegistrationDenied) throw GsmFailure(VTGsmRegistrationDenied, "registration denied");
+        notSearching = stat == kNotSearching ? notSearching + 1 : 0;
+        if (notSearching >= kNotSearchingPolls) throw GsmFailure(VTGsmNetworkNotFound, "no network");
+        if (waited >= timeout) {
+            operation.post(VTGsmRegistrationTimeout);
+            if (!operation.waitForContinue()) operation.checkpoint();
+            waited = 0;
+            continue;
+        }
+        if (!operation.pause(kPollMs)) operation.checkpoint();
+    }
+}
+
+// The device's lock and port are given back before the last event, so that its handler finds
+// the device free.
+void groundInit(GsmOperation& operation, const QStringList& commands) {
+    {
+        DeviceUse use(operation.deviceName());
+        GsmDialogue modem(operation.deviceName());
+        operation.post(VTGsmInitializingDevice);
+        sendCommands(modem, operation, commands);
+        operation.post(VTGsmAccessingSim);
+        unlockSim(modem, operation);
+        modem.radioOn();
+        operation.post(VTGsmAntennaOn);
+        operation.post(VTGsmSearchingNetwork);
+        awaitRegistration(modem, operation);
+    }
+    operation.postResult(0);
+}
+
+// The access technology of +COPS as the kit's bearer words.
+fnd::PlistValue::Dictionary bearerOf(int accessTechnology) {
+    const bool edge = accessTechnology == 3;
+    const bool hsdpa = accessTechnology >= 4 && accessTechnology <= 6;
+    return {{"BeareType", fnd::PlistValue(int64_t(std::max(accessTechnology, 0)))},
+            {"Ost2GCellType", fnd::PlistValue(int64_t(edge ? 1 : 0))},
+            {"OstHSDPAProgr", fnd::PlistValue(int64_t(hsdpa ? 1 : 0))}};
+}
+
+fnd::PlistValue::Dictionary readNetworkInfo(GsmOperation& operation) {
+    DeviceUse use(operation.deviceName());
+    GsmDialogue modem(operation.deviceName());
+    const auto shortName = modem.currentOperator(1);
+    operation.checkpoint();
+    const auto numeric = modem.currentOperator(2);
+    const int signal = modem.signalPercent();
+    const int status = modem.registration();
+    const QString imsi = modem.imsi();
+    const QString home = imsi.left(5);
+    const QString operatorId = numeric ? numeric->name : QString();
+
+    fnd::PlistValue::Dictionary info = bearerOf(numeric ? numeric->accessTechnology : -1);
+    info["OperatorShortName"] = shortName ? shortName->name.toStdString() : std::string();
+    info["OperatorID"] = int64_t(operatorId.toLongLong());
+    info["SignalStrength"] = int64_t(signal);
+    info["NetworkStatus"] = int64_t(status);
+    info["SimNumber"] = imsi.toStdString();
+    info["HomeOperatorID"] = int64_t(home.toLongLong());
+    info["HomeOperatorShortName"] = shortName && operatorId == home ? shortName->name.toStdString() : std::string();
+    return info;
+}
+
+fnd::PlistValue::Dictionary readDeviceInfo(GsmOperation& operation) {
+    DeviceUse use(operation.deviceName());
+    GsmDialogue modem(operation.deviceName());
+    return {{"SerDevOstranOidFWV", modem.revision().toStdString()},
+            {"SerDevOstranSerial", modem.serialNumber().toStdString()}};
+}
+
+void sendConnectInit(GsmOperation& operation, const QStringList& commands) {
+    DeviceUse use(operation.deviceName());
+    GsmDialogue modem(operation.deviceName());
+    sendCommands(modem, operation, commands);
+}
+
+}  // namespace
+
+int startGroundInitEx(unsigned, const QString& deviceName, const QString& initText, VTGsmStatusCallback callback,
+                      void* context) {
+    const auto commands = gsmkit::commandsOf(initText);
+    if (!commands) return 0;
+    return GsmOperation::start(deviceName, callback, context,
+                               [commands = *commands](GsmOperation& operation) { groundInit(operation, commands); })
+               ? 1
+               : 0;
+}
+
+void continueGroundInit(const QString& deviceName) { GsmOperation::continueOn(deviceName); }
+
+int startConnectInitEx(unsigned, const QString& deviceName, const QString& connectInitText,
+                       const std::map<QString, QString>* replacements, VTGsmStatusCallback callback, void* context,
+                       QString* scriptPath) {
+    if (scriptPath) scriptPath->clear();
+    const auto commands = gsmkit::commandsOf(connectInitText, replacements);
+    if (!commands) return 0;
+    return GsmOperation::start(deviceName, callback, context,
+                               [commands = *commands](GsmOperation& operation) {
+                                   sendConnectInit(operation, commands);
+                                   operation.postResult(0);
+                               })
+               ? 1
+               : 0;
+}
+
+int startGetNetworkInfoEx(unsigned, const QString& deviceName, VTGsmStatusCallback callback, void* context) {
+    return GsmOperation::start(deviceName, callback, context,
+                               [](GsmOperation& operation) { operation.postDictionary(readNetworkInfo(operation)); })
+               ? 1
+               : 0;
+}
+
+int getTheDeviceInfo(unsigned, const QString& port, VTGsmStatusCallback callback, void* context) {
+    return GsmOperation::start(port, callback, context,
+                               [](GsmOperation& operation) { operation.postDictionary(readDeviceInfo(operation)); })
+               ? 1
+               : 0;
+}
+
+int startPowerOffDeviceEx(unsigned, const QString& deviceName, VTGsmStatusCallback, void*) {
+    return GsmOperation::start(deviceName, nullptr, nullptr,
+                               [](GsmOperation& operation) {
+                                   DeviceUse use(operation.deviceName());
+                                   GsmDialogue(operation.deviceName()).radioOff();
+                               })
+               ? 1
+               : 0;
+}
+
+int terminateOperation(VTGsmOperationHandle operation) { return GsmOperation::terminate(operation) ? 1 : 0; }
+
+bool isDeviceLocked(const QString& deviceName) { return DeviceAccessLock::isLocked(deviceName); }
+
+int acquireDeviceLockEx(const QString& deviceName, double timeoutSeconds, bool) {
+    return DeviceAccessLock::acquire(deviceName, timeoutSeconds) ? 1 : 0;
+}
+
+int unlockDeviceLock(const QString& deviceName) { return DeviceAccessLock::release(deviceName) ? 1 : 0; }
+
+int isDeviceReady(const QString& deviceName) {
+    if (!serialclock::SerialPortResolver::Resolve(deviceName)) return 0;
+    if (DeviceAccessLock::isLocked(deviceName)) return 1;
+    try {
+        GsmDialogue modem(deviceName, 2000);
+        return modem.raw(QStringLiteral("AT\r")) ? 1 : 0;
+    } catch (const GsmFailure& failure) {
+        return failure.event == VTGsmDeviceBusy ? 1 : 0;
+    }
+}
+
+void setPin(const char* pin) {
+    PinSetting& setting = pinSetting();
+    std::lock_guard<std::mutex> guard(setting.mutex);
+    const QString given = pin ? QString::fromLatin1(pin) : QString();
+    if (!given.isEmpty() && !gsmkit::isPin(given)) qWarning("VTGsmKit: the PIN is not 4 to 8 digits; none is sent");
+    const QString usable = gsmkit::isPin(given) ? given : QString();
+    if (usable != setting.pin) setting.refused = false;
+    setting.pin = usable;
+}
+
+int devicesIteration(VTGsmDeviceCallback callback, void* context) {
+    const auto& names = serialclock::SerialPortNames::Shipped();
+    const auto extra = serialclock::SerialPortList::ExtraPorts();
+    int count = 0;
+    for (const auto& port : serialclock::SerialPortList::Read()) {
+        const bool named = names.Knows(port.Name) ||
+                           std::any_of(extra.begin(), extra.end(), [&](const auto& e) { return e.Name == port.Name; });
+        if (!named) continue;
+        ++count;
+        if (!callback) continue;
+        const QByteArray name = port.Name.toUtf8();
+        void* const params[1] = {const_cast<char*>(name.constData())};
+        callback(context, params, 1);
+    }
+    return count;
+}

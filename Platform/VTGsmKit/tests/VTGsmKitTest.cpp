@@ -1,0 +1,426 @@
+// The kit against the modem simulator: the port is linked as <root>/dev/cu.<name>, as the
+// installed udev rule links it, and the kit finds it by its name.
+#include "VTGsmKit.h"
+
+#include "CoreCommandBuilder.h"
+
+#include "PropertyList.h"
+#include "SerialClock/Serial.h"
+
+#include "ModemSimulator.h"
+#include "Personality.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using modemsim::ModemSimulator;
+using modemsim::Personality;
+
+const QString kDevice = QStringLiteral("HUAWEIMobile-Modem");
+const QString kInit = QStringLiteral("AT&F\\13[SKL]ATE1\\13");
+
+// Every line the process logs, to look for PIN digits.
+std::mutex gLogMutex;
+QStringList gLog;
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    std::lock_guard<std::mutex> guard(gLogMutex);
+    gLog << message;
+}
+
+struct Events {
+    std::vector<int> events;
+    VTGsmOperationHandle operation = nullptr;
+    std::optional<fnd::PlistValue> dictionary;
+    std::optional<int> result;
+
+    static void record(VTGsmStatusEvents event, void* context, void* const* params, int count) {
+        auto* self = static_cast<Events*>(context);
+        self->events.push_back(event);
+        if (event == VTGsmOperationStarted && count == 1) self->operation = params[0];
+        if (event == VTGsmFinished && count == 1) {
+            if (self->dictionary.has_value() || self->wantsDictionary)
+                self->dictionary = *static_cast<const fnd::PlistValue*>(params[0]);
+            else
+                self->result = *static_cast<const int*>(params[0]);
+        }
+    }
+    bool wantsDictionary = false;
+};
+
+class VTGsmKitTest : public ::testing::Test {
+  protected:
+    VTGsmKitTest() {
+        qputenv("SKL_ROOT", root_.path().toLocal8Bit());
+        QDir(root_.path()).mkpath(QStringLiteral("run/lock"));
+        QDir(root_.path()).mkpath(QStringLiteral("dev"));
+        qputenv("SKL_GSM_REGISTRATION_TIMEOUT", "60");
+        setPin(nullptr);
+        previous_ = qInstallMessageHandler(keepLog);
+    }
+    ~VTGsmKitTest() override {
+        qInstallMessageHandler(previous_);
+        if (sim_) sim_->Stop();
+        qunsetenv("SKL_ROOT");
+    }
+
+    static Personality shipped(const std::string& name) {
+        Personality personality = Personality::Load(Personality::Find(name));
+        personality.unsolicited.clear();
+        return personality;
+    }
+    void begin(Personality personality) {
+        sim_ = std::make_unique<ModemSimulator>(std::move(personality));
+        sim_->Start();
+        ASSERT_TRUE(QFile::link(QString::fromStdString(sim_->SlavePath()),
+                                root_.path() + QStringLiteral("/dev/cu.") + kDevice));
+    }
+    // Runs the event loop until `done` holds; false after 20 s.
+    bool until(const std::function<bool()>& done) {
+        QElapsedTimer guard;
+        guard.start();
+        while (!done() && guard.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    bool finished(const Events& e) {
+        return until([&] {
+            return !e.events.empty() && (e.events.back() == VTGsmFinished || e.events.back() == VTGsmSimError ||
+                                         e.events.back() == VTGsmUndefinedError || e.events.back() == VTGsmDeviceBusy ||
+                                         e.events.back() == VTGsmQuitRequest);
+        });
+    }
+    std::vector<std::string> received() const { return sim_->Received(); }
+    static long count(const std::vector<std::string>& lines, const std::string& prefix) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    }
+    // The simulator's +CPINR answer for the PIN.
+    std::string pinRetries() {
+        serialclock::Serial port;
+        port.SetSerialPort(
+            serialclock::SerialPortDescriptor::OnNode(kDevice, QString::fromStdString(sim_->SlavePath())));
+        EXPECT_TRUE(port.Open());
+        port.Write(QByteArray("AT+CPINR\r"));
+        QByteArray reply;
+        until([&] {
+            reply += port.ReadAll();
+            return reply.contains("OK");
+        });
+        const int at = reply.indexOf("+CPINR: SIM PIN,");
+        return at < 0 ? std::string() : reply.mid(at + 16, 1).toStdString();
+    }
+
+    QTemporaryDir root_;
+    int argc_ = 1;
+    char name_[16] = "VTGsmKitTest";
+    char* argv_[2] = {name_, nullptr};
+    QCoreApplication app_{argc_, argv_};
+    std::unique_ptr<ModemSimulator> sim_;
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(VTGsmKitTest, HuaweiWithItsPinComesUpAtHome) {
+    begin(shipped("huawei"));
+    setPin("1234");
+    Events e;
+    ASSERT_NE(startGroundInitEx(41, kDevice, kInit, Events::record, &e), 0);
+    ASSERT_TRUE(finished(e));
+    EXPECT_EQ(e.events, (std::vector<int>{16, 1, 14, 2, 3, 5, 7}));
+    EXPECT_NE(e.operation, nullptr);
+    EXPECT_EQ(e.result, 0);
+    const std::vector<std::string> sent = received();
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{"AT&F", "ATE1", "AT+CPIN?", "AT+CPIN=\"1234\"", "AT+CFUN=1", "AT+CREG?"}));
+    EXPECT_FALSE(isDeviceLocked(kDevice)) << "the operation gives the device access lock back";
+    std::lock_guard<std::mutex> guard(gLogMutex);
+    for (const QString& line : gLog) EXPECT_FALSE(line.contains(QStringLiteral("1234"))) << line.toStdString();
+}
+
+TEST_F(VTGsmKitTest, AWrongPinIsSentOnceUntilAnotherIsGiven) {
+    begin(shipped("huawei"));
+    setPin("4321");
+    Events first;
+    ASSERT_NE(startGroundInitEx(41, kDevice, kInit, Events::record, &first), 0);
+    ASSERT_TRUE(finished(first));
+    EXPECT_EQ(first.events, (std::vector<int>{16, 1, 14, 18}));
+    EXPECT_EQ(count(received(), "AT+CPIN="), 1);
+    EXPECT_EQ(pinRetries(), "2");
+
+    Events again;
+    ASSERT_NE(startGroundInitEx(41, kDevice, kInit, Events::record, &again), 0);
+    ASSERT_TRUE(finished(again));
+    EXPECT_EQ(again.events, (std::vector<int>{16, 1, 14, 18}));
+    EXPECT_EQ(count(received(), "AT+CPIN="), 1) << "the refused PIN is not sent again";
+
+    setPin("1234");
+    Events right;
+    ASSERT_NE(startGroundInitEx(41, kDevice, kInit, Events::record, &right), 0);
+    ASSERT_TRUE(finished(right));
+    EXPECT_EQ(right.events.back(), VTGsmFinished);
+    EXPECT_EQ(count(received(), "AT+CPIN="), 2);
+    std::lock_guard<std::mutex> guard(gLogMutex);
+    for (const QString& line : gLog)
+        EXPECT_FALSE(line.contains(QStringLiteral("4321")) || line.contains(QStringLiteral("1234")))
+            << line.toStdString();
+}
+
+TEST_F(VTGsmKitTest, NoPinForASimThatAsksGivesTheSimError) {
+    begin(shipped("huawei"));
+    Events e;
+    ASSERT_NE(startGroundInitEx(41, kDevice, kInit, Events::record, &e), 0);
+    ASSERT_TRUE(finished(e));
+    EXPECT_EQ(e.events, (std::vector<int>{16, 1, 14, 18}));
+    EXPECT_EQ(count(received(), "AT+CPIN="), 0);
+}
+
+TEST_F(VTGsmKitTest, SierraRegistersRoamingAndItsMissingCfunCountsAsOn) {
+    Personality sierra = shipped("sierra");
+    sierra.replies.erase(
+        std::remove_if(sierra.replies.begin(), sierra.replies.end(),
+                       [](const auto& rule) { return rule.pattern.find("CFUN") != std::string::npos; }),
+        sierra.replies.end());
+    begin(sierra);
+    Events e;
+    ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &e), 0);
+    ASSERT_TRUE(finished(e));
+    EXPECT_EQ(e.events, (std::vector<int>{16, 1, 14, 2, 3, 4, 7}));
+}
+
+TEST_F(VTGsmKitTest, NetworkInformationMatchesTheModem) {
+    Personality huawei = shipped("huawei");
+    huawei.sim = "READY";
+    begin(huawei);
+    Events e;
+    e.wantsDictionary = true;
+    ASSERT_NE(startGetNetworkInfoEx(41, kDevice, Events::record, &e), 0);
+    ASSERT_TRUE(finished(e));
+    EXPECT_EQ(e.events, (std::vector<int>{16, 7}));
+    ASSERT_TRUE(e.dictionary);
+    const fnd::PlistValue& info = *e.dictionary;
+    EXPECT_EQ(info.find("OperatorShortName")->stringValue(), "voda DE");
+    EXPECT_EQ(info.find("OperatorID")->intValue(), 26202);
+    EXPECT_EQ(info.find("SignalStrength")->intValue(), 48);  // csq 15: 15 x 100 / 31
+    EXPECT_EQ(info.find("NetworkStatus")->intValue(), 1);
+    EXPECT_EQ(info.find("SimNumber")->stringValue(), "262021234567891");
+    EXPECT_EQ(info.find("HomeOperatorID")->intValue(), 26202);
+    EXPECT_EQ(info.find("HomeOperatorShortName")->stringValue(), "voda DE");
+    EXPECT_EQ(info.find("BeareType")->intValue(), 2);
+    EXPECT_EQ(info.find("OstHSDPAProgr")->intValue(), 0);
+    EXPECT_EQ(info.find("Ost2GCellType")->intValue(), 0);
+}
+
+TEST_F(VTGsmKitTest, DeviceInformationCarriesFirmwareAndSerial) {
+    begin(shipped("sierra"));
+    Events e;
+    e.wantsDictionary = true;
+    ASSERT_NE(getTheDeviceInfo(12, kDevice, Events::record, &e), 0);
+    ASSERT_TRUE(finished(e));
+    ASSERT_TRUE(e.dictionary);
+    EXPECT_EQ(e.dictionary->find("SerDevOstranOidFWV")->stringValue(), "F1_0_0_8AP");
+    EXPECT_EQ(e.dictionary->find("SerDevOstranSerial")->stringValue(), "354567890123452");
+}
+
+TEST_F(VTGsmKitTest, ConnectInitSendsTheApnAndMakesNoScript) {
+    begin(shipped("sierra"));
+    const std::map<QString, QString> apn{
+        {"[LABEL_APN_LINE]", "write \"AT+CGDCONT=1,\\34IP\\34,\\34internet.t-d1.de\\34\\13\""}};
+    Events e;
+    QString script = QStringLiteral("left over");
+    ASSERT_NE(startConnectInitEx(12, kDevice, "AT&F\\13[SKL][LABEL_APN_LINE]", &apn, Events::record, &e, &script), 0);
+    ASSERT_TRUE(finished(e));
+    EXPECT_EQ(e.events, (std::vector<int>{16, 7}));
+    EXPECT_TRUE(script.isEmpty());
+    EXPECT_EQ(received(), (std::vector<std::string>{"AT&F", "AT+CGDCONT=1,\"IP\",\"internet.t-d1.de\""}));
+
+    const std::map<QString, QString> worse{{"[LABEL_APN_LINE]", "AT+CGDCONT=1,\\34IP\\34,\\34web;D*99#\\34\\13"}};
+    Events refused;
+    EXPECT_EQ(startConnectInitEx(12, kDevice, "[LABEL_APN_LINE]", &worse, Events::record, &refused, nullptr), 0);
+    EXPECT_EQ(received().size(), 2u) << "nothing is sent for an APN outside [A-Za-z0-9.-]";
+    EXPECT_TRUE(refused.events.empty());
+}
+
+TEST_F(VTGsmKitTest, ABadPinIsNeverSent) {
+    begin(shipped("huawei"));
+    setPin("12;4");
+    Events e;
+    ASSERT_NE(startGroundInitEx(41, kDevice, kInit, Events::record, &e), 0);
+    ASSERT_TRUE(finished(e));
+    EXPECT_EQ(e.events.back(), VTGsmSimError);
+    EXPECT_EQ(count(received(), "AT+CPIN="), 0);
+}
+
+TEST_F(VTGsmKitTest, AnotherProgramOnThePortMakesTheDeviceBusy) {
+    begin(shipped("sierra"));
+    serialclock::Serial other;
+    other.SetSerialPort(serialclock::SerialPortDescriptor::OnNode(kDevice, QString::fromStdString(sim_->SlavePath())));
+    ASSERT_TRUE(other.Open());
+    Events e;
+    ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &e), 0);
+    ASSERT_TRUE(finished(e));
+    EXPECT_EQ(e.events, (std::vector<int>{16, 19}));
+    EXPECT_EQ(isDeviceReady(kDevice), 1) << "a port held by a living process counts as ready";
+}
+
+TEST_F(VTGsmKitTest, AnAbsentDeviceAsksToQuitAndIsNotReady) {
+    Events e;
+    ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &e), 0);
+    ASSERT_TRUE(finished(e));
+    EXPECT_EQ(e.events, (std::vector<int>{16, 20}));
+    EXPECT_EQ(isDeviceReady(kDevice), 0);
+}
+
+TEST_F(VTGsmKitTest, ReadyWhenTheModemAnswersAt) {
+    begin(shipped("sierra"));
+    EXPECT_EQ(isDeviceReady(kDevice), 1);
+    sim_->SetSilent(true);
+    EXPECT_EQ(isDeviceReady(kDevice), 0);
+}
+
+TEST_F(VTGsmKitTest, ATimedOutSearchWaitsForContinueAndEndsWhenTerminated) {
+    qputenv("SKL_GSM_REGISTRATION_TIMEOUT", "1");
+    Personality searching = shipped("sierra");
+    searching.creg = "0,2";
+    begin(searching);
+    Events e;
+    ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &e), 0);
+    const auto timeouts = [&] { return std::count(e.events.begin(), e.events.end(), int(VTGsmRegistrationTimeout)); };
+    ASSERT_TRUE(until([&] { return timeouts() == 1; }));
+    const size_t polls = count(received(), "AT+CREG?");
+    continueGroundInit(kDevice);
+    ASSERT_TRUE(until([&] { return timeouts() == 2; }));
+    EXPECT_GT(size_t(count(received(), "AT+CREG?")), polls) << "the search went on";
+
+    ASSERT_EQ(terminateOperation(e.operation), 1);
+    ASSERT_TRUE(until([&] { return terminateOperation(e.operation) == 0; })) << "the operation ends";
+    const size_t seen = e.events.size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.events.size(), seen) << "no event after the end";
+    EXPECT_EQ(e.events.back(), VTGsmRegistrationTimeout);
+    EXPECT_FALSE(isDeviceLocked(kDevice));
+}
+
+TEST_F(VTGsmKitTest, TheLockPassesToAnotherProcessOnlyAfterRelease) {
+    ASSERT_EQ(acquireDeviceLockEx(kDevice, 0, true), 1);
+    EXPECT_TRUE(isDeviceLocked(kDevice)) << "the holder sees it locked";
+    EXPECT_EQ(acquireDeviceLockEx(kDevice, 0, true), 1) << "the holder may take it again";
+    EXPECT_EQ(unlockDeviceLock(kDevice), 1);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    qputenv("SKL_TEST_LOCK_READY_FD", QByteArray::number(ready[1]));
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=LockChild.*";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = -1;
+    ASSERT_EQ(::posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ), 0);
+    qunsetenv("SKL_TEST_LOCK_READY_FD");
+    ::close(ready[1]);
+    char byte;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the child found the lock held";
+    ::close(ready[0]);
+    EXPECT_EQ(unlockDeviceLock(kDevice), 1);
+    EXPECT_EQ(unlockDeviceLock(kDevice), 0) << "nothing more to give back";
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child took the lock within its time-out";
+    EXPECT_FALSE(isDeviceLocked(kDevice)) << "the child's end drops its lock";
+}
+
+// The other process of the case above: it finds the lock held, says so, then waits for it.
+TEST(LockChild, TakesTheLockOnceItIsReleased) {
+    const QByteArray fd = qgetenv("SKL_TEST_LOCK_READY_FD");
+    if (fd.isEmpty()) GTEST_SKIP() << "run by TheLockPassesToAnotherProcessOnlyAfterRelease";
+    EXPECT_TRUE(isDeviceLocked(kDevice));
+    EXPECT_EQ(acquireDeviceLockEx(kDevice, 0.05, false), 0);
+    const char byte = 1;
+    ASSERT_EQ(::write(fd.toInt(), &byte, 1), 1);
+    ::close(fd.toInt());
+    EXPECT_EQ(acquireDeviceLockEx(kDevice, 15, false), 1);
+}
+
+TEST_F(VTGsmKitTest, IterationNamesThePortsOfTheTableAndTheExtraOnes) {
+    begin(shipped("sierra"));
+    qputenv("SKL_EXTRA_SERIAL_PORTS", QByteArray::fromStdString(sim_->SlavePath()) + "=TestModem");
+    QStringList names;
+    const int found = devicesIteration(
+        [](void* context, void* const* params, int count) {
+            ASSERT_EQ(count, 1);
+            static_cast<QStringList*>(context)->append(QString::fromUtf8(static_cast<const char*>(params[0])));
+        },
+        &names);
+    qunsetenv("SKL_EXTRA_SERIAL_PORTS");
+    EXPECT_EQ(found, names.size());
+    EXPECT_TRUE(names.contains(QStringLiteral("TestModem")));
+}
+
+// The simulator takes "*" commands for basic ones, so this device is a pseudo-terminal that
+// the test answers itself.
+TEST_F(VTGsmKitTest, GpsModeSetAndReadBack) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    termios raw{};
+    ::tcgetattr(master, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(master, TCSANOW, &raw);
+    ASSERT_TRUE(QFile::link(QString::fromLatin1(::ptsname(master)), root_.path() + "/dev/cu." + kDevice));
+    std::vector<std::string> commands;
+    std::thread phone([&] {
+        std::string line;
+        char c;
+        QElapsedTimer guard;
+        guard.start();
+        while (commands.size() < 2 && guard.elapsed() < 20000) {
+            if (::read(master, &c, 1) != 1) {  // no one has the port open between the commands
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            if (c != '\r') {
+                line += c;
+                continue;
+            }
+            commands.push_back(line);
+            const std::string reply = line == "AT*E2GPSCTL?" ? "\r\n*E2GPSCTL: 3,5,0\r\n\r\nOK\r\n" : "\r\nOK\r\n";
+            (void)!::write(master, reply.data(), reply.size());
+            line.clear();
+        }
+    });
+    CoreCommandBuilder builder;
+    builder.createCmd(CoreCommandBuilder::SetGpsMode);
+    builder.setGpsMode(2);
+    EXPECT_TRUE(builder.executeCommand(kDevice, 5119, 2));
+    builder.createCmd(CoreCommandBuilder::ReadGpsMode);
+    EXPECT_TRUE(builder.executeCommand(kDevice, 5119, 2));
+    phone.join();
+    ::close(master);
+    EXPECT_EQ(builder.getGpsMode(), 3);
+    EXPECT_EQ(commands, (std::vector<std::string>{"AT*E2GPSCTL=2,2,0", "AT*E2GPSCTL?"}));
+    EXPECT_FALSE(isDeviceLocked(kDevice));
+}
+
+TEST_F(VTGsmKitTest, PowerOffSwitchesTheRadioOff) {
+    begin(shipped("huawei"));
+    ASSERT_NE(startPowerOffDeviceEx(41, kDevice, nullptr, nullptr), 0);
+    EXPECT_TRUE(sim_->WaitForReceived(1, std::chrono::seconds(10)));
+    EXPECT_EQ(received(), (std::vector<std::string>{"AT+CFUN=0"}));
+}
+
+}  // namespace
