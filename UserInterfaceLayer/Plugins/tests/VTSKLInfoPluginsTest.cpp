@@ -32,6 +32,8 @@ const Identity plugins[] = {
     {"VTSKLActivityMonitorPlugin", "74F582C3-4FD5-4B79-8039-F0ADFF0267C9", 50, "SKL Activity Monitor", "sklactivitymonitor",
      {"contentBox", "curUploadSpeedTextField", "curDownSpeedTextField", "peakUploadSpeedTextField",
       "peakDownSpeedTextField", "activityControlView"}},
+    {"VTSKLSignalInfoPlugin", "F8094CEC-DC0D-4DD1-8CDE-FCB593EF5C54", 0, "SKL Signal Info", "sklsignalinfo",
+     {"providerTextField", "protocolTextField", "signalProgress", "contentBox", "networkImage", "deviceImage"}},
     {"VTSKLTimerPlugin", "95E2BEB2-6BB5-11DA-A6B4-0003939E0248", 100, "SKL Timer", "skltimermonitor",
      {"contentBox", "timeTextField", "upTextField", "downTextField", "totalTextField"}},
     {"VTSKLSessionInfoPlugin", "F5350BA8-FD1A-11DA-AB18-000A95C7CBF8", 100, "SKL Last Session Statistics", "skl_session_info",
@@ -71,7 +73,7 @@ TEST_F(InfoPlugins, EachBundleGivesItsIdentityAndBuildsItsViewOnce) {
         EXPECT_EQ(plugin->getOrder(), id.order);
         EXPECT_EQ(plugin->getTitle(), QString::fromLatin1(id.title));
         EXPECT_EQ(plugin->getPluginVersion(), 8192u);
-        EXPECT_EQ(plugin->getServices(), std::nullopt);
+        EXPECT_EQ(plugin->getServices(), id.order == 0 ? std::optional(QList<unsigned>{3}) : std::nullopt);
         auto* view = qobject_cast<QWidget*>(plugin->getMainView());
         ASSERT_TRUE(view);
         EXPECT_EQ(view->objectName(), "mainView");
@@ -124,7 +126,7 @@ TEST_F(InfoPlugins, TheHostsOrderIsActivityAndPeriodsBeforeTimerAndSession) {
     std::stable_sort(loaded.begin(), loaded.end(), [](auto* a, auto* b) { return a->compareByOrder(*b) < 0; });
     QStringList titles;
     for (VTSKLAbstractPlugin* plugin : loaded) titles.append(*plugin->getTitle());
-    EXPECT_EQ(titles, (QStringList{"SKL Periods Statistics", "SKL Activity Monitor", "SKL Timer",
+    EXPECT_EQ(titles, (QStringList{"SKL Signal Info", "SKL Periods Statistics", "SKL Activity Monitor", "SKL Timer",
                                    "SKL Last Session Statistics"}));
 }
 
