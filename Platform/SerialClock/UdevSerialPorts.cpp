@@ -53,8 +53,9 @@ QString Numbered(const QString& name, const QString& sysname, const char* prefix
     return number == QLatin1String("0") || number.isEmpty() ? name : name + number;
 }
 
-// What one tty device is, or an empty name when it is not a port we list.
-QString NameOf(udev_device* tty, const SerialPortNames& names) {
+}  // namespace
+
+QString UdevSerialPorts::PortName(udev_device* tty, const SerialPortNames& names) {
     const QString sysname = Text(udev_device_get_sysname(tty));
     if (sysname.startsWith(QLatin1String("rfcomm")))
         return Numbered(QStringLiteral("Bluetooth-Modem"), sysname, "rfcomm");
@@ -83,8 +84,6 @@ QString NameOf(udev_device* tty, const SerialPortNames& names) {
     return {};  // a console, a built-in UART or a virtual terminal
 }
 
-}  // namespace
-
 std::vector<SerialPortDescriptor> UdevSerialPorts::List(const SerialPortNames& names) {
     std::vector<SerialPortDescriptor> ports;
     std::unique_ptr<udev, UdevDeleter> context(udev_new());
@@ -100,7 +99,7 @@ std::vector<SerialPortDescriptor> UdevSerialPorts::List(const SerialPortNames& n
         std::unique_ptr<udev_device, UdevDeleter> tty(
             udev_device_new_from_syspath(context.get(), udev_list_entry_get_name(entry)));
         if (!tty || !udev_device_get_devnode(tty.get())) continue;
-        const QString name = SerialPortNames::Sanitise(NameOf(tty.get(), names));
+        const QString name = SerialPortNames::Sanitise(PortName(tty.get(), names));
         if (name.isEmpty()) continue;
         ports.push_back(SerialPortDescriptor::OnNode(name, Text(udev_device_get_devnode(tty.get()))));
     }

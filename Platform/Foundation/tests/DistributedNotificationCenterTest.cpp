@@ -1,0 +1,72 @@
+// Distributed notifications on the private session bus of the test run.
+#include "DistributedNotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using fnd::DistributedNotificationCenter;
+
+bool runQtUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return condition();
+}
+
+struct Heard {
+    QString observer, name, object;
+};
+
+TEST(DistributedNotificationCenter, ObserversHearWhatMatchesTheirNameAndObjectFromAnyProgram) {
+    int argc = 1;
+    char name[] = "DistributedNotificationCenterTest";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto& center = DistributedNotificationCenter::defaultCenter();
+    std::vector<Heard> heard;
+    auto note = [&](const char* who) {
+        return [&heard, who](const QString& n, const QString& o) { heard.push_back({who, n, o}); };
+    };
+    center.addObserver("VTSKLPrefsChangedNotification", "skerrylink_prefs", note("prefs"));
+    const int anyObject = center.addObserver("VTSKLConnectionStartedNotification", "", note("started"));
+    center.addObserver("", "", note("all"));
+
+    // Another program posts on the bus; then this one.
+    ASSERT_EQ(
+        QProcess::execute("gdbus", {"emit", "--session", "--object-path", DistributedNotificationCenter::kPath,
+                                    "--signal", QString(DistributedNotificationCenter::kInterface) + ".Notification",
+                                    "VTSKLPrefsChangedNotification", "skerrylink_prefs"}),
+        0);
+    ASSERT_TRUE(runQtUntil([&] { return heard.size() == 2; }));
+    ASSERT_TRUE(center.postNotification("VTSKLPrefsChangedNotification", "other"));
+    ASSERT_TRUE(center.postNotification("VTSKLConnectionStartedNotification", "skerrylink_app"));
+    ASSERT_TRUE(runQtUntil([&] { return heard.size() == 5; }));
+    center.removeObserver(anyObject);
+    ASSERT_TRUE(center.postNotification("VTSKLConnectionStartedNotification"));
+    ASSERT_TRUE(runQtUntil([&] { return heard.size() == 6; }));
+
+    const std::vector<std::array<const char*, 3>> expected = {
+        {"prefs", "VTSKLPrefsChangedNotification", "skerrylink_prefs"},
+        {"all", "VTSKLPrefsChangedNotification", "skerrylink_prefs"},
+        {"all", "VTSKLPrefsChangedNotification", "other"},
+        {"started", "VTSKLConnectionStartedNotification", "skerrylink_app"},
+        {"all", "VTSKLConnectionStartedNotification", "skerrylink_app"},
+        {"all", "VTSKLConnectionStartedNotification", ""},
+    };
+    ASSERT_EQ(heard.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(heard[i].observer, expected[i][0]) << i;
+        EXPECT_EQ(heard[i].name, expected[i][1]) << i;
+        EXPECT_EQ(heard[i].object, expected[i][2]) << i;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#include "VTAnimation.h"
+
+#include "SerialClock/Clock.h"
+
+void VTAnimation::startAnimation() {
+    animating = true;
+    _animateWithBlocking();
+    animating = false;
+}
+
+void VTAnimation::_animateWithBlocking() {
+    const double p = fps * _duration;
+    const long frames = p < 1.0 ? 0 : static_cast<long>(p);
+    serialclock::Clock& clock = serialclock::Clock::Active();
+    for (long i = 1; i <= frames; ++i) {
+        const qint64 deadline = clock.Microseconds() + static_cast<qint64>(1e6 / fps);
+        setCurrentProgress(i == frames ? 1.0 : i / p);
+        const qint64 remaining = deadline - clock.Microseconds();
+        if (remaining > 0) clock.Wait((remaining + 999) / 1000);
+    }
+}

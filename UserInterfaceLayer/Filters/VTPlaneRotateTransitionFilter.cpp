@@ -1,0 +1,156 @@
+#include "VTPlaneRotateTransitionFilter.h"
+
+#include "NSException.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr int kTextureSides[] = {32, 64, 128, 256, 512, 1024};
+
+struct Corner {
+    double x, y, s, t;  // plane corner and its texture coordinates
+};
+}  // namespace
+
+QImage VTPlaneRotateTransitionFilter::input(const QString& key) const {
+    const QVariant value = properties.value(key);
+    if (!value.canConvert<QImage>())
+        fnd::NSException::raise("Fatal error. Invalid filter parameter: " + key.toStdString() + ".");
+    return value.value<QImage>();
+}
+
+QSize VTPlaneRotateTransitionFilter::scaleTextureImage(const QSize& size) {
+    const double ratio = size.height() > 0 ? double(size.width()) / size.height() : 0.0;
+    double best = 100.0;
+    QSize found;
+    for (int w : kTextureSides) {
+        if (w < size.width()) continue;
+        for (int h : kTextureSides) {
+            if (h < size.height()) continue;
+            const double difference = std::fabs(ratio - double(w / h));
+            if (difference < best) {
+                best = difference;
+                found = QSize(w, h);
+            }
+        }
+    }
+    if (found.isEmpty()) throw fnd::NSException("NSExpeption", "Invalid texture size.");
+    return found;
+}
+
+QImage VTPlaneRotateTransitionFilter::textureOf(const QString& key) const {
+    const QImage picture = input(key);
+    return picture.scaled(scaleTextureImage(picture.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QWidget* VTPlaneRotateTransitionFilter::getView() {
+    if (auto* view = qobject_cast<QWidget*>(properties.value(QStringLiteral("filterOutputView")).value<QObject*>()))
+        return view;
+    const QImage picture = input(QStringLiteral("inputImage"));
+    auto* window = new QWidget(nullptr, Qt::FramelessWindowHint);
+    window->resize(picture.size());
+    setValue(QVariant::fromValue<QObject*>(window), QStringLiteral("filterOffScreenWindow"));
+    setValue(QVariant::fromValue<QObject*>(window), QStringLiteral("filterOutputView"));
+    connect(this, &QObject::destroyed, window, &QObject::deleteLater);
+    return window;
+}
+
+void VTPlaneRotateTransitionFilter::setupScene() {
+    shapeSize = 1.0f;
+    inSize = input(QStringLiteral("inputImage")).size();
+    shapeHeight = 1.0f;
+    shapeWidth = inSize.height() > 0 ? float(inSize.width() / inSize.height()) : 0.0f;
+    resetCamera();
+    frontTexture = textureOf(QStringLiteral("inputImage"));
+    backTexture = textureOf(QStringLiteral("finalImage"));
+    sceneReady = true;
+}
+
+void VTPlaneRotateTransitionFilter::resetCamera() {
+    cam.aperture = 40.0;
+    cam.rotPoint = {};
+    cam.viewPos = {0, 0, -shapeWidth / 2.0};
+    cam.mainZPos = cam.viewPos.z;
+    cam.viewDir = {0, 0, -cam.viewPos.z};
+    cam.viewUp = {0, 1, 0};
+    cam.viewWidth = cam.viewHeight = 0;
+}
+
+void VTPlaneRotateTransitionFilter::resetCameraWithZPos(float z) {
+    cam.viewPos.z = z;
+    cam.viewDir.z = -z;
+    cam.viewWidth = cam.viewHeight = 0;
+}
+
+std::pair<double, double> VTPlaneRotateTransitionFilter::getFrameParams() const {
+    const QVariant time = properties.value(QStringLiteral("inputTime"));
+    if (!time.isValid()) fnd::NSException::raise("Fatal error. Invalid filter parameter: inputTime.");
+    const double t = time.toDouble();
+    double offset = -0.25;
+    if (t < 0.17)
+        offset = -t * 1.4705882352941175;
+    else if (t > 0.89)
+        offset = -(0.25 - (t - 0.89) * 2.272727272727273);
+    return {180.0 * t, offset};
+}
+
+QImage VTPlaneRotateTransitionFilter::frameImage() {
+    if (!sceneReady) setupScene();
+    const auto [angle, offset] = getFrameParams();
+    resetCameraWithZPos(float(cam.mainZPos + offset));
+    cam.viewWidth = int(inSize.width());
+    cam.viewHeight = int(inSize.height());
+
+    QImage frame(cam.viewWidth, cam.viewHeight, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(QColor(255, 255, 255, 0));
+    const bool front = !(angle >= 90.0 && angle <= 180.0);
+    const QImage& texture = front ? frontTexture : backTexture;
+    // Plane corners in drawing order, with the texture coordinates of each side.
+    const double W = shapeWidth, H = shapeHeight;
+    const double t0 = front ? 0.0 : 1.0, t1 = 1.0 - t0;
+    const Corner corners[4] = {{0, H, 1.0, t0}, {0, 0, 1.0, t1}, {W, 0, 0.0, t1}, {W, H, 0.0, t0}};
+    const double aspect = double(cam.viewWidth) / cam.viewHeight;
+    const double fovy = (aspect > 1.0 ? cam.aperture : cam.aperture / aspect) * M_PI / 180.0;
+    const double focal = 1.0 / std::tan(fovy / 2.0);
+    const double nearPlane = std::max(0.1, -0.2 * shapeSize - cam.viewPos.z);
+    const double radians = angle * M_PI / 180.0;
+
+    QPolygonF source, target;
+    for (const Corner& c : corners) {
+        const double x = c.x - W / 2.0, y0 = c.y - H / 2.0;
+        const double y = y0 * std::cos(radians), z = y0 * std::sin(radians);
+        const double depth = z - cam.viewPos.z;
+        if (depth < nearPlane) return frame;
+        // The camera looks along +z with y up, so the scene's x runs right to left on screen.
+        const double ndcX = focal / aspect * -x / depth, ndcY = focal * y / depth;
+        target << QPointF((ndcX + 1.0) / 2.0 * cam.viewWidth, (1.0 - ndcY) / 2.0 * cam.viewHeight);
+        source << QPointF(c.s * texture.width(), c.t * texture.height());
+    }
+    QTransform transform;
+    if (!QTransform::quadToQuad(source, target, transform)) return frame;
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(transform);
+    painter.drawImage(QPointF(0, 0), texture);
+    return frame;
+}
+
+void VTPlaneRotateTransitionFilter::render() {
+    QWidget* view = getView();
+    const QImage frame = frameImage();
+    QPainter painter(view);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), frame);
+}
+
+void VTPlaneRotateTransitionFilter::clear() {
+    sceneReady = false;
+    frontTexture = QImage();
+    backTexture = QImage();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// One frame of a card turn: the picture "inputImage" turns over about its horizontal centre line,
+// top edge away from the viewer, and shows "finalImage" on its back. The frame for "inputTime"
+// (0 to 1) is drawn over "filterOutputView". The plane, camera and projection are those of a
+// perspective scene; the plane is drawn with a projective transform of the painter.
+#include "VTImageFilter.h"
+
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+#include <QWidget>
+
+#include <utility>
+
+class VTPlaneRotateTransitionFilter : public VTImageFilter {
+    Q_OBJECT
+  public:
+    struct Vector {
+        double x = 0, y = 0, z = 0;
+    };
+    struct Camera {
+        Vector viewPos, viewDir, viewUp, rotPoint;
+        double aperture = 0;
+        int viewWidth = 0, viewHeight = 0;
+        double mainZPos = 0;
+    };
+
+    using VTImageFilter::VTImageFilter;
+    ~VTPlaneRotateTransitionFilter() override { clear(); }
+
+    // Paints the frame for the current "inputTime" on the output view; called from its paint event.
+    void render() override;
+    // The frame for the current "inputTime" as a picture of the input image's size.
+    QImage frameImage();
+    // Gives up the scene: the next render builds it again.
+    void clear();
+
+    QWidget* getView();
+    // The rotation angle in degrees and the camera's z offset for the current "inputTime".
+    std::pair<double, double> getFrameParams() const;
+    // The power-of-two size (32 to 1024 a side) a picture of this size is scaled to.
+    static QSize scaleTextureImage(const QSize& size);
+    void resetCamera();
+    void resetCameraWithZPos(float z);
+    const Camera& camera() const { return cam; }
+
+  private:
+    void setupScene();
+    QImage textureOf(const QString& key) const;
+    QImage input(const QString& key) const;
+
+    bool sceneReady = false;
+    float shapeSize = 1.0f;
+    QImage frontTexture;
+    QImage backTexture;
+    Camera cam;
+    float shapeWidth = 0;
+    float shapeHeight = 0;
+    QSizeF inSize;
+};

@@ -1,0 +1,128 @@
+// The card turn's frames as pictures, its frame parameters and its texture sizes.
+#include "GuiTestApp.h"
+#include "NSException.h"
+#include "VTPlaneRotateTransitionFilter.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Four quadrants of distinct colours, so a picture shown upside down or mirrored is told apart.
+QImage quadrants(QSize size, QColor topLeft, QColor topRight, QColor bottomLeft, QColor bottomRight) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const int w = size.width() / 2, h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, topLeft);
+    painter.fillRect(w, 0, size.width() - w, h, topRight);
+    painter.fillRect(0, h, w, size.height() - h, bottomLeft);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, bottomRight);
+    return image;
+}
+
+QColor at(const QImage& image, double fx, double fy) {
+    return image.pixelColor(int(fx * image.width()), int(fy * image.height()));
+}
+
+class VTPlaneRotateTransitionFilterTest : public appkittest::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        filter.setValue(quadrants({300, 100}, Qt::red, Qt::green, Qt::blue, Qt::yellow), "inputImage");
+        filter.setValue(quadrants({300, 100}, Qt::cyan, Qt::magenta, Qt::black, Qt::gray), "finalImage");
+    }
+    QImage frameAt(double t) {
+        filter.setValue(t, "inputTime");
+        return filter.frameImage();
+    }
+    VTPlaneRotateTransitionFilter filter;
+};
+
+TEST_F(VTPlaneRotateTransitionFilterTest, TheFrontShowsUprightAtTheStartNearlyNothingHalfwayAndTheBackUprightAtTheEnd) {
+    const QImage start = frameAt(0.0);
+    ASSERT_EQ(QSize(300, 100), start.size());
+    EXPECT_EQ(QColor(Qt::red), at(start, 0.25, 0.25));
+    EXPECT_EQ(QColor(Qt::green), at(start, 0.75, 0.25));
+    EXPECT_EQ(QColor(Qt::blue), at(start, 0.25, 0.75));
+    EXPECT_EQ(QColor(Qt::yellow), at(start, 0.75, 0.75));
+    EXPECT_EQ(0, at(start, 0.01, 0.01).alpha()) << "the plane at rest leaves a margin";
+    EXPECT_DOUBLE_EQ(-1.5, filter.camera().viewPos.z);
+
+    const QImage half = frameAt(0.5);
+    int drawn = 0;
+    for (int y = 0; y < half.height(); ++y)
+        for (int x = 0; x < half.width(); ++x) drawn += half.pixelColor(x, y).alpha() > 0;
+    EXPECT_LT(drawn, half.width() * half.height() / 50);
+    EXPECT_DOUBLE_EQ(-1.75, filter.camera().viewPos.z);
+
+    const QImage end = frameAt(1.0);
+    EXPECT_EQ(QColor(Qt::cyan), at(end, 0.25, 0.25));
+    EXPECT_EQ(QColor(Qt::magenta), at(end, 0.75, 0.25));
+    EXPECT_EQ(QColor(Qt::black), at(end, 0.25, 0.75));
+    EXPECT_EQ(QColor(Qt::gray), at(end, 0.75, 0.75));
+    EXPECT_NEAR(-1.5, filter.camera().viewPos.z, 1e-6);
+}
+
+TEST_F(VTPlaneRotateTransitionFilterTest, FrameParametersBackTheCameraAwayHoldAndComeBack) {
+    // clang-format off
+    const struct { double t; double angle; double offset; } cases[] = {
+        {0.0,  0.0,   0.0},
+        {0.1,  18.0, -0.1 * 1.4705882352941175},
+        {0.17, 30.6, -0.25},
+        {0.5,  90.0, -0.25},
+        {0.89, 160.2, -0.25},
+        {0.95, 171.0, -(0.25 - 0.06 * 2.272727272727273)},
+        {1.0,  180.0, 0.0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        filter.setValue(c.t, "inputTime");
+        const auto [angle, offset] = filter.getFrameParams();
+        EXPECT_NEAR(c.angle, angle, 1e-9) << c.t;
+        EXPECT_NEAR(c.offset, offset, 1e-9) << c.t;
+    }
+}
+
+TEST_F(VTPlaneRotateTransitionFilterTest, TexturesArePowersOfTwoChosenByTheIntegerQuotient) {
+    // clang-format off
+    const struct { QSize picture; QSize texture; } cases[] = {
+        {{300, 100},  {512, 128}},
+        {{32, 32},    {32, 32}},
+        {{100, 300},  {128, 512}},
+        {{1024, 600}, {1024, 1024}},
+        {{33, 10},    {128, 32}},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(c.texture, VTPlaneRotateTransitionFilter::scaleTextureImage(c.picture)) << c.picture.width();
+    try {
+        VTPlaneRotateTransitionFilter::scaleTextureImage({1025, 100});
+        FAIL() << "no exception";
+    } catch (const fnd::NSException& e) {
+        EXPECT_EQ("NSExpeption", e.name());
+        EXPECT_EQ("Invalid texture size.", e.reason());
+    }
+}
+
+TEST_F(VTPlaneRotateTransitionFilterTest, MissingInputsAndTheBaseRenderRaise) {
+    VTPlaneRotateTransitionFilter bare;
+    bare.setValue(filter.valueForKey("inputImage"), "inputImage");
+    bare.setValue(filter.valueForKey("finalImage"), "finalImage");
+    EXPECT_THROW(bare.frameImage(), fnd::NSException);
+    try {
+        bare.getFrameParams();
+    } catch (const fnd::NSException& e) {
+        EXPECT_EQ("Fatal error. Invalid filter parameter: inputTime.", e.reason());
+    }
+    VTImageFilter base;
+    try {
+        base.render();
+        FAIL() << "no exception";
+    } catch (const fnd::NSException& e) {
+        EXPECT_EQ("NSException", e.name());
+        EXPECT_EQ("[VTImageFilter render] should be overrided by child class", e.reason());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "VTSKLPluginsContainerManager.h"
+
+#include "VTSKLAbstractPlugin.h"
+#include "VTSKLPluginLocator.h"
+#include "VTSKLPluginsContainerView.h"
+
+#include <QWidget>
+
+VTSKLPluginsContainerManager::VTSKLPluginsContainerManager(VTSKLPluginsContainerView* view, VTSKLSurfacesHost* host)
+    : containerView(view), surfacesHost(host) {
+    containerView->setContainerManager(this);
+}
+
+QString VTSKLPluginsContainerManager::titleOfSurface(int surface) {
+    return surface == 1 || surface == 2 ? QStringLiteral("pluginscontainer.Surface%1").arg(surface) : QString();
+}
+
+void VTSKLPluginsContainerManager::dropPluginToSurface(VTSKLAbstractPlugin* plugin, int surface) {
+    if (!titleOfSurface(surface).isEmpty()) plugin->setProperty(titleOfSurface(surface), QStringLiteral("yes"));
+}
+
+void VTSKLPluginsContainerManager::removePluginFromSurface(VTSKLAbstractPlugin* plugin, int surface) {
+    if (!titleOfSurface(surface).isEmpty()) plugin->setProperty(titleOfSurface(surface), QStringLiteral("no"));
+}
+
+void VTSKLPluginsContainerManager::switchToSurface(int surface, bool update) {
+    const bool shownBefore = currSurface != 0;
+    currSurface = surface;
+    if (shownBefore) clearContainer();
+    packSurfaceWithTitle(titleOfSurface(surface), containerView);
+    if (update) updatePluginsConnectedToSurfaceWithTitle(titleOfSurface(surface));
+}
+
+void VTSKLPluginsContainerManager::changeSurfaceWithUpdate(bool update) {
+    switchToSurface(currSurface != 1 ? 1 : 2, update);
+}
+
+void VTSKLPluginsContainerManager::startSwitchingToSurface(int surface) {
+    if (surface != currSurface) containerView->switchContent();
+}
+
+QString VTSKLPluginsContainerManager::testChangeSurface() const { return titleOfSurface(currSurface == 1 ? 2 : 1); }
+
+void VTSKLPluginsContainerManager::packSurfaceWithTitle(const QString& title, QWidget* target) {
+    if (title.isEmpty() || !pluginsLocator || !pluginsLocator->getIterator()) return;
+    int x = 0;
+    for (VTSKLAbstractPlugin* plugin : *pluginsLocator->getIterator()) {
+        if (plugin->getProperty(title).toString() != QStringLiteral("yes")) continue;
+        auto* view = qobject_cast<QWidget*>(plugin->getMainView());
+        if (!view) continue;
+        view->setParent(target);
+        view->move(x, target->height() - view->height());  // on the bottom edge
+        view->show();
+        x += view->width();
+    }
+}
+
+void VTSKLPluginsContainerManager::clearContainer() {
+    // The plug-ins own their views: they leave the container but stay alive.
+    for (QWidget* child : containerView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setParent(nullptr);
+    }
+}
+
+void VTSKLPluginsContainerManager::updatePluginsConnectedToSurfaceWithTitle(const QString& title) {
+    if (title.isEmpty() || !pluginsLocator || !pluginsLocator->getIterator()) return;
+    for (VTSKLAbstractPlugin* plugin : *pluginsLocator->getIterator())
+        if (plugin->getProperty(title).toString() == QStringLiteral("yes")) plugin->update();
+}
+
+void VTSKLPluginsContainerManager::updateSurfacePlugins() {
+    updatePluginsConnectedToSurfaceWithTitle(titleOfSurface(currSurface));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Which plug-in belongs to which surface of the main window's container (1: not connected,
+// 2: connected), and the packing of one surface's views into the container.
+#include <QObject>
+#include <QString>
+
+class QWidget;
+class VTSKLAbstractPlugin;
+class VTSKLPluginLocator;
+class VTSKLPluginsContainerView;
+class VTSKLSurfacesHost;
+
+class VTSKLPluginsContainerManager : public QObject {
+    Q_OBJECT
+  public:
+    VTSKLPluginsContainerManager(VTSKLPluginsContainerView* view, VTSKLSurfacesHost* host);
+
+    void configure(VTSKLPluginLocator* locator) { pluginsLocator = locator; }
+    static void dropPluginToSurface(VTSKLAbstractPlugin* plugin, int surface);
+    static void removePluginFromSurface(VTSKLAbstractPlugin* plugin, int surface);
+    void switchToSurface(int surface, bool update);
+    void changeSurfaceWithUpdate(bool update);
+    void startSwitchingToSurface(int surface);
+    QString testChangeSurface() const;
+    void packSurfaceWithTitle(const QString& title, QWidget* target);
+    void clearContainer();
+    void updatePluginsConnectedToSurfaceWithTitle(const QString& title);
+    void updateSurfacePlugins();
+    void animate() {}
+
+    int currentSurface() const { return currSurface; }
+    VTSKLSurfacesHost* host() const { return surfacesHost; }
+    // "pluginscontainer.Surface1" or "pluginscontainer.Surface2"; empty for other numbers.
+    static QString titleOfSurface(int surface);
+
+  private:
+    VTSKLPluginsContainerView* containerView;
+    VTSKLPluginLocator* pluginsLocator = nullptr;
+    int currSurface = 0;
+    VTSKLSurfacesHost* surfacesHost;
+};

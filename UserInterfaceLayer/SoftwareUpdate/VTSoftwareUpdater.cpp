@@ -1,0 +1,137 @@
+#include "VTSoftwareUpdater.h"
+
+#include "AtomicReplacement.h"
+#include "NSException.h"
+#include "PropertyList.h"
+#include "SerialClock/Timer.h"
+#include "StandardFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+constexpr int kConditionRetries = 10;
+constexpr qint64 kRetryDelayMs = 2000;
+
+void log(const QString& text, int type) { SDUploadAction::updaterLog(text, type); }
+}  // namespace
+
+VTSoftwareUpdater::VTSoftwareUpdater(VTUpdateEngine& engine, SoftwareDetails& details)
+    : updaterExt(engine), details(details) {}
+
+VTSoftwareUpdater::~VTSoftwareUpdater() = default;
+
+void VTSoftwareUpdater::setUploadTarget(const std::optional<QString>& uploadHost,
+                                        const std::optional<QString>& uploadPath) {
+    host = uploadHost;
+    path = uploadPath;
+}
+
+QString VTSoftwareUpdater::updateStateFilename() {
+    const std::string state =
+        fnd::environmentSetting("XDG_STATE_HOME", QDir::homePath().toStdString() + "/.local/state");
+    return QString::fromStdString(state) + QStringLiteral("/skerrylink/UpdateState.plist");
+}
+
+void VTSoftwareUpdater::writeUpdateStateFile(int state) {
+    const QString file = updateStateFilename();
+    QDir().mkpath(QFileInfo(file).path());
+    const fnd::PlistValue contents(fnd::PlistValue::Dictionary{{"UpdateState", state}});
+    if (!posixfile::replaceFile(file.toStdString(), contents.toXml(), 0644))
+        log(QStringLiteral("Can't write the update state file %1").arg(file), 2);
+}
+
+void VTSoftwareUpdater::removeUpdateStateFile() { QFile::remove(updateStateFilename()); }
+
+int VTSoftwareUpdater::lookupUpdateStateFile() {
+    const std::optional<fnd::PlistValue> contents = fnd::PlistValue::readFile(updateStateFilename().toStdString());
+    const fnd::PlistValue* state = contents ? contents->find("UpdateState") : nullptr;
+    return state ? int(state->intValue()) : 0;
+}
+
+void VTSoftwareUpdater::startCheck(bool manual, bool resetSettings) {
+    if (resetSettings) updaterExt.resetToDefaults();
+    updaterExt.setUpdateController(this);
+    updaterExt.checkForUpdates(manual);
+}
+
+void VTSoftwareUpdater::checkForUpdates() { startCheck(true, lookupUpdateStateFile() == 0); }
+
+void VTSoftwareUpdater::applicationReachedUpdateCondition() {
+    startCheck(false, lookupUpdateStateFile() == 0);
+    retries = kConditionRetries;
+}
+
+void VTSoftwareUpdater::checkForUpdateIfFirstStart() {
+    const int state = lookupUpdateStateFile();
+    if (state != 0 && state != 1) return;
+    startCheck(false, true);
+    retries = 1;
+}
+
+void VTSoftwareUpdater::checkForUpdatesTriggered() {
+    writeUpdateStateFile(2);
+    uploadSoftwareDetails();
+}
+
+void VTSoftwareUpdater::uploadSoftwareDetails() {
+    action = std::make_unique<SDUploadAction>(host, path, details);
+    action->setDelegate(this);
+    try {
+        action->beginAction();
+    } catch (const fnd::NSException& e) {
+        log(QString::fromStdString(e.reason()), 2);
+        updaterExt.abandonUpdate();
+    }
+}
+
+void VTSoftwareUpdater::endWithDataDictionary(const std::optional<fnd::PlistValue>& reply) {
+    if (!reply) {
+        log(QStringLiteral("Server response is null"), 2);
+        updaterExt.abandonUpdate();
+        return;
+    }
+    const fnd::PlistValue* url = reply->find("updateApplCastURL");
+    const fnd::PlistValue* type = reply->find("updateType");
+    const fnd::PlistValue* restart = reply->find("restartAppAfterInstallerFinished");
+    const fnd::PlistValue* installer = reply->find("installerBundleName");
+    int updateType = 0;
+    if (!type) {
+        log(QStringLiteral("Can't determine update type"), 1);
+    } else {
+        updateType = int(type->intValue());
+        if (updateType == 1) log(QStringLiteral("Server responds that a mandatory update is available..."), 0);
+        if (updateType == 2) log(QStringLiteral("Server responds that a standard update is available..."), 0);
+    }
+    if (!url || !url->isString()) {
+        log(QStringLiteral("Can't find app cast url string in server response"), 2);
+        updaterExt.abandonUpdate();
+        return;
+    }
+    const QString appcast = QString::fromStdString(url->stringValue());
+    log(QStringLiteral("Continue update with application's cast url: %1").arg(appcast), 0);
+    updaterExt.continueUpdate(appcast, updateType, restart && restart->intValue() != 0,
+                              installer && installer->isString()
+                                  ? std::optional<QString>(QString::fromStdString(installer->stringValue()))
+                                  : std::nullopt);
+}
+
+void VTSoftwareUpdater::errorOccured() {
+    log(QStringLiteral("Can't upload software details"), 2);
+    updaterExt.abandonUpdate();
+    if (--retries > 0) {
+        retryTimer = std::make_unique<serialclock::Timer>();
+        retryTimer->SetPeriod(kRetryDelayMs);
+        retryTimer->SetAction([this] { updaterExt.checkForUpdates(true); });
+        retryTimer->SetMode(serialclock::Timer::ModeSingle);
+    }
+    removeUpdateStateFile();
+}
+
+void VTSoftwareUpdater::updateStateFile() {
+    const int state = lookupUpdateStateFile();
+    if (state == 1) removeUpdateStateFile();
+    if (state == 2) writeUpdateStateFile(3);
+    QCoreApplication::quit();
+}

@@ -1,0 +1,140 @@
+// The updater with the real upload against the loopback HTTPS server; the update engine is a
+// recording stand-in that triggers the check as the engine does.
+#include "HttpsTestServer.h"
+#include "SerialClock/Clock.h"
+#include "SoftwareDetails.h"
+#include "VTSoftwareUpdater.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingEngine : public VTUpdateEngine {
+  public:
+    void resetToDefaults() override { calls.append("reset"); }
+    void setUpdateController(VTSoftwareUpdater* updater) override { controller = updater; }
+    void checkForUpdates(bool manual) override {
+        calls.append(manual ? "check manual" : "check automatic");
+        // The state file as the engine's trigger finds it.
+        controller->checkForUpdatesTriggered();
+        statesAtTrigger.append(VTSoftwareUpdater::lookupUpdateStateFile());
+    }
+    bool updateInProgress() override { return false; }
+    void continueUpdate(const QString& url, int type, bool restart, const std::optional<QString>& installer) override {
+        calls.append(
+            QStringLiteral("continue %1 %2 %3 %4").arg(url).arg(type).arg(restart).arg(installer.value_or("-")));
+    }
+    void abandonUpdate() override { calls.append("abandon"); }
+    bool finished() const {
+        return !calls.isEmpty() && (calls.last().startsWith("continue") || calls.last() == "abandon");
+    }
+
+    VTSoftwareUpdater* controller = nullptr;
+    QStringList calls;
+    QList<int> statesAtTrigger;
+};
+
+class VTSoftwareUpdaterTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { HttpsTestServer::ensureApplication(); }
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        setenv("XDG_STATE_HOME", (dir.path() + "/state").toUtf8().constData(), 1);
+        ASSERT_TRUE(server.start(dir.path() + "/server"));
+        updater.setUploadTarget(server.host(), QString("/sd/update.php"));
+    }
+    void TearDown() override { unsetenv("XDG_STATE_HOME"); }
+    void waitForEngine() {
+        ASSERT_TRUE(HttpsTestServer::runUntil([this] { return engine.finished(); }));
+    }
+
+    QTemporaryDir dir;
+    HttpsTestServer server;
+    SoftwareDetails details{std::nullopt, nullptr};
+    RecordingEngine engine;
+    VTSoftwareUpdater updater{engine, details};
+};
+
+TEST_F(VTSoftwareUpdaterTest, TheReplyDecidesHowTheEngineGoesOn) {
+    // clang-format off
+    const struct { const char* reply; const char* expected; } cases[] = {
+        {"<key>updateApplCastURL</key><string>https://127.0.0.1/cast</string><key>updateType</key><integer>2</integer>"
+         "<key>restartAppAfterInstallerFinished</key><integer>1</integer><key>installerBundleName</key><string>I.app</string>",
+         "continue https://127.0.0.1/cast 2 1 I.app"},
+        {"<key>updateApplCastURL</key><string>https://127.0.0.1/cast</string>", "continue https://127.0.0.1/cast 0 0 -"},
+        {"<key>updateType</key><integer>1</integer>", "abandon"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        server.reply("update.php", QByteArray("<plist version=\"1.0\"><dict>") + c.reply + "</dict></plist>");
+        engine.calls.clear();
+        updater.checkForUpdates();
+        waitForEngine();
+        EXPECT_EQ(c.expected, engine.calls.last()) << c.reply;
+        EXPECT_EQ(2, engine.statesAtTrigger.last());
+    }
+    server.reply("update.php", "not a property list");
+    engine.calls.clear();
+    updater.checkForUpdates();
+    waitForEngine();
+    EXPECT_EQ("abandon", engine.calls.last());
+}
+
+TEST_F(VTSoftwareUpdaterTest, TheStateFileFollowsTheCheck) {
+    server.reply("update.php",
+                 "<plist version=\"1.0\"><dict><key>updateApplCastURL</key><string>https://127.0.0.1/c"
+                 "</string></dict></plist>");
+    EXPECT_EQ(0, VTSoftwareUpdater::lookupUpdateStateFile());
+    VTSoftwareUpdater::writeUpdateStateFile(2);
+    updater.updateDone();
+    EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile());
+    updater.updateAbandoned();
+    EXPECT_EQ(1, VTSoftwareUpdater::lookupUpdateStateFile());
+
+    updater.checkForUpdates();
+    EXPECT_FALSE(engine.calls.contains("reset")) << "a pending state keeps the engine's settings";
+    waitForEngine();
+    updater.updateStateFile();
+    EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile()) << "the triggered check wrote 2, which ends as 3";
+
+    VTSoftwareUpdater::writeUpdateStateFile(1);
+    updater.updateStateFile();
+    EXPECT_FALSE(QFile::exists(VTSoftwareUpdater::updateStateFilename()));
+    engine.calls.clear();
+    updater.checkForUpdates();
+    EXPECT_EQ("reset", engine.calls.first()) << "no pending state resets the engine's settings";
+    waitForEngine();
+}
+
+TEST_F(VTSoftwareUpdaterTest, AConditionCheckIsTriedTenTimesTwoSecondsApartAndAFirstStartOnce) {
+    serialclock::VirtualClock clock;
+    updater.setUploadTarget(server.host(), QString("/missing.php"));
+    updater.applicationReachedUpdateCondition();
+    for (int attempt = 1; attempt <= 10; ++attempt) {
+        const qsizetype checks = engine.calls.count(attempt == 1 ? "check automatic" : "check manual");
+        ASSERT_TRUE(HttpsTestServer::runUntil([&] { return engine.calls.count("abandon") == attempt; })) << attempt;
+        EXPECT_EQ(10 - attempt, updater.retriesLeft());
+        EXPECT_FALSE(QFile::exists(VTSoftwareUpdater::updateStateFilename()));
+        clock.Advance(1999);
+        EXPECT_EQ(checks, engine.calls.count(attempt == 1 ? "check automatic" : "check manual")) << "not before 2 s";
+        clock.Advance(1);
+    }
+    EXPECT_EQ(9, engine.calls.count("check manual"));
+    EXPECT_EQ(-1, clock.NextDueIn()) << "no eleventh attempt";
+
+    engine.calls.clear();
+    updater.checkForUpdateIfFirstStart();
+    ASSERT_TRUE(HttpsTestServer::runUntil([&] { return engine.calls.contains("abandon"); }));
+    EXPECT_EQ(QStringList({"reset", "check automatic", "abandon"}), engine.calls);
+    EXPECT_EQ(-1, clock.NextDueIn()) << "a first-start check is tried once";
+
+    VTSoftwareUpdater::writeUpdateStateFile(3);
+    engine.calls.clear();
+    updater.checkForUpdateIfFirstStart();
+    EXPECT_TRUE(engine.calls.isEmpty());
+}
+
+}  // namespace
