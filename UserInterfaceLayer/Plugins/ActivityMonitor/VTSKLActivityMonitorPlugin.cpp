@@ -7,12 +7,12 @@
 
 VTSKLActivityMonitorWindowController::VTSKLActivityMonitorWindowController()
     : view(QStringLiteral("sklactivitymonitor"), QSize(220, 110)) {
-    view.addTitle("downCaption", QRect(8, 6, 50, 14), QStringLiteral("Down:"));
-    curDownSpeedTextField = view.addField("curDownSpeedTextField", QRect(58, 6, 72, 14), Qt::AlignRight);
-    peakDownSpeedTextField = view.addField("peakDownSpeedTextField", QRect(136, 6, 76, 14), Qt::AlignRight);
-    view.addTitle("upCaption", QRect(8, 20, 50, 14), QStringLiteral("Up:"));
-    curUploadSpeedTextField = view.addField("curUploadSpeedTextField", QRect(58, 20, 72, 14), Qt::AlignRight);
-    peakUploadSpeedTextField = view.addField("peakUploadSpeedTextField", QRect(136, 20, 76, 14), Qt::AlignRight);
+    view.addTitle("downCaption", QRect(6, 6, 44, 14), QStringLiteral("Down:"));
+    curDownSpeedTextField = view.addField("curDownSpeedTextField", QRect(50, 6, 80, 14), Qt::AlignRight);
+    peakDownSpeedTextField = view.addField("peakDownSpeedTextField", QRect(132, 6, 80, 14), Qt::AlignRight);
+    view.addTitle("upCaption", QRect(6, 20, 44, 14), QStringLiteral("Up:"));
+    curUploadSpeedTextField = view.addField("curUploadSpeedTextField", QRect(50, 20, 80, 14), Qt::AlignRight);
+    peakUploadSpeedTextField = view.addField("peakUploadSpeedTextField", QRect(132, 20, 80, 14), Qt::AlignRight);
     activityControlView = new VTGraphicActivity(QRect(8, 38, 204, 64), view.contentBox());
     activityControlView->setObjectName(QStringLiteral("activityControlView"));
 }

@@ -130,4 +130,37 @@ TEST_F(InfoPlugins, TheHostsOrderIsActivityAndPeriodsBeforeTimerAndSession) {
                                    "SKL Last Session Statistics"}));
 }
 
+// Filled with the widest figures, no label overlaps another or cuts its text; the pictures go to
+// the test's folder for a look.
+TEST_F(InfoPlugins, FiguresFitTheirFieldsAndNothingOverlaps) {
+    for (const Identity& id : plugins) {
+        SCOPED_TRACE(id.bundle);
+        VTSKLAbstractPlugin* plugin = load(id.bundle);
+        auto* view = qobject_cast<QWidget*>(plugin->getMainView());
+        const QList<QLabel*> labels = view->findChildren<QLabel*>();
+        for (QLabel* label : labels) {
+            if (isValueField(label->objectName()))
+                label->setText(label->objectName().endsWith(QLatin1String("Time")) ||
+                                       label->objectName() == "timeTextField"
+                                   ? QStringLiteral("1 day 23:59:59")
+                                   : QStringLiteral("1023.99 MB"));
+            if (label->objectName() == "providerTextField") label->setText(QStringLiteral("Vodafone.de"));
+            label->show();
+        }
+        for (QLabel* label : labels) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->objectName().toStdString();
+            EXPECT_TRUE(view->rect().contains(label->geometry())) << label->objectName().toStdString();
+            for (QLabel* other : labels)
+                if (other != label && other->parentWidget() == label->parentWidget()) {
+                    EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                        << label->objectName().toStdString() << " " << other->objectName().toStdString();
+                }
+        }
+        view->grab().save(QStringLiteral(SKL_BINARY_DIR "/UserInterfaceLayer/Plugins/%1.png").arg(id.bundle));
+        for (QLabel* label : labels)
+            if (isValueField(label->objectName()) || label->objectName() == "providerTextField") label->clear();
+    }
+}
+
 }  // namespace
