@@ -18,6 +18,7 @@ struct Values {
     ScramblerConstants scrambler{{11, 23, 37, 52}, 41, 73, 19, 0x5A};
     int vpnScrambleOffset = 0x2D;
     QString customSettingsPlaceholderPassword = QStringLiteral("zu_kifbartl");
+    int profileToolSeconds = 120;
 };
 
 Values& values() {
@@ -69,6 +70,7 @@ void load(const QString& folderPath) {
     number(file, QStringLiteral("ScramblerFillerAddend"), 0, 107, v.scrambler.fillerAddend);
     number(file, QStringLiteral("ScramblerMask"), 0, 127, v.scrambler.mask);
     number(file, QStringLiteral("VPNScrambleOffset"), 0, 255, v.vpnScrambleOffset);
+    number(file, QStringLiteral("ProfileToolSeconds"), 1, 3600, v.profileToolSeconds);
 }
 
 void reset() { values() = Values{}; }
@@ -81,5 +83,6 @@ QString DatabasePassword() { return values().databasePassword; }
 const ScramblerConstants& Scrambler() { return values().scrambler; }
 int VPNScrambleOffset() { return values().vpnScrambleOffset; }
 QString CustomSettingsPlaceholderPassword() { return values().customSettingsPlaceholderPassword; }
+int ProfileToolSeconds() { return values().profileToolSeconds; }
 
 }  // namespace ConfiguratorSettings

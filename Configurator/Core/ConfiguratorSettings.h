@@ -32,7 +32,8 @@ QByteArray LoggerKey();    // RC4 key of the named loggers
 QString DatabaseUser();    // login of the operator database
 QString DatabasePassword();
 const ScramblerConstants& Scrambler();
-int VPNScrambleOffset();  // offset of the custom-settings record scrambler
+int VPNScrambleOffset();   // offset of the custom-settings record scrambler
+int ProfileToolSeconds();  // how long the configuration tool may take with a profile
 // The password field of the sample custom settings shown before the user entered any.
 QString CustomSettingsPlaceholderPassword();
 

@@ -1,6 +1,7 @@
 #include "InitStringBuilder.h"
 
 #include "BearerSettings.h"
+#include "DialupNetworkGPRS.h"
 #include "itu_t_v250.h"
 
 #include <QStringList>
@@ -125,19 +126,6 @@ void bandStep(const Inputs& in, Result& r) {
         r.modemInitString = r.modemInitString.left(at + key.size()) + in.osbm + kSK;
 }
 
-// The modem-script form of a command: backslashes escaped, line ends dropped, quotes
-// escaped.
-QString scriptForm(const QString& command) {
-    QString out;
-    for (const QChar c : command) {
-        if (c == QLatin1Char('\\'))
-            out += QStringLiteral("\\92");
-        else if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            out += c;
-    }
-    return out.replace(kQM, kSQM);
-}
-
 QString composeCommand(const Inputs& in, const Result& r) {
     const QString at = QStringLiteral("AT") + r.modemInitString;
     if (in.modemTyp == 10 || in.modemTyp == 20)
@@ -172,7 +160,9 @@ Result build(const Inputs& in) {
 
     // The band goes in first, so that the profile's script form and the command agree.
     bandStep(in, r);
-    r.scriptInit = scriptForm(QStringLiteral("AT") + r.modemInitString + r.midInit + r.addInit + kCR);
+    // The profile takes the command in modem-script form, its quotes escaped too.
+    r.scriptInit = DialupNetwork::F_SCP_ForSKL(QStringLiteral("AT") + r.modemInitString + r.midInit + r.addInit + kCR)
+                       .replace(kQM, kSQM);
 
     r.command = composeCommand(in, r);
 

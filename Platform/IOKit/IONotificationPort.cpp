@@ -61,7 +61,8 @@ void IONotificationPort::receive() {
 }
 
 void IONotificationPort::added(const IOService& service) {
-    known_[service.syspath] = service;
+    // A device found present at a registration may still announce itself afterwards: once is enough.
+    if (!known_.emplace(service.syspath, service).second) return;
     // Callbacks may register more: walk a copy of what was registered when the device came.
     const std::vector<Matching> matchings = matchings_;
     for (const Matching& m : matchings)

@@ -22,6 +22,14 @@ class VTSKLSurfacesHost {
     // Whether the software updater's feature is active.
     virtual bool updateFeatureActivated() = 0;
 
+    // Starts the profile set-up (the configurator) for a changed profile.
+    virtual void sklChangeProfile() = 0;
+    virtual void goToState(int state) = 0;
+    virtual void terminate() = 0;
+    // Whether the network the device reports is the configured home network; *current gets the
+    // reported network's short name.
+    virtual bool compareCurrentHomeNetworkAndConfiguredHomeNetwork(const QString& configured, QString* current) = 0;
+
     // The device kit's answers.
     virtual bool isDeviceReady(const QString& deviceName) = 0;
     virtual QImage deviceTypeImage(unsigned deviceId) = 0;

@@ -1,4 +1,5 @@
 #include "App.h"
+#include "DialupNetwork.h"
 #include "GlobalsAndUtils.h"
 #include "InitStringBuilder.h"
 #include "PhoneKessinY124.h"
@@ -65,9 +66,12 @@ TEST(InitStringBuilder, OstranCardOnThirdGenerationOnly) {
 }
 
 TEST(InitStringBuilder, SiemensOnTheAuthenticatingOperator) {
+    // The script form escapes with the character constants, which the program sets before any probe.
+    DialupNetwork::Make_Shortcuts();
     Inputs in = device(5, 17);
     in.operatorId = QStringLiteral("23207");
     auto r = build(in);
+    GlobalsAndUtils::reset();
     EXPECT_EQ(r.addInit, QStringLiteral("E1X1\\Q3^8"));
     EXPECT_EQ(r.gdial, QStringLiteral("*99***1#") + QString(32, QLatin1Char(' ')) + QStringLiteral("^sgauth=1"));
     EXPECT_EQ(r.caption, QStringLiteral("GPRS (max. 4+2)"));

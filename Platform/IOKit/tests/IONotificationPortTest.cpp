@@ -64,10 +64,11 @@ TEST(IOKit, ArrivalsRemovalsAndInterestReachTheirCallbacks) {
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     iokittest::Testbed bed;
-    const QString present = bed.addUsbDevice("1-1", "12d1", "1003", "E270");
-
     IONotificationPort port;
     ASSERT_TRUE(port.isValid());
+    // Present at the registration, this device's own announcement comes after it: it counts once.
+    const QString present = bed.addUsbDevice("1-1", "12d1", "1003", "E270");
+
     std::vector<QString> events;
     auto record = [&](const char* what) {
         return [&events, what](const iokit::IOService& s) { events.push_back(what + s.syspath); };

@@ -17,6 +17,13 @@ class TestHost : public VTSKLSurfacesHost {
     void removeAllProfiles() override { calls.append("removeAllProfiles"); }
     void runTuneMainMenuHook() override { calls.append("runTuneMainMenuHook"); }
     bool updateFeatureActivated() override { return updateFeature; }
+    void sklChangeProfile() override { calls.append("sklChangeProfile"); }
+    void goToState(int state) override { calls.append(QStringLiteral("goToState %1").arg(state)); }
+    void terminate() override { calls.append("terminate"); }
+    bool compareCurrentHomeNetworkAndConfiguredHomeNetwork(const QString& configured, QString* current) override {
+        *current = currentNetwork;
+        return configured == homeNetwork;
+    }
     bool isDeviceReady(const QString& deviceName) override { return readyDevices.contains(deviceName); }
     QImage deviceTypeImage(unsigned deviceId) override {
         if (deviceId != 7) return {};
@@ -38,6 +45,8 @@ class TestHost : public VTSKLSurfacesHost {
     bool updateFeature = true;
     QStringList readyDevices;
     int gpsMode = 1;
+    QString currentNetwork = "Oranje";
+    QString homeNetwork = "Veltel";
     QStringList calls;
 };
 

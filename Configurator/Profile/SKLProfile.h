@@ -1,0 +1,62 @@
+#pragma once
+// The connection profile: 23 fields filled from the configurator's shared state and handed to
+// the configuration tool, which stores it for the user and writes the system's dial-up
+// configuration.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class SKLProfile {
+  public:
+    enum class Outcome { Done, Refused, Cancelled };
+
+    virtual ~SKLProfile() = default;
+
+    // Builds, fills and hands over the profile; a refusal (bad access point name, missing,
+    // failing or slow tool) has been shown and logged, with its reason in lastReason().
+    // Cancelled: the user closed the connection-data window, nothing was handed over.
+    virtual Outcome sendProfile();
+    virtual QString getProtocollName() const;
+    const QString& lastReason() const { return mReason; }
+
+    // The profile argument list after "sendProfile": the 23 fields in their fixed order,
+    // the first with a leading blank, the last with a trailing blank.
+    QStringList serialize() const;
+
+    QString ProfileName;
+    QString ProviderName;
+    QString BSDDeviceName;
+    QStringList ProtocollEntries;
+    QString UserName;
+    QString Password;
+    QString DNSAdresses;
+    QString DialNumber;
+    QString ReadSpeed;
+    QString WriteSpeed;
+    QString DeviceName;
+    QString GroundInitSequence;
+    QString ConnectInitSequence;
+    int32_t DeviceNumber = 0;
+    QString APNCommand;
+    QString OperatorID;
+    QString homeProviderName;
+    QString homeOperatorID;
+    QString RoamingSituation;
+    QString pinNr;
+    QString ManualSelectedNetwork;
+    QString imsinumber;
+    QString imeinumber;
+
+    // The configuration tool in the bundle's own Resources folder.
+    static QString toolPath();
+
+  protected:
+    // False when the user cancelled the connection-data window.
+    bool loadValues();
+    static QString FormatScriptSyntax(const QString& command);
+    void setSelfDNSAddresses();
+
+  private:
+    Outcome refuse(const QString& reason);
+    QString mReason;
+};
