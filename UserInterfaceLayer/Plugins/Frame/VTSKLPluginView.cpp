@@ -1,0 +1,46 @@
+#include "VTSKLPluginView.h"
+
+#include <QVBoxLayout>
+
+#include <syslog.h>
+
+namespace sklplugin {
+
+PluginWindow::PluginWindow(const QString& nibName, const QSize& size) : windowWidget(std::make_unique<QWidget>()) {
+    windowWidget->setObjectName(nibName);
+    windowWidget->resize(size);
+    mainViewWidget = new QWidget(windowWidget.get());
+    mainViewWidget->setObjectName(QStringLiteral("mainView"));
+    mainViewWidget->setGeometry(QRect(QPoint(0, 0), size));
+    contentBoxWidget = new VTBox(QRect(QPoint(0, 0), size), mainViewWidget);
+    contentBoxWidget->setObjectName(QStringLiteral("contentBox"));
+    contentBoxWidget->setBoxColor(Qt::white);
+    contentBoxWidget->setBoxRadius(5.0f);
+}
+
+QLabel* PluginWindow::addField(const char* outlet, const QRect& frame, Qt::Alignment alignment) {
+    auto* field = new QLabel(contentBoxWidget);
+    field->setObjectName(QLatin1String(outlet));
+    field->setTextFormat(Qt::PlainText);
+    field->setGeometry(frame);
+    field->setAlignment(alignment | Qt::AlignVCenter);
+    QFont font = field->font();
+    font.setPointSizeF(10);
+    field->setFont(font);
+    return field;
+}
+
+QLabel* PluginWindow::addTitle(const char* outlet, const QRect& frame, const QString& text) {
+    QLabel* title = addField(outlet, frame);
+    title->setText(text);
+    return title;
+}
+
+void setTitledField(QLabel* field, QLabel* title, const QString& text) {
+    if (title) title->setVisible(!text.isEmpty());
+    field->setText(text);
+}
+
+void logLine(const QString& line) { syslog(LOG_WARNING, "%s", line.toUtf8().constData()); }
+
+}  // namespace sklplugin

@@ -1,0 +1,79 @@
+#include "VTSKLSessionInfoPlugin.h"
+
+#include "NSException.h"
+#include "VTConnection.h"
+#include "VTConnectionManager.h"
+#include "VTNetStatistic.h"
+#include "VTSKLUserRepository.h"
+
+namespace {
+
+// The GUID stored for the default profile's SIM; none when the store cannot be read (logged).
+std::optional<QString> storedLastSessionGUID() {
+    const std::unique_ptr<VTSKLUserRepository> repository = VTSKLUserRepository::sharedUserRepository();
+    if (!repository->beginSession()) {
+        sklplugin::logLine(QStringLiteral("Last Session Statistics: the user repository cannot be opened"));
+        return std::nullopt;
+    }
+    std::optional<QString> guid;
+    try {
+        guid = repository->lastSessionGUID();
+    } catch (const fnd::NSException& e) {
+        sklplugin::logLine(QStringLiteral("Last Session Statistics: %1").arg(QString::fromStdString(e.reason())));
+    }
+    repository->endSession();
+    return guid;
+}
+
+}  // namespace
+
+VTSKLSessionInfoWindowController::VTSKLSessionInfoWindowController()
+    : view(QStringLiteral("skl_session_info"), QSize(220, 80)) {
+    sessionTime = view.addField("sessionTime", QRect(8, 6, 204, 14));
+    upTitle = view.addTitle("upTitle", QRect(8, 22, 60, 14), QStringLiteral("Up:"));
+    sessionUp = view.addField("sessionUp", QRect(70, 22, 142, 14), Qt::AlignRight);
+    downTitle = view.addTitle("downTitle", QRect(8, 36, 60, 14), QStringLiteral("Down:"));
+    sessionDown = view.addField("sessionDown", QRect(70, 36, 142, 14), Qt::AlignRight);
+    totalTitle = view.addTitle("totalTitle", QRect(8, 50, 60, 14), QStringLiteral("Total:"));
+    sessionTotal = view.addField("sessionTotal", QRect(70, 50, 142, 14), Qt::AlignRight);
+    clearFields();
+}
+
+void VTSKLSessionInfoWindowController::showTexts(const VTSKLSessionTexts& texts) {
+    setSessionTimeString(texts.time);
+    setSessionUpString(texts.up);
+    setSessionDownString(texts.down);
+    setSessionTotalString(texts.total);
+}
+
+VTSKLSessionInfoPlugin::VTSKLSessionInfoPlugin() {
+    setUUID(QUuid(QStringLiteral("F5350BA8-FD1A-11DA-AB18-000A95C7CBF8")));
+    setOrder(100);
+}
+
+QObject* VTSKLSessionInfoPlugin::getMainView() {
+    sessionInfoWinController.window();
+    return sessionInfoWinController.mainView();
+}
+
+void VTSKLSessionInfoPlugin::update() {
+    if (!VTSKLConnectionDevice::current()) return;
+    updateSessionData();
+    sessionInfoWinController.mainView()->update();
+}
+
+void VTSKLSessionInfoPlugin::updateSessionData() {
+    try {
+        const std::optional<VTSKLConnectionDevice> device = VTSKLConnectionDevice::current();
+        std::optional<QString> guid = storedLastSessionGUID();
+        if (!guid && device) guid = VTConnectionManager::getInstance(0)->getConnection()->getLastSessionGUID();
+        sessionInfoWinController.clearFields();
+        if (!device || !device->deviceName || !guid) return;
+        QByteArray* snapshot = readSessionStaticsticsShapshot(device->deviceName->toUtf8().constData(),
+                                                              guid->toUtf8().constData(), device->filter());
+        if (snapshot) sessionInfoWinController.showTexts(VTSKLSessionTexts::fromSnapshot(snapshot));
+        releaseDataHandler(snapshot);
+    } catch (const char* text) {
+        sklplugin::logLine(QStringLiteral("Fatal Error: %1").arg(QString::fromUtf8(text)));
+    }
+}

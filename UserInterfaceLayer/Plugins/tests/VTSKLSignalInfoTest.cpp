@@ -1,0 +1,129 @@
+// The signal information plug-in, loaded from its bundle, asking the modem simulator through the
+// GSM device kit for the default profile's device.
+#include "GuiTestApp.h"
+#include "ModemSimulator.h"
+#include "Personality.h"
+#include "VTLevelIndicator.h"
+#include "VTSKLAbstractPlugin.h"
+#include "VTSKLProfile.h"
+#include "VTSKLProfilesManager.h"
+#include "VTSKLUserRepository.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kDevice = QStringLiteral("SierraAC881-Modem");
+
+// The host's side of the status messages.
+struct StatusRecorder : VTSKLCommProtocol {
+    QStringList messages;
+    void statusWillChange(unsigned type, QObject*) override { messages.append(QStringLiteral("will %1").arg(type)); }
+    void statusDidChange(unsigned type, QObject*) override { messages.append(QStringLiteral("did %1").arg(type)); }
+};
+
+class SignalInfo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        appkittest::guiApp();
+        ASSERT_TRUE(home.isValid() && root.isValid());
+        ::setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
+        ::setenv("SKL_ROOT", root.path().toUtf8().constData(), 1);
+        QDir(root.path()).mkpath(QStringLiteral("run/lock"));
+        QDir(root.path()).mkpath(QStringLiteral("dev"));
+        VTSKLProfilesManager* profiles = VTSKLProfilesManager::getInstance();
+        VTSKLProfile* profile = profiles->open(QStringLiteral("Test"));
+        profile->setDeviceName(kDevice);
+        profiles->setDefault(*profile);
+        QPluginLoader loader(
+            QStringLiteral(SKL_INFO_PLUGINS_DIR "/VTSKLSignalInfoPlugin.bundle/Contents/MacOS/VTSKLSignalInfoPlugin"));
+        plugin = qobject_cast<VTSKLAbstractPlugin*>(loader.instance());
+        ASSERT_TRUE(plugin) << loader.errorString().toStdString();
+        plugin->setDelegate(&host);
+        view = qobject_cast<QWidget*>(plugin->getMainView());
+    }
+    void TearDown() override {
+        if (plugin) plugin->stop();
+        if (sim) sim->Stop();
+        VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
+        ::unsetenv("SKL_ROOT");
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    void startModem(const std::string& csq) {
+        modemsim::Personality p = modemsim::Personality::Load(modemsim::Personality::Find("sierra"));
+        p.unsolicited.clear();
+        p.csq = csq;
+        sim = std::make_unique<modemsim::ModemSimulator>(std::move(p));
+        sim->Start();
+        const QString link = root.path() + QStringLiteral("/dev/cu.") + kDevice;
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()), link));
+    }
+    // Asks for the information and waits for the answer's status message.
+    void updateAndWait() {
+        host.messages.clear();
+        plugin->update();
+        QDeadlineTimer deadline(20000);
+        while (!host.messages.contains(QStringLiteral("did 3")) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(host.messages, (QStringList{"will 3", "did 3"}));
+    }
+    QLabel* field(const char* name) { return view->findChild<QLabel*>(QLatin1String(name)); }
+    quint32 bars() { return view->findChild<VTLevelIndicator*>(QStringLiteral("signalProgress"))->getValue(); }
+
+    QTemporaryDir home, root;
+    std::unique_ptr<modemsim::ModemSimulator> sim;
+    VTSKLAbstractPlugin* plugin = nullptr;
+    QWidget* view = nullptr;
+    StatusRecorder host;
+};
+
+TEST_F(SignalInfo, ShowsOperatorBearerAndBarsOfTheModemsReading) {
+    // clang-format off
+    const struct { const char* csq; quint32 bars; } readings[] = {
+        {"31,99", 5}, {"25,99", 4}, {"20,99", 3}, {"13,99", 2}, {"0,99", 1}, {"99,99", 1}, {"40,99", 1},
+    };
+    // clang-format on
+    for (const auto& reading : readings) {
+        SCOPED_TRACE(reading.csq);
+        startModem(reading.csq);
+        updateAndWait();
+        EXPECT_EQ(field("providerTextField")->toolTip(), "TMO D");
+        EXPECT_EQ(field("protocolTextField")->text(), "3G");
+        EXPECT_EQ(bars(), reading.bars);
+        sim->Stop();
+    }
+    // The answer is kept for the user: operator, and the roaming registration of this card.
+    const std::unique_ptr<VTSKLUserRepository> repository = VTSKLUserRepository::sharedUserRepository();
+    ASSERT_TRUE(repository->beginSession());
+    EXPECT_EQ(
+        repository->valueForPath(QStringLiteral("/Application Info/GSM Network Info/OperatorShortName"))->stringValue(),
+        "TMO D");
+    EXPECT_EQ(repository->valueForPath(QStringLiteral("/Application Info/GSM Network Info/NetworkStatus"))->intValue(),
+              5);
+    repository->endSession();
+}
+
+TEST_F(SignalInfo, AStoppedModemEndsTheRequestAndTheRefreshGoesOn) {
+    startModem("20,99");
+    updateAndWait();
+    EXPECT_EQ(bars(), 3u);
+    sim->Stop();
+    QFile::remove(root.path() + QStringLiteral("/dev/cu.") + kDevice);
+    updateAndWait();
+    // The next request is not blocked by the failed one.
+    startModem("31,99");
+    updateAndWait();
+    EXPECT_EQ(bars(), 5u);
+}
+
+}  // namespace
