@@ -11,6 +11,7 @@
 #include "GlobalDBProperties.h"
 #include "GroupedREALNOs.h"
 #include "ListBox.h"
+#include "LookCheck.h"
 #include "ManualNetworkSelectionWindow.h"
 #include "OperatorFixture.h"
 #include "PushButton.h"
@@ -181,6 +182,17 @@ TEST_F(ManualNetworkSelectionWindowTest, TooltipsNameTheCountryAndTheOperatorUnd
     EXPECT_EQ(tooltipAt(operators, 17 * single + 8),
               QStringLiteral("%1 (262-%2)").arg(op->name()).arg(op->mnc(), 2, 10, QLatin1Char('0')));
     EXPECT_EQ(tooltipAt(operators, 17 * operators.ListCount() + 2), QString()) << "below the last row";
+}
+
+TEST_F(ManualNetworkSelectionWindowTest, IsReadableWithNothingOverlapping) {
+    const OperatorPtr o2 = GlobalDBProperties::dbComm->getRealOperator(QStringLiteral("26207"));
+    const ConfigList records =
+        GlobalDBProperties::dbComm->getConfigs(*o2, QStringLiteral("gprs"), QStringLiteral("real"));
+    window->init(o2, records.first());
+    window->Show();
+    window->Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    expectReadable(*window, QStringLiteral("ManualNetworkSelectionWindow.png"));
 }
 
 TEST_F(ManualNetworkSelectionWindowTest, OperatorsOfOneNameAndGroupShareARow) {
