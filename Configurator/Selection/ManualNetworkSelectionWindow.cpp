@@ -55,10 +55,13 @@ ManualNetworkSelectionWindow::ManualNetworkSelectionWindow()
     countryListBox = new rb::ListBox(*this, {QStringLiteral("countryListBox"), {14, 36, 228, 257}}, 2);
     countryListBox->SetHasHeading(true);
     countryListBox->SetColumnWidths({178, 50});
+    countryListBox->SetSortedColumn(0);
     countryListBox->Change = [this] { countryListBox_Change(); };
+    countryListBox->MouseMove = [this](int x, int y) { countryListBox_MouseMove(x, y); };
     networkOperatorsListBox = new rb::ListBox(*this, {QStringLiteral("networkOperatorsListBox"), {252, 36, 208, 257}});
     networkOperatorsListBox->SetHasHeading(false);
     networkOperatorsListBox->Change = [this] { networkOperatorsListBox_Change(); };
+    networkOperatorsListBox->MouseMove = [this](int x, int y) { networkOperatorsListBox_MouseMove(x, y); };
     configsListBox = new rb::ListBox(*this, {QStringLiteral("configsListBox"), {470, 36, 196, 257}});
     configsListBox->SetHasHeading(false);
     configsListBox->Change = [this] { configsListBox_Change(); };
@@ -92,6 +95,8 @@ void ManualNetworkSelectionWindow::init(const OperatorPtr& op, const ConfigPtr& 
     chooseConfigMsg = G::texte(1006);
     countryNameColumnName = G::texte(1007);
     UseCustomSettingsPushButton->SetCaption(G::texte(358));
+    // The tooltips find the pointer's row by this height.
+    for (rb::ListBox* list : {countryListBox, networkOperatorsListBox, configsListBox}) list->SetDefaultRowHeight(17);
     countryListBox->SetHeading(0, countryNameColumnName);
     countryListBox->SetHeading(1, QStringLiteral(" "));
     fillCountryListBox(QString());
@@ -113,13 +118,11 @@ void ManualNetworkSelectionWindow::fillCountryListBox(const QString& filter) {
         if (filter.isEmpty() || country->countryNameLong().contains(filter, Qt::CaseInsensitive) ||
             country->countryNameShort().contains(filter, Qt::CaseInsensitive))
             listed << country;
-    std::stable_sort(listed.begin(), listed.end(), [](const CountryPtr& a, const CountryPtr& b) {
-        return a->countryNameLong().compare(b->countryNameLong(), Qt::CaseInsensitive) < 0;
-    });
     for (const CountryPtr& country : listed) {
         addTagged(*countryListBox, country->countryNameLong(), QVariant::fromValue(country));
         countryListBox->SetCell(countryListBox->ListCount() - 1, 1, country->countryNameShort());
     }
+    countryListBox->Sort();
 }
 
 void ManualNetworkSelectionWindow::chooseCountryInListBox(const CountryPtr& country) {
@@ -262,6 +265,21 @@ void ManualNetworkSelectionWindow::networkOperatorsListBox_Change() {
         }
     }
     updateConfigsListBox(choosedOperator);
+}
+
+void ManualNetworkSelectionWindow::countryListBox_MouseMove(int x, int y) {
+    const CountryPtr country = countryListBox->RowTag(countryListBox->RowFromXY(x, y)).value<CountryPtr>();
+    countryListBox->SetHelpTag(country ? country->countryNameLong() : QString());
+}
+
+void ManualNetworkSelectionWindow::networkOperatorsListBox_MouseMove(int x, int y) {
+    const int row = networkOperatorsListBox->RowFromXY(x, y);
+    QString text;
+    if (const auto single = tagOf<NetworkOperator>(*networkOperatorsListBox, row))
+        text = single->getStringRepresentation();
+    else if (const auto group = tagOf<GroupedREALNOs>(*networkOperatorsListBox, row))
+        text = group->getStringRepresentation();
+    networkOperatorsListBox->SetHelpTag(text);
 }
 
 void ManualNetworkSelectionWindow::configsListBox_Change() {

@@ -40,7 +40,10 @@ class ManualNetworkSelectionWindow : public rb::Window {
 
     void countryFilterEditField_TextChange();
     void countryListBox_Change();
+    // Tooltips: a country's long name, an operator's or group's name with MCC-MNC.
+    void countryListBox_MouseMove(int x, int y);
     void networkOperatorsListBox_Change();
+    void networkOperatorsListBox_MouseMove(int x, int y);
     void configsListBox_Change();
     void OKPushButton_Action();
     void CancelPushButton_Action();

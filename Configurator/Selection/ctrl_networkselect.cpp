@@ -1,5 +1,7 @@
 #include "ctrl_networkselect.h"
 
+#include "vw_networkselectWindow.h"
+
 #include "App.h"
 #include "Communication.h"
 #include "CustomSettingsOperator.h"
@@ -20,9 +22,17 @@
 
 namespace G = GlobalsAndUtils;
 
+ctrl_networkselect::~ctrl_networkselect() { delete mWindow; }
+
+vw_networkselectWindow* ctrl_networkselect::networkSelectWindow() const { return mWindow; }
+
 void ctrl_networkselect::Constructor() {
     TableTransition = {{1, {{11, 4}, {10, 3}, {14, 1}}}, {2, {{13, 1}, {12, 2}}}, {3, {{12, 2}}}, {4, {{12, 2}}}};
     myState = 2;
+    if (!mWindow) {
+        mWindow = new vw_networkselectWindow(*this);
+        mWindow->Open();
+    }
 }
 
 int32_t ctrl_networkselect::iEvent(int32_t event) {

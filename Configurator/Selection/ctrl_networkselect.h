@@ -10,12 +10,16 @@
 #include "NetworkSelection.h"
 #include "SettingsTable.h"
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 
+class vw_networkselectWindow;
+
 class ctrl_networkselect : public CtrlSt, public FetchConfigsInterface, public NetworkSelection {
   public:
-    // Builds the transition table (start state 2) and the empty table.
+    ~ctrl_networkselect() override;
+    // Builds the transition table (start state 2), the empty table and the hidden window.
     void Constructor();
     // Logs that nothing is driven by events any more; 0.
     int32_t iEvent(int32_t event) override;
@@ -42,6 +46,7 @@ class ctrl_networkselect : public CtrlSt, public FetchConfigsInterface, public N
     Choice runManualNetworkSelection() override;
 
     const SettingsTable& table() const { return mTable; }
+    vw_networkselectWindow* networkSelectWindow() const;
     bool listAlreadyFilled = false;
 
     // The distributor's preferred operators decide, unless the id's number is below 10.
@@ -50,6 +55,7 @@ class ctrl_networkselect : public CtrlSt, public FetchConfigsInterface, public N
   private:
     std::unique_ptr<FetchConfigsThread> fetchConfigDataThread;
     SettingsTable mTable;
+    QPointer<vw_networkselectWindow> mWindow;
     ConfigPtr choosedConfig;
     OperatorPtr choosedOperator;
 };

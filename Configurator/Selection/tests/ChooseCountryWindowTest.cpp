@@ -6,6 +6,7 @@
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
 #include "ListBox.h"
+#include "LookCheck.h"
 #include "OperatorFixture.h"
 #include "PushButton.h"
 #include "ScriptedResponder.h"
@@ -117,6 +118,16 @@ TEST_F(ChooseCountryWindowTest, ClickKeysOkAndCancel) {
         }
     }
     EXPECT_EQ(responder.ModalWindows().size(), 4);
+}
+
+TEST_F(ChooseCountryWindowTest, IsReadableWithNothingOverlapping) {
+    responder.OnModal([](rb::Window& w) {
+        w.Show();
+        expectReadable(w, QStringLiteral("ChooseCountryWindow.png"));
+        static_cast<ChooseCountryWindow&>(w).PushButton2->Push();
+    });
+    EXPECT_FALSE(lookUp());
+    EXPECT_EQ(responder.ModalWindows().size(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The manual network selection window offscreen over the shipped operator database: the
 // countries by long name and the filter, the operators and the records in type order, the
-// preselected choice, OK's messages, Cancel and the custom settings.
+// preselected choice, OK's messages, Cancel, the custom settings and the tooltips.
+#include <QHeaderView>
+#include <QtTest/QTest>
+
 #include "../../tests/TestApplication.h"
 #include "Crypt.h"
 #include "DBCommunicator.h"
@@ -8,6 +11,7 @@
 #include "GlobalDBProperties.h"
 #include "GroupedREALNOs.h"
 #include "ListBox.h"
+#include "LookCheck.h"
 #include "ManualNetworkSelectionWindow.h"
 #include "OperatorFixture.h"
 #include "PushButton.h"
@@ -49,6 +53,17 @@ class ManualNetworkSelectionWindowTest : public StartFixture {
         return static_cast<int>(rows(list).indexOf(text));
     }
     static QString text(int n) { return GlobalsAndUtils::texte(n); }
+    // Moves the pointer to a point below the top of the rows (negative: over the heading)
+    // and answers the tooltip shown there.
+    static QString tooltipAt(rb::ListBox& list, int belowRowsTop) {
+        const QPoint at(8, belowRowsTop);
+        QWidget* target = belowRowsTop < 0 ? static_cast<QWidget*>(list.header()) : list.viewport();
+        const QPoint local = target->mapFromGlobal(list.viewport()->mapToGlobal(at));
+        QMouseEvent moved(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &moved);
+        return list.HelpTag();
+    }
 
     ManualNetworkSelectionWindow* window = nullptr;
     rb::ScriptedResponder responder;
@@ -128,6 +143,56 @@ TEST_F(ManualNetworkSelectionWindowTest, PreselectionCancelAndCustomSettings) {
     custom->UseCustomSettingsPushButton->Push();
     EXPECT_TRUE(custom->isCustomSettingsChoosed());
     EXPECT_FALSE(custom->isConfigChoosed());
+}
+
+TEST_F(ManualNetworkSelectionWindowTest, TooltipsNameTheCountryAndTheOperatorUnderThePointer) {
+    const OperatorPtr o2 = GlobalDBProperties::dbComm->getRealOperator(QStringLiteral("26207"));
+    window->init(o2, nullptr);
+    window->Show();
+    window->Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    rb::ListBox& countries = *window->countryListBox;
+    countries.SetScrollPosition(0);
+    EXPECT_EQ(tooltipAt(countries, 3), countries.List(0));
+    EXPECT_EQ(tooltipAt(countries, 17 + 3), countries.List(1));
+    EXPECT_EQ(tooltipAt(countries, -3), QString()) << "over the heading";
+    countries.SetScrollPosition(5);
+    EXPECT_EQ(tooltipAt(countries, 17 * 2 + 1), countries.List(7));
+    EXPECT_EQ(tooltipAt(countries, -3), QString()) << "over the heading of a scrolled list";
+    window->countryFilterEditField->SetText(QStringLiteral("Federal Republic of Germany"));
+    ASSERT_EQ(countries.ListCount(), 1);
+    EXPECT_EQ(tooltipAt(countries, 17 + 3), QString()) << "below the last row";
+
+    countries.SetListIndex(0);
+    rb::ListBox& operators = *window->networkOperatorsListBox;
+    const int grouped = rowOf(operators, o2->name());
+    ASSERT_GE(grouped, 0);
+    const auto group = operators.RowTag(grouped).value<GroupedOrOperatorPtr>();
+    ASSERT_TRUE(std::dynamic_pointer_cast<const GroupedREALNOs>(group));
+    const QString groupText = tooltipAt(operators, 17 * grouped + 8);
+    EXPECT_TRUE(groupText.startsWith(o2->name() + QStringLiteral(" (262-"))) << groupText.toStdString();
+    EXPECT_TRUE(groupText.contains(QStringLiteral(", 262-0"))) << groupText.toStdString();
+    int single = 0;
+    while (single < operators.ListCount() &&
+           !std::dynamic_pointer_cast<const NetworkOperator>(operators.RowTag(single).value<GroupedOrOperatorPtr>()))
+        ++single;
+    ASSERT_LT(single, operators.ListCount());
+    const auto op =
+        std::dynamic_pointer_cast<const NetworkOperator>(operators.RowTag(single).value<GroupedOrOperatorPtr>());
+    EXPECT_EQ(tooltipAt(operators, 17 * single + 8),
+              QStringLiteral("%1 (262-%2)").arg(op->name()).arg(op->mnc(), 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(tooltipAt(operators, 17 * operators.ListCount() + 2), QString()) << "below the last row";
+}
+
+TEST_F(ManualNetworkSelectionWindowTest, IsReadableWithNothingOverlapping) {
+    const OperatorPtr o2 = GlobalDBProperties::dbComm->getRealOperator(QStringLiteral("26207"));
+    const ConfigList records =
+        GlobalDBProperties::dbComm->getConfigs(*o2, QStringLiteral("gprs"), QStringLiteral("real"));
+    window->init(o2, records.first());
+    window->Show();
+    window->Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    expectReadable(*window, QStringLiteral("ManualNetworkSelectionWindow.png"));
 }
 
 TEST_F(ManualNetworkSelectionWindowTest, OperatorsOfOneNameAndGroupShareARow) {
