@@ -3,10 +3,10 @@
 #include <syslog.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "NSException.h"
+#include "StandardFolders.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ std::vector<std::string> strings(const fnd::PlistValue& array) {
 }  // namespace
 
 std::string VTSKLSupportInfoContentDataSource::resourcesFolder() {
-    if (const char* folder = std::getenv("SKL_SUPPORTINFO_RESOURCES"); folder && *folder) return folder;
-    return SKL_SUPPORTINFO_RESOURCES_DIR;
+    return fnd::environmentSetting("SKL_SUPPORTINFO_RESOURCES", SKL_SUPPORTINFO_RESOURCES_DIR);
 }
 
 VTSKLSupportInfoContentDataSource::VTSKLSupportInfoContentDataSource(fnd::PlistValue model, fnd::PlistValue order)

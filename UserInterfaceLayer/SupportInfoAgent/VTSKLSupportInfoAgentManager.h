@@ -1,0 +1,39 @@
+#pragma once
+// The agent's one link to the system: for now the access key of the profile details, which
+// enciphers them in a written report, and the text rules of the profile details.
+#include <array>
+#include <optional>
+#include <string>
+
+class VTSKLSupportInfoAgentManager {
+  public:
+    static constexpr size_t kKeySize = 16;
+
+    // Made on first use with the key of the installation's settings.
+    static VTSKLSupportInfoAgentManager& getInstance();
+
+    // A code longer than 16 characters leaves the key as it is; only 16 characters make it valid.
+    void setKeyData(const std::string& code);
+    void clearKeyData();
+    bool isValidKeyData() const;
+    // Nothing while the key is not valid, so that no detail is ever written in clear.
+    std::optional<std::string> encryptData(const std::string& data) const;
+    // Nothing for another key or damaged data.
+    std::optional<std::string> decryptData(const std::string& data) const;
+
+    // The string when it has a character, else "No Info".
+    static std::string descriptionForValue(const std::string* value);
+    // Without CR, LF and TAB.
+    static std::string removeFormatingForString(std::string text);
+    // The access point name of the "+cgdcont=" command in a connect init string, or "No Info".
+    static std::string getAPNForConnectInitString(const std::string* connectInit);
+
+    VTSKLSupportInfoAgentManager(const VTSKLSupportInfoAgentManager&) = delete;
+    VTSKLSupportInfoAgentManager& operator=(const VTSKLSupportInfoAgentManager&) = delete;
+
+  private:
+    VTSKLSupportInfoAgentManager();
+    std::string keyBytes() const;
+
+    std::array<char, kKeySize + 1> pKeyData{};
+};
