@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include <QLocale>
+
+#include "VTHardware.h"
 #include "VTSKLSupportInfoSettings.h"
 #include "VTSecureStream.h"
 
@@ -16,6 +19,26 @@ VTSKLSupportInfoAgentManager& VTSKLSupportInfoAgentManager::getInstance() {
 // The key is the installation's, shared with the support staff; it is never built in.
 VTSKLSupportInfoAgentManager::VTSKLSupportInfoAgentManager() {
     setKeyData(VTSKLSupportInfoSettings::value("AccessKey"));
+}
+
+fnd::PlistValue VTSKLSupportInfoAgentManager::systemInfo() const {
+    const VTHardware hardware = VTHardware::fromSettings();
+    fnd::PlistValue info = fnd::PlistValue::dictionary();
+    info.set("_TITLE_", "System Info Overview:");
+    auto setPresent = [&info](const char* label, const std::optional<std::string>& value) {
+        if (value) info.set(label, *value);
+    };
+    setPresent("HardwareID", hardware.copyHWID());
+    setPresent("OS Version", hardware.copyOSVersion());
+    setPresent("Machine Model", hardware.copyMachineModel());
+    setPresent("CPU Type", hardware.copyProcType());
+    info.set("Number Of CPUs", std::to_string(hardware.getCPUCount()));
+    info.set("CPU Speed", VTHardware::copyReadableFrequencyString(hardware.getProcSpeed()));
+    info.set("Memory", VTHardware::copyReadableBytesString(hardware.getTotalMem()));
+    setPresent("Startup Disk", hardware.copyStartupVolumeName());
+    const QStringList languages = QLocale::system().uiLanguages();
+    info.set("Current Localization", languages.isEmpty() ? "en" : languages.front().toStdString());
+    return info;
 }
 
 void VTSKLSupportInfoAgentManager::setKeyData(const std::string& code) {

@@ -1,9 +1,11 @@
 #pragma once
-// The agent's one link to the system: for now the access key of the profile details, which
-// enciphers them in a written report, and the text rules of the profile details.
+// The agent's one link to the system: the system section of the report, the access key of the
+// profile details, which enciphers them in a written report, and the text rules of those details.
 #include <array>
 #include <optional>
 #include <string>
+
+#include "PropertyList.h"
 
 class VTSKLSupportInfoAgentManager {
   public:
@@ -11,6 +13,9 @@ class VTSKLSupportInfoAgentManager {
 
     // Made on first use with the key of the installation's settings.
     static VTSKLSupportInfoAgentManager& getInstance();
+
+    // The "System Info" section: an info dictionary of the machine's facts.
+    fnd::PlistValue systemInfo() const;
 
     // A code longer than 16 characters leaves the key as it is; only 16 characters make it valid.
     void setKeyData(const std::string& code);
