@@ -1,5 +1,8 @@
 #include "VTSKLSupportInfoDocument.h"
 
+#include <QProcess>
+#include <cstdio>
+
 VTSKLSupportInfoDocument::VTSKLSupportInfoDocument(VTSKLSupportInfoCollectors& manager)
     : manager(manager), contentDataSource(std::make_unique<VTSKLSupportInfoContentDataSource>()) {
     contentDataSource->setDelegate(this);
@@ -36,4 +39,14 @@ bool VTSKLSupportInfoDocument::loadDataRepresentation(std::string_view bytes, co
     manager.clearKeyBuffer();
     heading.clear();
     return true;
+}
+
+bool VTSKLSupportInfoDocument::createArchiveForSavedDoc(const std::string& path) {
+    const std::string archive = path + ".zip";
+    std::remove(archive.c_str());
+    QProcess zip;
+    zip.start("/usr/bin/zip", {"-j", "-q", QString::fromStdString(archive), QString::fromStdString(path)});
+    const bool zipped = zip.waitForFinished(-1) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;
+    if (!zipped) std::remove(archive.c_str());
+    return zipped;
 }

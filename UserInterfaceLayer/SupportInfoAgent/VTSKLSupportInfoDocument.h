@@ -19,6 +19,9 @@ class VTSKLSupportInfoDocument : public VTSKLSupportInfoProtocol {
     // in a copy of the tree; a document read from a file is written as read.
     std::string dataRepresentationOfType(const std::string& type);
     bool loadDataRepresentation(std::string_view bytes, const std::string& type);
+    // Writes "<path>.zip" holding the file alone; an older archive of that name goes first, so a
+    // failure (false) never leaves a stale archive behind.
+    static bool createArchiveForSavedDoc(const std::string& path);
 
     int docHistory = kNewDocument;
     std::string description;  // the text of the description field

@@ -96,4 +96,29 @@ TEST_F(DocumentTest, DamagedBytesAreNotOpened) {
     EXPECT_EQ(collectors.keyBufferClears, 0);
 }
 
+std::string output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[256];
+        for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST_F(DocumentTest, TheArchiveHoldsOnlyTheDocument) {
+    const std::string path = writeFile(VTSKLSupportInfoDocument(collectors).dataRepresentationOfType("sklsi"));
+    std::ofstream(path + ".zip") << "an older archive";
+    ASSERT_TRUE(VTSKLSupportInfoDocument::createArchiveForSavedDoc(path));
+    EXPECT_EQ(output("/usr/bin/zipinfo -1 " + path + ".zip"), "report.sklsi\n");
+    EXPECT_EQ(output("/usr/bin/unzip -p " + path + ".zip"), output("cat " + path));
+}
+
+TEST_F(DocumentTest, AFailingArchiverLeavesNoArchive) {
+    const std::string missing = std::string(folder) + "/gone.sklsi";
+    std::ofstream(missing + ".zip") << "an older archive";
+    EXPECT_FALSE(VTSKLSupportInfoDocument::createArchiveForSavedDoc(missing));
+    EXPECT_FALSE(std::ifstream(missing + ".zip"));
+}
+
 }  // namespace
