@@ -1,33 +1,14 @@
 #include "VTHardware.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
+#include "TempRootTest.h"
 #include "VTSKLSupportInfoAgentManager.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class VTHardwareTest : public ::testing::Test {
+class VTHardwareTest : public TempRootTest {
   protected:
-    void SetUp() override {
-        char folder[] = "/tmp/sklsihwXXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
-        root = folder;
-    }
-    void TearDown() override {
-        unsetenv("SKL_ROOT");
-        fs::remove_all(root);
-    }
-    void write(const std::string& path, const std::string& text) {
-        fs::create_directories(fs::path(root + path).parent_path());
-        std::ofstream(root + path) << text;
-    }
     // A machine with two CPUs at 3.5 GHz and 16 GiB.
     void layOutMachine() {
         write("/etc/machine-id", "0123456789abcdef0123456789abcdef\n");
@@ -45,8 +26,6 @@ class VTHardwareTest : public ::testing::Test {
         write("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "3500000\n");
     }
     VTHardware hardware() const { return VTHardware(root + "/proc", root + "/sys", root + "/etc"); }
-
-    std::string root;
 };
 
 TEST_F(VTHardwareTest, FactsOfAFakeTree) {

@@ -1,11 +1,11 @@
 #include "VTLogsFactory.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "TempRootTest.h"
 
 #include "VTCrashReporterFactory.h"
 
@@ -13,25 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class VTLogsFactoryTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char folder[] = "/tmp/sklsilogXXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
-        root = folder;
-    }
-    void TearDown() override {
-        unsetenv("SKL_ROOT");
-        unsetenv("XDG_STATE_HOME");
-        fs::remove_all(root);
-    }
-    std::string write(const std::string& path, const std::string& bytes) {
-        fs::create_directories(fs::path(root + path).parent_path());
-        std::ofstream(root + path, std::ios::binary) << bytes;
-        return root + path;
-    }
-    std::string root;
-};
+using VTLogsFactoryTest = TempRootTest;
 
 std::string logOfSize(size_t size) {
     std::string bytes;
