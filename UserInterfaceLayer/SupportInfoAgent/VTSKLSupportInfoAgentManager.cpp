@@ -8,6 +8,8 @@
 #include <QLocale>
 
 #include "VTHardware.h"
+#include "VTSKLProfile.h"
+#include "VTSKLProfilesManager.h"
 #include "VTSKLSupportInfoSettings.h"
 #include "VTSecureStream.h"
 
@@ -95,4 +97,86 @@ std::string VTSKLSupportInfoAgentManager::getAPNForConnectInitString(const std::
     apn.erase(apn.begin(), std::find_if_not(apn.begin(), apn.end(), punctuation));
     apn.erase(std::find_if_not(apn.rbegin(), apn.rend(), punctuation).base(), apn.end());
     return apn;
+}
+
+namespace {
+
+std::string text(const std::optional<QString>& value) {
+    const std::string plain = value ? value->toStdString() : std::string();
+    return VTSKLSupportInfoAgentManager::descriptionForValue(&plain);
+}
+
+}  // namespace
+
+fnd::PlistValue VTSKLSupportInfoAgentManager::getDescriptionForProfile(const VTSKLProfile& profile) const {
+    fnd::PlistValue info = fnd::PlistValue::dictionary();
+    info.set("_TITLE_", "Connection Profile Overview:");
+    info.set("Profile Name", text(profile.getProfileName()));
+    info.set("Protocol", text(profile.getProtocol()));
+    info.set("Provider Name", text(profile.getNetwork()));
+    if (auth) {
+        info.set("Dial Number", text(profile.getDialNumber()));
+        info.set("Device Init Sequence", removeFormatingForString(text(profile.getCoreInitString())));
+        info.set("Connect Init Sequence", removeFormatingForString(text(profile.getConnectInitString())));
+        info.set("GPRS Setup Secuence", removeFormatingForString(text(profile.getGPRSSetupString())));
+    }
+    info.set("Operator ID", std::to_string(profile.getOperatorID()));
+    info.set("Home Provider Name", text(profile.getHomeProviderName()));
+    info.set("Home Operator ID", std::to_string(profile.getHomeOperatorID()));
+    info.set("Manual Selected Network", profile.getManualSelectedNetwork() ? "Yes" : "No");
+    info.set("IMSI Number", text(profile.getIMSINumber()));
+    info.set("IMEI Number", text(profile.getIMEINumber()));
+    const std::string activeID = text(profile.getActiveProviderID());
+    info.set("MCC Number", activeID != "No Info" && activeID.size() > 2 ? activeID.substr(0, 3) : "No Info");
+    info.set("Active Provider Name", text(profile.getActiveProviderName()));
+    info.set("Active Provider ID", activeID);
+    const std::optional<QStringList> dns = profile.getDNSAddrs();
+    info.set("DNS Addresses", dns && !dns->isEmpty() ? dns->join(";").toStdString() : "No Info");
+    const std::optional<QString> connectInit = profile.getConnectInitString();
+    const std::string init = connectInit ? connectInit->toStdString() : std::string();
+    info.set("APN", getAPNForConnectInitString(connectInit ? &init : nullptr));
+    info.set("BSD Device Name", text(profile.getDeviceName()));
+    info.set("MAX Down Speed", VTHardware::copyReadableBytesString(profile.getMaxDownSpeed()) + "/s");
+    info.set("Modem Name", text(profile.getModemName()));
+    info.set("Device ID", std::to_string(profile.getDeviceId()));
+    return info;
+}
+
+std::optional<fnd::PlistValue> VTSKLSupportInfoAgentManager::profilesInfo() {
+    VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
+    std::optional<fnd::PlistValue> records;
+    std::optional<QStringList> names;
+    if (store->isRepositoryExists() && store->isProfileExists()) names = store->findAndCopyAll(nullptr);
+    if (names && !names->isEmpty()) {
+        records = fnd::PlistValue::array();
+        for (const QString& name : *names) {
+            VTSKLProfile* profile = store->open(name);
+            fnd::PlistValue record = fnd::PlistValue::dictionary();
+            record.set("BSD Device Name", profile->getDeviceName().value_or(QString()).toStdString());
+            record.set("Modem Name", profile->getModemName().value_or(QString()).toStdString());
+            record.set("Provider", profile->getNetwork().value_or(QString()).toStdString());
+            record.set("Protocol", profile->getProtocol().value_or(QString()).toStdString());
+            record.set("hidden:profile_state", store->isDefault(*profile));
+            record.set("hidden:profile_description", fnd::PlistValue::data(getDescriptionForProfile(*profile).toXml()));
+            profile->close();
+            records->arrayRef().push_back(std::move(record));
+        }
+    }
+    VTSKLProfilesManager::release(store);
+    return records;
+}
+
+std::optional<fnd::PlistValue> VTSKLSupportInfoAgentManager::extendedProfilesInfo() {
+    auth = true;
+    std::optional<fnd::PlistValue> records = profilesInfo();
+    auth = false;
+    if (!records) return std::nullopt;
+    for (fnd::PlistValue& record : records->arrayRef()) {
+        const std::string details = record.find("hidden:profile_description")->stringValue();
+        if (std::optional<std::string> sealed = encryptData(details))
+            record.set("hidden:profile_description", fnd::PlistValue::data(*sealed));
+        else
+            record.remove("hidden:profile_description");
+    }
+    return records;
 }

@@ -7,6 +7,8 @@
 
 #include "PropertyList.h"
 
+class VTSKLProfile;
+
 class VTSKLSupportInfoAgentManager {
   public:
     static constexpr size_t kKeySize = 16;
@@ -16,6 +18,13 @@ class VTSKLSupportInfoAgentManager {
 
     // The "System Info" section: an info dictionary of the machine's facts.
     fnd::PlistValue systemInfo() const;
+
+    // The "Profiles" table: a record per stored profile, its details archived; nothing without a
+    // store or a default profile.
+    std::optional<fnd::PlistValue> profilesInfo();
+    // The same with the full details, enciphered; without a valid key the details are left out.
+    std::optional<fnd::PlistValue> extendedProfilesInfo();
+    fnd::PlistValue getDescriptionForProfile(const VTSKLProfile& profile) const;
 
     // A code longer than 16 characters leaves the key as it is; only 16 characters make it valid.
     void setKeyData(const std::string& code);
@@ -41,4 +50,5 @@ class VTSKLSupportInfoAgentManager {
     std::string keyBytes() const;
 
     std::array<char, kKeySize + 1> pKeyData{};
+    bool auth = false;
 };
