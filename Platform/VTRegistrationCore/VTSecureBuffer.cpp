@@ -1,5 +1,7 @@
 #include "VTSecureBuffer.h"
 
+#include "AesGcm.h"
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -15,8 +17,8 @@ namespace {
 constexpr std::string_view kMagic = "VTKS";
 constexpr unsigned char kVersion = 1;
 constexpr size_t kSaltSize = 16;
-constexpr size_t kNonceSize = 12;
-constexpr size_t kTagSize = 16;
+constexpr size_t kNonceSize = kGcmNonceSize;
+constexpr size_t kTagSize = kGcmTagSize;
 constexpr size_t kKeySize = 32;
 constexpr size_t kHeaderSize = kMagic.size() + 1 + kSaltSize + kNonceSize;
 constexpr int kRounds = 100000;
@@ -36,10 +38,7 @@ std::optional<std::string> derivedKey(std::string_view secret, std::string_view 
     return key;
 }
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
 auto bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
-auto bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 }  // namespace
 
@@ -51,20 +50,11 @@ std::optional<std::string> seal(std::string_view plain, std::string_view secret,
     if (salt.size() == kSaltSize) fresh.replace(0, kSaltSize, salt);
     header += fresh;
     const std::optional<std::string> key = derivedKey(secret, std::string_view(header).substr(5, kSaltSize));
-    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!key || !ctx) return std::nullopt;
-    std::string out = header;
-    out.resize(header.size() + plain.size() + kTagSize);
-    int n = 0, tail = 0;
-    const auto* nonce = bytes(std::string_view(header).substr(5 + kSaltSize));
-    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(std::string_view(*key)), nonce) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), nullptr, &n, bytes(std::string_view(header)), int(header.size())) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), bytes(out) + header.size(), &n, bytes(plain), int(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), bytes(out) + header.size() + n, &tail) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTagSize),
-                            bytes(out) + header.size() + plain.size()) != 1)
-        return std::nullopt;
-    return out;
+    if (!key) return std::nullopt;
+    std::optional<std::string> body =
+        gcmSeal(EVP_aes_256_gcm(), *key, std::string_view(header).substr(5 + kSaltSize), header, plain);
+    if (!body) return std::nullopt;
+    return header + *body;
 }
 
 std::optional<std::string> open(std::string_view sealed, std::string_view secret, OpenError* error, std::string* salt) {
@@ -77,20 +67,11 @@ std::optional<std::string> open(std::string_view sealed, std::string_view secret
         static_cast<unsigned char>(sealed[kMagic.size()]) != kVersion)
         return fail(OpenError::Format);
     const std::string_view header = sealed.substr(0, kHeaderSize);
-    const std::string_view body = sealed.substr(kHeaderSize, sealed.size() - kHeaderSize - kTagSize);
-    std::string tag(sealed.substr(sealed.size() - kTagSize));
     const std::optional<std::string> key = derivedKey(secret, header.substr(5, kSaltSize));
-    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!key || !ctx) return fail(OpenError::Authentication);
-    std::string plain(body.size(), '\0');
-    int n = 0, tail = 0;
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(std::string_view(*key)),
-                           bytes(header.substr(5 + kSaltSize))) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), nullptr, &n, bytes(header), int(header.size())) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), bytes(plain), &n, bytes(body), int(body.size())) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(kTagSize), bytes(tag)) != 1 ||
-        EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + n, &tail) != 1)
-        return fail(OpenError::Authentication);
+    if (!key) return fail(OpenError::Authentication);
+    std::optional<std::string> plain =
+        gcmOpen(EVP_aes_256_gcm(), *key, header.substr(5 + kSaltSize), header, sealed.substr(kHeaderSize));
+    if (!plain) return fail(OpenError::Authentication);
     if (salt) *salt = std::string(header.substr(5, kSaltSize));
     return plain;
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The log sections of the support report: a log file whole, or its last 256 KiB. The files'
+// paths are suite settings.
+#include <optional>
+#include <string>
+
+class VTLogsFactory {
+  public:
+    static constexpr size_t kTailSize = 0x40000;
+
+    static std::optional<std::string> getLog(const std::string& path);
+    static std::optional<std::string> getTailForFile(const std::string& path, size_t tailSize);
+
+    static std::optional<std::string> vtnetmgrLog();
+    static std::optional<std::string> systemLog();
+    static std::optional<std::string> pppLog();
+};

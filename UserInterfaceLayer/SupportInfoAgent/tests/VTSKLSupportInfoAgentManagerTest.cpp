@@ -1,0 +1,71 @@
+#include "VTSKLSupportInfoAgentManager.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "VTSecureStream.h"
+
+namespace {
+
+using Manager = VTSKLSupportInfoAgentManager;
+const std::string kKey = "K3y0fTheSupport1";
+
+// Each case runs in a process of its own, so this one makes the singleton: it takes the
+// installation's key from the settings under the system root.
+TEST(VTSKLSupportInfoAgentManagerTest, KeyComesFromTheSuiteSettings) {
+    char root[] = "/tmp/sklsikeyXXXXXX";
+    ASSERT_TRUE(mkdtemp(root));
+    std::filesystem::create_directories(std::string(root) + "/etc/skerrylink");
+    std::ofstream(std::string(root) + "/etc/skerrylink/suite.conf") << "[SupportInfo]\nAccessKey=" << kKey << "\n";
+    setenv("SKL_ROOT", root, 1);
+    Manager& manager = Manager::getInstance();
+    unsetenv("SKL_ROOT");
+    std::filesystem::remove_all(root);
+    ASSERT_TRUE(manager.isValidKeyData());
+    const std::optional<std::string> sealed = manager.encryptData("details");
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(sealed->size(), std::string("details").size() + 32);
+    EXPECT_EQ(vtsecure::readSecureStream(*sealed, kKey), "details");
+}
+
+TEST(VTSKLSupportInfoAgentManagerTest, AccessCodeRules) {
+    Manager& manager = Manager::getInstance();
+    manager.setKeyData(kKey);
+    const std::string sealed = *manager.encryptData("profile");
+    manager.setKeyData("seventeen chars!!");  // too long: the key stays
+    EXPECT_TRUE(manager.isValidKeyData());
+    EXPECT_EQ(manager.decryptData(sealed), "profile");
+    manager.setKeyData("fifteen chars!!");
+    EXPECT_FALSE(manager.isValidKeyData());
+    EXPECT_FALSE(manager.encryptData("profile"));
+    EXPECT_FALSE(manager.decryptData(sealed));
+    manager.setKeyData("AnotherKey123456");
+    EXPECT_TRUE(manager.isValidKeyData());
+    EXPECT_FALSE(manager.decryptData(sealed));
+    manager.clearKeyData();
+    EXPECT_FALSE(manager.isValidKeyData());
+}
+
+TEST(VTSKLSupportInfoAgentManagerTest, ProfileTextRules) {
+    const std::string empty, value = "x";
+    EXPECT_EQ(Manager::descriptionForValue(nullptr), "No Info");
+    EXPECT_EQ(Manager::descriptionForValue(&empty), "No Info");
+    EXPECT_EQ(Manager::descriptionForValue(&value), "x");
+    EXPECT_EQ(Manager::removeFormatingForString("AT\r\nE0\rV1\n\tX"), "ATE0V1X");
+    // clang-format off
+    const std::vector<std::pair<std::string, std::string>> apns{
+        {"AT+CGDCONT=1,\"IP\",\"internet.t-d1.de\"\r", "internet.t-d1.de"},
+        {"ATZ;+cgdcont=1,\"IP\",\"web.vodafone.de\",\"\",0,0", "web.vodafone.de"},
+        {"AT+CGDCONT=1,\"IP\"", "No Info"},
+        {"AT&F", "No Info"},
+    };
+    // clang-format on
+    for (const auto& [init, apn] : apns) EXPECT_EQ(Manager::getAPNForConnectInitString(&init), apn) << init;
+    EXPECT_EQ(Manager::getAPNForConnectInitString(nullptr), "No Info");
+}
+
+}  // namespace
