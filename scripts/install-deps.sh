@@ -11,11 +11,7 @@ packages=(
   xvfb xdotool umockdev libumockdev-dev sqlite3 at-spi2-core python3-pyatspi python3-dbusmock
   mobile-broadband-provider-info hwdata iso-codes
   fonts-dejavu-core python3 acl clang-format
-<<<<<<< HEAD
-  openssl
-=======
-  python3-cryptography zip unzip
->>>>>>> supportinfo
+  openssl python3-cryptography zip unzip
 )
 
 missing=()
