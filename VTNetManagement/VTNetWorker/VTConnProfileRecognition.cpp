@@ -20,15 +20,6 @@ QString currentImsi() {
     return value && value->isString() ? QString::fromStdString(value->stringValue()) : QString();
 }
 
-// The default profile handle while the object lives.
-struct DefaultProfile {
-    VTSKLProfile* profile = VTSKLProfilesManager::getInstance()->open();
-    ~DefaultProfile() noexcept(false) { profile->close(); }
-    DefaultProfile() = default;
-    DefaultProfile(const DefaultProfile&) = delete;
-    DefaultProfile& operator=(const DefaultProfile&) = delete;
-};
-
 std::optional<QString> findProfile(const QString& deviceName, const QString& imsi) {
     const fnd::PlistValue::Dictionary criteria{{"Device/Device Name", deviceName.toStdString()},
                                                {"Profile/IMSI Number", imsi.toStdString()}};
@@ -60,7 +51,7 @@ std::unique_ptr<VTConnProfileRecognition> VTConnProfileRecognition::profileRecog
 bool VTConnProfileRecognition::recognizeProfileByCurrentIMSI() {
     const QString imsi = currentImsi();
     if (imsi.isEmpty()) return false;
-    DefaultProfile current;
+    VTSKLDefaultProfile current;
     if (current.profile->getIMSINumber().value_or(QString()) == imsi) return false;
     const std::optional<QString> found = findProfile(current.profile->getDeviceName().value_or(QString()), imsi);
     return found && makeDefault(*found);
@@ -69,7 +60,7 @@ bool VTConnProfileRecognition::recognizeProfileByCurrentIMSI() {
 int VTConnProfileRecognition::duplicateProfileForCurrentIMSI() {
     const QString imsi = currentImsi();
     if (imsi.isEmpty()) return 3;
-    DefaultProfile current;
+    VTSKLDefaultProfile current;
     const QString profileImsi = current.profile->getIMSINumber().value_or(QString());
     if (profileImsi.isEmpty()) return 3;
     if (profileImsi == imsi) return 1;

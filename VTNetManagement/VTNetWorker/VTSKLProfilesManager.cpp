@@ -211,3 +211,7 @@ void VTSKLProfilesManager::profileClosed(VTSKLProfile* profile) {
     if (defaultProfile_ == profile) defaultProfile_ = nullptr;
     delete profile;
 }
+
+VTSKLDefaultProfile::VTSKLDefaultProfile() : profile(VTSKLProfilesManager::getInstance()->open()) {}
+
+VTSKLDefaultProfile::~VTSKLDefaultProfile() noexcept(false) { profile->close(); }

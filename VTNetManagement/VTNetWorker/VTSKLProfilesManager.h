@@ -60,3 +60,14 @@ class VTSKLProfilesManager {
     std::map<std::pair<QString, QString>, QString> pathCache_;
     VTRegistryRef store_ = nullptr;
 };
+
+// The default profile, open while the object lives; a failing close raises as close does.
+class VTSKLDefaultProfile {
+  public:
+    VTSKLDefaultProfile();
+    ~VTSKLDefaultProfile() noexcept(false);
+    VTSKLDefaultProfile(const VTSKLDefaultProfile&) = delete;
+    VTSKLDefaultProfile& operator=(const VTSKLDefaultProfile&) = delete;
+
+    VTSKLProfile* const profile;
+};

@@ -10,12 +10,6 @@ namespace {
 
 QString imsiPath(const QString& imsi) { return "/Application Info/" + imsi; }
 
-// The default profile while the object lives.
-struct DefaultProfile {
-    VTSKLProfile* profile = VTSKLProfilesManager::getInstance()->open();
-    ~DefaultProfile() noexcept(false) { profile->close(); }
-};
-
 }  // namespace
 
 std::unique_ptr<VTSKLUserRepository> VTSKLUserRepository::sharedUserRepository() {
@@ -68,7 +62,7 @@ void VTSKLUserRepository::setDictionary(const fnd::PlistValue::Dictionary& dicti
 
 std::optional<QString> VTSKLUserRepository::lastSessionGUID() {
     if (!VTSKLProfilesManager::getInstance()->isProfileExists()) return std::nullopt;
-    DefaultProfile d;
+    VTSKLDefaultProfile d;
     const std::optional<QString> imsi = d.profile->getIMSINumber();
     if (!imsi || imsi->isEmpty()) return std::nullopt;
     const std::optional<fnd::PlistValue> guid = valueForPath(imsiPath(*imsi));
@@ -78,7 +72,7 @@ std::optional<QString> VTSKLUserRepository::lastSessionGUID() {
 
 void VTSKLUserRepository::updateCurrSessionGUID(const std::optional<QString>& guid) {
     if (!VTSKLProfilesManager::getInstance()->isProfileExists()) return;
-    DefaultProfile d;
+    VTSKLDefaultProfile d;
     if (!guid) return;
     d.profile->setCurrConnectionSessionGUID(*guid);
     const std::optional<QString> imsi = d.profile->getIMSINumber();
@@ -90,7 +84,7 @@ void VTSKLUserRepository::updateCurrSessionGUID(const std::optional<QString>& gu
 
 void VTSKLUserRepository::updateLastSessionGUID() {
     if (!VTSKLProfilesManager::getInstance()->isProfileExists()) return;
-    DefaultProfile d;
+    VTSKLDefaultProfile d;
     d.profile->syncLastSessionGUID();
     const std::optional<QString> imsi = d.profile->getIMSINumber();
     const std::optional<QString> last = d.profile->getLastConnectionSessionGUID();
