@@ -48,6 +48,9 @@ TEST_F(ConnectionOwner, OnlyTheOwnerAndRootMayStopChangeOrReadAConnection) {
 
     // The service id is no secret (the system's state names it); it grants nothing.
     const VTNetParam service = requestRecord(VTNetParamServiceID, serviceId.c_str());
+    // The session of the link comes a moment after its interface: before it no one may read it.
+    const QByteArray sessionRead = requestMessage(VTNetMsgGetProperty, 1, {service}, VTNetParamSessionGUID);
+    ASSERT_TRUE(waitFor([&] { return replyCodeAsUser(0, sessionRead) == int(VTNetRetOK); }));
     const struct {
         const char* name;
         QByteArray request;
@@ -60,7 +63,7 @@ TEST_F(ConnectionOwner, OnlyTheOwnerAndRootMayStopChangeOrReadAConnection) {
                                          {service, requestRecord(VTNetParamTimeLimit, {}, 0),
                                           requestRecord(VTNetParamBytesLimit, {}, 0)})},
         {"flags read", requestMessage(VTNetMsgGetProperty, 1, {service}, VTNetParamConnectionFlags)},
-        {"session read", requestMessage(VTNetMsgGetProperty, 1, {service}, VTNetParamSessionGUID)},
+        {"session read", sessionRead},
         {"live statistics by service id", requestMessage(VTNetMsgGetStatistics, 1, {service})},
         {"live statistics by device", requestMessage(VTNetMsgGetStatistics, 1, {device})},
     };
