@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -164,10 +165,13 @@ class ProbingOnADisplay : public ProbingEndToEndTest {
         return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
     }
     static QString number(int value) { return QString::number(value); }
-    // The program ends within 2 s of the request and sends nothing more.
+    // The program's windows go within 2 s of the request, the process soon after (a sanitised
+    // build checks for leaks on its way out, slowly on a loaded machine), and it sends nothing more.
     void endsAtOnce(const QElapsedTimer& asked, size_t commandsBefore) {
-        EXPECT_EQ(program.finish(60000), 0) << trace();
+        while (!windows().isEmpty() && asked.elapsed() < 10000) QThread::msleep(20);
         EXPECT_LT(asked.elapsed(), 2000) << trace();
+        EXPECT_EQ(program.finish(60000), 0) << trace();
+        EXPECT_LT(asked.elapsed(), 5000) << trace();
         output = program.output();
         EXPECT_LE(sim->Received().size(), commandsBefore + 1) << trace();
         EXPECT_FALSE(received("AT+CPIN?")) << trace();
