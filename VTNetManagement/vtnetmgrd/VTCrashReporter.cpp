@@ -34,6 +34,9 @@ double VTCrashReporter::cleanerInterval = 60;
 
 namespace {
 
+// How long the end event of a client whose pidfd told of its end is waited for.
+constexpr double kEndEventSeconds = 2.0;
+
 // Letters, digits, ".", "_" and "-" of a process name; "process" when none is left.
 std::string plainName(const std::string& name) {
     std::string plain;
@@ -230,11 +233,22 @@ void VTCrashReporter::_unregisterClientWithPid(pid_t pid) {
 }
 
 void VTCrashReporter::clientEnded(pid_t pid) {
-    // The kernel tells how a process ended before its pidfd does: a crash is reported first.
+    // The kernel wakes the pidfd a moment before it sends the end event that tells a crash: on a
+    // busy machine this thread can run in between, so the event is given a while to come.
     readProcessEvents();
-    if (!isClient(pid)) return;
-    logEx(LOG_INFO, kLogDebug, "*VTCrashReporter: Client terminated: %d", int(pid));
-    _unregisterClientWithPid(pid);
+    {
+        std::lock_guard<std::mutex> lock(clientsMutex_);
+        const auto it = clients_.find(pid);
+        if (it == clients_.end()) return;
+        loop_->remove(it->second->exitSource);
+        it->second->exitSource = 0;
+    }
+    loop_->addTimer(kEndEventSeconds, 0, [this, pid] {
+        readProcessEvents();
+        if (!isClient(pid)) return;
+        logEx(LOG_INFO, kLogDebug, "*VTCrashReporter: Client terminated: %d", int(pid));
+        _unregisterClientWithPid(pid);
+    });
 }
 
 void VTCrashReporter::clean() {

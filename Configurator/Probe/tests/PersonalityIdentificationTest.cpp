@@ -34,43 +34,47 @@ std::vector<std::string> runOver(const modemsim::Personality& personality,
     return sim.Received();
 }
 
-TEST(PersonalityIdentificationTest, EveryMakersPersonalityIsIdentifiedByItsCatalogueRow) {
-    const struct {
-        const char* personality;
-        const char* name;
-    } cases[] = {
-        {"huawei", "HUAWEI E220 HSDPA USB MODEM"},
-        {"sierra", "Sierra Wireless AirCard 881"},
-        {"novatel", "Novatel Merlin U740"},
-        {"zte", "Zoruded Turbo Data Card"},
-        {"ostran", "OSTRAN Roamcrest EXPRESS 7.2"},
-        {"pin-echo", "Ostran Roamcrest EDGE"},
-        {"siemens", "Siemens S55"},
-        {"nokia", "Nokia 6230i"},
-        {"motorola", "Motorola PEBL U6"},
-        {"samsung", "Samsung SGH-U700"},
-        {"sendo", "SENDO X"},
-        {"kessin-cind", "Kessin Y145i"},
-        // The broadband modem is shown under its model's name, with its own lines on the line.
-        {"kessin-y124", "Kessin Y124"},
-        {"treo650", "PalmOne Treo 650"},
-        {"kessin-y107", "Kessin Y107"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.personality);
-        configuratortest::ConfiguratorProgram program;
-        ASSERT_TRUE(program.prepare());
-        modemsim::Personality personality = modemsim::Personality::Load(modemsim::Personality::Find(c.personality));
-        personality.sim = "SIM PIN";
-        const auto received = runOver(personality, program);
-        EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CPIN?"), 1);
-        const QStringList lines = program.logLines();
-        const auto pinPrompt = lines.indexOf(QStringLiteral("window: Eingabe"));
-        ASSERT_GE(pinPrompt, 1) << lines.join('\n').toStdString();
-        EXPECT_EQ(lines.at(pinPrompt - 1), QStringLiteral("status: ") + QString::fromUtf8(c.name))
-            << lines.join('\n').toStdString();
-    }
+struct Identified {
+    const char* personality;
+    const char* name;
+};
+
+class EveryMakersPersonality : public ::testing::TestWithParam<Identified> {};
+
+TEST_P(EveryMakersPersonality, IsIdentifiedByItsCatalogueRow) {
+    configuratortest::ConfiguratorProgram program;
+    ASSERT_TRUE(program.prepare());
+    modemsim::Personality personality =
+        modemsim::Personality::Load(modemsim::Personality::Find(GetParam().personality));
+    personality.sim = "SIM PIN";
+    const auto received = runOver(personality, program);
+    EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CPIN?"), 1);
+    const QStringList lines = program.logLines();
+    const auto pinPrompt = lines.indexOf(QStringLiteral("window: Eingabe"));
+    ASSERT_GE(pinPrompt, 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.at(pinPrompt - 1), QStringLiteral("status: ") + QString::fromUtf8(GetParam().name))
+        << lines.join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, EveryMakersPersonality,
+    ::testing::Values(Identified{"huawei", "HUAWEI E220 HSDPA USB MODEM"},
+                      Identified{"sierra", "Sierra Wireless AirCard 881"}, Identified{"novatel", "Novatel Merlin U740"},
+                      Identified{"zte", "Zoruded Turbo Data Card"},
+                      Identified{"ostran", "OSTRAN Roamcrest EXPRESS 7.2"},
+                      Identified{"pin-echo", "Ostran Roamcrest EDGE"}, Identified{"siemens", "Siemens S55"},
+                      Identified{"nokia", "Nokia 6230i"}, Identified{"motorola", "Motorola PEBL U6"},
+                      Identified{"samsung", "Samsung SGH-U700"}, Identified{"sendo", "SENDO X"},
+                      Identified{"kessin-cind", "Kessin Y145i"},
+                      // The broadband modem is shown under its model's name,
+                      // with its own lines on the line.
+                      Identified{"kessin-y124", "Kessin Y124"}, Identified{"treo650", "PalmOne Treo 650"},
+                      Identified{"kessin-y107", "Kessin Y107"}),
+    [](const auto& info) {
+        std::string name = info.param.personality;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST(PersonalityIdentificationTest, MotorolaIsAskedForItsIdentityInItsOwnForm) {
     configuratortest::ConfiguratorProgram program;

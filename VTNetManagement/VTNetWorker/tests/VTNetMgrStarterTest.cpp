@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,31 +48,54 @@ mode_t modeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+// The starter counts any daemon of the machine: as root the body runs where it sees only its own
+// processes (a PID namespace with its own /proc), with the console kept as takeConsole keeps it.
+// Its failures are printed there; the result tells whether there were any.
+bool inOwnProcessView(const QByteArray& console, const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!takeConsole(console) || ::unshare(CLONE_NEWPID) != 0) ::_exit(200);
+        const pid_t first = ::fork();  // the first process of the namespace
+        if (first == 0) {
+            if (::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) ::_exit(201);
+            body();
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(first, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 202);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(VTNetMgrStarter, AsRootStartRunsTheStartupItemAndTheDaemonComesUp) {
     if (::geteuid() != 0) GTEST_SKIP() << "the daemon needs root";
-    if (!noOtherDaemon()) GTEST_SKIP() << "another daemon runs on this machine";
     DaemonFixture root;  // the temporary system root
     const QString item = root.root() + "/VTNetMgr";
     writeScript(item, "[ \"$1\" = start ] && exec " VTNETMGRD_PATH "\n");
     ::setenv("SKL_STARTUP_ITEM", item.toUtf8().constData(), 1);
-    const auto starter = VTNetMgrStarter::defaultStarter();
-    EXPECT_FALSE(starter->isValid());
-    EXPECT_TRUE(starter->start());
-    EXPECT_TRUE(root.waitForSocket());
-    EXPECT_TRUE(starter->isValid());
-    EXPECT_TRUE(starter->start()) << "a running daemon is not started again";
-    QFile pidFile(root.root() + "/run/vtnetmgr.pid");
-    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
-    const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
-    ASSERT_GT(pid, 0);
-    ::kill(pid, SIGTERM);
-    for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) QThread::msleep(20);
-    EXPECT_NE(::kill(pid, 0), 0);
+    EXPECT_TRUE(inOwnProcessView(root.consoleFile(), [&] {
+        const auto starter = VTNetMgrStarter::defaultStarter();
+        EXPECT_FALSE(starter->isValid());
+        EXPECT_TRUE(starter->start());
+        EXPECT_TRUE(root.waitForSocket());
+        EXPECT_TRUE(starter->isValid());
+        EXPECT_TRUE(starter->start()) << "a running daemon is not started again";
+        QFile pidFile(root.root() + "/run/vtnetmgr.pid");
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+        const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
+        ASSERT_GT(pid, 0);
+        ::kill(pid, SIGTERM);
+        // The daemon left its starter behind: here this process is its parent and collects its end.
+        for (int i = 0; i < 500 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i) QThread::msleep(20);
+        EXPECT_NE(::kill(pid, 0), 0);
+    }));
     ::unsetenv("SKL_STARTUP_ITEM");
 }
 
 TEST(VTNetMgrStarter, OthersHandTheStartupItemToPkexec) {
-    if (!noOtherDaemon()) GTEST_SKIP() << "another daemon runs on this machine";
     QTemporaryDir dir;
     ::chmod(dir.path().toUtf8().constData(), 0777);
     writeScript(dir.filePath("pkexec"),
@@ -82,10 +107,16 @@ TEST(VTNetMgrStarter, OthersHandTheStartupItemToPkexec) {
         const auto starter = VTNetMgrStarter::defaultStarter();
         if (starter->isValid() || !starter->start()) return 1;
         QFile argv(dir.filePath("argv"));
-        if (!argv.open(QIODevice::ReadOnly)) return 2;
+        if (!argv.open(QIODevice::ReadOnly)) return VTProcesses::getPidProcessWithName("vtnetmgrd") > 0 ? 4 : 2;
         return argv.readAll() == "/usr/lib/skerrylink/StartupItems/VTNetMgr/VTNetMgr\nstart\n" ? 0 : 3;
     };
-    EXPECT_EQ(asOrdinaryUser(check), 0);
+    // A daemon that another test starts meanwhile counts as running (4): try again.
+    int result = 4;
+    for (int attempt = 0; attempt < 10 && result == 4; ++attempt) {
+        if (!noOtherDaemon()) GTEST_SKIP() << "another daemon runs on this machine";
+        result = asOrdinaryUser(check);
+    }
+    EXPECT_EQ(result, 0);
 }
 
 TEST(VTNetMgrStarter, TheSharedFolderIsRepairedToStickyNotWorldWritable) {

@@ -41,18 +41,22 @@ void DaemonFixture::start(const QStringList& arguments) {
     // A file takes what the daemon prints as fast as it comes: a full pipe would hold the daemon
     // up whenever the test is not reading.
     process_.setStandardOutputFile(rootPath_ + "/daemon-output");
-    // With no system logger the daemon's log falls back to the console, one slow device the whole
-    // machine shares: daemons of tests side by side would wait on each other's lines there. As
-    // root the daemon gets a mount namespace whose console is a file of the test's own.
-    const QByteArray console = (rootPath_ + "/console").toUtf8();
-    QFile(QString::fromUtf8(console)).open(QIODevice::WriteOnly);
-    process_.setChildProcessModifier([console] {
-        if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
-            ::mount(console.constData(), "/dev/console", nullptr, MS_BIND, nullptr);
-    });
+    const QByteArray console = consoleFile();
+    process_.setChildProcessModifier([console] { takeConsole(console); });
     process_.start(VTNETMGRD_PATH, arguments);
     ASSERT_TRUE(process_.waitForStarted(5000));
+}
+
+QByteArray DaemonFixture::consoleFile() const {
+    const QString path = rootPath_ + "/console";
+    QFile(path).open(QIODevice::WriteOnly);
+    return path.toUtf8();
+}
+
+bool takeConsole(const QByteArray& file) {
+    return ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(file.constData(), "/dev/console", nullptr, MS_BIND, nullptr) == 0;
 }
 
 bool DaemonFixture::waitForSocket(int milliseconds) const {

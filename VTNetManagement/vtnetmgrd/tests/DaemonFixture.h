@@ -25,6 +25,8 @@ class DaemonFixture {
     // Whether the daemon has written `text` (`times` times) within the time (a busy machine may log late).
     bool printed(const QByteArray& text, int milliseconds = 10000, int times = 1);
     QProcess& process() { return process_; }
+    // A file in the temporary root that stands for the console of the daemons a test starts.
+    QByteArray consoleFile() const;
 
   private:
     QTemporaryDir dir_;
@@ -50,6 +52,11 @@ class RawClient {
   private:
     int fd_ = -1;
 };
+
+// With no system logger the daemon's log falls back to the console, one slow device the whole
+// machine shares: daemons of tests side by side would wait on each other's lines there. As root
+// the calling process takes a mount namespace of its own whose console is the file.
+bool takeConsole(const QByteArray& file);
 
 inline constexpr uid_t kNobody = 65534;
 
