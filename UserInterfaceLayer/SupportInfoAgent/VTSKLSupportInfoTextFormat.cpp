@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Fonts.h"
+#include "VTSKLSupportInfoContentDataSource.h"
 
 VTSKLSupportInfoTextFormat::VTSKLSupportInfoTextFormat()
     : tabWidth(int(QTextOption().tabStopDistance())),
@@ -15,6 +16,11 @@ VTSKLSupportInfoTextFormat::VTSKLSupportInfoTextFormat()
 }
 
 QString VTSKLSupportInfoTextFormat::localized(const std::string& text) {
+    // The bundle's string table gives the texts that are keys, not English, their wording.
+    static const std::optional<fnd::PlistValue> table =
+        fnd::PlistValue::readFile(VTSKLSupportInfoContentDataSource::resourcesFolder() + "/Localizable.plist");
+    if (const fnd::PlistValue* entry = table ? table->find(text) : nullptr; entry && !entry->stringValue().empty())
+        return QString::fromStdString(entry->stringValue());
     return QCoreApplication::translate("VTSKLSupportInfoAgent", text.c_str());
 }
 

@@ -53,6 +53,12 @@ std::optional<fnd::PlistValue> unarchive(const fnd::PlistValue& value) {
     return fnd::PlistValue::fromData(value.stringValue());
 }
 
+// A busy indicator is seen only while it runs.
+void runIndicator(QProgressBar* bar, bool running) {
+    bar->setRange(0, running ? 0 : 1);
+    bar->setVisible(running);
+}
+
 // A new folder only this user can enter, under the user's cache, for one report to be sent.
 QString makeSendFolder() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/skerrylink";
@@ -112,8 +118,8 @@ void VTSKLSupportInfoWindowCtrl::buildWindow() {
     top->addWidget(supportInfoTitle, 1);
     showProgress = new QProgressBar(central);
     showProgress->setObjectName("showProgress");
-    showProgress->setRange(0, 1);
     showProgress->setTextVisible(false);
+    runIndicator(showProgress, false);
     showProgress->setMaximumWidth(80);
     top->addWidget(showProgress);
     supportInfoSearch = new QLineEdit(central);
@@ -165,8 +171,8 @@ void VTSKLSupportInfoWindowCtrl::buildWindow() {
     auto* buttons = new QHBoxLayout;
     sendProgress = new QProgressBar(central);
     sendProgress->setObjectName("sendProgress");
-    sendProgress->setRange(0, 1);
     sendProgress->setTextVisible(false);
+    runIndicator(sendProgress, false);
     sendProgress->setMaximumWidth(80);
     buttons->addWidget(sendProgress);
     buttons->addStretch(1);
@@ -227,11 +233,11 @@ std::string VTSKLSupportInfoWindowCtrl::selectedTitle() const {
 }
 
 void VTSKLSupportInfoWindowCtrl::selectedInfoAction() {
-    showProgress->setRange(0, 0);
-    struct StopIndicator {
+    struct RunningIndicator {
+        explicit RunningIndicator(QProgressBar* bar) : bar(bar) { runIndicator(bar, true); }
+        ~RunningIndicator() { runIndicator(bar, false); }
         QProgressBar* bar;
-        ~StopIndicator() { bar->setRange(0, 1); }
-    } stop{showProgress};
+    } running(showProgress);
     VTSKLSupportInfoContentDataSource& content = document_->dataSource();
     const std::string title = selectedTitle();
     const fnd::PlistValue* found = content.getValueByKey(title);
@@ -470,7 +476,7 @@ void VTSKLSupportInfoWindowCtrl::saveDocument() {
 
 void VTSKLSupportInfoWindowCtrl::sendAction() {
     if (!checkSupportInfoDescription()) return;
-    sendProgress->setRange(0, 0);
+    runIndicator(sendProgress, true);
     const QString folder = makeSendFolder();
     const QString path = folder + "/skl_support_info.sklsi";
     const bool archived =
@@ -483,7 +489,7 @@ void VTSKLSupportInfoWindowCtrl::sendAction() {
     // The user's mail program may still read the archive; the next start clears the folder.
     if (!folder.isEmpty() && delivery != VTSupportInfoMail::Delivery::HandedToMailProgram)
         QDir(folder).removeRecursively();
-    sendProgress->setRange(0, 1);
+    runIndicator(sendProgress, false);
     if (!archived) {
         alert("archiveFailed", VTSKLSupportInfoTextFormat::localized("The report could not be archived."),
               VTSKLSupportInfoTextFormat::localized("Nothing was sent."), false);

@@ -217,7 +217,9 @@ TEST_F(SupportInfoWindowTest, PrintingToPdfHoldsTheShownText) {
 TEST_F(SupportInfoWindowTest, NoSaveWithoutADescription) {
     appkit::ScriptedWindowResponder responder;
     VTSKLSupportInfoWindowCtrl* window = newWindow();
-    for (const QString& description : {QString("Support_Info_Description_Dummy"), QString()}) {
+    const QString hint = child<QPlainTextEdit>(*window, "descriptionView")->toPlainText();
+    EXPECT_EQ(hint, "Please describe your problem here.");
+    for (const QString& description : {hint, QString()}) {
         describe(*window, description);
         responder.answer([](QWidget& sheet) { static_cast<QDialog&>(sheet).reject(); });
         window->saveAction();
