@@ -7,7 +7,9 @@
 
 #include <QLocale>
 
+#include "VTASLogQuery.h"
 #include "VTHardware.h"
+#include "VTKextCollector.h"
 #include "VTLogsFactory.h"
 #include "VTNetStatistic.h"
 #include "VTRegistrationCore.h"
@@ -282,4 +284,33 @@ std::string VTSKLSupportInfoAgentManager::getSupportInfoTitle(const fnd::PlistVa
     return "skerrylink v. " + (version ? version->stringValue() : std::string());
 }
 
-VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::extensionsInfo() { return std::nullopt; }
+fnd::PlistValue VTSKLSupportInfoAgentManager::getDescriptionForKext(const VTKext& extension) {
+    fnd::PlistValue info = fnd::PlistValue::dictionary();
+    info.set("_TITLE_", extension.getName());
+    info.set("Extension ID", extension.getID());
+    info.set("Version", extension.getVersion());
+    info.set("Last Modified", VTConsoleLogMessage::dateText(extension.getModificationDate()));
+    info.set("Info String", extension.getDescription());
+    info.set("Location", extension.getPath());
+    info.set("Extension Version", extension.getKextVersion());
+    info.set("Valid", extension.isValid() ? "Yes" : "No");
+    info.set("Active", extension.isActive() ? "Yes" : "No");
+    info.set("Dependencies", extension.isDependenciesValid() ? "Satisfied" : "Broken");
+    return info;
+}
+
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::extensionsInfo() {
+    const std::unique_ptr<VTKextCollector> collector = VTKextCollector::createDefaultCollector();
+    fnd::PlistValue records = fnd::PlistValue::array();
+    for (VTKextIterator extensions = collector->iterator(); extensions.hasNext();) {
+        const VTKext& extension = extensions.next();
+        fnd::PlistValue record = fnd::PlistValue::dictionary();
+        record.set("Extension Name", extension.getName());
+        record.set("Version", extension.getVersion());
+        record.set("Last Modified", VTConsoleLogMessage::dateText(extension.getModificationDate()));
+        record.set("Active", extension.isActive() ? "Yes" : "No");
+        record.set("hidden:profile_description", getDescriptionForKext(extension));
+        records.arrayRef().push_back(std::move(record));
+    }
+    return records;
+}

@@ -9,6 +9,7 @@
 #include "VTCrashReporterFactory.h"
 #include "VTSKLSupportInfoProtocol.h"
 
+class VTKext;
 class VTSKLProfile;
 
 class VTSKLSupportInfoAgentManager : public VTSKLSupportInfoCollectors {
@@ -40,6 +41,7 @@ class VTSKLSupportInfoAgentManager : public VTSKLSupportInfoCollectors {
     Answer extendedProfilesInfo() override;
     void clearKeyBuffer() override { clearKeyData(); }
     fnd::PlistValue getDescriptionForProfile(const VTSKLProfile& profile) const;
+    static fnd::PlistValue getDescriptionForKext(const VTKext& extension);
 
     // A code longer than 16 characters leaves the key as it is; only 16 characters make it valid.
     void setKeyData(const std::string& code);

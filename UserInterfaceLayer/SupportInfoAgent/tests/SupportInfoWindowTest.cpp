@@ -48,6 +48,24 @@ class ReportCollectors : public CountingCollectors {
         return profileRecords(false);
     }
 
+    Answer extensionsInfo() override {
+        ++calls["extensionsInfo"];
+        PlistValue records = PlistValue::array();
+        for (const char* name : {"option", "ppp_generic"}) {
+            PlistValue details = PlistValue::dictionary();
+            details.set("_TITLE_", name);
+            details.set("Location", std::string("/lib/modules/6.1.0/kernel/") + name + ".ko");
+            PlistValue record = PlistValue::dictionary();
+            record.set("Extension Name", name);
+            record.set("Version", "1.0");
+            record.set("Last Modified", "2026-12-01 10:00:00 +0000");
+            record.set("Active", "Yes");
+            record.set("hidden:profile_description", details);
+            records.arrayRef().push_back(record);
+        }
+        return records;
+    }
+
     static PlistValue profileRecords(bool sealed) {
         PlistValue records = PlistValue::array();
         const char* names[] = {"Vodafone", "E-Plus"};
@@ -154,6 +172,24 @@ TEST_F(SupportInfoWindowTest, TheDefaultProfilesRowIsBoldAndHeadersSort) {
     manager.setKeyData(kKey);
     table->selectRow(rowOf("E-Plus"));
     EXPECT_TRUE(child<QTextEdit>(*window, "supportInfoTableViewText")->toPlainText().contains("E-Plus profile"));
+}
+
+// The extension table has the order resource's columns; its search also looks at hidden details.
+TEST_F(SupportInfoWindowTest, ExtensionsFollowTheOrderResourceAndSearchTheirDetails) {
+    VTSKLSupportInfoWindowCtrl* window = newWindow();
+    select(*window, "Extensions");
+    QAbstractItemModel* model = child<QTableView>(*window, "supportInfoTableView")->model();
+    QStringList headers;
+    for (int column = 0; column < model->columnCount(); ++column)
+        headers << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(headers, (QStringList{"Extension Name", "Version", "Last Modified", "Active"}));
+    child<QLineEdit>(*window, "supportInfoSearch")->setText("KERNEL/ppp");
+    model = child<QTableView>(*window, "supportInfoTableView")->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "ppp_generic");
+    child<QTableView>(*window, "supportInfoTableView")->selectRow(0);
+    EXPECT_TRUE(child<QTextEdit>(*window, "supportInfoTableViewText")->toPlainText().contains("ppp_generic.ko"));
+    EXPECT_FALSE(manager.isValidKeyData());  // no code asked for
 }
 
 // A saved report asks for the code once; a wrong code shows empty details and is forgotten.
