@@ -1,12 +1,12 @@
 // The kernel-extension section over a made-up module tree (modules built as ELF objects with a
 // modinfo section, indexed by depmod) and a USB modem that umockdev makes up.
+#include "UmockdevTestbed.h"
+
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
 #include <cstdlib>
-#include <string_view>
 
-#include "RunSelf.h"
 #include "TempRootTest.h"
 #include "VTASLogQuery.h"
 #include "VTSKLSupportInfoAgentManager.h"
@@ -14,19 +14,6 @@
 namespace {
 
 using fnd::PlistValue;
-
-int runUnderUmockdev(const char* filter) {
-    const std::string asan = std::string("ASAN_OPTIONS=verify_asan_link_order=0:") +
-                             (std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "");
-    std::vector<char*> env{const_cast<char*>(asan.c_str())};
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*e);
-    env.push_back(nullptr);
-    return serialclocktest::RunSelfUnder(
-        {"umockdev-run", "--device=" SKL_SOURCE_DIR "/UserInterfaceLayer/SupportInfoAgent/tests/UsbModem.umockdev",
-         "--"},
-        filter, env.data());
-}
 
 class ExtensionsSectionTest : public TempRootTest {
   protected:
@@ -50,10 +37,11 @@ class ExtensionsSectionTest : public TempRootTest {
 };
 
 TEST_F(ExtensionsSectionTest, ListedAndUsbModulesWithTheirDetails) {
-    if (!std::getenv("UMOCKDEV_DIR")) {
-        EXPECT_EQ(runUnderUmockdev("ExtensionsSectionTest.*"), 0);
-        return;
-    }
+    SKL_UNDER_UMOCKDEV();
+    UMockdevTestbed* testbed = umockdev_testbed_new();
+    GError* error = nullptr;
+    ASSERT_TRUE(umockdev_testbed_add_from_file(
+        testbed, SKL_SOURCE_DIR "/UserInterfaceLayer/SupportInfoAgent/tests/UsbModem.umockdev", &error));
     using namespace std::string_literals;
     module("option", "version=1.7\0description=USB driver for GSM modems\0vermagic=6.1.0 SMP mod_unload\0"s);
     module("usbserial", "srcversion=5D6A1C0E2F\0description=USB Serial Driver core\0"s);
@@ -105,6 +93,7 @@ TEST_F(ExtensionsSectionTest, ListedAndUsbModulesWithTheirDetails) {
     }
     EXPECT_EQ(*records->arrayValue()[0].find("hidden:profile_description")->find("Extension Version"),
               PlistValue("6.1.0 SMP mod_unload"));
+    g_object_unref(testbed);
 }
 
 }  // namespace
