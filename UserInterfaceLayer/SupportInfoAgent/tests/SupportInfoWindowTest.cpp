@@ -8,21 +8,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
+#include <cmath>
 
 #include "CountingCollectors.h"
 #include "DistributedNotificationCenter.h"
 #include "GuiTestApp.h"
+#include "NSException.h"
 #include "ScriptedWindowResponder.h"
 #include "VTSKLSITableDataSource.h"
 #include "VTSKLSupportInfoAgentManager.h"
@@ -65,6 +69,9 @@ class ReportCollectors : public CountingCollectors {
         }
         return records;
     }
+
+    // A value of a kind the window cannot show.
+    Answer connectionInfo() override { return PlistValue(42); }
 
     static PlistValue profileRecords(bool sealed) {
         PlistValue records = PlistValue::array();
@@ -135,6 +142,51 @@ TEST_F(SupportInfoWindowTest, ANewReportGathersSystemInfoOnlyAndEachSectionOnce)
     // A section without data shows so, and is asked again only by a new report.
     select(*window, "Console Log");
     EXPECT_EQ(shownText(*window), "No Information");
+}
+
+// Every label's value starts at one tab stop past the widest label, the widest one included.
+TEST_F(SupportInfoWindowTest, InfoDictionariesShowAlignedLinesUnderABoldHeading) {
+    const VTSKLSupportInfoTextFormat format;
+    PlistValue info = PlistValue::dictionary();
+    info.set("_TITLE_", "System Info Overview:");
+    info.set("A", "1");
+    info.set("Current Localization", "en_GB");
+    info.set("Memory", "16.00 GB");
+    const VTSKLAttributedText text = format.generateDescriptionForInfoDict(info);
+    EXPECT_EQ(text.headingLength, int(QString("System Info Overview:").size()));
+    QStringList lines = text.text.split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{"System Info Overview:", ""}));
+    const QFontMetricsF metrics(format.smallFont());
+    double column = -1;
+    for (const QString& line : lines.mid(2, 3)) {
+        ASSERT_TRUE(line.contains(":\t")) << line.toStdString();
+        // Where the value starts: the label, then its tabs to the next stops.
+        const QString label = line.section('\t', 0, 0);
+        double at = metrics.horizontalAdvance(label);
+        for (int tabs = int(line.count('\t')); tabs > 0; --tabs)
+            at = (std::floor(at / format.tabStopWidth()) + 1) * format.tabStopWidth();
+        if (column >= 0) EXPECT_EQ(at, column) << line.toStdString();
+        column = at;
+    }
+    EXPECT_GT(column, metrics.horizontalAdvance(" Current Localization:"));
+}
+
+TEST_F(SupportInfoWindowTest, AValueOfAnotherKindIsRefusedWithTheIndicatorStopped) {
+    VTSKLSupportInfoWindowCtrl* window = newWindow();
+    auto* model = static_cast<VTSKLSupportInfoOutlineModel*>(window->contentTreeView()->model());
+    window->contentTreeView()->selectionModel()->blockSignals(true);
+    window->contentTreeView()->setCurrentIndex(model->indexOfTitle("Connection Info"));
+    window->contentTreeView()->selectionModel()->blockSignals(false);
+    try {
+        window->selectedInfoAction();
+        ADD_FAILURE() << "no exception";
+    } catch (const fnd::NSException& exception) {
+        EXPECT_EQ(exception.name(), "SupportInfoDataFormatException");
+        EXPECT_EQ(exception.reason(), "Unsupported data format");
+    }
+    EXPECT_FALSE(child<QProgressBar>(*window, "showProgress")->isVisible());
+    EXPECT_EQ(child<QProgressBar>(*window, "showProgress")->maximum(), 1);
 }
 
 TEST_F(SupportInfoWindowTest, SearchKeepsTheLinesWithTheTextInAnyCase) {
