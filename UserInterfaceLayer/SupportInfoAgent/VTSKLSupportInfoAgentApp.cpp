@@ -73,7 +73,7 @@ VTSKLSupportInfoWindowCtrl* VTSKLSupportInfoAgentApp::newReport() {
 }
 
 VTSKLSupportInfoWindowCtrl* VTSKLSupportInfoAgentApp::openReport(const QString& path) {
-    auto* window = new VTSKLSupportInfoWindowCtrl(collectors_, keys_);
+    auto* window = new VTSKLSupportInfoWindowCtrl(collectors_, keys_, VTSKLSupportInfoWindowCtrl::Opening::FromFile);
     if (!window->readFromFile(path)) {
         delete window;
         QMessageBox box(QMessageBox::Warning, VTSKLSupportInfoTextFormat::localized("The report could not be opened."),

@@ -71,7 +71,7 @@ QString makeSendFolder() {
 }  // namespace
 
 VTSKLSupportInfoWindowCtrl::VTSKLSupportInfoWindowCtrl(VTSKLSupportInfoCollectors& collectors,
-                                                       VTSKLSupportInfoAgentManager& keys)
+                                                       VTSKLSupportInfoAgentManager& keys, Opening opening)
     : keys_(keys), document_(std::make_unique<VTSKLSupportInfoDocument>(collectors)) {
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
@@ -83,7 +83,7 @@ VTSKLSupportInfoWindowCtrl::VTSKLSupportInfoWindowCtrl(VTSKLSupportInfoCollector
         kSaveNotification, QString(), [this](const QString&, const QString&) {
             QTimer::singleShot(0, this, &VTSKLSupportInfoWindowCtrl::saveAction);
         });
-    windowControllerDidLoadNib();
+    if (opening == Opening::NewReport) windowControllerDidLoadNib();
 }
 
 VTSKLSupportInfoWindowCtrl::~VTSKLSupportInfoWindowCtrl() {

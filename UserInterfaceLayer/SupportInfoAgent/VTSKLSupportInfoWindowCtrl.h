@@ -34,10 +34,14 @@ class VTSKLSupportInfoWindowCtrl : public QMainWindow {
     static constexpr const char* kDescriptionHint = "Support_Info_Description_Dummy";
     static constexpr const char* kSaveNotification = "SKLSupportInfoSaveNotification";
 
-    // A new report; `keys` holds the access key of the profile details.
-    VTSKLSupportInfoWindowCtrl(VTSKLSupportInfoCollectors& collectors, VTSKLSupportInfoAgentManager& keys);
+    enum class Opening { NewReport, FromFile };
+
+    // `keys` holds the access key of the profile details. A new report is gathered at once; a
+    // window for a file shows nothing until readFromFile.
+    VTSKLSupportInfoWindowCtrl(VTSKLSupportInfoCollectors& collectors, VTSKLSupportInfoAgentManager& keys,
+                               Opening opening = Opening::NewReport);
     ~VTSKLSupportInfoWindowCtrl() override;
-    // A report of a file; false (and no change) when the file cannot be read or parsed.
+    // The report of a file; false when the file cannot be read or parsed.
     bool readFromFile(const QString& path);
 
     VTSKLSupportInfoDocument& document() { return *document_; }

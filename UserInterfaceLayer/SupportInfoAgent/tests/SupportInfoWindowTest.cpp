@@ -264,7 +264,7 @@ TEST_F(SupportInfoWindowTest, ASavedReportAsksForTheAccessCodeOnce) {
     responder.answer(typeCode("WRONGKEY12345678"));
     responder.answer(typeCode(kKey));
 
-    auto* window = new VTSKLSupportInfoWindowCtrl(collectors, manager);
+    auto* window = new VTSKLSupportInfoWindowCtrl(collectors, manager, VTSKLSupportInfoWindowCtrl::Opening::FromFile);
     ASSERT_TRUE(window->readFromFile(path));
     window->show();
     EXPECT_EQ(window->windowTitle(), "report.sklsi");
@@ -284,7 +284,7 @@ TEST_F(SupportInfoWindowTest, ASavedReportAsksForTheAccessCodeOnce) {
     // Nothing of a read report is gathered.
     select(*window, "System Log");
     EXPECT_EQ(shownText(*window), "No Information");
-    EXPECT_EQ(collectors.calls["systemLog"], 0);
+    EXPECT_TRUE(collectors.calls.empty());
 }
 
 TEST_F(SupportInfoWindowTest, PrintingToPdfHoldsTheShownText) {
