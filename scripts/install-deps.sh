@@ -12,6 +12,7 @@ packages=(
   mobile-broadband-provider-info hwdata iso-codes
   fonts-dejavu-core python3 acl clang-format
   openssl python3-cryptography zip unzip
+  libsystemd-dev systemd-journal-remote msmtp python3-aiosmtpd xdg-utils poppler-utils libkmod-dev kmod
 )
 
 missing=()

@@ -7,8 +7,10 @@
 
 #include <QString>
 #include <cerrno>
+#include <vector>
 
 #include "StandardFolders.h"
+#include "VTASLogQuery.h"
 #include "VTSKLSupportInfoSettings.h"
 
 namespace {
@@ -22,8 +24,21 @@ std::string asText(const std::string& bytes) {
     return text.toStdString();
 }
 
-std::optional<std::string> logOfSetting(const char* key, const char* defaultPath) {
-    return VTLogsFactory::getLog(VTSKLSupportInfoSettings::value(key, fnd::systemPath(defaultPath)));
+std::optional<std::string> journalText(const VTASLogQuery& query) {
+    std::optional<std::string> text = query.response();
+    if (!text || text->empty()) return std::nullopt;
+    return VTLogsFactory::tailOfText(asText(*text));
+}
+
+// The file of the setting when it is there, else the journal's messages of those senders (all
+// messages when none is named).
+std::optional<std::string> logOfSetting(const char* key, const char* defaultPath,
+                                        const std::vector<std::string>& senders) {
+    const std::string path = VTSKLSupportInfoSettings::value(key, fnd::systemPath(defaultPath));
+    if (std::optional<std::string> log = VTLogsFactory::getLog(path)) return log;
+    std::vector<VTASLogQuery::Condition> conditions;
+    for (const std::string& sender : senders) conditions.push_back({"SYSLOG_IDENTIFIER", sender});
+    return journalText(VTASLogQuery(conditions));
 }
 
 }  // namespace
@@ -70,6 +85,18 @@ std::optional<std::string> VTLogsFactory::getTailForFile(const std::string& path
     return asText(bytes);
 }
 
-std::optional<std::string> VTLogsFactory::vtnetmgrLog() { return logOfSetting("VtnetmgrLog", "/var/log/vtnetmgr.log"); }
-std::optional<std::string> VTLogsFactory::systemLog() { return logOfSetting("SystemLog", "/var/log/syslog"); }
-std::optional<std::string> VTLogsFactory::pppLog() { return logOfSetting("PppLog", "/var/log/ppp.log"); }
+std::string VTLogsFactory::tailOfText(const std::string& text) {
+    const QString characters = QString::fromStdString(text);
+    if (characters.size() <= qsizetype(kTailSize)) return text;
+    return characters.right(qsizetype(kTailSize)).toStdString();
+}
+
+std::optional<std::string> VTLogsFactory::consoleLog() { return journalText(VTASLogQuery::consoleLogQuery()); }
+
+std::optional<std::string> VTLogsFactory::vtnetmgrLog() {
+    return logOfSetting("VtnetmgrLog", "/var/log/vtnetmgr.log", {"vtnetmgrd"});
+}
+std::optional<std::string> VTLogsFactory::systemLog() { return logOfSetting("SystemLog", "/var/log/syslog", {}); }
+std::optional<std::string> VTLogsFactory::pppLog() {
+    return logOfSetting("PppLog", "/var/log/ppp.log", {"pppd", "skl-pppconfd"});
+}

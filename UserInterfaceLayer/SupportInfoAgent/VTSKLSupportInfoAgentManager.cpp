@@ -7,7 +7,13 @@
 
 #include <QLocale>
 
+#include "VTASLogQuery.h"
 #include "VTHardware.h"
+#include "VTKextCollector.h"
+#include "VTLogsFactory.h"
+#include "VTNetStatistic.h"
+#include "VTRegistrationCore.h"
+#include "VTSKLFinder.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSupportInfoSettings.h"
@@ -23,7 +29,7 @@ VTSKLSupportInfoAgentManager::VTSKLSupportInfoAgentManager() {
     setKeyData(VTSKLSupportInfoSettings::value("AccessKey"));
 }
 
-fnd::PlistValue VTSKLSupportInfoAgentManager::systemInfo() const {
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::systemInfo() {
     const VTHardware hardware = VTHardware::fromSettings();
     fnd::PlistValue info = fnd::PlistValue::dictionary();
     info.set("_TITLE_", "System Info Overview:");
@@ -142,7 +148,7 @@ fnd::PlistValue VTSKLSupportInfoAgentManager::getDescriptionForProfile(const VTS
     return info;
 }
 
-std::optional<fnd::PlistValue> VTSKLSupportInfoAgentManager::profilesInfo() {
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::profilesInfo() {
     VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
     std::optional<fnd::PlistValue> records;
     std::optional<QStringList> names;
@@ -166,7 +172,7 @@ std::optional<fnd::PlistValue> VTSKLSupportInfoAgentManager::profilesInfo() {
     return records;
 }
 
-std::optional<fnd::PlistValue> VTSKLSupportInfoAgentManager::extendedProfilesInfo() {
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::extendedProfilesInfo() {
     auth = true;
     std::optional<fnd::PlistValue> records = profilesInfo();
     auth = false;
@@ -177,6 +183,134 @@ std::optional<fnd::PlistValue> VTSKLSupportInfoAgentManager::extendedProfilesInf
             record.set("hidden:profile_description", fnd::PlistValue::data(*sealed));
         else
             record.remove("hidden:profile_description");
+    }
+    return records;
+}
+
+namespace {
+
+VTSKLSupportInfoProtocol::Answer textAnswer(std::optional<std::string> text) {
+    if (!text) return std::nullopt;
+    return fnd::PlistValue(std::move(*text));
+}
+
+const char* const kNotAvailable = "Not available";
+
+// A text the client framework handed out, freed here; none reads "Not available".
+std::string getStrFromNativeCStr(char* text) {
+    std::string out = text ? std::string(text) : std::string(kNotAvailable);
+    vtFree(text);
+    return out;
+}
+
+std::string getStrFromNatineUniStr(uint16_t* text, int size) {
+    std::string out = text ? QString::fromUtf16(reinterpret_cast<const char16_t*>(text), size).toStdString()
+                           : std::string(kNotAvailable);
+    vtFree(text);
+    return out;
+}
+
+}  // namespace
+
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::vtnetmgrLog() {
+    return textAnswer(VTLogsFactory::vtnetmgrLog());
+}
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::consoleLog() {
+    return textAnswer(VTLogsFactory::consoleLog());
+}
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::systemLog() {
+    return textAnswer(VTLogsFactory::systemLog());
+}
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::pppLog() { return textAnswer(VTLogsFactory::pppLog()); }
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::sklCrashLog() {
+    return textAnswer(crashReporterFactory.sklCrashLog());
+}
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::sklDeviceObserverCrashLog() {
+    return textAnswer(crashReporterFactory.sklDeviceObserverCrashLog());
+}
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::sklMenuExtraCrashLog() {
+    return textAnswer(crashReporterFactory.sklMenuExtraCrashLog());
+}
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::vtnetmgrCrashLog() {
+    return textAnswer(crashReporterFactory.vtnetmgrCrashLog());
+}
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::sklConfiguratorCrashLog() {
+    return textAnswer(crashReporterFactory.sklConfiguratorCrashLog());
+}
+
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::connectionInfo() {
+    VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
+    std::optional<QString> device;
+    if (store->isProfileExists())
+        if (VTSKLProfile* profile = store->open()) {
+            device = profile->getDeviceName();
+            profile->close();
+        }
+    VTSKLProfilesManager::release(store);
+    if (!device || device->isEmpty()) return std::nullopt;
+    QByteArray* snapshot = readCurrentSessionStaticsticsShapshot(device->toUtf8().constData());
+    if (!snapshot) return std::nullopt;
+    fnd::PlistValue info = fnd::PlistValue::dictionary();
+    int length = 0;
+    info.set("_TITLE_", "skerrylink Connection Info Overview:");
+    info.set("Interface Name", getStrFromNativeCStr(readIfName(snapshot)));
+    uint16_t* ifDescription = readIfDescription(snapshot, &length);
+    info.set("Interface Description", getStrFromNatineUniStr(ifDescription, length));
+    info.set("Session GUID", getStrFromNativeCStr(readSessionUUID(snapshot)));
+    uint16_t* connDescription = readConnDescription(snapshot, &length);
+    info.set("Connection Type Description", getStrFromNatineUniStr(connDescription, length));
+    info.set("Additional Info", getStrFromNativeCStr(readInfo(snapshot)));
+    info.set("IP Address", getStrFromNativeCStr(readIPAddress(snapshot)));
+    releaseDataHandler(snapshot);
+    return info;
+}
+
+std::string VTSKLSupportInfoAgentManager::getSKLVersion() {
+    const std::optional<QString> version = VTSKLFinder::sklFinder()->getVersion();
+    return version && !version->isEmpty() ? version->toStdString() : kNotAvailable;
+}
+
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::sklInfo() {
+    fnd::PlistValue info = fnd::PlistValue::dictionary();
+    info.set("_TITLE_", "skerrylink Info Overview:");
+    info.set("skerrylink version", getSKLVersion());
+    return info;
+}
+
+std::string VTSKLSupportInfoAgentManager::getSupportInfoTitle() { return "skerrylink v. " + getSKLVersion(); }
+
+std::string VTSKLSupportInfoAgentManager::getSupportInfoTitle(const fnd::PlistValue& productInfo) {
+    const fnd::PlistValue* version = productInfo.find("skerrylink version");
+    return "skerrylink v. " + (version ? version->stringValue() : std::string());
+}
+
+fnd::PlistValue VTSKLSupportInfoAgentManager::getDescriptionForKext(const VTKext& extension) {
+    fnd::PlistValue info = fnd::PlistValue::dictionary();
+    info.set("_TITLE_", extension.getName());
+    info.set("Extension ID", extension.getID());
+    info.set("Version", extension.getVersion());
+    info.set("Last Modified", VTConsoleLogMessage::dateText(extension.getModificationDate()));
+    info.set("Info String", extension.getDescription());
+    info.set("Location", extension.getPath());
+    info.set("Extension Version", extension.getKextVersion());
+    info.set("Valid", extension.isValid() ? "Yes" : "No");
+    info.set("Active", extension.isActive() ? "Yes" : "No");
+    info.set("Dependencies", extension.isDependenciesValid() ? "Satisfied" : "Broken");
+    return info;
+}
+
+VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::extensionsInfo() {
+    const std::unique_ptr<VTKextCollector> collector = VTKextCollector::createDefaultCollector();
+    fnd::PlistValue records = fnd::PlistValue::array();
+    for (VTKextIterator extensions = collector->iterator(); extensions.hasNext();) {
+        const VTKext& extension = extensions.next();
+        fnd::PlistValue record = fnd::PlistValue::dictionary();
+        record.set("Extension Name", extension.getName());
+        record.set("Version", extension.getVersion());
+        record.set("Last Modified", VTConsoleLogMessage::dateText(extension.getModificationDate()));
+        record.set("Active", extension.isActive() ? "Yes" : "No");
+        record.set("hidden:profile_description", getDescriptionForKext(extension));
+        records.arrayRef().push_back(std::move(record));
     }
     return records;
 }

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "PropertyList.h"
+#include "VTCrashReporterFactory.h"
+#include "VTSKLSupportInfoProtocol.h"
 
+class VTKext;
 class VTSKLProfile;
 
-class VTSKLSupportInfoAgentManager {
+class VTSKLSupportInfoAgentManager : public VTSKLSupportInfoCollectors {
   public:
     static constexpr size_t kKeySize = 16;
 
@@ -17,14 +20,28 @@ class VTSKLSupportInfoAgentManager {
     static VTSKLSupportInfoAgentManager& getInstance();
 
     // The "System Info" section: an info dictionary of the machine's facts.
-    fnd::PlistValue systemInfo() const;
-
+    Answer systemInfo() override;
+    Answer vtnetmgrLog() override;
+    Answer consoleLog() override;
+    Answer systemLog() override;
+    Answer pppLog() override;
+    Answer sklCrashLog() override;
+    Answer sklDeviceObserverCrashLog() override;
+    Answer sklMenuExtraCrashLog() override;
+    Answer vtnetmgrCrashLog() override;
+    Answer sklConfiguratorCrashLog() override;
+    // The current session of the default profile's device; nothing without one.
+    Answer connectionInfo() override;
     // The "Profiles" table: a record per stored profile, its details archived; nothing without a
     // store or a default profile.
-    std::optional<fnd::PlistValue> profilesInfo();
+    Answer profilesInfo() override;
+    Answer sklInfo() override;
+    Answer extensionsInfo() override;
     // The same with the full details, enciphered; without a valid key the details are left out.
-    std::optional<fnd::PlistValue> extendedProfilesInfo();
+    Answer extendedProfilesInfo() override;
+    void clearKeyBuffer() override { clearKeyData(); }
     fnd::PlistValue getDescriptionForProfile(const VTSKLProfile& profile) const;
+    static fnd::PlistValue getDescriptionForKext(const VTKext& extension);
 
     // A code longer than 16 characters leaves the key as it is; only 16 characters make it valid.
     void setKeyData(const std::string& code);
@@ -42,6 +59,12 @@ class VTSKLSupportInfoAgentManager {
     // The access point name of the "+cgdcont=" command in a connect init string, or "No Info".
     static std::string getAPNForConnectInitString(const std::string* connectInit);
 
+    // The main application's version, else "Not available".
+    static std::string getSKLVersion();
+    // "<product> v. <version>": of the running suite, or of a report's "skerrylink Info" section.
+    static std::string getSupportInfoTitle();
+    static std::string getSupportInfoTitle(const fnd::PlistValue& productInfo);
+
     VTSKLSupportInfoAgentManager(const VTSKLSupportInfoAgentManager&) = delete;
     VTSKLSupportInfoAgentManager& operator=(const VTSKLSupportInfoAgentManager&) = delete;
 
@@ -51,4 +74,5 @@ class VTSKLSupportInfoAgentManager {
 
     std::array<char, kKeySize + 1> pKeyData{};
     bool auth = false;
+    VTCrashReporterFactory crashReporterFactory;
 };

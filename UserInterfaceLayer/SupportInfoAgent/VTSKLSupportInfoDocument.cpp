@@ -1,7 +1,9 @@
 #include "VTSKLSupportInfoDocument.h"
 
 #include <QProcess>
+
 #include <cstdio>
+#include "VTSKLSupportInfoSettings.h"
 
 VTSKLSupportInfoDocument::VTSKLSupportInfoDocument(VTSKLSupportInfoCollectors& manager)
     : manager(manager), contentDataSource(std::make_unique<VTSKLSupportInfoContentDataSource>()) {
@@ -45,7 +47,8 @@ bool VTSKLSupportInfoDocument::createArchiveForSavedDoc(const std::string& path)
     const std::string archive = path + ".zip";
     std::remove(archive.c_str());
     QProcess zip;
-    zip.start("/usr/bin/zip", {"-j", "-q", QString::fromStdString(archive), QString::fromStdString(path)});
+    zip.start(QString::fromStdString(VTSKLSupportInfoSettings::value("Archiver", "/usr/bin/zip")),
+              {"-j", "-q", QString::fromStdString(archive), QString::fromStdString(path)});
     const bool zipped = zip.waitForFinished(-1) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;
     if (!zipped) std::remove(archive.c_str());
     return zipped;

@@ -63,7 +63,7 @@ TEST_F(VTHardwareTest, SystemInfoSectionOverTheSettingsRoots) {
     write("/etc/skerrylink/suite.conf",
           "[SupportInfo]\nProcRoot=" + root + "/proc\nSysRoot=" + root + "/sys\nEtcRoot=" + root + "/etc\n");
     setenv("SKL_ROOT", root.c_str(), 1);
-    const fnd::PlistValue info = VTSKLSupportInfoAgentManager::getInstance().systemInfo();
+    const fnd::PlistValue info = *VTSKLSupportInfoAgentManager::getInstance().systemInfo();
     EXPECT_EQ(info.find("_TITLE_")->stringValue(), "System Info Overview:");
     EXPECT_EQ(info.find("Memory")->stringValue(), "16.00 GB");
     EXPECT_EQ(info.find("CPU Speed")->stringValue(), "3.50 GHz");
