@@ -172,14 +172,20 @@ fnd::PlistValue::Dictionary readNetworkInfo(GsmOperation& operation) {
     const QString home = imsi.left(5);
     const QString operatorId = numeric ? numeric->name : QString();
 
+    // The displays drop the first word of an operator's name: the numeric id leads it.
+    const std::string operatorName =
+        !shortName
+            ? std::string()
+            : (operatorId.isEmpty() ? shortName->name : operatorId + QLatin1Char(' ') + shortName->name).toStdString();
+
     fnd::PlistValue::Dictionary info = bearerOf(numeric ? numeric->accessTechnology : -1);
-    info["OperatorShortName"] = shortName ? shortName->name.toStdString() : std::string();
+    info["OperatorShortName"] = operatorName;
     info["OperatorID"] = int64_t(operatorId.toLongLong());
     info["SignalStrength"] = int64_t(signal);
     info["NetworkStatus"] = int64_t(status);
     info["SimNumber"] = imsi.toStdString();
     info["HomeOperatorID"] = int64_t(home.toLongLong());
-    info["HomeOperatorShortName"] = shortName && operatorId == home ? shortName->name.toStdString() : std::string();
+    info["HomeOperatorShortName"] = operatorId == home ? operatorName : std::string();
     return info;
 }
 

@@ -322,13 +322,13 @@ TEST_F(VTGsmKitTest, NetworkInformationMatchesTheModem) {
     EXPECT_EQ(e.events, (std::vector<int>{16, 7}));
     ASSERT_TRUE(e.dictionary);
     const fnd::PlistValue& info = *e.dictionary;
-    EXPECT_EQ(info.find("OperatorShortName")->stringValue(), "voda DE");
+    EXPECT_EQ(info.find("OperatorShortName")->stringValue(), "26202 voda DE");
     EXPECT_EQ(info.find("OperatorID")->intValue(), 26202);
     EXPECT_EQ(info.find("SignalStrength")->intValue(), 48);  // csq 15: 15 x 100 / 31
     EXPECT_EQ(info.find("NetworkStatus")->intValue(), 1);
     EXPECT_EQ(info.find("SimNumber")->stringValue(), "262021234567891");
     EXPECT_EQ(info.find("HomeOperatorID")->intValue(), 26202);
-    EXPECT_EQ(info.find("HomeOperatorShortName")->stringValue(), "voda DE");
+    EXPECT_EQ(info.find("HomeOperatorShortName")->stringValue(), "26202 voda DE");
     EXPECT_EQ(info.find("BeareType")->intValue(), 2);
     EXPECT_EQ(info.find("OstHSDPAProgr")->intValue(), 0);
     EXPECT_EQ(info.find("Ost2GCellType")->intValue(), 0);

@@ -99,7 +99,7 @@ TEST_F(SignalInfo, ShowsOperatorBearerAndBarsOfTheModemsReading) {
         SCOPED_TRACE(reading.csq);
         startModem(reading.csq);
         updateAndWait();
-        EXPECT_EQ(field("providerTextField")->toolTip(), "TMO D");
+        EXPECT_EQ(field("providerTextField")->toolTip(), "26201 TMO D");
         EXPECT_EQ(field("protocolTextField")->text(), "3G");
         EXPECT_EQ(bars(), reading.bars);
         sim->Stop();
@@ -109,7 +109,7 @@ TEST_F(SignalInfo, ShowsOperatorBearerAndBarsOfTheModemsReading) {
     ASSERT_TRUE(repository->beginSession());
     EXPECT_EQ(
         repository->valueForPath(QStringLiteral("/Application Info/GSM Network Info/OperatorShortName"))->stringValue(),
-        "TMO D");
+        "26201 TMO D");
     EXPECT_EQ(repository->valueForPath(QStringLiteral("/Application Info/GSM Network Info/NetworkStatus"))->intValue(),
               5);
     repository->endSession();
@@ -150,8 +150,8 @@ TEST_F(SignalInfo, TheDeviceAndRoamingPicturesOfTheApplication) {
         sim->Stop();
     }
     EXPECT_EQ(view->findChild<VTLevelIndicator*>(QStringLiteral("signalProgress"))->toolTip(),
-              "Provider: D\nProtocol: 3G")
-        << "the provider field shows the name without its first word";
+              "Provider: TMO D\nProtocol: 3G")
+        << "the provider field shows the name after the operator id";
 }
 
 TEST_F(SignalInfo, AStoppedModemEndsTheRequestAndTheRefreshGoesOn) {
