@@ -1,10 +1,10 @@
 // The bundles of the build as the main application's plug-in locator finds and loads them.
 #include "GuiTestApp.h"
+#include "StandInSurfacesHost.h"
 #include "VTSKLAbstractPlugin.h"
 #include "VTSKLPluginLocator.h"
 #include "VTSKLPluginsContainerManager.h"
 #include "VTSKLPluginsContainerView.h"
-#include "VTSKLSurfacesHost.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -24,24 +24,6 @@ const char* const kPeriods = "9E2B86C0-FC70-11DA-820C-000A95C7CBF8";
 const char* const kSession = "F5350BA8-FD1A-11DA-AB18-000A95C7CBF8";
 const char* const kActivity = "74F582C3-4FD5-4B79-8039-F0ADFF0267C9";
 const char* const kTimer = "95E2BEB2-6BB5-11DA-A6B4-0003939E0248";
-
-// The application manager's side, idle: the container may flip back to surface 1 only.
-struct IdleHost : VTSKLSurfacesHost {
-    bool isPluginsSwitchAllowed() override { return false; }
-    int getAppState() override { return 2; }
-    void updateApp() override {}
-    void removeAllProfiles() override {}
-    void runTuneMainMenuHook() override {}
-    bool updateFeatureActivated() override { return false; }
-    void sklChangeProfile() override {}
-    void goToState(int) override {}
-    void terminate() override {}
-    bool compareCurrentHomeNetworkAndConfiguredHomeNetwork(const QString&, QString*) override { return true; }
-    bool isDeviceReady(const QString&) override { return false; }
-    QImage deviceTypeImage(unsigned) override { return {}; }
-    void setGpsMode(const QString&, unsigned, int) override {}
-    int getGpsMode(const QString&, unsigned) override { return 0; }
-};
 
 // Copies a folder tree with its files' modes.
 void copyTree(const QString& from, const QString& to) {
@@ -91,7 +73,7 @@ TEST(PluginsInContainer, EachSurfaceShowsItsThreeViewsSideBySideInTheMainWindows
     QWidget window;
     VTSKLPluginsContainerView container(&window);
     container.resize(660, 150);
-    IdleHost host;
+    plugintest::StandInSurfacesHost host(false);
     VTSKLPluginsContainerManager manager(&container, &host);
     manager.configure(&locator);
     // The main application's division: signal, period and last session while not connected;

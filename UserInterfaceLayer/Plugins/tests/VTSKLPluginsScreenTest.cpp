@@ -6,12 +6,12 @@
 #include "ModemSimulator.h"
 #include "Personality.h"
 #include "Pixels.h"
+#include "PluginTestSupport.h"
 #include "RunLoop.h"
-#include "ScriptedDaemon.h"
 #include "SerialClock/Clock.h"
+#include "StandInSurfacesHost.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
-#include "VTNetIfSessionData.h"
 #include "VTNetWorker.h"
 #include "VTSKLAbstractPlugin.h"
 #include "VTSKLPluginLocator.h"
@@ -19,7 +19,6 @@
 #include "VTSKLPluginsContainerView.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
-#include "VTSKLSurfacesHost.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -34,48 +33,15 @@ namespace {
 const QString kDevice = QStringLiteral("SierraAC881-Modem");
 
 QByteArray snapshot(double start, double stop, uint64_t in, uint64_t out, float speedIn, float speedOut) {
-    VTNetIfSessionData r;
-    r.setStartTime(start);
-    r.setStopTime(stop);
-    r.setTotalBytesIn(in);
-    r.setTotalBytesOut(out);
-    r.setSpeedIn(speedIn);
-    r.setSpeedOut(speedOut);
-    r.setPeakIn(speedIn * 1.5f);
-    r.setPeakOut(speedOut * 1.5f);
-    r.setDeviceName(kDevice.toLatin1());
-    r.setSessionId("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
-    return withRecord(header(4, 0), VTNetParam(13, r.toBytes(), 0));
+    return plugintest::snapshotReply(kDevice.toLatin1(), start, stop, in, out, speedIn, speedOut);
 }
 
-// Runs `step` against a daemon that answers its one request with `reply`.
-void withDaemon(const QByteArray& reply, const std::function<void()>& step) {
-    ScriptedDaemon daemon({reply});
-    step();
-    EXPECT_EQ(daemon.requests().size(), 1);
-}
+using plugintest::withDaemon;
 
 struct StatusRecorder : VTSKLCommProtocol {
     QStringList messages;
     void statusWillChange(unsigned type, QObject*) override { messages.append(QStringLiteral("will %1").arg(type)); }
     void statusDidChange(unsigned type, QObject*) override { messages.append(QStringLiteral("did %1").arg(type)); }
-};
-
-struct ConnectedHost : VTSKLSurfacesHost {
-    bool isPluginsSwitchAllowed() override { return true; }
-    int getAppState() override { return 1; }
-    void updateApp() override {}
-    void removeAllProfiles() override {}
-    void runTuneMainMenuHook() override {}
-    bool updateFeatureActivated() override { return false; }
-    void sklChangeProfile() override {}
-    void goToState(int) override {}
-    void terminate() override {}
-    bool compareCurrentHomeNetworkAndConfiguredHomeNetwork(const QString&, QString*) override { return true; }
-    bool isDeviceReady(const QString&) override { return true; }
-    QImage deviceTypeImage(unsigned) override { return {}; }
-    void setGpsMode(const QString&, unsigned, int) override {}
-    int getGpsMode(const QString&, unsigned) override { return 0; }
 };
 
 void keep(QWidget& window, const QString& name) {
@@ -189,7 +155,7 @@ TEST_F(PluginsOnScreen, BothSurfacesWithLiveFigures) {
     window.resize(660, 150);
     VTSKLPluginsContainerView container(&window);
     container.setGeometry(0, 0, 660, 150);
-    ConnectedHost surfaces;
+    plugintest::StandInSurfacesHost surfaces(true);
     VTSKLPluginsContainerManager containerManager(&container, &surfaces);
     containerManager.configure(&locator);
     for (VTSKLAbstractPlugin* p : {signal, periods, session}) VTSKLPluginsContainerManager::dropPluginToSurface(p, 1);
