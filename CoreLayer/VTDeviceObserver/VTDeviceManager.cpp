@@ -102,8 +102,10 @@ bool VTDeviceManager::startQueryDeviceAndInit(bool runInitialisation) {
         syslog(LOG_INFO, "==> isDeviceLocked->will return");
         return true;
     }
-    if (!runInitialisation) return true;
     const auto id = static_cast<unsigned>(deviceID());
+    setDeviceNetPinKitSupport(0);
+    initUnsolicitedMessageHandling(id, *port);
+    if (!runInitialisation) return true;
     bool started = startGroundInitEx(id, *port, kGroundInitText, groundInitListener, this) != 0;
     if (started)
         deviceWillRecognize();

@@ -1,5 +1,7 @@
 #include "GsmDialogue.h"
 
+#include "UnsolicitedCodes.h"
+
 #include "SerialClock/SerialPortResolver.h"
 
 #include <QRegularExpression>
@@ -11,7 +13,8 @@ namespace gsmkit {
 
 #define COMMAND(id) id, #id
 
-GsmDialogue::GsmDialogue(const QString& deviceName, qint64 replyTimeoutMs) {
+GsmDialogue::GsmDialogue(const QString& deviceName, qint64 replyTimeoutMs)
+    : deviceName_(deviceName), watchUnsolicited_(unsolicitedWatched(deviceName)) {
     host_.SetTimeoutMs(replyTimeoutMs);
     const auto port = serialclock::SerialPortResolver::Resolve(deviceName);
     if (!port) throw GsmFailure(VTGsmQuitRequest, "the device " + deviceName.toStdString() + " is not present");
@@ -28,12 +31,19 @@ GsmDialogue::GsmDialogue(const QString& deviceName, qint64 replyTimeoutMs) {
 
 attranslators::Exchange GsmDialogue::run(VTATCommandId id, const char* name, const void* data, int size,
                                          const std::string& family) {
+    noteUnsolicited();
     VTATMessage request{VTATMessageKindRequest, id, size, const_cast<void*>(data)};
     attranslators::Exchange exchange = host_.Run(port_, family, name, request);
     if (exchange.lost) throw GsmFailure(VTGsmQuitRequest, "the device went away");
     if (!exchange.error.empty()) throw GsmFailure(VTGsmUndefinedError, exchange.error);
     if (exchange.timedOut) throw GsmFailure(VTGsmUndefinedError, std::string("no reply to ") + name);
     return exchange;
+}
+
+void GsmDialogue::noteUnsolicited() {
+    if (!watchUnsolicited_) return;
+    for (const QString& code : unsolicitedCodes(port_.ReadAll()))
+        qInfo("VTGsmKit: %s unsolicited %s", qUtf8Printable(deviceName_), qUtf8Printable(code));
 }
 
 template <class Record>

@@ -60,6 +60,11 @@ class GsmDialogue {
     // The reply's text record, or empty when the command failed.
     QString text(VTATCommandId id, const char* name);
 
+    // Logs the codes of what the modem sent since the last command, when the device is watched.
+    void noteUnsolicited();
+
+    QString deviceName_;
+    bool watchUnsolicited_;
     serialclock::Serial port_;
     attranslators::TranslatorHost host_;
 };

@@ -2,8 +2,10 @@
 
 #include "DeviceAccessLock.h"
 #include "GsmCommandText.h"
+#include "GsmDeviceTypes.h"
 #include "GsmDialogue.h"
 #include "GsmOperation.h"
+#include "UnsolicitedCodes.h"
 
 #include "SerialClock/SerialPortList.h"
 #include "SerialClock/SerialPortNames.h"
@@ -11,6 +13,8 @@
 
 #include <QtDebug>
 
+#include <map>
+#include <memory>
 #include <mutex>
 
 using gsmkit::GsmDialogue;
@@ -28,11 +32,13 @@ constexpr int kNotSearching = 0;
 constexpr int kNotSearchingPolls = 5;
 constexpr qint64 kPollMs = 1000;
 
-// The SIM PIN of setPin, and whether the SIM has refused it.
+// The SIM PIN of setPin, whether the SIM has refused it, and whether the kit answers the SIM's
+// request at all.
 struct PinSetting {
     std::mutex mutex;
     QString pin;
     bool refused = false;
+    bool kitAnswers = true;
 };
 
 PinSetting& pinSetting() {
@@ -47,11 +53,21 @@ qint64 registrationTimeoutMs() {
     return ok && seconds > 0 ? qint64(seconds * 1000) : 60000;
 }
 
-// Holds the device access lock while an operation talks to the device: another program's use
-// makes the device busy.
+// The operations of this process on one device take turns, as its port opens for one at a time.
+std::mutex& turnOf(const QString& deviceName) {
+    static std::mutex guard;
+    static std::map<QString, std::unique_ptr<std::mutex>> turns;
+    std::lock_guard<std::mutex> lock(guard);
+    std::unique_ptr<std::mutex>& turn = turns[deviceName];
+    if (!turn) turn = std::make_unique<std::mutex>();
+    return *turn;
+}
+
+// Holds the device's turn and its access lock while an operation talks to the device: another
+// program's use makes the device busy.
 class DeviceUse {
   public:
-    explicit DeviceUse(const QString& deviceName) : deviceName_(deviceName) {
+    explicit DeviceUse(const QString& deviceName) : deviceName_(deviceName), turn_(turnOf(deviceName)) {
         if (!DeviceAccessLock::acquire(deviceName, 0)) throw GsmFailure(VTGsmDeviceBusy, "the device is in use");
     }
     ~DeviceUse() { DeviceAccessLock::release(deviceName_); }
@@ -60,6 +76,7 @@ class DeviceUse {
 
   private:
     QString deviceName_;
+    std::unique_lock<std::mutex> turn_;
 };
 
 void sendCommands(GsmDialogue& modem, GsmOperation& operation, const QStringList& commands) {
@@ -79,7 +96,8 @@ void unlockSim(GsmDialogue& modem, GsmOperation& operation) {
     QString pin;
     {
         std::lock_guard<std::mutex> guard(setting.mutex);
-        if (setting.pin.isEmpty() || setting.refused) throw GsmFailure(VTGsmSimError, "the SIM asks for a PIN");
+        if (setting.pin.isEmpty() || setting.refused || !setting.kitAnswers)
+            throw GsmFailure(VTGsmSimError, "the SIM asks for a PIN");
         pin = setting.pin;
     }
     operation.checkpoint();
@@ -154,14 +172,20 @@ fnd::PlistValue::Dictionary readNetworkInfo(GsmOperation& operation) {
     const QString home = imsi.left(5);
     const QString operatorId = numeric ? numeric->name : QString();
 
+    // The displays drop the first word of an operator's name: the numeric id leads it.
+    const std::string operatorName =
+        !shortName
+            ? std::string()
+            : (operatorId.isEmpty() ? shortName->name : operatorId + QLatin1Char(' ') + shortName->name).toStdString();
+
     fnd::PlistValue::Dictionary info = bearerOf(numeric ? numeric->accessTechnology : -1);
-    info["OperatorShortName"] = shortName ? shortName->name.toStdString() : std::string();
+    info["OperatorShortName"] = operatorName;
     info["OperatorID"] = int64_t(operatorId.toLongLong());
     info["SignalStrength"] = int64_t(signal);
     info["NetworkStatus"] = int64_t(status);
     info["SimNumber"] = imsi.toStdString();
     info["HomeOperatorID"] = int64_t(home.toLongLong());
-    info["HomeOperatorShortName"] = shortName && operatorId == home ? shortName->name.toStdString() : std::string();
+    info["HomeOperatorShortName"] = operatorId == home ? operatorName : std::string();
     return info;
 }
 
@@ -261,6 +285,16 @@ void setPin(const char* pin) {
     if (usable != setting.pin) setting.refused = false;
     setting.pin = usable;
 }
+
+void setDeviceNetPinKitSupport(int enabled) {
+    PinSetting& setting = pinSetting();
+    std::lock_guard<std::mutex> guard(setting.mutex);
+    setting.kitAnswers = enabled != 0;
+}
+
+void initUnsolicitedMessageHandling(unsigned, const QString& port) { gsmkit::watchUnsolicited(port); }
+
+QString vtGsmGetDeviceTypeDescr(unsigned deviceId) { return gsmkit::deviceTypeOf(deviceId); }
 
 int devicesIteration(VTGsmDeviceCallback callback, void* context) {
     const auto& names = serialclock::SerialPortNames::Shipped();

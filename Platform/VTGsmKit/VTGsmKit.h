@@ -63,6 +63,18 @@ int unlockDeviceLock(const QString& deviceName);
 int isDeviceReady(const QString& deviceName);
 // The SIM PIN a ground initialisation sends when the SIM asks (digit text; null or empty: none).
 void setPin(const char* pin);
+// Whether the kit itself answers the SIM's PIN request during a ground initialisation (on at
+// start). Off, it sends no PIN: a SIM that asks ends the initialisation with 18, so a first
+// contact never spends one of the SIM's attempts and the PIN stays with the caller's windows.
+void setDeviceNetPinKitSupport(int enabled);
+// From now on the kit's operations on the device note the unsolicited result codes the modem
+// sends between commands (in the log, by their code only: values may name a caller or the SIM);
+// before, they are dropped unseen.
+void initUnsolicitedMessageHandling(unsigned deviceId, const QString& port);
+// The kit's device type of a device identifier, a text that names the device's picture:
+// "device_modem" for data cards, USB and built-in modems, "device_phone" for handsets; empty
+// for an identifier outside the numbering.
+QString vtGsmGetDeviceTypeDescr(unsigned deviceId);
 // The present ports named by the naming table or by SKL_EXTRA_SERIAL_PORTS, each given to the
 // callback on this thread; answers how many there are.
 int devicesIteration(VTGsmDeviceCallback callback, void* context);

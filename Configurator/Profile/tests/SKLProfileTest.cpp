@@ -1,13 +1,18 @@
 // The profile on the configurator's state after the network service check published the
 // shipped database's settings of 26202, and its hand-over: to the real configuration tool in
 // a temporary bundle, system root and home, and to stand-ins that are missing, fail or hang.
+#include "App.h"
 #include "CheckBox.h"
+#include "Communication.h"
 #include "ConfiguratorSettings.h"
+#include "Crypt.h"
 #include "DialupNetworkGPRS.h"
 #include "EditField.h"
 #include "Eingabe.h"
+#include "GSMNetworks.h"
 #include "GSM_QA_PROFILE.h"
 #include "GlobalDBProperties.h"
+#include "NetworkServiceCheck.h"
 #include "PushButton.h"
 #include "REALNO.h"
 #include "SKLDev.h"
@@ -19,6 +24,7 @@
 #include "WindowGSMInfoEingabe.h"
 #include "enhexdehex.h"
 #include "klConnectionInfo.h"
+#include "klConnectionInfoStorage.h"
 #include "klPhone.h"
 
 #include <QFile>
@@ -70,6 +76,7 @@ class SKLProfileTest : public SimulatedCardFixture {
         unsetenv("XDG_DATA_HOME");
         unsetenv("SKL_ALLOW_PTY_MODEM");
         ConfiguratorSettings::reset();
+        GSMNetworks::reset();
         SimulatedCardFixture::TearDown();
     }
     // What the service check leaves for a SIM of 26202 with the operator's settings of the
@@ -218,12 +225,39 @@ TEST_F(SKLProfileTest, ScriptSyntaxAndHexNames) {
     EXPECT_EQ(enhexdehex::enhex(QString()), QString());
 }
 
-TEST_F(SKLProfileTest, AfterAProbeTheRealToolStoresTheDefaultProfileAndTheDialupConfiguration) {
+TEST_F(SKLProfileTest, AfterAProbeAndTheServiceCheckTheRealToolStoresTheDefaultProfileAndTheDialupConfiguration) {
+    // The service check follows the probe, over the shipped operator database, and publishes
+    // the settings of the card's operator itself.
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific/sklDB.db"),
+                    specific.filePath(QStringLiteral("sklDB.db"))))
+        << "the operator database is not built";
+    GlobalDBProperties::cryptObj = std::make_shared<const Crypt>();
+    App::dbInit();
+    ASSERT_TRUE(GlobalDBProperties::dbComm);
+    App::ConnectionInfos = std::make_shared<klConnectionInfoStorage>();
+    GSMNetworks::registerGroup();
+    App::mPhone->mStrCimiValue.clear();
+    G::strOPS_ID.clear();
+    G::GDCONT_APN = G::DNS1 = G::GPassword = G::OPS_Name = QStringLiteral("unset");
+    GlobalDBProperties::homeOperator.reset();
+
     typePin(QStringLiteral("1234"));
     plugIn(shipped("huawei"));
-    ASSERT_TRUE(run([this] { return received("AT+CSQ"); }));
+    const auto operatorAsked = [this] {
+        return std::any_of(sent.begin(), sent.end(),
+                           [](const auto& s) { return s.first.rfind("AT+COPS=3,2;+COPS?", 0) == 0; });
+    };
+    ASSERT_TRUE(run([&] { return operatorAsked() && Communication::GetBefehl() != 5; }));
     ASSERT_FALSE(App::mPhone->mStrImeiValue.isEmpty());
-    publish26202();
+    EXPECT_EQ(G::strOPS_ID, QStringLiteral("26202"));
+    EXPECT_EQ(G::GDCONT_APN, QStringLiteral("web.vodafone.de"));
+    EXPECT_EQ(G::DNS1, QStringLiteral("139.7.30.125"));
+    EXPECT_EQ(G::DNS2, QStringLiteral("139.7.30.126"));
+    EXPECT_EQ(G::GPassword, QString());
+    EXPECT_EQ(G::OPS_Name, QStringLiteral("Germany Vodafone"));
+    ASSERT_TRUE(GlobalDBProperties::homeOperator);
+    EXPECT_EQ(App::mPhone->mStrCimiValue, QStringLiteral("262021234567891"));
     ScTestRoot root;
     fs::create_directories(root.path() + "/dev");
     ASSERT_EQ(symlink(line->card().SlavePath().c_str(), (root.path() + "/dev/cu.HUAWEIMobile-Modem").c_str()), 0);
@@ -239,18 +273,19 @@ TEST_F(SKLProfileTest, AfterAProbeTheRealToolStoresTheDefaultProfileAndTheDialup
     ASSERT_NE(stored, nullptr);
     EXPECT_TRUE(stored->getConnectInitString().value_or(QString()).contains(
         QStringLiteral("AT+CGDCONT=1,\"IP\",\"web.vodafone.de\"")));
-    EXPECT_TRUE(stored->getConnectInitString().value_or(QString()).contains(QStringLiteral("AT+CGQREQ=1,3,4,3,7,10")));
-    EXPECT_EQ(stored->getIMSINumber(), QStringLiteral("262021234567890"));
+    // The card's own classes lie within the caps of 26202, which asks for them in full.
+    EXPECT_TRUE(stored->getConnectInitString().value_or(QString()).contains(QStringLiteral("AT+CGQREQ=1,2,4,3,5,10")));
+    EXPECT_EQ(stored->getIMSINumber(), QStringLiteral("262021234567891"));
     EXPECT_EQ(stored->getIMEINumber(), App::mPhone->mStrImeiValue);
     EXPECT_EQ(stored->getOperatorID(), 26202u);
     EXPECT_EQ(stored->getHomeOperatorID(), 26202u);
     EXPECT_EQ(stored->getDeviceId(), unsigned(App::mPhone->sklDev->DeviceId));
     EXPECT_EQ(stored->getDeviceName(), QStringLiteral("HUAWEIMobile-Modem"));
     EXPECT_EQ(stored->getModemName(), G::Modem_Name);
-    EXPECT_EQ(stored->getDNSAddrs(), QStringList({QStringLiteral("139.7.30.125"), QStringLiteral("0.0.0.0")}));
-    EXPECT_EQ(stored->getNetwork(), GlobalDBProperties::homeOperator->name());
+    EXPECT_EQ(stored->getDNSAddrs(), QStringList({QStringLiteral("139.7.30.125"), QStringLiteral("139.7.30.126")}));
+    EXPECT_EQ(stored->getNetwork(), QStringLiteral("Germany Vodafone"));
     EXPECT_EQ(stored->getAuthName().value_or(QStringLiteral("unset")), QString());
-    EXPECT_EQ(stored->getAuthPasswd(), QStringLiteral("vf-secret"));
+    EXPECT_EQ(stored->getAuthPasswd(), QString());
     stored->close();
 
     std::string system;
@@ -258,7 +293,6 @@ TEST_F(SKLProfileTest, AfterAProbeTheRealToolStoresTheDefaultProfileAndTheDialup
         if (entry.is_regular_file()) system += fileContent(entry.path().string());
     EXPECT_NE(system.find("web.vodafone.de"), std::string::npos);
     EXPECT_NE(system.find("HUAWEIMobile-Modem"), std::string::npos);
-    EXPECT_EQ(system.find("vf-secret"), std::string::npos);
 }
 
 TEST_F(SKLProfileTest, TheToolGetsItsFieldsOnStandardInputAndNoSecretInItsArguments) {

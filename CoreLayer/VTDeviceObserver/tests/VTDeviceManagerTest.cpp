@@ -80,8 +80,55 @@ TEST_F(VTDeviceManagerTest, TheFirstAppPortOfADeviceWithAnInterfaceIsTakenAtOnce
     EXPECT_EQ(manager.deviceID(), 5111);
 }
 
-// umockdev's preload refuses the simulator's pseudo-terminal the exclusive open once a testbed
-// exists, so the kit's half runs without devices: the port is named directly.
+TEST_F(VTDeviceManagerTest, TheFirstContactResetsTheModemOnItsAppPortAndTellsTheDelegate) {
+    SKL_UNDER_UMOCKDEV();
+    addStick({"HSO Modem", "HSO Application"}, true);
+    startModem("HSO Application");
+    // umockdev's preload answers the ioctls of every /dev node once a testbed exists and refuses
+    // the exclusive open of the simulator's pseudo-terminal: its ioctls run on it instead.
+    ASSERT_TRUE(bed.passIoctlsThrough(sim->SlavePath()));
+    setPin("1234");
+    VTDeviceManager manager;
+    Delegate delegate;
+    manager.setDelegate(&delegate);
+    manager.listenWith();
+    ASSERT_TRUE(manager.startQueryDeviceAndInit(true));
+    EXPECT_EQ(delegate.events, std::vector<std::string>{"will"});
+    ASSERT_TRUE(runQtUntil([&] { return delegate.events.size() == 2 && manager.getDeviceInfo().has_value(); }, 20000));
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"will", "did"}));
+    const std::vector<std::string> sent = sim->Received();
+    const auto first = std::find(sent.begin(), sent.end(), "ATE1;V1");
+    ASSERT_NE(first, sent.end());
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "ATE1;V1"), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "AT&F"), 1);
+    ASSERT_NE(first + 1, sent.end());
+    EXPECT_EQ(*(first + 1), "AT&F") << "the reset follows the echo command";
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& c) { return c.rfind("AT+CPIN=", 0) == 0; }),
+              0);
+    EXPECT_FALSE(isDeviceLocked("HSO Application"));
+
+    // The first contact switched the kit's own PIN entry off: a SIM that asks is left to the
+    // application's windows.
+    sim->Stop();
+    sim.reset();
+    QFile::remove(root.path() + "/dev/cu.HSO Application");
+    modemsim::Personality asking = modemsim::Personality::Load(modemsim::Personality::Find("ostran"));
+    asking.sim = "SIM PIN";
+    sim = std::make_unique<modemsim::ModemSimulator>(asking);
+    sim->Start();
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()), root.path() + "/dev/cu.HSO Application"));
+    ASSERT_TRUE(bed.passIoctlsThrough(sim->SlavePath()));
+    delegate.events.clear();
+    ASSERT_TRUE(manager.startQueryDeviceAndInit(true));
+    ASSERT_TRUE(runQtUntil([&] { return delegate.events.size() == 2; }, 20000));
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"will", "error 18"}));
+    const std::vector<std::string> asked = sim->Received();
+    EXPECT_EQ(
+        std::count_if(asked.begin(), asked.end(), [](const std::string& c) { return c.rfind("AT+CPIN=", 0) == 0; }), 0);
+    setPin(nullptr);
+}
+
+// The kit's half alone: the port is named directly.
 TEST_F(VTDeviceManagerTest, NetworkInformationRepeatsTwoSecondsAfterEachAnswerUntilStopped) {
     startModem("HSO Application");
     VTDeviceManager manager;

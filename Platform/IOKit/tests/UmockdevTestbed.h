@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,23 @@ class Testbed {
         umockdev_testbed_uevent(bed_, syspath.toUtf8().constData(), action);
     }
     void remove(const QString& syspath) { umockdev_testbed_remove_device(bed_, syspath.toUtf8().constData()); }
+    // The preload answers the ioctls of every /dev node itself once a testbed exists, and refuses
+    // those it does not know (TIOCEXCL of a real pseudo-terminal among them): the node's ioctls
+    // then run on the node itself. A node passed before stays passed.
+    bool passIoctlsThrough(const std::string& node) {
+        if (!passed_.insert(node).second) return true;
+        UMockdevIoctlBase* handler = umockdev_ioctl_base_new();
+        g_signal_connect(handler, "handle-ioctl", G_CALLBACK(+[](UMockdevIoctlBase*, UMockdevIoctlClient* client) {
+                             gint error = 0;
+                             const gint result = umockdev_ioctl_client_execute(client, &error, nullptr);
+                             umockdev_ioctl_client_complete(client, result, error);
+                             return TRUE;
+                         }),
+                         nullptr);
+        const bool attached = umockdev_testbed_attach_ioctl(bed_, node.c_str(), handler, nullptr);
+        g_object_unref(handler);
+        return attached;
+    }
 
   private:
     static QString take(gchar* text) {
@@ -92,6 +110,7 @@ class Testbed {
         return value;
     }
     UMockdevTestbed* bed_;
+    std::set<std::string> passed_;
 };
 
 }  // namespace iokittest

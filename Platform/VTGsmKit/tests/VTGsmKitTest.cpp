@@ -3,6 +3,7 @@
 #include "VTGsmKit.h"
 
 #include "CoreCommandBuilder.h"
+#include "UnsolicitedCodes.h"
 
 #include "PropertyList.h"
 #include "SerialClock/Serial.h"
@@ -75,6 +76,7 @@ class VTGsmKitTest : public ::testing::Test {
         QDir(root_.path()).mkpath(QStringLiteral("dev"));
         qputenv("SKL_GSM_REGISTRATION_TIMEOUT", "60");
         setPin(nullptr);
+        setDeviceNetPinKitSupport(1);
         previous_ = qInstallMessageHandler(keepLog);
     }
     ~VTGsmKitTest() override {
@@ -191,6 +193,111 @@ TEST_F(VTGsmKitTest, NoPinForASimThatAsksGivesTheSimError) {
     EXPECT_EQ(count(received(), "AT+CPIN="), 0);
 }
 
+TEST_F(VTGsmKitTest, WithoutTheKitsPinSupportTheSimsRequestEndsTheInitialisationUnanswered) {
+    begin(shipped("huawei"));
+    setPin("1234");
+    setDeviceNetPinKitSupport(0);
+    Events off;
+    ASSERT_NE(startGroundInitEx(41, kDevice, kInit, Events::record, &off), 0);
+    ASSERT_TRUE(finished(off));
+    EXPECT_EQ(off.events, (std::vector<int>{16, 1, 14, 18}));
+    EXPECT_EQ(count(received(), "AT+CPIN="), 0);
+    EXPECT_EQ(pinRetries(), "3") << "no attempt of the SIM spent";
+
+    setDeviceNetPinKitSupport(1);
+    Events on;
+    ASSERT_NE(startGroundInitEx(41, kDevice, kInit, Events::record, &on), 0);
+    ASSERT_TRUE(finished(on));
+    EXPECT_EQ(on.events.back(), VTGsmFinished);
+    EXPECT_EQ(count(received(), "AT+CPIN=\"1234\""), 1);
+}
+
+TEST_F(VTGsmKitTest, OperationsStartedTogetherOnOneDeviceTakeTurns) {
+    begin(shipped("sierra"));
+    Events ground;
+    Events device;
+    device.wantsDictionary = true;
+    ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &ground), 0);
+    ASSERT_NE(getTheDeviceInfo(12, kDevice, Events::record, &device), 0);
+    ASSERT_TRUE(finished(ground));
+    ASSERT_TRUE(finished(device));
+    EXPECT_EQ(ground.events.back(), VTGsmFinished);
+    EXPECT_EQ(device.events, (std::vector<int>{16, 7})) << "neither finds the port taken by the other";
+    EXPECT_FALSE(isDeviceLocked(kDevice));
+}
+
+TEST_F(VTGsmKitTest, UnsolicitedCodesAreNotedByCodeOnceTheDeviceIsWatched) {
+    Personality searching = shipped("sierra");
+    searching.creg = "0,2";
+    searching.unsolicited = {{100, 150, "*EMWI: 1,1"}, {50, 150, "+CLIP: \"03012345\",129"}};
+    begin(searching);
+    const auto noted = [] {
+        std::lock_guard<std::mutex> guard(gLogMutex);
+        QStringList lines;
+        for (const QString& line : gLog)
+            if (line.contains(QStringLiteral("unsolicited"))) lines << line;
+        return lines;
+    };
+    // Searches until `polls` registration queries went out, then ends.
+    const auto search = [&](size_t polls, const std::function<bool()>& enough) {
+        Events e;
+        const size_t before = count(received(), "AT+CREG?");
+        ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &e), 0);
+        ASSERT_TRUE(until([&] { return size_t(count(received(), "AT+CREG?")) >= before + polls && enough(); }));
+        ASSERT_EQ(terminateOperation(e.operation), 1);
+        ASSERT_TRUE(until([&] { return !isDeviceLocked(kDevice); }));
+    };
+    search(3, [] { return true; });
+    EXPECT_TRUE(noted().isEmpty()) << "dropped unseen while the device is not watched";
+
+    initUnsolicitedMessageHandling(12, kDevice);
+    search(1, [&] {
+        const QStringList lines = noted();
+        return lines.contains(QStringLiteral("VTGsmKit: HUAWEIMobile-Modem unsolicited *EMWI")) &&
+               lines.contains(QStringLiteral("VTGsmKit: HUAWEIMobile-Modem unsolicited +CLIP"));
+    });
+    for (const QString& line : noted())
+        EXPECT_FALSE(line.contains(QStringLiteral("0301")) || line.contains(QStringLiteral("1,1")))
+            << line.toStdString();
+}
+
+TEST_F(VTGsmKitTest, TheCodesOfWhatAModemSentBetweenCommands) {
+    struct Case {
+        QByteArray received;
+        QStringList codes;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"", {}},
+        {"\r\n\r\n", {}},
+        {"\r\n^RSSI:15\r\n", {"^RSSI"}},
+        {"RING\r\n\r\n+CLIP: \"0301234\",129\r\n", {"RING", "+CLIP"}},
+        {"+CREG: 1\r+PACSP1\n", {"+CREG", "+PACSP1"}},
+        {"\x01+C\x7fMT\x1b:x\r\n", {"+CMT"}},
+        {"+ABCDEFGHIJKLMNOPQRSTUVWXYZ: 1\r\n", {"+ABCDEFGHIJKLMNO"}},
+        {": nothing before\r\n", {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(gsmkit::unsolicitedCodes(c.received), c.codes) << c.received.toStdString();
+}
+
+TEST_F(VTGsmKitTest, DeviceTypesOfTheNumbering) {
+    struct Case {
+        unsigned id;
+        const char* type;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0, ""}, {1, "device_phone"}, {116, "device_phone"}, {117, ""}, {197, "device_modem"},
+        {600, "device_modem"}, {601, "device_phone"}, {613, "device_modem"}, {1033, "device_modem"},
+        {1124, "device_phone"}, {4999, ""}, {5000, "device_phone"}, {5004, "device_modem"},
+        {5029, "device_phone"}, {5059, "device_modem"}, {5106, "device_modem"}, {5108, "device_phone"},
+        {5124, "device_modem"}, {5153, "device_phone"}, {5154, ""}, {4294967295u, ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(vtGsmGetDeviceTypeDescr(c.id), QString::fromLatin1(c.type)) << c.id;
+}
+
 TEST_F(VTGsmKitTest, SierraRegistersRoamingAndItsMissingCfunCountsAsOn) {
     Personality sierra = shipped("sierra");
     sierra.replies.erase(
@@ -215,13 +322,13 @@ TEST_F(VTGsmKitTest, NetworkInformationMatchesTheModem) {
     EXPECT_EQ(e.events, (std::vector<int>{16, 7}));
     ASSERT_TRUE(e.dictionary);
     const fnd::PlistValue& info = *e.dictionary;
-    EXPECT_EQ(info.find("OperatorShortName")->stringValue(), "voda DE");
+    EXPECT_EQ(info.find("OperatorShortName")->stringValue(), "26202 voda DE");
     EXPECT_EQ(info.find("OperatorID")->intValue(), 26202);
     EXPECT_EQ(info.find("SignalStrength")->intValue(), 48);  // csq 15: 15 x 100 / 31
     EXPECT_EQ(info.find("NetworkStatus")->intValue(), 1);
     EXPECT_EQ(info.find("SimNumber")->stringValue(), "262021234567891");
     EXPECT_EQ(info.find("HomeOperatorID")->intValue(), 26202);
-    EXPECT_EQ(info.find("HomeOperatorShortName")->stringValue(), "voda DE");
+    EXPECT_EQ(info.find("HomeOperatorShortName")->stringValue(), "26202 voda DE");
     EXPECT_EQ(info.find("BeareType")->intValue(), 2);
     EXPECT_EQ(info.find("OstHSDPAProgr")->intValue(), 0);
     EXPECT_EQ(info.find("Ost2GCellType")->intValue(), 0);

@@ -1,12 +1,14 @@
 #include "VTSKLActivityMonitorPlugin.h"
 
+#include "VTSKLPluginTexts.h"
+
 #include "NSException.h"
 #include "VTNetStatistic.h"
 #include "VTNetWorker.h"
 #include "VTSKLStatisticsTexts.h"
 
 VTSKLActivityMonitorWindowController::VTSKLActivityMonitorWindowController()
-    : view(QStringLiteral("sklactivitymonitor"), QSize(220, 110)) {
+    : view(QStringLiteral("sklactivitymonitor"), QSize(220, 110), sklplugin::ownResources()) {
     view.addTitle("downCaption", QRect(6, 6, 44, 14), QStringLiteral("Down:"));
     curDownSpeedTextField = view.addField("curDownSpeedTextField", QRect(50, 6, 80, 14), Qt::AlignRight);
     peakDownSpeedTextField = view.addField("peakDownSpeedTextField", QRect(132, 6, 80, 14), Qt::AlignRight);

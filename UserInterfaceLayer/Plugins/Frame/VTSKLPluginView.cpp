@@ -1,12 +1,15 @@
 #include "VTSKLPluginView.h"
 
+#include "VTSKLPluginTexts.h"
+
 #include <QVBoxLayout>
 
 #include <syslog.h>
 
 namespace sklplugin {
 
-PluginWindow::PluginWindow(const QString& nibName, const QSize& size) : windowWidget(std::make_unique<QWidget>()) {
+PluginWindow::PluginWindow(const QString& nibName, const QSize& size, const QString& resources)
+    : resourcesFolder(resources), windowWidget(std::make_unique<QWidget>()) {
     windowWidget->setObjectName(nibName);
     windowWidget->resize(size);
     mainViewWidget = new QWidget(windowWidget.get());
@@ -30,9 +33,9 @@ QLabel* PluginWindow::addField(const char* outlet, const QRect& frame, Qt::Align
     return field;
 }
 
-QLabel* PluginWindow::addTitle(const char* outlet, const QRect& frame, const QString& text) {
+QLabel* PluginWindow::addTitle(const char* outlet, const QRect& frame, const QString& key) {
     QLabel* title = addField(outlet, frame);
-    title->setText(text);
+    title->setText(localizedIn(resourcesFolder, key));
     return title;
 }
 

@@ -16,7 +16,8 @@ namespace sklplugin {
 // is a white VTBox with a corner radius of 5.
 class PluginWindow {
   public:
-    PluginWindow(const QString& nibName, const QSize& size);
+    // `resources`: the plug-in bundle's Resources folder, whose texts the title labels show.
+    PluginWindow(const QString& nibName, const QSize& size, const QString& resources);
 
     QWidget* window() { return windowWidget.get(); }
     QWidget* mainView() const { return mainViewWidget; }
@@ -24,9 +25,12 @@ class PluginWindow {
 
     // A plain-text label named `outlet` in the content box at `frame`.
     QLabel* addField(const char* outlet, const QRect& frame, Qt::Alignment alignment = Qt::AlignLeft);
-    QLabel* addTitle(const char* outlet, const QRect& frame, const QString& text);
+    // A field showing the localised text of `key`.
+    QLabel* addTitle(const char* outlet, const QRect& frame, const QString& key);
+    const QString& resources() const { return resourcesFolder; }
 
   private:
+    QString resourcesFolder;
     std::unique_ptr<QWidget> windowWidget;
     QWidget* mainViewWidget;
     VTBox* contentBoxWidget;

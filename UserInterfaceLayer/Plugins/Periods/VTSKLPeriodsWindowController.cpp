@@ -1,9 +1,11 @@
 #include "VTSKLPeriodsWindowController.h"
 
+#include "VTSKLPluginTexts.h"
+
 #include "Fonts.h"
 
 VTSKLPeriodsWindowController::VTSKLPeriodsWindowController()
-    : view(QStringLiteral("skl_periods_info"), QSize(220, 150)) {
+    : view(QStringLiteral("skl_periods_info"), QSize(220, 150), sklplugin::ownResources()) {
     periodTitle = view.addTitle("periodTitle", QRect(8, 4, 204, 16), QStringLiteral("Usage in this period"));
     currentPeriodTime = view.addField("currentPeriodTime", QRect(8, 22, 204, 14));
     currentUpTitle = view.addTitle("currentUpTitle", QRect(8, 38, 60, 14), QStringLiteral("Up:"));

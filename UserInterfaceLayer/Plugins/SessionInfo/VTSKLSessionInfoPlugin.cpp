@@ -1,5 +1,7 @@
 #include "VTSKLSessionInfoPlugin.h"
 
+#include "VTSKLPluginTexts.h"
+
 #include "NSException.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
@@ -28,7 +30,7 @@ std::optional<QString> storedLastSessionGUID() {
 }  // namespace
 
 VTSKLSessionInfoWindowController::VTSKLSessionInfoWindowController()
-    : view(QStringLiteral("skl_session_info"), QSize(220, 80)) {
+    : view(QStringLiteral("skl_session_info"), QSize(220, 80), sklplugin::ownResources()) {
     sessionTime = view.addField("sessionTime", QRect(8, 6, 204, 14));
     upTitle = view.addTitle("upTitle", QRect(8, 22, 60, 14), QStringLiteral("Up:"));
     sessionUp = view.addField("sessionUp", QRect(70, 22, 142, 14), Qt::AlignRight);

@@ -1,5 +1,7 @@
 #include "VTSKLSignalInfoPlugin.h"
 
+#include "VTSKLPluginTexts.h"
+
 #include "ApplicationBundle.h"
 #include "NSException.h"
 #include "VTConnection.h"
@@ -52,7 +54,7 @@ QString textOf(const fnd::PlistValue& info, const char* key) {
     return QString::fromStdString(value->stringValue());
 }
 
-QString protocolText(const fnd::PlistValue& info) {
+QString protocolKey(const fnd::PlistValue& info) {
     switch (intOf(info, "BeareType")) {
     case 0: return intOf(info, "Ost2GCellType") == 1 ? QStringLiteral("EDGE") : QStringLiteral("2G");
     case 2: return intOf(info, "OstHSDPAProgr") == 1 ? QStringLiteral("HSDPA") : QStringLiteral("3G");
@@ -60,9 +62,11 @@ QString protocolText(const fnd::PlistValue& info) {
     }
 }
 
+QString protocolText(const fnd::PlistValue& info) { return sklplugin::localizedInMainBundle(protocolKey(info)); }
+
 QImage applicationImage(const QString& name) {
     const std::optional<ApplicationBundle> bundle = ApplicationBundle::mainBundle();
-    if (!bundle) return {};
+    if (!bundle || name.isEmpty()) return {};
     const QDir resources(QString::fromStdString(bundle->resourcePath()));
     for (const char* extension : {"", ".gif", ".png", ".tiff"}) {
         const QImage image(resources.filePath(name + QLatin1String(extension)));
@@ -78,7 +82,7 @@ void logProfileError(const char* format, const QString& text) {
 }  // namespace
 
 VTSKLSignalInfoWindowController::VTSKLSignalInfoWindowController()
-    : view(QStringLiteral("sklsignalinfo"), QSize(220, 64)) {
+    : view(QStringLiteral("sklsignalinfo"), QSize(220, 64), sklplugin::ownResources()) {
     deviceImage = view.addField("deviceImage", QRect(6, 8, 48, 48));
     providerTextField = view.addField("providerTextField", QRect(60, 6, 120, 16));
     protocolTextField = view.addField("protocolTextField", QRect(60, 24, 120, 14));
@@ -107,11 +111,16 @@ void VTSKLSignalInfoWindowController::updateSignalProgress(long percent) {
     const float bars = std::max(float(std::clamp(percent, 0L, 100L)) / 100.0f * 5.0f, 1.0f);
     signalProgress->setValue(quint32(bars));
     signalProgress->setToolTip(
-        QStringLiteral("Provider: %1\nProtocol: %2").arg(providerTextField->text(), protocolTextField->text()));
+        sklplugin::formatted(sklplugin::localizedIn(view.resources(), QStringLiteral("Provider: %@\nProtocol: %@")),
+                             {providerTextField->text(), protocolTextField->text()}));
 }
 
 void VTSKLSignalInfoWindowController::setImageOfNetwork(const QImage& image) {
     networkImage->setPixmap(QPixmap::fromImage(image));
+}
+
+void VTSKLSignalInfoWindowController::setImageOfDevice(const QImage& image) {
+    deviceImage->setPixmap(QPixmap::fromImage(image));
 }
 
 VTSKLSignalInfoController& VTSKLSignalInfoController::getInstance() {
@@ -231,6 +240,10 @@ void VTSKLSignalInfoController::showInfo(const fnd::PlistValue& info) {
     ProfileSession session;
     session.handle.profile->setActiveProviderName(operatorName);
     session.handle.profile->setActiveProviderID(textOf(info, "OperatorID"));
+    const unsigned deviceId = session.handle.profile->getDeviceId();
+    const QString deviceType = vtGsmGetDeviceTypeDescr(deviceId);
+    sklplugin::logLine(QStringLiteral("UpdateDeviceInMainWindow ID:%1  Name: %2").arg(deviceId).arg(deviceType));
+    window.setImageOfDevice(applicationImage(deviceType));
 }
 
 VTSKLSignalInfoPlugin::VTSKLSignalInfoPlugin() {

@@ -22,6 +22,7 @@ class VTSKLSignalInfoWindowController {
     void setProtocol(const QString& text);
     void updateSignalProgress(long percent);
     void setImageOfNetwork(const QImage& image);
+    void setImageOfDevice(const QImage& image);
 
   private:
     sklplugin::PluginWindow view;

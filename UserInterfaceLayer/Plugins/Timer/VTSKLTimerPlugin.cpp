@@ -1,12 +1,14 @@
 #include "VTSKLTimerPlugin.h"
 
+#include "VTSKLPluginTexts.h"
+
 #include "RunLoop.h"
 #include "VTNetStatistic.h"
 #include "VTNetWorker.h"
 #include "VTSKLStatisticsTexts.h"
 
 VTSKLTimerWindowControllerImpl::VTSKLTimerWindowControllerImpl()
-    : view(QStringLiteral("skltimermonitor"), QSize(220, 80)) {
+    : view(QStringLiteral("skltimermonitor"), QSize(220, 80), sklplugin::ownResources()) {
     timeTextField = view.addField("timeTextField", QRect(8, 6, 204, 18), Qt::AlignHCenter);
     QFont big = timeTextField->font();
     big.setPointSizeF(14);

@@ -1,13 +1,12 @@
 // The statistics plug-ins, loaded from their bundles, showing the daemon's snapshots of the
 // connection's device: one request per refresh, figures in the fields, empty after disconnect.
 #include "GuiTestApp.h"
+#include "PluginTestSupport.h"
 #include "RunLoop.h"
-#include "ScriptedDaemon.h"
 #include "SerialClock/Clock.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
 #include "VTGraphicActivity.h"
-#include "VTNetIfSessionData.h"
 #include "VTNetWorker.h"
 #include "VTSKLAbstractPlugin.h"
 #include "VTSKLProfile.h"
@@ -23,18 +22,7 @@ namespace {
 const QByteArray kDevice = "HUAWEIMobile-Modem";
 
 QByteArray snapshotReply(double start, double stop, uint64_t in, uint64_t out, float speedIn, float speedOut) {
-    VTNetIfSessionData r;
-    r.setStartTime(start);
-    r.setStopTime(stop);
-    r.setTotalBytesIn(in);
-    r.setTotalBytesOut(out);
-    r.setSpeedIn(speedIn);
-    r.setSpeedOut(speedOut);
-    r.setPeakIn(speedIn * 2);
-    r.setPeakOut(speedOut * 2);
-    r.setDeviceName(kDevice);
-    r.setSessionId("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
-    return withRecord(header(4, 0), VTNetParam(13, r.toBytes(), 0));
+    return plugintest::snapshotReply(kDevice, start, stop, in, out, speedIn, speedOut);
 }
 
 VTSKLAbstractPlugin* load(const char* bundle) {
@@ -68,13 +56,8 @@ class LiveFigures : public DaemonSocketTest {
         ::unsetenv("XDG_CONFIG_HOME");
         DaemonSocketTest::TearDown();
     }
-    // Runs `step` against a daemon that answers its one request with `reply`; the request's type.
     static uint16_t withDaemon(const QByteArray& reply, const std::function<void()>& step) {
-        ScriptedDaemon daemon({reply});
-        step();
-        const QList<QByteArray> requests = daemon.requests();
-        EXPECT_EQ(requests.size(), 1);
-        return requests.isEmpty() ? 0 : VTNetMsg::decode(requests.front().constData()).messageType;
+        return plugintest::withDaemon(reply, step);
     }
     static QString text(VTSKLAbstractPlugin* plugin, const char* field) {
         return qobject_cast<QWidget*>(plugin->getMainView())->findChild<QLabel*>(QLatin1String(field))->text();

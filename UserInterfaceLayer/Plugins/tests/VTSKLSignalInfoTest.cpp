@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPluginLoader>
 #include <QTemporaryDir>
@@ -58,10 +59,11 @@ class SignalInfo : public ::testing::Test {
         ::unsetenv("SKL_ROOT");
         ::unsetenv("XDG_DATA_HOME");
     }
-    void startModem(const std::string& csq) {
+    void startModem(const std::string& csq, const std::string& creg = std::string()) {
         modemsim::Personality p = modemsim::Personality::Load(modemsim::Personality::Find("sierra"));
         p.unsolicited.clear();
         p.csq = csq;
+        if (!creg.empty()) p.creg = creg;
         sim = std::make_unique<modemsim::ModemSimulator>(std::move(p));
         sim->Start();
         const QString link = root.path() + QStringLiteral("/dev/cu.") + kDevice;
@@ -97,7 +99,7 @@ TEST_F(SignalInfo, ShowsOperatorBearerAndBarsOfTheModemsReading) {
         SCOPED_TRACE(reading.csq);
         startModem(reading.csq);
         updateAndWait();
-        EXPECT_EQ(field("providerTextField")->toolTip(), "TMO D");
+        EXPECT_EQ(field("providerTextField")->toolTip(), "26201 TMO D");
         EXPECT_EQ(field("protocolTextField")->text(), "3G");
         EXPECT_EQ(bars(), reading.bars);
         sim->Stop();
@@ -107,10 +109,49 @@ TEST_F(SignalInfo, ShowsOperatorBearerAndBarsOfTheModemsReading) {
     ASSERT_TRUE(repository->beginSession());
     EXPECT_EQ(
         repository->valueForPath(QStringLiteral("/Application Info/GSM Network Info/OperatorShortName"))->stringValue(),
-        "TMO D");
+        "26201 TMO D");
     EXPECT_EQ(repository->valueForPath(QStringLiteral("/Application Info/GSM Network Info/NetworkStatus"))->intValue(),
               5);
     repository->endSession();
+}
+
+// This test runs from a bundle that stands for the main application's, with its pictures.
+TEST_F(SignalInfo, TheDeviceAndRoamingPicturesOfTheApplication) {
+    const QString resources = QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/");
+    const auto picture = [&](const char* name) { return QImage(resources + QLatin1String(name)); };
+    const auto shows = [&](const char* outlet) {
+        const QPixmap pixmap = field(outlet)->pixmap();
+        return pixmap.isNull() ? QImage() : pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    ASSERT_FALSE(picture("roaming.png").isNull()) << resources.toStdString();
+    struct Case {
+        unsigned deviceId;
+        const char* creg;
+        const char* device;
+        bool roaming;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {5059, "0,5", "device_modem.png", true},
+        {5029, "0,1", "device_phone.png", false},
+        {0,    "0,5", nullptr,            true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deviceId);
+        VTSKLProfile* profile = VTSKLProfilesManager::getInstance()->open(QStringLiteral("Test"));
+        profile->setDeviceId(c.deviceId);
+        profile->close();
+        startModem("20,99", c.creg);
+        updateAndWait();
+        EXPECT_EQ(shows("deviceImage"), c.device ? picture(c.device).convertToFormat(QImage::Format_ARGB32) : QImage());
+        EXPECT_EQ(shows("networkImage"),
+                  c.roaming ? picture("roaming.png").convertToFormat(QImage::Format_ARGB32) : QImage());
+        sim->Stop();
+    }
+    EXPECT_EQ(view->findChild<VTLevelIndicator*>(QStringLiteral("signalProgress"))->toolTip(),
+              "Provider: TMO D\nProtocol: 3G")
+        << "the provider field shows the name after the operator id";
 }
 
 TEST_F(SignalInfo, AStoppedModemEndsTheRequestAndTheRefreshGoesOn) {
