@@ -3,8 +3,10 @@
 #include "HttpsTestServer.h"
 #include "SerialClock/Clock.h"
 #include "SoftwareDetails.h"
+#include "VTSKLAppRepository.h"
 #include "VTSoftwareUpdater.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -135,6 +137,49 @@ TEST_F(VTSoftwareUpdaterTest, AConditionCheckIsTriedTenTimesTwoSecondsApartAndAF
     engine.calls.clear();
     updater.checkForUpdateIfFirstStart();
     EXPECT_TRUE(engine.calls.isEmpty());
+}
+
+TEST_F(VTSoftwareUpdaterTest, TheEnginesNotificationsReachTheStateFile) {
+    emit engine.updateAbandoned();
+    EXPECT_EQ(1, VTSoftwareUpdater::lookupUpdateStateFile());
+    VTSoftwareUpdater::writeUpdateStateFile(2);
+    emit engine.updateWillRestart();
+    EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile()) << "a restart ends the run as a termination does";
+    VTSoftwareUpdater::writeUpdateStateFile(1);
+    updater.applicationWillTerminate();
+    EXPECT_FALSE(QFile::exists(VTSoftwareUpdater::updateStateFilename()));
+}
+
+TEST_F(VTSoftwareUpdaterTest, TheUpdateFeatureIsTheRepositorysSwitch) {
+    // clang-format off
+    const struct { const char* entry; bool active; } cases[] = {
+        {"<key>UpdateFeatureActivated</key><true/>",  true},
+        {"<key>UpdateFeatureActivated</key><false/>", false},
+        {"",                                          false},
+    };
+    // clang-format on
+    EXPECT_FALSE(updater.updateFeatureActivated()) << "no repository";
+    for (const auto& c : cases) {
+        const QString resources = dir.path() + "/Test.app/Contents/Resources";
+        QDir().mkpath(resources);
+        QFile file(resources + "/app_repository.plist");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>skerrylink</key><dict>") +
+                   c.entry + "</dict></dict></plist>");
+        file.close();
+        SoftwareDetails withRepository(
+            std::nullopt,
+            std::make_shared<VTAppRepository>(VTAppRepository::fromBundleWithPath(dir.path() + "/Test.app")));
+        EXPECT_EQ(c.active, VTSoftwareUpdater(engine, withRepository).updateFeatureActivated()) << c.entry;
+    }
+}
+
+TEST(VTSoftwareUpdaterInstance, IsMadeOnceAndKeepsItsDeviceManager) {
+    HttpsTestServer::ensureApplication();
+    VTSoftwareUpdater& first = VTSoftwareUpdater::getInstance();
+    EXPECT_EQ(&first, &VTSoftwareUpdater::getInstance());
+    EXPECT_EQ(nullptr, VTSoftwareUpdater::getInstance().getDeviceManager());
+    EXPECT_FALSE(first.updateInProgress());
 }
 
 }  // namespace
