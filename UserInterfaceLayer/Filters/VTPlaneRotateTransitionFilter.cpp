@@ -1,5 +1,6 @@
 #include "VTPlaneRotateTransitionFilter.h"
 
+#include "GLTransitionRenderer.h"
 #include "NSException.h"
 
 #include <QPainter>
@@ -10,12 +11,19 @@
 #include <limits>
 
 namespace {
+// Known to VTImageFilter::filterWithName by its name.
+const int registered = qRegisterMetaType<VTPlaneRotateTransitionFilter*>();
+
 constexpr int kTextureSides[] = {32, 64, 128, 256, 512, 1024};
 
 struct Corner {
     double x, y, s, t;  // plane corner and its texture coordinates
 };
 }  // namespace
+
+VTPlaneRotateTransitionFilter::VTPlaneRotateTransitionFilter(QObject* parent) : VTImageFilter(parent) {}
+
+VTPlaneRotateTransitionFilter::~VTPlaneRotateTransitionFilter() { clear(); }
 
 QImage VTPlaneRotateTransitionFilter::input(const QString& key) const {
     const QVariant value = properties.value(key);
@@ -100,13 +108,56 @@ std::pair<double, double> VTPlaneRotateTransitionFilter::getFrameParams() const 
     return {180.0 * t, offset};
 }
 
-QImage VTPlaneRotateTransitionFilter::frameImage() {
+double VTPlaneRotateTransitionFilter::updateCamera(Projection* projection) {
     if (!sceneReady) setupScene();
     const auto [angle, offset] = getFrameParams();
     resetCameraWithZPos(float(cam.mainZPos + offset));
     cam.viewWidth = int(inSize.width());
     cam.viewHeight = int(inSize.height());
+    projection->aspect = double(cam.viewWidth) / cam.viewHeight;
+    projection->fovyDegrees = projection->aspect > 1.0 ? cam.aperture : cam.aperture / projection->aspect;
+    projection->nearPlane = std::max(0.1, -0.2 * shapeSize - cam.viewPos.z);
+    projection->farPlane = 0.2 * shapeSize - cam.viewPos.z;
+    return angle;
+}
 
+QImage VTPlaneRotateTransitionFilter::frameImage() {
+    const QImage frame = glFrameImage();
+    return frame.isNull() ? paintedFrameImage() : frame;
+}
+
+QImage VTPlaneRotateTransitionFilter::glFrameImage() {
+    Projection projection;
+    const double angle = updateCamera(&projection);
+    if (glUnavailable) return QImage();
+    GLTransitionRenderer::Frame frame;
+    frame.projection.perspective(float(projection.fovyDegrees), float(projection.aspect), float(projection.nearPlane),
+                                 float(projection.farPlane));
+    const QVector3D eye(float(cam.viewPos.x), float(cam.viewPos.y), float(cam.viewPos.z));
+    frame.modelView.lookAt(eye, eye + QVector3D(float(cam.viewDir.x), float(cam.viewDir.y), float(cam.viewDir.z)),
+                           QVector3D(float(cam.viewUp.x), float(cam.viewUp.y), float(cam.viewUp.z)));
+    frame.angle = angle;
+    frame.width = shapeWidth;
+    frame.backSide = angle >= 90.0 && angle <= 180.0;
+    try {
+        if (!gl) {
+            auto renderer = std::make_unique<GLTransitionRenderer>();
+            if (!renderer->create(QSize(cam.viewWidth, cam.viewHeight))) fnd::NSException::raise("no OpenGL context");
+            renderer->bindTextures(frontTexture, backTexture);
+            gl = std::move(renderer);
+        }
+        return gl->draw(frame);
+    } catch (const fnd::NSException& e) {
+        qWarning("VTPlaneRotateTransitionFilter: drawing with the painter from now on: %s", e.what());
+        gl.reset();
+        glUnavailable = true;
+        return QImage();
+    }
+}
+
+QImage VTPlaneRotateTransitionFilter::paintedFrameImage() {
+    Projection projection;
+    const double angle = updateCamera(&projection);
     QImage frame(cam.viewWidth, cam.viewHeight, QImage::Format_ARGB32_Premultiplied);
     frame.fill(QColor(255, 255, 255, 0));
     const bool front = !(angle >= 90.0 && angle <= 180.0);
@@ -115,10 +166,9 @@ QImage VTPlaneRotateTransitionFilter::frameImage() {
     const double W = shapeWidth, H = shapeHeight;
     const double t0 = front ? 0.0 : 1.0, t1 = 1.0 - t0;
     const Corner corners[4] = {{0, H, 1.0, t0}, {0, 0, 1.0, t1}, {W, 0, 0.0, t1}, {W, H, 0.0, t0}};
-    const double aspect = double(cam.viewWidth) / cam.viewHeight;
-    const double fovy = (aspect > 1.0 ? cam.aperture : cam.aperture / aspect) * M_PI / 180.0;
-    const double focal = 1.0 / std::tan(fovy / 2.0);
-    const double nearPlane = std::max(0.1, -0.2 * shapeSize - cam.viewPos.z);
+    const double aspect = projection.aspect;
+    const double focal = 1.0 / std::tan(projection.fovyDegrees * M_PI / 180.0 / 2.0);
+    const double nearPlane = projection.nearPlane;
     const double radians = angle * M_PI / 180.0;
 
     QPolygonF source, target;
@@ -150,6 +200,7 @@ void VTPlaneRotateTransitionFilter::render() {
 }
 
 void VTPlaneRotateTransitionFilter::clear() {
+    gl.reset();
     sceneReady = false;
     frontTexture = QImage();
     backTexture = QImage();
