@@ -162,21 +162,35 @@ QImage VTPlaneRotateTransitionFilter::paintedFrameImage() {
     frame.fill(QColor(255, 255, 255, 0));
     const bool front = !(angle >= 90.0 && angle <= 180.0);
     const QImage& texture = front ? frontTexture : backTexture;
-    // Plane corners in drawing order, with the texture coordinates of each side.
     const double W = shapeWidth, H = shapeHeight;
-    const double t0 = front ? 0.0 : 1.0, t1 = 1.0 - t0;
-    const Corner corners[4] = {{0, H, 1.0, t0}, {0, 0, 1.0, t1}, {W, 0, 0.0, t1}, {W, H, 0.0, t0}};
     const double aspect = projection.aspect;
     const double focal = 1.0 / std::tan(projection.fovyDegrees * M_PI / 180.0 / 2.0);
-    const double nearPlane = projection.nearPlane;
     const double radians = angle * M_PI / 180.0;
+    const double sine = std::sin(radians), cosine = std::cos(radians);
 
+    // The part of the plane between the near and far planes, as a range of heights above its
+    // centre line: the depth of a point depends on its height only.
+    double low = -H / 2.0, high = H / 2.0;
+    if (std::fabs(sine) > 1e-9) {
+        const double atNear = (projection.nearPlane + cam.viewPos.z) / sine;
+        const double atFar = (projection.farPlane + cam.viewPos.z) / sine;
+        low = std::max(low, std::min(atNear, atFar));
+        high = std::min(high, std::max(atNear, atFar));
+    } else if (-cam.viewPos.z < projection.nearPlane || -cam.viewPos.z > projection.farPlane) {
+        return frame;
+    }
+    if (low >= high) return frame;
+
+    // Corners in drawing order with the texture coordinates of each side: s runs from 1 at x = 0
+    // to 0 at x = W; t from t1 at the bottom edge to t0 at the top.
+    const double t0 = front ? 0.0 : 1.0, t1 = 1.0 - t0;
+    const auto tAt = [&](double height) { return t1 + (t0 - t1) * (height / H + 0.5); };
+    const Corner corners[4] = {
+        {0, high, 1.0, tAt(high)}, {0, low, 1.0, tAt(low)}, {W, low, 0.0, tAt(low)}, {W, high, 0.0, tAt(high)}};
     QPolygonF source, target;
     for (const Corner& c : corners) {
-        const double x = c.x - W / 2.0, y0 = c.y - H / 2.0;
-        const double y = y0 * std::cos(radians), z = y0 * std::sin(radians);
-        const double depth = z - cam.viewPos.z;
-        if (depth < nearPlane) return frame;
+        const double x = c.x - W / 2.0;
+        const double y = c.y * cosine, depth = c.y * sine - cam.viewPos.z;
         // The camera looks along +z with y up, so the scene's x runs right to left on screen.
         const double ndcX = focal / aspect * -x / depth, ndcY = focal * y / depth;
         target << QPointF((ndcX + 1.0) / 2.0 * cam.viewWidth, (1.0 - ndcY) / 2.0 * cam.viewHeight);
@@ -187,7 +201,8 @@ QImage VTPlaneRotateTransitionFilter::paintedFrameImage() {
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(transform);
-    painter.drawImage(QPointF(0, 0), texture);
+    const QRectF shown = source.boundingRect();
+    painter.drawImage(shown, texture, shown);
     return frame;
 }
 

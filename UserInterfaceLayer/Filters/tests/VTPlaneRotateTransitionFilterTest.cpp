@@ -71,12 +71,43 @@ TEST_F(VTPlaneRotateTransitionFilterTest, TheFrontShowsUprightAtTheStartNearlyNo
         EXPECT_LT(drawn, half.width() * half.height() / 50);
         EXPECT_DOUBLE_EQ(-1.75, filter.camera().viewPos.z);
 
+        // Turned part way, only the band between the near and far planes shows, upright.
+        // clang-format off
+        const struct { double t; QColor aboveCentre, belowCentre; } turning[] = {
+            {0.25, Qt::red,  Qt::yellow},
+            {0.75, Qt::cyan, Qt::gray},
+        };
+        // clang-format on
+        for (const auto& c : turning) {
+            const QImage frame = frameAt(c.t);
+            EXPECT_EQ(c.aboveCentre, at(frame, 0.25, 0.46)) << c.t;
+            EXPECT_EQ(c.belowCentre, at(frame, 0.75, 0.54)) << c.t;
+            EXPECT_EQ(0, at(frame, 0.5, 0.05).alpha()) << c.t << ": the plane's far edge is cut off";
+        }
+
         const QImage end = frameAt(1.0);
         EXPECT_EQ(QColor(Qt::cyan), at(end, 0.25, 0.25));
         EXPECT_EQ(QColor(Qt::magenta), at(end, 0.75, 0.25));
         EXPECT_EQ(QColor(Qt::black), at(end, 0.25, 0.75));
         EXPECT_EQ(QColor(Qt::gray), at(end, 0.75, 0.75));
         EXPECT_NEAR(-1.5, filter.camera().viewPos.z, 1e-6);
+    }
+}
+
+TEST_F(VTPlaneRotateTransitionFilterTest, ThePainterDrawsWhatOpenGLDraws) {
+    for (double t : {0.0, 0.1, 0.25, 0.4, 0.6, 0.75, 0.95, 1.0}) {
+        filter.setValue(t, "inputTime");
+        const QImage drawn = filter.glFrameImage();
+        if (drawn.isNull()) GTEST_SKIP() << "no OpenGL here";
+        const QImage painted = filter.paintedFrameImage();
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor a = drawn.pixelColor(x, y), b = painted.pixelColor(x, y);
+                differing += std::abs(a.alpha() - b.alpha()) > 128 || std::abs(a.red() - b.red()) > 128 ||
+                             std::abs(a.green() - b.green()) > 128 || std::abs(a.blue() - b.blue()) > 128;
+            }
+        EXPECT_LT(differing, drawn.width() * drawn.height() / 50) << t;
     }
 }
 
