@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <openssl/evp.h>
@@ -86,11 +87,11 @@ class UpdateEngineTest : public ::testing::Test {
         for (const char* name : {"XDG_STATE_HOME", "TMPDIR", "SKL_UPDATE_PUBLIC_KEY_FILE", "SKL_UPDATE_INSTALLER"})
             unsetenv(name);
     }
-    void serverOffers(const QByteArray& cast, const char* castScheme = "https") {
+    void serverOffers(const QByteArray& cast, const char* castScheme = "https", const QByteArray& replyExtras = "") {
         server.reply("update.php", "<plist version=\"1.0\"><dict><key>updateApplCastURL</key><string>" +
                                        QByteArray(castScheme) + "://" + server.host().toUtf8() +
-                                       "/cast/appcast.plist</string><key>updateType</key><integer>2</integer>"
-                                       "</dict></plist>");
+                                       "/cast/appcast.plist</string><key>updateType</key><integer>2</integer>" +
+                                       replyExtras + "</dict></plist>");
         server.reply("appcast.plist", cast);
         server.reply("skerrylink_2.0.deb", package);
     }
@@ -121,19 +122,40 @@ class UpdateEngineTest : public ::testing::Test {
 };
 
 TEST_F(UpdateEngineTest, AGoodPackageGoesToTheInstallerAndLeavesNoDownloadBehind) {
-    serverOffers(appcast(server.host(), "2.0", QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex(),
-                         key.sign(package)));
-    check();
-    EXPECT_EQ("", outcome);
-    EXPECT_EQ(QStringList({"/cast/appcast.plist", "/pkg/skerrylink_2.0.deb"}), gets());
-    QFile got(installed());
-    ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << "the installer ran";
-    EXPECT_EQ(package, got.readAll());
-    QFile args(dir.path() + "/installer-args");
-    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(args.readAll().trimmed().startsWith("--install " + dir.path().toUtf8() + "/tmp/skerrylink-update-"));
-    EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile()) << "update done after the triggered check";
-    EXPECT_FALSE(downloadsLeft());
+    // clang-format off
+    const struct { QByteArray replyExtras; const char* packageName; int restarts; } cases[] = {
+        {"",                                                      "skerrylink_2.0.deb", 0},
+        {"<key>restartAppAfterInstallerFinished</key><integer>1</integer>"
+         "<key>installerBundleName</key><string>Skerrylink-2.0.deb</string>", "Skerrylink-2.0.deb", 1},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.packageName);
+        int restarts = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&engine, &VTUpdateEngine::updateWillRestart, [&restarts] { ++restarts; });
+        VTSoftwareUpdater::removeUpdateStateFile();
+        QFile::remove(installed());
+        serverOffers(appcast(server.host(), "2.0",
+                             QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex(), key.sign(package)),
+                     "https", c.replyExtras);
+        const qsizetype before = gets().size();
+        check();
+        QObject::disconnect(counting);
+        EXPECT_EQ("", outcome);
+        EXPECT_EQ(QStringList({"/cast/appcast.plist", "/pkg/skerrylink_2.0.deb"}), gets().mid(before));
+        QFile got(installed());
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << "the installer ran";
+        EXPECT_EQ(package, got.readAll());
+        QFile args(dir.path() + "/installer-args");
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+        const QByteArray line = args.readAll().trimmed();
+        EXPECT_TRUE(line.startsWith("--install " + dir.path().toUtf8() + "/tmp/skerrylink-update-")) << line.data();
+        EXPECT_TRUE(line.endsWith(QByteArray("/") + c.packageName)) << line.data();
+        EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile()) << "the update ends the triggered check";
+        EXPECT_EQ(c.restarts, restarts);
+        EXPECT_FALSE(downloadsLeft());
+    }
 }
 
 TEST_F(UpdateEngineTest, AFailedCheckRunsNothingDeletesThePackageAndAbandons) {
@@ -208,6 +230,20 @@ TEST(PackageVerifier, ChecksumAndSignatureAreBothRequired) {
         PackageVerifier::verify(file.fileName(), digest.toUpper(), key.sign("package"), dir.path() + "/key.pem", &why));
     EXPECT_FALSE(PackageVerifier::verify(file.fileName(), digest, key.sign("package"), dir.path() + "/none.pem", &why));
     EXPECT_TRUE(why.startsWith("no Ed25519 public key")) << why.toStdString();
+    // A signature made with the openssl command, as a release is signed.
+    ASSERT_EQ(0,
+              QProcess::execute("openssl", {"genpkey", "-algorithm", "ed25519", "-out", dir.path() + "/release.key"}));
+    ASSERT_EQ(0, QProcess::execute("openssl", {"pkey", "-in", dir.path() + "/release.key", "-pubout", "-out",
+                                               dir.path() + "/release.pem"}));
+    ASSERT_EQ(0, QProcess::execute("openssl", {"pkeyutl", "-sign", "-rawin", "-inkey", dir.path() + "/release.key",
+                                               "-in", file.fileName(), "-out", dir.path() + "/p.sig"}));
+    QFile made(dir.path() + "/p.sig");
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(PackageVerifier::verify(file.fileName(), digest, made.readAll(), dir.path() + "/release.pem", &why))
+        << why.toStdString();
+    EXPECT_FALSE(
+        PackageVerifier::verify(file.fileName(), digest, key.sign("package"), dir.path() + "/release.pem", &why));
+    EXPECT_EQ("the package's signature does not verify", why);
     EXPECT_FALSE(
         PackageVerifier::verify(dir.path() + "/missing", digest, key.sign("package"), dir.path() + "/key.pem", &why));
     EXPECT_EQ("the package's SHA-256 is not the appcast's", why);

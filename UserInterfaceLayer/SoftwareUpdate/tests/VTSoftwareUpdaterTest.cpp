@@ -176,10 +176,14 @@ TEST_F(VTSoftwareUpdaterTest, TheUpdateFeatureIsTheRepositorysSwitch) {
 
 TEST(VTSoftwareUpdaterInstance, IsMadeOnceAndKeepsItsDeviceManager) {
     HttpsTestServer::ensureApplication();
+    QTemporaryDir state;
+    setenv("XDG_STATE_HOME", state.path().toUtf8().constData(), 1);
     VTSoftwareUpdater& first = VTSoftwareUpdater::getInstance();
+    EXPECT_TRUE(QFile::exists(state.path() + "/skerrylink/UpdateSchedule.plist")) << "its schedule runs";
     EXPECT_EQ(&first, &VTSoftwareUpdater::getInstance());
     EXPECT_EQ(nullptr, VTSoftwareUpdater::getInstance().getDeviceManager());
     EXPECT_FALSE(first.updateInProgress());
+    unsetenv("XDG_STATE_HOME");
 }
 
 }  // namespace
