@@ -3,6 +3,7 @@
 #include "HttpsTestServer.h"
 #include "SerialClock/Clock.h"
 #include "SoftwareDetails.h"
+#include "VTDeviceManager.h"
 #include "VTSKLAppRepository.h"
 #include "VTSoftwareUpdater.h"
 
@@ -172,6 +173,19 @@ TEST_F(VTSoftwareUpdaterTest, TheUpdateFeatureIsTheRepositorysSwitch) {
             std::make_shared<VTAppRepository>(VTAppRepository::fromBundleWithPath(dir.path() + "/Test.app")));
         EXPECT_EQ(c.active, VTSoftwareUpdater(engine, withRepository).updateFeatureActivated()) << c.entry;
     }
+}
+
+TEST_F(VTSoftwareUpdaterTest, TheUploadCarriesTheDeviceManagersFirmwareAndSerial) {
+    server.reply("update.php", "<plist version=\"1.0\"><dict></dict></plist>");
+    VTDeviceManager manager;
+    manager.deviceInfoDidUpdate(fnd::PlistValue(
+        fnd::PlistValue::Dictionary{{"SerDevOstranOidFWV", "11.608"}, {"SerDevOstranSerial", "3541230987"}}));
+    updater.setDeviceManager(&manager);
+    updater.checkForUpdates();
+    waitForEngine();
+    const QString form = server.records().last()["body"].toString();
+    EXPECT_TRUE(form.contains("sd_uploader_form_firmware_version=11.608")) << form.toStdString();
+    EXPECT_TRUE(form.contains("sd_uploader_form_device_rc_code=3541230987")) << form.toStdString();
 }
 
 TEST(VTSoftwareUpdaterInstance, IsMadeOnceAndKeepsItsDeviceManager) {
