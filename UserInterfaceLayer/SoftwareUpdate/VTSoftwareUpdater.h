@@ -23,7 +23,8 @@ class VTSoftwareUpdater : public QObject, public SDUploadActionDelegate {
     VTSoftwareUpdater(VTUpdateEngine& engine, SoftwareDetails& details);
     ~VTSoftwareUpdater() override;
     // The main application's updater: the shared engine and software details, the update server
-    // of the main bundle's Info keys.
+    // of the main bundle's Info keys, and automatic checks on the schedule of the preferences,
+    // each started as the update-condition notification starts one.
     static VTSoftwareUpdater& getInstance();
 
     // The firmware version and device code come from its device information.
