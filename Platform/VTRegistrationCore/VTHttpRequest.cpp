@@ -19,17 +19,8 @@ void VTHttpRequest::execute() {
     close();
     response.clear();
     network = new QNetworkAccessManager(this);
-    QNetworkRequest request{QUrl(createURLString())};
+    QNetworkRequest request = secureRequest(QUrl(createURLString()));
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    const std::string caFile = fnd::environmentSetting("SKL_UPDATE_CA_FILE", "");
-    if (!caFile.empty()) {
-        QList<QSslCertificate> authorities = tls.caCertificates();
-        authorities += QSslCertificate::fromPath(QString::fromStdString(caFile));
-        tls.setCaCertificates(authorities);
-    }
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(tls);
     reply = network->post(request, body);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         if (observer) observer->handleOpenCompleted();
@@ -39,6 +30,20 @@ void VTHttpRequest::execute() {
         if (observer) observer->handleHasBytesAvailable();
     });
     connect(reply, &QNetworkReply::finished, this, &VTHttpRequest::finished);
+}
+
+QNetworkRequest VTHttpRequest::secureRequest(const QUrl& url) {
+    QNetworkRequest request(url);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    const std::string caFile = fnd::environmentSetting("SKL_UPDATE_CA_FILE", "");
+    if (!caFile.empty()) {
+        QList<QSslCertificate> authorities = tls.caCertificates();
+        authorities += QSslCertificate::fromPath(QString::fromStdString(caFile));
+        tls.setCaCertificates(authorities);
+    }
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request.setSslConfiguration(tls);
+    return request;
 }
 
 void VTHttpRequest::finished() {

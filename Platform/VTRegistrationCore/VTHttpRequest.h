@@ -16,6 +16,8 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
 
 class VTAbstractStreamEventHandler {
   public:
@@ -44,6 +46,8 @@ class VTHttpRequest : public QObject {
     void setObserver(VTAbstractStreamEventHandler* handler) { observer = handler; }
     void close();
     QString createURLString() const;
+    // A request to url that verifies the peer against the authorities above.
+    static QNetworkRequest secureRequest(const QUrl& url);
 
   protected:
     QByteArray body;

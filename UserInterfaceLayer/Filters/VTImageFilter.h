@@ -6,10 +6,17 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
 class VTImageFilter : public QObject {
     Q_OBJECT
   public:
     using QObject::QObject;
+
+    // A new filter of the class of that name, registered as a pointer meta type with an invokable
+    // constructor. Raises "NSException" with "Undefined image filter" for an unknown class and
+    // "Unsupported filter. Wrong filter type" for a class that is no image filter.
+    static std::unique_ptr<VTImageFilter> filterWithName(const QString& className);
 
     void setValue(const QVariant& value, const QString& key) { properties.insert(key, value); }
     QVariant valueForKey(const QString& key) const { return properties.value(key); }

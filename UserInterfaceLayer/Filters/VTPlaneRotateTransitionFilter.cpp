@@ -1,5 +1,6 @@
 #include "VTPlaneRotateTransitionFilter.h"
 
+#include "GLTransitionRenderer.h"
 #include "NSException.h"
 
 #include <QPainter>
@@ -10,12 +11,19 @@
 #include <limits>
 
 namespace {
+// Known to VTImageFilter::filterWithName by its name.
+const int registered = qRegisterMetaType<VTPlaneRotateTransitionFilter*>();
+
 constexpr int kTextureSides[] = {32, 64, 128, 256, 512, 1024};
 
 struct Corner {
     double x, y, s, t;  // plane corner and its texture coordinates
 };
 }  // namespace
+
+VTPlaneRotateTransitionFilter::VTPlaneRotateTransitionFilter(QObject* parent) : VTImageFilter(parent) {}
+
+VTPlaneRotateTransitionFilter::~VTPlaneRotateTransitionFilter() { clear(); }
 
 QImage VTPlaneRotateTransitionFilter::input(const QString& key) const {
     const QVariant value = properties.value(key);
@@ -100,33 +108,89 @@ std::pair<double, double> VTPlaneRotateTransitionFilter::getFrameParams() const 
     return {180.0 * t, offset};
 }
 
-QImage VTPlaneRotateTransitionFilter::frameImage() {
+double VTPlaneRotateTransitionFilter::updateCamera(Projection* projection) {
     if (!sceneReady) setupScene();
     const auto [angle, offset] = getFrameParams();
     resetCameraWithZPos(float(cam.mainZPos + offset));
     cam.viewWidth = int(inSize.width());
     cam.viewHeight = int(inSize.height());
+    projection->aspect = double(cam.viewWidth) / cam.viewHeight;
+    projection->fovyDegrees = projection->aspect > 1.0 ? cam.aperture : cam.aperture / projection->aspect;
+    projection->nearPlane = std::max(0.1, -0.2 * shapeSize - cam.viewPos.z);
+    projection->farPlane = 0.2 * shapeSize - cam.viewPos.z;
+    return angle;
+}
 
+QImage VTPlaneRotateTransitionFilter::frameImage() {
+    const QImage frame = glFrameImage();
+    return frame.isNull() ? paintedFrameImage() : frame;
+}
+
+QImage VTPlaneRotateTransitionFilter::glFrameImage() {
+    Projection projection;
+    const double angle = updateCamera(&projection);
+    if (glUnavailable) return QImage();
+    GLTransitionRenderer::Frame frame;
+    frame.projection.perspective(float(projection.fovyDegrees), float(projection.aspect), float(projection.nearPlane),
+                                 float(projection.farPlane));
+    const QVector3D eye(float(cam.viewPos.x), float(cam.viewPos.y), float(cam.viewPos.z));
+    frame.modelView.lookAt(eye, eye + QVector3D(float(cam.viewDir.x), float(cam.viewDir.y), float(cam.viewDir.z)),
+                           QVector3D(float(cam.viewUp.x), float(cam.viewUp.y), float(cam.viewUp.z)));
+    frame.angle = angle;
+    frame.width = shapeWidth;
+    frame.backSide = angle >= 90.0 && angle <= 180.0;
+    try {
+        if (!gl) {
+            auto renderer = std::make_unique<GLTransitionRenderer>();
+            if (!renderer->create(QSize(cam.viewWidth, cam.viewHeight))) fnd::NSException::raise("no OpenGL context");
+            renderer->bindTextures(frontTexture, backTexture);
+            gl = std::move(renderer);
+        }
+        return gl->draw(frame);
+    } catch (const fnd::NSException& e) {
+        qWarning("VTPlaneRotateTransitionFilter: drawing with the painter from now on: %s", e.what());
+        gl.reset();
+        glUnavailable = true;
+        return QImage();
+    }
+}
+
+QImage VTPlaneRotateTransitionFilter::paintedFrameImage() {
+    Projection projection;
+    const double angle = updateCamera(&projection);
     QImage frame(cam.viewWidth, cam.viewHeight, QImage::Format_ARGB32_Premultiplied);
     frame.fill(QColor(255, 255, 255, 0));
     const bool front = !(angle >= 90.0 && angle <= 180.0);
     const QImage& texture = front ? frontTexture : backTexture;
-    // Plane corners in drawing order, with the texture coordinates of each side.
     const double W = shapeWidth, H = shapeHeight;
-    const double t0 = front ? 0.0 : 1.0, t1 = 1.0 - t0;
-    const Corner corners[4] = {{0, H, 1.0, t0}, {0, 0, 1.0, t1}, {W, 0, 0.0, t1}, {W, H, 0.0, t0}};
-    const double aspect = double(cam.viewWidth) / cam.viewHeight;
-    const double fovy = (aspect > 1.0 ? cam.aperture : cam.aperture / aspect) * M_PI / 180.0;
-    const double focal = 1.0 / std::tan(fovy / 2.0);
-    const double nearPlane = std::max(0.1, -0.2 * shapeSize - cam.viewPos.z);
+    const double aspect = projection.aspect;
+    const double focal = 1.0 / std::tan(projection.fovyDegrees * M_PI / 180.0 / 2.0);
     const double radians = angle * M_PI / 180.0;
+    const double sine = std::sin(radians), cosine = std::cos(radians);
 
+    // The part of the plane between the near and far planes, as a range of heights above its
+    // centre line: the depth of a point depends on its height only.
+    double low = -H / 2.0, high = H / 2.0;
+    if (std::fabs(sine) > 1e-9) {
+        const double atNear = (projection.nearPlane + cam.viewPos.z) / sine;
+        const double atFar = (projection.farPlane + cam.viewPos.z) / sine;
+        low = std::max(low, std::min(atNear, atFar));
+        high = std::min(high, std::max(atNear, atFar));
+    } else if (-cam.viewPos.z < projection.nearPlane || -cam.viewPos.z > projection.farPlane) {
+        return frame;
+    }
+    if (low >= high) return frame;
+
+    // Corners in drawing order with the texture coordinates of each side: s runs from 1 at x = 0
+    // to 0 at x = W; t from t1 at the bottom edge to t0 at the top.
+    const double t0 = front ? 0.0 : 1.0, t1 = 1.0 - t0;
+    const auto tAt = [&](double height) { return t1 + (t0 - t1) * (height / H + 0.5); };
+    const Corner corners[4] = {
+        {0, high, 1.0, tAt(high)}, {0, low, 1.0, tAt(low)}, {W, low, 0.0, tAt(low)}, {W, high, 0.0, tAt(high)}};
     QPolygonF source, target;
     for (const Corner& c : corners) {
-        const double x = c.x - W / 2.0, y0 = c.y - H / 2.0;
-        const double y = y0 * std::cos(radians), z = y0 * std::sin(radians);
-        const double depth = z - cam.viewPos.z;
-        if (depth < nearPlane) return frame;
+        const double x = c.x - W / 2.0;
+        const double y = c.y * cosine, depth = c.y * sine - cam.viewPos.z;
         // The camera looks along +z with y up, so the scene's x runs right to left on screen.
         const double ndcX = focal / aspect * -x / depth, ndcY = focal * y / depth;
         target << QPointF((ndcX + 1.0) / 2.0 * cam.viewWidth, (1.0 - ndcY) / 2.0 * cam.viewHeight);
@@ -137,7 +201,8 @@ QImage VTPlaneRotateTransitionFilter::frameImage() {
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(transform);
-    painter.drawImage(QPointF(0, 0), texture);
+    const QRectF shown = source.boundingRect();
+    painter.drawImage(shown, texture, shown);
     return frame;
 }
 
@@ -150,6 +215,7 @@ void VTPlaneRotateTransitionFilter::render() {
 }
 
 void VTPlaneRotateTransitionFilter::clear() {
+    gl.reset();
     sceneReady = false;
     frontTexture = QImage();
     backTexture = QImage();

@@ -2,7 +2,8 @@
 // One frame of a card turn: the picture "inputImage" turns over about its horizontal centre line,
 // top edge away from the viewer, and shows "finalImage" on its back. The frame for "inputTime"
 // (0 to 1) is drawn over "filterOutputView". The plane, camera and projection are those of a
-// perspective scene; the plane is drawn with a projective transform of the painter.
+// perspective scene, drawn with OpenGL; where OpenGL cannot be had or fails, the plane is drawn
+// with a projective transform of the painter.
 #include "VTImageFilter.h"
 
 #include <QImage>
@@ -10,7 +11,10 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <memory>
 #include <utility>
+
+class GLTransitionRenderer;
 
 class VTPlaneRotateTransitionFilter : public VTImageFilter {
     Q_OBJECT
@@ -25,13 +29,17 @@ class VTPlaneRotateTransitionFilter : public VTImageFilter {
         double mainZPos = 0;
     };
 
-    using VTImageFilter::VTImageFilter;
-    ~VTPlaneRotateTransitionFilter() override { clear(); }
+    Q_INVOKABLE explicit VTPlaneRotateTransitionFilter(QObject* parent = nullptr);
+    ~VTPlaneRotateTransitionFilter() override;
 
     // Paints the frame for the current "inputTime" on the output view; called from its paint event.
     void render() override;
-    // The frame for the current "inputTime" as a picture of the input image's size.
+    // The frame for the current "inputTime" as a picture of the input image's size: drawn with
+    // OpenGL, else with the painter.
     QImage frameImage();
+    // The frame drawn with OpenGL; a null picture when there is no OpenGL here.
+    QImage glFrameImage();
+    QImage paintedFrameImage();
     // Gives up the scene: the next render builds it again.
     void clear();
 
@@ -45,7 +53,12 @@ class VTPlaneRotateTransitionFilter : public VTImageFilter {
     const Camera& camera() const { return cam; }
 
   private:
+    struct Projection {
+        double aspect, fovyDegrees, nearPlane, farPlane;
+    };
     void setupScene();
+    // The camera for the frame: the angle and the projection.
+    double updateCamera(Projection* projection);
     QImage textureOf(const QString& key) const;
     QImage input(const QString& key) const;
 
@@ -54,6 +67,8 @@ class VTPlaneRotateTransitionFilter : public VTImageFilter {
     QImage frontTexture;
     QImage backTexture;
     Camera cam;
+    std::unique_ptr<GLTransitionRenderer> gl;
+    bool glUnavailable = false;
     float shapeWidth = 0;
     float shapeHeight = 0;
     QSizeF inSize;

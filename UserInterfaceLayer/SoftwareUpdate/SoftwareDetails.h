@@ -21,6 +21,8 @@ class SoftwareDetails {
     // The device information of the updater's device manager, when it has one.
     void setDeviceInfo(std::optional<fnd::PlistValue> info) { deviceInfo = std::move(info); }
 
+    const VTSKLAppRepository* applicationRepository() const { return repository.get(); }
+
     std::optional<QString> getBundleName() const { return infoText("CFBundleName"); }
     std::optional<QString> getShortBundleVersionString() const { return infoText("CFBundleShortVersionString"); }
     std::optional<QString> getBundleVersion() const { return infoText("CFBundleVersion"); }
@@ -30,8 +32,10 @@ class SoftwareDetails {
     static QString getDriverVersion() { return QStringLiteral("driver_version"); }
     std::optional<QString> getDeviceCode() const;
 
-  private:
+    // A text of the bundle's Info dictionary.
     std::optional<QString> infoText(const char* key) const;
+
+  private:
     std::optional<fnd::PlistValue> repositoryValue(const char* key) const;
     int repositoryNumber(const char* key) const;
 

@@ -4,7 +4,13 @@
 #include "NSException.h"
 #include "PropertyList.h"
 #include "SerialClock/Timer.h"
+#include "SoftwareDetails.h"
 #include "StandardFolders.h"
+#include "UpdateEngine.h"
+#include "UpdateSchedule.h"
+#include "VTDeviceManager.h"
+#include "VTPreferencesStorage.h"
+#include "VTSKLAppRepository.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +24,32 @@ void log(const QString& text, int type) { SDUploadAction::updaterLog(text, type)
 }  // namespace
 
 VTSoftwareUpdater::VTSoftwareUpdater(VTUpdateEngine& engine, SoftwareDetails& details)
-    : updaterExt(engine), details(details) {}
+    : updaterExt(engine), details(details) {
+    // An update that restarts the application ends this run as a termination does.
+    connect(&engine, &VTUpdateEngine::updateWillRestart, this, &VTSoftwareUpdater::updateStateFile);
+    connect(&engine, &VTUpdateEngine::updateAbandoned, this, &VTSoftwareUpdater::updateAbandoned);
+}
+
+VTSoftwareUpdater& VTSoftwareUpdater::getInstance() {
+    static VTSoftwareUpdater* updater = [] {
+        SoftwareDetails& details = SoftwareDetails::getInstance();
+        auto* shared = new VTSoftwareUpdater(UpdateEngine::sharedExtension(), details);
+        shared->setUploadTarget(details.infoText("VTUpdateScriptHost"), details.infoText("VTUpdateScriptPath"));
+        auto* schedule = new UpdateSchedule(VTSKLPreferencesStorage::getInstance(), shared);
+        connect(schedule, &UpdateSchedule::checkDue, shared, &VTSoftwareUpdater::applicationReachedUpdateCondition);
+        schedule->reschedule();
+        return shared;
+    }();
+    return *updater;
+}
+
+bool VTSoftwareUpdater::updateFeatureActivated() const {
+    const VTSKLAppRepository* repository = details.applicationRepository();
+    const std::optional<fnd::PlistValue> value =
+        repository ? repository->getRepositoryValueForPath(QStringLiteral("skerrylink/UpdateFeatureActivated"))
+                   : std::nullopt;
+    return value && value->boolValue();
+}
 
 VTSoftwareUpdater::~VTSoftwareUpdater() = default;
 
@@ -76,6 +107,7 @@ void VTSoftwareUpdater::checkForUpdatesTriggered() {
 }
 
 void VTSoftwareUpdater::uploadSoftwareDetails() {
+    if (deviceManager) details.setDeviceInfo(deviceManager->getDeviceInfo());
     action = std::make_unique<SDUploadAction>(host, path, details);
     action->setDelegate(this);
     try {

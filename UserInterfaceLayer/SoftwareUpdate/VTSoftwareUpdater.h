@@ -4,35 +4,35 @@
 // server's reply. A state file ($XDG_STATE_HOME/skerrylink/UpdateState.plist) remembers across
 // runs whether a check was under way, abandoned or done.
 #include "SDUploadAction.h"
+#include "VTUpdateEngine.h"
 
 #include <QString>
 
 #include <memory>
 #include <optional>
 
+class VTDeviceManager;
 namespace serialclock {
 class Timer;
 }
 
-// The update engine as the updater drives it.
-class VTUpdateEngine {
+class VTSoftwareUpdater : public QObject, public SDUploadActionDelegate {
+    Q_OBJECT
   public:
-    virtual ~VTUpdateEngine() = default;
-    virtual void resetToDefaults() = 0;
-    // The updater hears the engine's checkForUpdatesTriggered and updateDone.
-    virtual void setUpdateController(class VTSoftwareUpdater* controller) = 0;
-    virtual void checkForUpdates(bool manual) = 0;
-    virtual bool updateInProgress() = 0;
-    virtual void continueUpdate(const QString& appcastUrl, int updateType, bool restart,
-                                const std::optional<QString>& installerBundleName) = 0;
-    // The software-details upload failed.
-    virtual void abandonUpdate() = 0;
-};
-
-class VTSoftwareUpdater : public SDUploadActionDelegate {
-  public:
+    // Hears the engine's will-restart and update-abandoned notifications.
     VTSoftwareUpdater(VTUpdateEngine& engine, SoftwareDetails& details);
     ~VTSoftwareUpdater() override;
+    // The main application's updater: the shared engine and software details, the update server
+    // of the main bundle's Info keys, and automatic checks on the schedule of the preferences,
+    // each started as the update-condition notification starts one.
+    static VTSoftwareUpdater& getInstance();
+
+    // The firmware version and device code come from its device information.
+    void setDeviceManager(const VTDeviceManager* manager) { deviceManager = manager; }
+    const VTDeviceManager* getDeviceManager() const { return deviceManager; }
+    // The application repository's "skerrylink/UpdateFeatureActivated"; false when missing.
+    bool updateFeatureActivated() const;
+    bool updateInProgress() { return updaterExt.updateInProgress(); }
 
     // Where the update server is (the main bundle's "VTUpdateScriptHost" and "VTUpdateScriptPath").
     void setUploadTarget(const std::optional<QString>& host, const std::optional<QString>& path);
@@ -51,7 +51,9 @@ class VTSoftwareUpdater : public SDUploadActionDelegate {
     void checkForUpdatesTriggered();
     void updateDone() { updateStateFile(); }
     void updateAbandoned() { writeUpdateStateFile(1); }
+    // Brings the state file up to date and asks the application to terminate.
     void updateStateFile();
+    void applicationWillTerminate() { updateStateFile(); }
 
     void endWithDataDictionary(const std::optional<fnd::PlistValue>& reply) override;
     void errorOccured() override;
@@ -63,6 +65,7 @@ class VTSoftwareUpdater : public SDUploadActionDelegate {
     std::unique_ptr<SDUploadAction> action;
     VTUpdateEngine& updaterExt;
     SoftwareDetails& details;
+    const VTDeviceManager* deviceManager = nullptr;
     int retries = 0;
     std::optional<QString> host;
     std::optional<QString> path;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""A loopback HTTPS server for the registration request's tests: it records each POST's path,
-content type and body in a file, one JSON object per line, and answers with the file that the
-request's path names under the reply folder (404 when there is none).
+"""A loopback HTTPS server for the tests of the HTTP requests: it records each request's method,
+path, content type and body in a file, one JSON object per line, and answers a POST or a GET with
+the file that the request's path names under the reply folder (404 when there is none).
 
 usage: https_form_server.py <cert.pem> <key.pem> <reply folder> <record file> <port file>"""
 import http.server
@@ -16,9 +16,15 @@ cert, key, replies, record, port_file = sys.argv[1:6]
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
-        body = self.rfile.read(length).decode("utf-8")
+        self.answer(self.rfile.read(length).decode("utf-8"))
+
+    def do_GET(self):
+        self.answer("")
+
+    def answer(self, body):
         with open(record, "a", encoding="utf-8") as out:
-            out.write(json.dumps({"path": self.path, "type": self.headers.get("Content-Type"), "body": body}) + "\n")
+            out.write(json.dumps({"method": self.command, "path": self.path, "type": self.headers.get("Content-Type"),
+                                  "body": body}) + "\n")
         name = os.path.join(replies, os.path.basename(self.path))
         if not os.path.isfile(name):
             self.send_error(404)

@@ -3,7 +3,9 @@
 #include "NSException.h"
 #include "VTPlaneRotateTransitionFilter.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,36 +34,81 @@ class VTPlaneRotateTransitionFilterTest : public appkittest::GuiTest {
         filter.setValue(quadrants({300, 100}, Qt::red, Qt::green, Qt::blue, Qt::yellow), "inputImage");
         filter.setValue(quadrants({300, 100}, Qt::cyan, Qt::magenta, Qt::black, Qt::gray), "finalImage");
     }
-    QImage frameAt(double t) {
-        filter.setValue(t, "inputTime");
-        return filter.frameImage();
-    }
     VTPlaneRotateTransitionFilter filter;
 };
 
 TEST_F(VTPlaneRotateTransitionFilterTest, TheFrontShowsUprightAtTheStartNearlyNothingHalfwayAndTheBackUprightAtTheEnd) {
-    const QImage start = frameAt(0.0);
-    ASSERT_EQ(QSize(300, 100), start.size());
-    EXPECT_EQ(QColor(Qt::red), at(start, 0.25, 0.25));
-    EXPECT_EQ(QColor(Qt::green), at(start, 0.75, 0.25));
-    EXPECT_EQ(QColor(Qt::blue), at(start, 0.25, 0.75));
-    EXPECT_EQ(QColor(Qt::yellow), at(start, 0.75, 0.75));
-    EXPECT_EQ(0, at(start, 0.01, 0.01).alpha()) << "the plane at rest leaves a margin";
-    EXPECT_DOUBLE_EQ(-1.5, filter.camera().viewPos.z);
+    // clang-format off
+    const struct { const char* form; QImage (VTPlaneRotateTransitionFilter::*draw)(); } forms[] = {
+        {"painter", &VTPlaneRotateTransitionFilter::paintedFrameImage},
+        {"OpenGL",  &VTPlaneRotateTransitionFilter::glFrameImage},
+    };
+    // clang-format on
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        const auto frameAt = [&](double t) {
+            filter.setValue(t, "inputTime");
+            return (filter.*f.draw)();
+        };
+        const QImage start = frameAt(0.0);
+        if (start.isNull()) {
+            // An X server has OpenGL, if only Mesa's software renderer.
+            EXPECT_NE("xcb", QGuiApplication::platformName()) << "no OpenGL context";
+            continue;
+        }
+        ASSERT_EQ(QSize(300, 100), start.size());
+        EXPECT_EQ(QColor(Qt::red), at(start, 0.25, 0.25));
+        EXPECT_EQ(QColor(Qt::green), at(start, 0.75, 0.25));
+        EXPECT_EQ(QColor(Qt::blue), at(start, 0.25, 0.75));
+        EXPECT_EQ(QColor(Qt::yellow), at(start, 0.75, 0.75));
+        EXPECT_EQ(0, at(start, 0.01, 0.01).alpha()) << "the plane at rest leaves a margin";
+        EXPECT_DOUBLE_EQ(-1.5, filter.camera().viewPos.z);
 
-    const QImage half = frameAt(0.5);
-    int drawn = 0;
-    for (int y = 0; y < half.height(); ++y)
-        for (int x = 0; x < half.width(); ++x) drawn += half.pixelColor(x, y).alpha() > 0;
-    EXPECT_LT(drawn, half.width() * half.height() / 50);
-    EXPECT_DOUBLE_EQ(-1.75, filter.camera().viewPos.z);
+        const QImage half = frameAt(0.5);
+        int drawn = 0;
+        for (int y = 0; y < half.height(); ++y)
+            for (int x = 0; x < half.width(); ++x) drawn += half.pixelColor(x, y).alpha() > 0;
+        EXPECT_LT(drawn, half.width() * half.height() / 50);
+        EXPECT_DOUBLE_EQ(-1.75, filter.camera().viewPos.z);
 
-    const QImage end = frameAt(1.0);
-    EXPECT_EQ(QColor(Qt::cyan), at(end, 0.25, 0.25));
-    EXPECT_EQ(QColor(Qt::magenta), at(end, 0.75, 0.25));
-    EXPECT_EQ(QColor(Qt::black), at(end, 0.25, 0.75));
-    EXPECT_EQ(QColor(Qt::gray), at(end, 0.75, 0.75));
-    EXPECT_NEAR(-1.5, filter.camera().viewPos.z, 1e-6);
+        // Turned part way, only the band between the near and far planes shows, upright.
+        // clang-format off
+        const struct { double t; QColor aboveCentre, belowCentre; } turning[] = {
+            {0.25, Qt::red,  Qt::yellow},
+            {0.75, Qt::cyan, Qt::gray},
+        };
+        // clang-format on
+        for (const auto& c : turning) {
+            const QImage frame = frameAt(c.t);
+            EXPECT_EQ(c.aboveCentre, at(frame, 0.25, 0.46)) << c.t;
+            EXPECT_EQ(c.belowCentre, at(frame, 0.75, 0.54)) << c.t;
+            EXPECT_EQ(0, at(frame, 0.5, 0.05).alpha()) << c.t << ": the plane's far edge is cut off";
+        }
+
+        const QImage end = frameAt(1.0);
+        EXPECT_EQ(QColor(Qt::cyan), at(end, 0.25, 0.25));
+        EXPECT_EQ(QColor(Qt::magenta), at(end, 0.75, 0.25));
+        EXPECT_EQ(QColor(Qt::black), at(end, 0.25, 0.75));
+        EXPECT_EQ(QColor(Qt::gray), at(end, 0.75, 0.75));
+        EXPECT_NEAR(-1.5, filter.camera().viewPos.z, 1e-6);
+    }
+}
+
+TEST_F(VTPlaneRotateTransitionFilterTest, ThePainterDrawsWhatOpenGLDraws) {
+    for (double t : {0.0, 0.1, 0.25, 0.4, 0.6, 0.75, 0.95, 1.0}) {
+        filter.setValue(t, "inputTime");
+        const QImage drawn = filter.glFrameImage();
+        if (drawn.isNull()) GTEST_SKIP() << "no OpenGL here";
+        const QImage painted = filter.paintedFrameImage();
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor a = drawn.pixelColor(x, y), b = painted.pixelColor(x, y);
+                differing += std::abs(a.alpha() - b.alpha()) > 128 || std::abs(a.red() - b.red()) > 128 ||
+                             std::abs(a.green() - b.green()) > 128 || std::abs(a.blue() - b.blue()) > 128;
+            }
+        EXPECT_LT(differing, drawn.width() * drawn.height() / 50) << t;
+    }
 }
 
 TEST_F(VTPlaneRotateTransitionFilterTest, FrameParametersBackTheCameraAwayHoldAndComeBack) {
@@ -122,6 +169,27 @@ TEST_F(VTPlaneRotateTransitionFilterTest, MissingInputsAndTheBaseRenderRaise) {
     } catch (const fnd::NSException& e) {
         EXPECT_EQ("NSException", e.name());
         EXPECT_EQ("[VTImageFilter render] should be overrided by child class", e.reason());
+    }
+}
+
+TEST(VTImageFilter, FilterWithNameMakesTheNamedFilterClass) {
+    qRegisterMetaType<QTimer*>();
+    const std::unique_ptr<VTImageFilter> filter = VTImageFilter::filterWithName("VTPlaneRotateTransitionFilter");
+    EXPECT_NE(nullptr, dynamic_cast<VTPlaneRotateTransitionFilter*>(filter.get()));
+    // clang-format off
+    const struct { const char* name; const char* reason; } refused[] = {
+        {"NoSuchFilter", "Undefined image filter"},
+        {"QTimer",       "Unsupported filter. Wrong filter type"},
+    };
+    // clang-format on
+    for (const auto& c : refused) {
+        try {
+            VTImageFilter::filterWithName(c.name);
+            ADD_FAILURE() << c.name;
+        } catch (const fnd::NSException& e) {
+            EXPECT_EQ("NSException", e.name());
+            EXPECT_EQ(c.reason, e.reason());
+        }
     }
 }
 

@@ -3,8 +3,11 @@
 #include "HttpsTestServer.h"
 #include "SerialClock/Clock.h"
 #include "SoftwareDetails.h"
+#include "VTDeviceManager.h"
+#include "VTSKLAppRepository.h"
 #include "VTSoftwareUpdater.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -135,6 +138,66 @@ TEST_F(VTSoftwareUpdaterTest, AConditionCheckIsTriedTenTimesTwoSecondsApartAndAF
     engine.calls.clear();
     updater.checkForUpdateIfFirstStart();
     EXPECT_TRUE(engine.calls.isEmpty());
+}
+
+TEST_F(VTSoftwareUpdaterTest, TheEnginesNotificationsReachTheStateFile) {
+    emit engine.updateAbandoned();
+    EXPECT_EQ(1, VTSoftwareUpdater::lookupUpdateStateFile());
+    VTSoftwareUpdater::writeUpdateStateFile(2);
+    emit engine.updateWillRestart();
+    EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile()) << "a restart ends the run as a termination does";
+    VTSoftwareUpdater::writeUpdateStateFile(1);
+    updater.applicationWillTerminate();
+    EXPECT_FALSE(QFile::exists(VTSoftwareUpdater::updateStateFilename()));
+}
+
+TEST_F(VTSoftwareUpdaterTest, TheUpdateFeatureIsTheRepositorysSwitch) {
+    // clang-format off
+    const struct { const char* entry; bool active; } cases[] = {
+        {"<key>UpdateFeatureActivated</key><true/>",  true},
+        {"<key>UpdateFeatureActivated</key><false/>", false},
+        {"",                                          false},
+    };
+    // clang-format on
+    EXPECT_FALSE(updater.updateFeatureActivated()) << "no repository";
+    for (const auto& c : cases) {
+        const QString resources = dir.path() + "/Test.app/Contents/Resources";
+        QDir().mkpath(resources);
+        QFile file(resources + "/app_repository.plist");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>skerrylink</key><dict>") +
+                   c.entry + "</dict></dict></plist>");
+        file.close();
+        SoftwareDetails withRepository(
+            std::nullopt,
+            std::make_shared<VTAppRepository>(VTAppRepository::fromBundleWithPath(dir.path() + "/Test.app")));
+        EXPECT_EQ(c.active, VTSoftwareUpdater(engine, withRepository).updateFeatureActivated()) << c.entry;
+    }
+}
+
+TEST_F(VTSoftwareUpdaterTest, TheUploadCarriesTheDeviceManagersFirmwareAndSerial) {
+    server.reply("update.php", "<plist version=\"1.0\"><dict></dict></plist>");
+    VTDeviceManager manager;
+    manager.deviceInfoDidUpdate(fnd::PlistValue(
+        fnd::PlistValue::Dictionary{{"SerDevOstranOidFWV", "11.608"}, {"SerDevOstranSerial", "3541230987"}}));
+    updater.setDeviceManager(&manager);
+    updater.checkForUpdates();
+    waitForEngine();
+    const QString form = server.records().last()["body"].toString();
+    EXPECT_TRUE(form.contains("sd_uploader_form_firmware_version=11.608")) << form.toStdString();
+    EXPECT_TRUE(form.contains("sd_uploader_form_device_rc_code=3541230987")) << form.toStdString();
+}
+
+TEST(VTSoftwareUpdaterInstance, IsMadeOnceAndKeepsItsDeviceManager) {
+    HttpsTestServer::ensureApplication();
+    QTemporaryDir state;
+    setenv("XDG_STATE_HOME", state.path().toUtf8().constData(), 1);
+    VTSoftwareUpdater& first = VTSoftwareUpdater::getInstance();
+    EXPECT_TRUE(QFile::exists(state.path() + "/skerrylink/UpdateSchedule.plist")) << "its schedule runs";
+    EXPECT_EQ(&first, &VTSoftwareUpdater::getInstance());
+    EXPECT_EQ(nullptr, VTSoftwareUpdater::getInstance().getDeviceManager());
+    EXPECT_FALSE(first.updateInProgress());
+    unsetenv("XDG_STATE_HOME");
 }
 
 }  // namespace
