@@ -2,8 +2,9 @@
 // Property-list values (what the connection side keeps in CF types), read and written as XML or
 // binary property lists through libplist, which sees only checked data (PropertyListCheck.h).
 // Values copy deeply: a copy never shares containers.
+#include "OrderedDictionary.h"
+
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ class PlistValue {
   public:
     enum class Type { Null, Boolean, Integer, Real, String, Data, Date, Array, Dictionary };
     using Array = std::vector<PlistValue>;
-    using Dictionary = std::map<std::string, PlistValue>;
+    using Dictionary = OrderedDictionary<PlistValue>;  // keys in the order they were first set
 
     PlistValue() = default;  // null
     PlistValue(bool value);

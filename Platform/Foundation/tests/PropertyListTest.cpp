@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using fnd::PlistValue;
 
@@ -42,6 +43,27 @@ TEST(PropertyList, RoundTripsThroughXmlAndBinary) {
         EXPECT_EQ(back->find("Negative")->intValue(), -7);
         EXPECT_DOUBLE_EQ(back->find("When")->dateValue(), 1000.0);
     }
+}
+
+TEST(PropertyList, DictionariesKeepTheOrderTheirKeysWereSetIn) {
+    PlistValue value = sample();
+    value.set("PPP", "replaced");  // keeps its place
+    value.remove("List");
+    value.set("List", "again");  // goes last
+    const std::vector<std::string> order = {"PPP", "Secret", "On", "Ratio", "Negative", "When", "List"};
+    for (const std::string& bytes : {value.toXml(), value.toBinary()}) {
+        auto back = PlistValue::fromData(bytes);
+        ASSERT_TRUE(back);
+        std::vector<std::string> keys;
+        for (const auto& [key, item] : back->dictValue()) keys.push_back(key);
+        EXPECT_EQ(keys, order);
+    }
+    const std::string xml = value.toXml();
+    EXPECT_LT(xml.find("<key>Ratio</key>"), xml.find("<key>Negative</key>"));
+    // Order is no part of equality.
+    PlistValue reversed = PlistValue::dictionary();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) reversed.set(*it, *value.find(*it));
+    EXPECT_EQ(reversed, value);
 }
 
 TEST(PropertyList, CopiesAreDeep) {

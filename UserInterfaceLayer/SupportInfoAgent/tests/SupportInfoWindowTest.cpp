@@ -82,8 +82,8 @@ class ReportCollectors : public CountingCollectors {
             details.set("Profile Name", std::string(names[i]) + " profile");
             const std::string archived = details.toXml();
             PlistValue record = PlistValue::dictionary();
-            record.set("Provider", names[i]);
             record.set("Modem Name", "Modem " + std::to_string(i));
+            record.set("Provider", names[i]);
             record.set("hidden:profile_state", i == 1);
             record.set("hidden:profile_description",
                        PlistValue::data(sealed ? *vtsecure::writeSecureStream(archived, kKey) : archived));
