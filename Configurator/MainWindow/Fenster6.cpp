@@ -2,13 +2,19 @@
 
 #include "App.h"
 #include "Application.h"
+#include "CONST_SPEED.h"
 #include "Communication.h"
 #include "Controls.h"
+#include "Editions.h"
+#include "Enter_Pin.h"
+#include "F_Quit.h"
 #include "Fenster1.h"
 #include "Fenster6Operations.h"
 #include "GlobalsAndUtils.h"
 #include "MainWindowLayout.h"
 #include "Menu.h"
+#include "Picture.h"
+#include "Preferences.h"
 #include "WindowControls.h"
 #include "appPreferences.h"
 
@@ -116,17 +122,18 @@ void Fenster6::CreateControls() {
     multiline(onPage("StaticTextFirmwareversion", {239, 391, 390, 20}, 2));
     text(onPage("Label_Port", {47, 339, 161, 20}, 2), QStringLiteral("Modemport:"));
     text(onPage("StaticTextPort", {239, 339, 390, 20}, 2));
-    placed(new rb::RadioButton(w, onPage("ButtonExpertenModus", {38, 418, 241, 20}, 0)), false, false);
+    placed(new rb::RadioButton(w, onPage("ButtonExpertenModus", {38, 418, 241, 20}, 0)), false, false)->Action =
+        [this] { ButtonExpertenModus_Action(); };
     multiline(onPage("StaticTextSupportZ2", {47, 294, 388, 33}, 2));
     multiline(onPage("StaticTextCreatedBy", {47, 392, 550, 20}, 3));
     multiline(onPage("StaticTextAboutTabAdress1Field1", {47, 273, 415, 20}, 3),
               QStringLiteral("Skerrylink Software 2026"));
     multiline(onPage("StaticTextAboutTabAdress1Field3", {47, 355, 300, 20}, 3),
               QStringLiteral("www.skerrylink.example  support@skerrylink.example"));
-    checkBox(onPage("CheckBoxVPN", {352, 304, 36, 20}, 1));
+    checkBox(onPage("CheckBoxVPN", {352, 304, 36, 20}, 1))->Action = [this] { CheckBoxVPN_Action(); };
     text(onPage("StaticTextVPN", {32, 304, 300, 20}, 1), QStringLiteral("VPN"));
-    checkBox(onPage("CheckBoxRoamingPref", {352, 329, 133, 20}, 1), false)->Action = [] {
-        Fenster6Operations::CheckBoxRoamingPref_Action(QStringLiteral("CheckBoxRoamingPref"));
+    checkBox(onPage("CheckBoxRoamingPref", {352, 329, 133, 20}, 1), false)->Action = [this] {
+        CheckBoxRoamingPref_Action(QStringLiteral("CheckBoxRoamingPref"));
     };
     text(onPage("StaticTextRoamingPref", {32, 329, 300, 20}, 1), QStringLiteral("Roaming**"), false);
     auto* imei = placed(new rb::EditField(w, onPage("staticTextImei", {294, 459, 163, 21}, 2)), false);
@@ -138,8 +145,8 @@ void Fenster6::CreateControls() {
               false);
     text(onPage("StaticTextAboutTabAdress2Field3", {50, 478, 297, 20}, 3), QStringLiteral("Adress2Field3**"), false);
     placed(new rb::PopupMenu(w, onPage("PopupMenuDistriCountry", {177, 286, 345, 21}, 2)), false, false);
-    checkBox(onPage("CheckBoxPort_Manually", {353, 366, 133, 20}, 1), false)->Action = [] {
-        Fenster6Operations::CheckBoxRoamingPref_Action(QStringLiteral("CheckBoxPort_Manually"));
+    checkBox(onPage("CheckBoxPort_Manually", {353, 366, 133, 20}, 1), false)->Action = [this] {
+        CheckBoxRoamingPref_Action(QStringLiteral("CheckBoxPort_Manually"));
     };
     separator(onPage("Separator9", {38, 400, 618, 4}, 0), false);
     placed(new rb::EditField(w, onPage("EditFieldTerminaloutput", {197, 392, 409, 110}, 3),
@@ -148,10 +155,10 @@ void Fenster6::CreateControls() {
     text(onPage("Blindlabel", {150, 461, 100, 20}, 3), QStringLiteral("Label:"), false);
     placed(new rb::PushButton(w, onPage("pushButtonSelectNetwork", {406, 279, 149, 20}, 1),
                               QStringLiteral("W\u00e4hle Netzwerk...**")),
-           false);
+           false)
+        ->Action = [] { Fenster6Operations::setTicked("CheckBoxOPS_Manually", true); };
     placed(new rb::Canvas(w, onPage("CanvasImageAbout", {388, 244, 23, 20}, 3)));
-    checkBox(onPage("CheckBoxOPS_Manually", {352, 279, 24, 20}, 1))->Action =
-        Fenster6Operations::CheckBoxOPS_Manually_Action;
+    checkBox(onPage("CheckBoxOPS_Manually", {352, 279, 24, 20}, 1))->Action = [this] { CheckBoxOPS_Manually_Action(); };
     auto* vpnEdit =
         placed(new rb::PushButton(w, onPage("ButtonVPNEdit", {406, 304, 113, 20}, 1), QStringLiteral("Bearbeiten")),
                true, false);
@@ -176,12 +183,15 @@ void Fenster6::CreateControls() {
         placed(new rb::PushButton(w, header("PushButtonCloseLow", {456, 527, 100, 23}), QStringLiteral("Close**")),
                false, false);
     closeLow->SetDefault(true);
+    closeLow->Action = [] { G::F_Quit(); };
     auto* triangle = placed(new rb::DisclosureTriangle(w, header("DisclosureTriangleMinimize", {15, 168, 12, 12})));
     triangle->Widget().setFocusPolicy(Qt::NoFocus);
     triangle->Action = [this] { DisclosureTriangleMinimize_Action(); };
     for (int i = 0; i <= 2; ++i)
         placed(new rb::ChasingArrows(w, header("ChasingArrows1", {218, 25 + 25 * i, 16, 16}, i)), false);
-    placed(new rb::TimerControl(w, header("Timer1", {0, 0, 0, 0}), rb::Timer::ModeOff, 1000));
+    placed(new rb::TimerControl(w, header("Timer1", {0, 0, 0, 0}), rb::Timer::ModeOff, 1000))->Action = [this] {
+        Timer1_Action();
+    };
     auto* low = text(header("StaticTextStatusLineLow", {35, 528, 520, 21}), {}, false);
     low->SetAlignment(rb::StaticText::Align::Right);
     placed(new rb::PopupMenu(w, header("PopupMenuConnectionSettingsData", {222, 100, 290, 20}),
@@ -242,6 +252,18 @@ void Fenster6::activate() {
     App::mDeadlockTimer = Fenster1::TimerWrapMessageHandler();
 }
 
+void Fenster6::Event_Open() {
+    if (auto* network = Find<rb::PopupMenu>(QStringLiteral("PopupMenuActiveNetworkData")))
+        network->InsertRow(1, G::texte(374));
+    exOpen();
+}
+
+void Fenster6::exOpen() {
+    if (!Visible()) return;
+    if (auto* logo = Find<rb::Canvas>(QStringLiteral("CanvasMainLogo")); logo && logo->Backdrop())
+        logo->Backdrop()->SetTransparent(1);
+}
+
 void Fenster6::Event_Activate() {
     // The application's open handler makes the first activation; later activate events
     // of the window repeat it.
@@ -273,10 +295,61 @@ void Fenster6::ButtonUebertragungsart1_Action(int32_t index) {
     G::UebertragungsparameterIndex = index;
     G::EinstellungHSCSDUebertragungsart = index;
     if (auto* blind = Find<rb::StaticText>(QStringLiteral("Blindlabel"))) blind->SetText({});
+    // A running mode change is neither restarted nor told: it picks the recorded mode up.
+    if (Communication::GetBefehl() == 3) return;
+    if (auto* busy = Find<rb::ChasingArrows>(QStringLiteral("ChasingArrows1"), 1)) busy->SetVisible(true);
+    const bool twoButtons = App::appPreferences && App::appPreferences->GetPresetEdition() == 6606;
+    Editions::CreateSpeedButtons(G::index_list, *this, twoButtons ? 131073 : -1, 0,
+                                 CONST_SPEED::ConvertFromList(QString::number(index)), 0);
+    const QString caller = QStringLiteral("Fenster6.ButtonUebertragungsart1.Action");
+    Communication::SetBefehl(3, caller);
+    Communication::SetBefehlStep(1, caller);
+    G::Response.clear();
+    G::REPEAT = 0;
+    Communication::Message_Handler();
+}
+
+void Fenster6::ButtonExpertenModus_Action() {
+    if (auto* busy = Find<rb::ChasingArrows>(QStringLiteral("ChasingArrows1"), 1)) busy->SetVisible(true);
+    const int32_t preset = App::appPreferences ? App::appPreferences->GetPresetEdition() : 0;
+    Editions::CreateSpeedButtons(G::index_list, *this, preset == 6606 || preset == 6605 ? 131073 : 16777215, 0, 130974,
+                                 0);
+    if (G::FirstRun == 0 && Fenster6Operations::protocolList) Fenster6Operations::protocolList();
 }
 
 void Fenster6::CheckBoxAutoPIN_Action() {
     if (!App::appPreferences) return;
-    if (auto* box = Find<rb::CheckBox>(QStringLiteral("CheckBoxAutoPIN")))
-        App::appPreferences->SetSendPinAutomatically(box->Value());
+    auto* box = Find<rb::CheckBox>(QStringLiteral("CheckBoxAutoPIN"));
+    if (!box) return;
+    App::appPreferences->SetSendPinAutomatically(box->Value());
+    // The dialog keeps what is typed as the stored PIN.
+    if (App::mPhone && box->Value() && G::PinNr.isEmpty()) Enter_Pin::askUserForPin(0);
+}
+
+void Fenster6::CheckBoxVPN_Action() {
+    if (!property("CheckBoxVPNIsActivated").toBool()) return;
+    if (auto* box = Find<rb::CheckBox>(QStringLiteral("CheckBoxVPN")))
+        Fenster6Operations::customNetworkSelectionAction(box->Value());
+}
+
+void Fenster6::CheckBoxOPS_Manually_Action() {
+    if (!property("CheckBoxOPS_Manually_Initialized").toBool()) return;
+    if (auto* box = Find<rb::CheckBox>(QStringLiteral("CheckBoxOPS_Manually")))
+        Fenster6Operations::manualNetworkSelectionAction(box->Value());
+}
+
+void Fenster6::CheckBoxRoamingPref_Action(const QString& boxName) {
+    const auto* box = Find<rb::CheckBox>(boxName);
+    if (!box || !App::Preferences) return;
+    const QString key = QStringLiteral("ManualRoaming");
+    if (!App::Preferences->getItem(key)) App::Preferences->add(key, QStringLiteral("false"), false);
+    App::Preferences->changeItem(key, box->Value() ? QStringLiteral("true") : QStringLiteral("false"));
+    if (box->Value() && Fenster6Operations::roamingPreferenceCheck) Fenster6Operations::roamingPreferenceCheck();
+    App::Preferences->write();
+}
+
+void Fenster6::Timer1_Action() {
+    if (auto* timer = Find<rb::TimerControl>(QStringLiteral("Timer1"))) timer->SetMode(rb::Timer::ModeOff);
+    G::Response = QStringLiteral("TIMEOUT");
+    Communication::Message_Handler();
 }

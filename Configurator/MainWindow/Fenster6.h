@@ -20,12 +20,28 @@ class Fenster6 : public rb::Window {
     // stage on first use) and localises the menu items.
     void activate();
 
+    // Sets the main logo's white transparent once the window is shown.
+    void exOpen();
+
     void DisclosureTriangleMinimize_Action();
-    // A speed button of the mode index was chosen: the mode becomes the current one.
+    // A speed button of the mode index was chosen: the mode becomes the current one and,
+    // unless a mode change runs already, the modem is switched to it with the other
+    // buttons disabled meanwhile.
     void ButtonUebertragungsart1_Action(int32_t index);
+    // Offers the circuit-switched multi-slot modes; after start-up the protocol list opens.
+    void ButtonExpertenModus_Action();
+    // The automatic-PIN choice stored; turned on with no PIN known, the PIN is asked for.
     void CheckBoxAutoPIN_Action();
+    void CheckBoxVPN_Action();
+    void CheckBoxOPS_Manually_Action();
+    // The roaming preference of the box named stored in the preferences file; ticked, the
+    // roaming check runs on the last modem reply.
+    void CheckBoxRoamingPref_Action(const QString& boxName);
+    // The legacy engine's reply wait ran out.
+    void Timer1_Action();
 
   protected:
+    void Event_Open() override;
     void Event_Activate() override;
     void Event_EnableMenuItems() override;
     bool Event_CancelClose(bool appQuitting) override;

@@ -18,7 +18,6 @@
 #include "NetworkSelection.h"
 #include "PhoneKessinY124.h"
 #include "PopupMenu.h"
-#include "Preferences.h"
 #include "PushButton.h"
 #include "StaticText.h"
 #include "TabPanel.h"
@@ -317,22 +316,6 @@ void setAutomaticallySelection() {
     Communication::SetBefehl(5, QStringLiteral("Fenster6.setAutomaticallySelection()"));
     Communication::SetBefehlStep(1, QStringLiteral("Fenster6.setAutomaticallySelection()"));
     Communication::Message_Handler();
-}
-
-void CheckBoxOPS_Manually_Action() {
-    rb::Window* w = window();
-    if (!w || !w->property("CheckBoxOPS_Manually_Initialized").toBool()) return;
-    manualNetworkSelectionAction(ticked("CheckBoxOPS_Manually"));
-}
-
-void CheckBoxRoamingPref_Action(const QString& boxName) {
-    const rb::CheckBox* b = control<rb::CheckBox>(boxName.toLatin1().constData());
-    if (!b || !App::Preferences) return;
-    const QString key = QStringLiteral("ManualRoaming");
-    if (!App::Preferences->getItem(key)) App::Preferences->add(key, QStringLiteral("false"), false);
-    App::Preferences->changeItem(key, b->Value() ? QStringLiteral("true") : QStringLiteral("false"));
-    if (b->Value() && roamingPreferenceCheck) roamingPreferenceCheck();
-    App::Preferences->write();
 }
 
 QString operatorIdOfRow(const QString& row) {

@@ -51,6 +51,8 @@ void Refresh();
 inline std::function<NetworkSelection*()> networkSelection;
 // The roaming check that the roaming preference boxes run on the last modem reply.
 inline std::function<void()> roamingPreferenceCheck;
+// The protocol list the expert mode opens.
+inline std::function<void()> protocolList;
 // What follows a cancelled manual selection on a device without operator selection by
 // command when no earlier choice can be applied again.
 inline std::function<void()> cancelledWithoutChoice;
@@ -75,11 +77,6 @@ void customNetworkSelectionAction(bool on);
 // Back to automatic operator selection: the controller's automatic view, the settings file
 // written, and the network service check from its first step.
 void setAutomaticallySelection();
-// The manual-selection box's reaction, once the window has initialised it.
-void CheckBoxOPS_Manually_Action();
-// The roaming preference boxes: the preference stored, and with the box ticked the
-// roaming check run.
-void CheckBoxRoamingPref_Action(const QString& boxName);
 
 // The operator id of a network row (after "ID: ", else after "[", without the closing
 // character); empty unless it is 5 or 6 digits.
