@@ -299,8 +299,10 @@ void Fenster6::ButtonUebertragungsart1_Action(int32_t index) {
     if (Communication::GetBefehl() == 3) return;
     if (auto* busy = Find<rb::ChasingArrows>(QStringLiteral("ChasingArrows1"), 1)) busy->SetVisible(true);
     const bool twoButtons = App::appPreferences && App::appPreferences->GetPresetEdition() == 6606;
+    // The 2G-only button (mode 19) is governed by bit 20: the pressed button stays usable.
+    const int32_t governingBit = index == 19 ? 20 : index;
     Editions::CreateSpeedButtons(G::index_list, *this, twoButtons ? 131073 : -1, 0,
-                                 CONST_SPEED::ConvertFromList(QString::number(index)), 0);
+                                 CONST_SPEED::ConvertFromList(QString::number(governingBit)), 0);
     const QString caller = QStringLiteral("Fenster6.ButtonUebertragungsart1.Action");
     Communication::SetBefehl(3, caller);
     Communication::SetBefehlStep(1, caller);

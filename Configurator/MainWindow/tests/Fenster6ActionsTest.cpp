@@ -46,14 +46,16 @@ TEST_F(Fenster6ActionsTest, SpeedButtonSwitchesTheModemUnlessAChangeRuns) {
     const struct {
         int runningGroup;
         int32_t preset;
+        int pressed;
         int dispatches;
         QSet<int> shownDuringChange;
     } cases[] = {
-        {0, 0, 1, {17, 18, 19}},
-        {5, 6605, 1, {17, 18, 19}},
-        {0, 6606, 1, {17}},
+        {0, 0, 18, 1, {17, 18, 19}},
+        {5, 6605, 18, 1, {17, 18, 19}},
+        {0, 6606, 18, 1, {17}},
+        {0, 0, 19, 1, {17, 18, 19}},
         // A change that runs already only learns the new mode.
-        {3, 0, 0, {}},
+        {3, 0, 18, 0, {}},
     };
     for (const auto& c : cases) {
         App::appPreferences = std::make_shared<appPreferences>();
@@ -75,17 +77,17 @@ TEST_F(Fenster6ActionsTest, SpeedButtonSwitchesTheModemUnlessAChangeRuns) {
             shownThen = shown();
             usableThen = usable();
         });
-        control<rb::RadioButton>("ButtonUebertragungsart1", 18).SetValue(true);
+        control<rb::RadioButton>("ButtonUebertragungsart1", c.pressed).SetValue(true);
         EXPECT_EQ(G::UebertragungsparameterIndex_Store, 17) << c.runningGroup;
-        EXPECT_EQ(G::UebertragungsparameterIndex, 18);
-        EXPECT_EQ(G::EinstellungHSCSDUebertragungsart, 18);
+        EXPECT_EQ(G::UebertragungsparameterIndex, c.pressed);
+        EXPECT_EQ(G::EinstellungHSCSDUebertragungsart, c.pressed);
         EXPECT_EQ(control<rb::StaticText>("Blindlabel").Text(), QString());
         EXPECT_EQ(dispatches, c.dispatches) << c.runningGroup << " " << c.preset;
         EXPECT_EQ(Communication::GetBefehl(), 3);
         if (c.dispatches) {
             EXPECT_EQ(shownThen, c.shownDuringChange) << c.preset;
             // Only the chosen mode's button stays usable while the change runs.
-            EXPECT_EQ(usableThen, QSet<int>{18}) << c.preset;
+            EXPECT_EQ(usableThen, QSet<int>{c.pressed}) << c.preset << " " << c.pressed;
         } else {
             EXPECT_EQ(G::REPEAT, 4);
         }
