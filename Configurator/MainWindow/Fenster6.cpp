@@ -11,10 +11,12 @@
 #include "Fenster1.h"
 #include "Fenster6Operations.h"
 #include "GlobalsAndUtils.h"
+#include "KlStateControlerSerial.h"
 #include "MainWindowLayout.h"
 #include "Menu.h"
 #include "Picture.h"
 #include "Preferences.h"
+#include "SKLProfile.h"
 #include "WindowControls.h"
 #include "appPreferences.h"
 
@@ -201,13 +203,16 @@ void Fenster6::CreateControls() {
     text(header("StaticTextActiveNetwork", {20, 125, 180, 20}), QStringLiteral("Aktives Netzwerk**"), false, true);
     text(header("StaticTextConnectionSettingsData", {240, 100, 290, 20}), QStringLiteral("ConnectionSettingsData**"),
          false);
-    placed(new rb::PushButton(w, header("PushButtonConnectLow", {579, 528, 100, 23}), QStringLiteral("Connect**")),
-           true, false, true);
+    auto* connectLow =
+        placed(new rb::PushButton(w, header("PushButtonConnectLow", {579, 528, 100, 23}), QStringLiteral("Connect**")),
+               true, false, true);
+    connectLow->Action = [this, connectLow] { Connect(connectLow); };
     auto* connectHigh =
         placed(new rb::PushButton(w, header("PushButtonConnectHigh", {598, 131, 80, 20}), QStringLiteral("Connect**")),
                false, false, true);
     connectHigh->SetTextSize(10);
     connectHigh->SetDefault(true);
+    connectHigh->Action = [this] { Connect(nullptr); };
     auto* high = text(header("StaticTextStatusLineHigh", {21, 184, 650, 19}), {}, false);
     high->SetAlignment(rb::StaticText::Align::Right);
     placed(new rb::ProgressBar(w, header("ProgressBarSignalQuality", {238, 80, 200, 15}), 100), false);
@@ -217,6 +222,7 @@ void Fenster6::CreateControls() {
         new rb::BevelButton(w, header("bevelButtonQVConnectLow", {345, 527, 100, 23}), QStringLiteral("Connect**")),
         false, false, true);
     bevel->Widget().setFocusPolicy(Qt::NoFocus);
+    bevel->Action = [this, bevel] { Connect(bevel); };
 }
 
 void Fenster6::AddMenuHandlers() {
@@ -354,4 +360,20 @@ void Fenster6::Timer1_Action() {
     if (auto* timer = Find<rb::TimerControl>(QStringLiteral("Timer1"))) timer->SetMode(rb::Timer::ModeOff);
     G::Response = QStringLiteral("TIMEOUT");
     Communication::Message_Handler();
+}
+
+void Fenster6::Connect(rb::Control* pressedLow) {
+    if (pressedLow) pressedLow->SetEnabled(false);
+    // The hand-over talks to the modem itself: no watchdog and no scan or selection run
+    // may act on the port meanwhile.
+    if (App::mDeadlockTimer) App::mDeadlockTimer->SetMode(rb::Timer::ModeOff);
+    if (Fenster6Operations::mStateControlerDail) Fenster6Operations::mStateControlerDail->cancel();
+    SKLProfile profile;
+    if (profile.sendProfile() == SKLProfile::Outcome::Done) {
+        G::F_Quit();
+        return;
+    }
+    // Nothing the user chose is lost: another try, or another choice first.
+    for (const char* name : {"PushButtonConnectLow", "bevelButtonQVConnectLow", "PushButtonConnectHigh"})
+        if (rb::Control* button = Find<rb::Control>(QString::fromLatin1(name))) button->SetEnabled(true);
 }

@@ -5,6 +5,10 @@
 // Every control is reached by its name (and index, for the two control arrays).
 #include "Window.h"
 
+namespace rb {
+class Control;
+}
+
 class Fenster6 : public rb::Window {
     Q_OBJECT
   public:
@@ -39,6 +43,10 @@ class Fenster6 : public rb::Window {
     void CheckBoxRoamingPref_Action(const QString& boxName);
     // The legacy engine's reply wait ran out.
     void Timer1_Action();
+    // Connect: the pressed low button (none for the high one) disabled, the modem dialogue
+    // stopped and the profile handed over. Handed over, the configurator quits; refused or
+    // cancelled (the hand-over has told why), the connect buttons are usable again.
+    void Connect(rb::Control* pressedLow);
 
   protected:
     void Event_Open() override;
