@@ -50,6 +50,8 @@ void Fenster6::provideAccessor() {
     WindowControls::provide(QStringLiteral("Fenster6"), []() -> rb::Window& { return Get(); });
 }
 
+Fenster6* Fenster6::Reach() { return dynamic_cast<Fenster6*>(WindowControls::get(QStringLiteral("Fenster6"))); }
+
 void Fenster6::Layout() {
     SetMenuBar(&Menu::Get());
     SetTitle(QStringLiteral("SKL Configurator"));
@@ -65,10 +67,12 @@ void Fenster6::CreateControls() {
     rb::Window& w = *this;
     auto* canvas2 = placed(new rb::Canvas(w, {QStringLiteral("Canvas2"), {183, 125, 360, 20}}));
     placed(new rb::ChasingArrows(w, {QStringLiteral("ChasingArrowsRoomer"), {218, 125, 16, 16}, -1, canvas2}), false);
-    placed(new rb::PopupMenu(w, {QStringLiteral("PopupMenuActiveNetworkData"), {246, 125, 290, 20}, -1, canvas2},
-                             {QStringLiteral("Active network** ")}),
-           false)
-        ->SetListIndex(0);
+    auto* activeNetwork =
+        placed(new rb::PopupMenu(w, {QStringLiteral("PopupMenuActiveNetworkData"), {246, 125, 290, 20}, -1, canvas2},
+                                 {QStringLiteral("Active network** ")}),
+               false);
+    activeNetwork->SetListIndex(0);
+    activeNetwork->Change = [this] { PopupMenuActiveNetworkData_Change(); };
     auto* tabs = placed(new rb::TabPanel(w, {QStringLiteral("TabPanel1"), {15, 193, 663, 322}},
                                          {QStringLiteral("Geschwindigkeit"), QStringLiteral("Preferences"),
                                           QStringLiteral("Support"), QStringLiteral("\u00dcber")}));
@@ -164,7 +168,7 @@ void Fenster6::CreateControls() {
     auto* vpnEdit =
         placed(new rb::PushButton(w, onPage("ButtonVPNEdit", {406, 304, 113, 20}, 1), QStringLiteral("Bearbeiten")),
                true, false);
-    vpnEdit->Action = [] { Fenster6Operations::openEingabeVPNSheetWindow(); };
+    vpnEdit->Action = [this] { openEingabeVPNSheetWindow(); };
     speed(19, {38, 304, 350, 20}, QStringLiteral("2G only"), false);
 
     // The header, shown by both layouts.
@@ -196,10 +200,12 @@ void Fenster6::CreateControls() {
     };
     auto* low = text(header("StaticTextStatusLineLow", {35, 528, 520, 21}), {}, false);
     low->SetAlignment(rb::StaticText::Align::Right);
-    placed(new rb::PopupMenu(w, header("PopupMenuConnectionSettingsData", {222, 100, 290, 20}),
-                             {QStringLiteral("Connection settings Popup** "), QStringLiteral("Manual selection**")}),
-           false)
-        ->SetListIndex(0);
+    auto* settingsPopup = placed(
+        new rb::PopupMenu(w, header("PopupMenuConnectionSettingsData", {222, 100, 290, 20}),
+                          {QStringLiteral("Connection settings Popup** "), QStringLiteral("Manual selection**")}),
+        false);
+    settingsPopup->SetListIndex(0);
+    settingsPopup->Change = [this] { PopupMenuConnectionSettingsData_Change(); };
     text(header("StaticTextActiveNetwork", {20, 125, 180, 20}), QStringLiteral("Aktives Netzwerk**"), false, true);
     text(header("StaticTextConnectionSettingsData", {240, 100, 290, 20}), QStringLiteral("ConnectionSettingsData**"),
          false);
@@ -336,14 +342,13 @@ void Fenster6::CheckBoxAutoPIN_Action() {
 
 void Fenster6::CheckBoxVPN_Action() {
     if (!property("CheckBoxVPNIsActivated").toBool()) return;
-    if (auto* box = Find<rb::CheckBox>(QStringLiteral("CheckBoxVPN")))
-        Fenster6Operations::customNetworkSelectionAction(box->Value());
+    if (auto* box = Find<rb::CheckBox>(QStringLiteral("CheckBoxVPN"))) customNetworkSelectionAction(box->Value());
 }
 
 void Fenster6::CheckBoxOPS_Manually_Action() {
     if (!property("CheckBoxOPS_Manually_Initialized").toBool()) return;
     if (auto* box = Find<rb::CheckBox>(QStringLiteral("CheckBoxOPS_Manually")))
-        Fenster6Operations::manualNetworkSelectionAction(box->Value());
+        manualNetworkSelectionAction(box->Value());
 }
 
 void Fenster6::CheckBoxRoamingPref_Action(const QString& boxName) {

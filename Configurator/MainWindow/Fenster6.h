@@ -19,6 +19,9 @@ class Fenster6 : public rb::Window {
     static Fenster6& Get();
     // Lets the configurator's modules reach the window by its name.
     static void provideAccessor();
+    // The window as the modules reach it by name: made on first use once the accessor is
+    // provided, else only when it exists.
+    static Fenster6* Reach();
 
     // The start-up activation: opens the modem port (which runs the second start-up
     // stage on first use) and localises the menu items.
@@ -48,6 +51,33 @@ class Fenster6 : public rb::Window {
     // cancelled (the hand-over has told why), the connect buttons are usable again.
     void Connect(rb::Control* pressedLow);
 
+    // The connection-settings line: in the popup form (roaming preference ticked, or the
+    // SIM roams) the text replaces row index of the settings popup (an index beyond its rows
+    // appends) and is selected; else the label shows it. asPopup plays no part.
+    void setConnectionSettingsData_Text(const QString& text, int32_t index = 0, bool asPopup = false);
+    void setConnectionSettingsData_Visible(bool visible);
+    // The roaming view: the settings popup, with its action row, and the active-network row
+    // at the status line's left edge; or back to the label.
+    void setRoamingGUIElements_Visible(bool visible);
+    // The user's pick in the active-network popup: search, a network, rescan or automatic.
+    void PopupMenuActiveNetworkData_Change();
+    // The user's pick of the settings popup's action row switches the selection mode.
+    void PopupMenuConnectionSettingsData_Change();
+
+    // The settings choice: automatic, manually chosen or custom settings.
+    // Back to automatic settings: the INI written and the network service check run again.
+    void setAutomaticallySelection();
+    // True: the manual selection window and its outcome; false: the manual choice given up.
+    void manualNetworkSelectionAction(bool manual);
+    // Applies the last manual choice again, or asks for one.
+    void chooseLastManualConfigOrOpenWindowToChoose();
+    // The custom settings on or off.
+    void customNetworkSelectionAction(bool custom);
+    // The custom-settings sheet on the stored custom record (a default one when none).
+    void openEingabeVPNSheetWindow();
+    // The settings popup's last row: offer manual settings (true) or automatic ones.
+    void updateConnectionSettingsPopupMenuState(bool offerManual);
+
   protected:
     void Event_Open() override;
     void Event_Activate() override;
@@ -59,6 +89,15 @@ class Fenster6 : public rb::Window {
     void CreateControls();
     void AddMenuHandlers();
 
+    template <class T>
+    T* control(const char* name, int index = -1) const {
+        return Find<T>(QString::fromLatin1(name), index);
+    }
+    bool mark(const char* name) const { return property(name).toBool(); }
+    void setMark(const char* name, bool value) { setProperty(name, value); }
+
+    // True while the window itself changes the rows or the selection of the settings popup.
+    bool mSettingsPopupByCode = false;
     bool mActivating = false;
     bool mActivatedOnce = false;
 };
