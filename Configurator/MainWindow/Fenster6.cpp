@@ -10,10 +10,12 @@
 #include "F_Quit.h"
 #include "Fenster1.h"
 #include "Fenster6Operations.h"
+#include "FolderItem.h"
 #include "GlobalsAndUtils.h"
 #include "KlStateControlerSerial.h"
 #include "MainWindowLayout.h"
 #include "Menu.h"
+#include "ModulUtils.h"
 #include "Picture.h"
 #include "Preferences.h"
 #include "SKLProfile.h"
@@ -222,7 +224,10 @@ void Fenster6::CreateControls() {
     auto* high = text(header("StaticTextStatusLineHigh", {21, 184, 650, 19}), {}, false);
     high->SetAlignment(rb::StaticText::Align::Right);
     placed(new rb::ProgressBar(w, header("ProgressBarSignalQuality", {238, 80, 200, 15}), 100), false);
-    placed(new rb::Canvas(w, header("CanvasMainLogo", {601, 25, 70, 68})));
+    auto* logo = placed(new rb::Canvas(w, header("CanvasMainLogo", {601, 25, 70, 68})));
+    // The program's own logo; a distributor's logo may take its place.
+    if (const rb::FolderItem resources = ModulUtils::vtGetFolderItem(G::Ordner_Resources); !resources.IsNil())
+        logo->SetBackdrop(rb::Picture::Open(resources.Child(QStringLiteral("MainLogo.png")).POSIXPath()));
     placed(new rb::GroupBox(w, header("GroupBox1", {599, 24, 73, 70})));
     auto* bevel = placed(
         new rb::BevelButton(w, header("bevelButtonQVConnectLow", {345, 527, 100, 23}), QStringLiteral("Connect**")),

@@ -2,6 +2,7 @@
 #include "Eingabe.h"
 #include "Fenster6Operations.h"
 #include "MainWindowFixture.h"
+#include "Picture.h"
 #include "Preferences.h"
 #include "appPreferences.h"
 #include "klPhone.h"
@@ -208,6 +209,28 @@ TEST_F(Fenster6ActionsTest, AutoPinAsksForThePinOnlyWithADeviceAndNoneKnown) {
         rb::Window::DestroyAll();
         App::mPhone.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Fenster6ActionsTest, TheLogoIsTheProgramsOwnWithItsWhiteTransparentOnceShown) {
+    auto& logo = control<rb::Canvas>("CanvasMainLogo");
+    ASSERT_TRUE(logo.Backdrop());
+    EXPECT_EQ(logo.Backdrop()->Width(), 70);
+    EXPECT_EQ(logo.Backdrop()->Height(), 68);
+    // A hidden window leaves the picture as it is.
+    Fenster6::Get().Hide();
+    logo.Backdrop()->SetTransparent(0);
+    Fenster6::Get().exOpen();
+    EXPECT_EQ(logo.Backdrop()->Transparent(), 0);
+    Fenster6::Get().Show();
+    Fenster6::Get().exOpen();
+    EXPECT_EQ(logo.Backdrop()->Transparent(), 1);
+    // The white corners show the window behind them.
+    EXPECT_EQ(logo.Backdrop()->Shown().toImage().pixelColor(0, 0).alpha(), 0);
+    EXPECT_NE(logo.Backdrop()->Shown().toImage().pixelColor(35, 10).alpha(), 0);
 }
 
 }  // namespace
