@@ -146,6 +146,12 @@ void Fenster6::CreateControls() {
     text(onPage("StaticTextRoamingPref", {32, 329, 300, 20}, 1), QStringLiteral("Roaming**"), false);
     auto* imei = placed(new rb::EditField(w, onPage("staticTextImei", {294, 459, 163, 21}, 2)), false);
     imei->SetReadOnly(true);
+    // A key selects the whole identifier for copying; the read-only field changes nothing.
+    imei->KeyDown = [imei](const QString&) {
+        imei->SetSelStart(0);
+        imei->SetSelLength(static_cast<int>(imei->Text().size()));
+        return false;
+    };
     text(onPage("StaticTextHomeNetworkSim", {47, 410, 161, 20}, 2), QStringLiteral("Heim-Netzwerk (SIM):**"), false);
     text(onPage("StaticTextHomeNetworkSimData", {239, 410, 390, 20}, 2));
     text(onPage("StaticTextAboutTabAdress2Field1", {47, 393, 500, 19}, 3), QStringLiteral("Adress2Field1**"), false);

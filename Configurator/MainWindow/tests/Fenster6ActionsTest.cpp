@@ -1,4 +1,5 @@
 #include "Communication.h"
+#include "EditField.h"
 #include "Eingabe.h"
 #include "Fenster6Operations.h"
 #include "MainWindowFixture.h"
@@ -231,6 +232,22 @@ TEST_F(Fenster6ActionsTest, TheLogoIsTheProgramsOwnWithItsWhiteTransparentOnceSh
     // The white corners show the window behind them.
     EXPECT_EQ(logo.Backdrop()->Shown().toImage().pixelColor(0, 0).alpha(), 0);
     EXPECT_NE(logo.Backdrop()->Shown().toImage().pixelColor(35, 10).alpha(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Fenster6ActionsTest, AKeyInTheImeiFieldSelectsItWholeAndChangesNothing) {
+    auto& imei = control<rb::EditField>("staticTextImei");
+    imei.SetText(QStringLiteral("353456789012348"));
+    imei.SetSelStart(3);
+    imei.SetSelLength(0);
+    ASSERT_TRUE(imei.KeyDown);
+    EXPECT_FALSE(imei.KeyDown(QStringLiteral("x")));
+    EXPECT_EQ(imei.SelStart(), 0);
+    EXPECT_EQ(imei.SelLength(), 15);
+    EXPECT_EQ(imei.Text(), QStringLiteral("353456789012348"));
 }
 
 }  // namespace
