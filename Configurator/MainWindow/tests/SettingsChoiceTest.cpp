@@ -199,4 +199,36 @@ TEST_F(SettingsChoiceTest, CustomRecordIsMadeOnceAndTheActionRowFlipsWithThePick
     EXPECT_EQ(popup.ListCount(), 0);
 }
 
+TEST_F(SettingsChoiceTest, ARestartRestoresTheModeFromTheSettingsFile) {
+    for (const Mode mode : {Mode::Manual, Mode::Custom}) {
+        G::COPS = true;
+        G::Sprache = 2;
+        reach(mode);
+        IniFiles::Write_INI();
+        // The next start: a new window, the choice known only to the settings file.
+        rb::Window::DestroyAll();
+        QApplication::processEvents();
+        G::OPS_Manually = false;
+        G::OPS_Manually_Info.clear();
+        G::OPS_ID_Info.clear();
+        G::VPN = false;
+        GlobalDBProperties::customSettingsActive = false;
+        GlobalDBProperties::customSettingsConfig.reset();
+        Fenster6::Get();
+        IniFiles::Read_INI();
+        const bool manual = mode == Mode::Manual;
+        EXPECT_EQ(control<rb::CheckBox>("CheckBoxOPS_Manually").Value(), manual);
+        EXPECT_EQ(G::OPS_Manually, manual);
+        EXPECT_EQ(G::OPS_ID_Info.startsWith(QStringLiteral("1,26201,")), manual) << G::OPS_ID_Info.toStdString();
+        EXPECT_EQ(control<rb::CheckBox>("CheckBoxVPN").Value(), !manual);
+        EXPECT_EQ(G::VPN, !manual);
+        EXPECT_EQ(GlobalDBProperties::customSettingsActive, !manual);
+        EXPECT_EQ(bool(GlobalDBProperties::customSettingsConfig), !manual);
+        EXPECT_EQ(windows, 0);
+        TearDown();
+        QFile::remove(specific() + QStringLiteral("/sklDB.db"));
+        SetUp();
+    }
+}
+
 }  // namespace
