@@ -114,4 +114,24 @@ TEST_F(SelectionRunsTest, ARowWithoutAnIdSendsNothing) {
     }
 }
 
+TEST_F(SelectionRunsTest, ScanRowsAppearOnlyAt190Seconds) {
+    G::ModemTyp = 0;
+    G::Force_OPS_Num = false;
+    Fenster6Operations::getReachableNetworks();
+    EXPECT_EQ(modem.take(), "AT+cops=0\r");
+    EXPECT_EQ(mainWindow().popup->ListIndex(), 0);
+    modem.answer("AT+cops=0\r\r\nOK\r\n");
+    advance(80000);
+    EXPECT_EQ(modem.take(), "AT+cops=?\r");
+    // The card answers at once; the list is read one full step time later.
+    modem.answer("AT+cops=?\r\r\n+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",2),,(0-4),(0-2)\r\n\r\nOK\r\n");
+    advance(109999);
+    EXPECT_FALSE(mainWindow().rows().join(QLatin1Char('\n')).contains(QStringLiteral("26201")));
+    advance(1);
+    EXPECT_EQ(clock.Now(), 190000);
+    EXPECT_TRUE(mainWindow().rows().join(QLatin1Char('\n')).contains(QStringLiteral("26201")))
+        << mainWindow().rows().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(mainWindow().roomer->Visible());
+}
+
 }  // namespace
