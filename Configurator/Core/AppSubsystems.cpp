@@ -9,6 +9,7 @@
 #include "NetworkServiceCheck.h"
 #include "Open_Main_Window.h"
 #include "ProbeModem.h"
+#include "ProtocolList.h"
 #include "Signalstrength.h"
 #include "WaitWindow.h"
 #include "ctrl_networkselect.h"
@@ -22,6 +23,7 @@ void App::connectSubsystems() {
     GSMNetworks::registerGroup();
     WaitWindow::Pause = Communication::F_wait;
     Fenster6Operations::networkSelection = []() -> NetworkSelection* { return App::ctrl_network.get(); };
+    Fenster6Operations::protocolList = GlobalsAndUtils::Get_Index_List;
     mdl_networkselect::customRowChange = [](bool add) {
         if (!App::ctrl_network) return;
         if (add)

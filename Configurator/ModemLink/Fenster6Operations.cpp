@@ -3,29 +3,20 @@
 #include "App.h"
 #include "ChasingArrows.h"
 #include "CheckBox.h"
-#include "Communication.h"
-#include "ConfigCustomSettings.h"
 #include "EditField.h"
-#include "EingabeVPNWindow.h"
 #include "Fenster1.h"
 #include "FensterTimedPleaseWait.h"
 #include "GSMNetworks.h"
-#include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
-#include "IniFiles.h"
 #include "KlStateATcommand.h"
 #include "KlStateControlerSerial.h"
-#include "NetworkSelection.h"
 #include "PhoneKessinY124.h"
 #include "PopupMenu.h"
-#include "Preferences.h"
 #include "PushButton.h"
 #include "StaticText.h"
-#include "TabPanel.h"
 #include "Text.h"
 #include "WindowControls.h"
 #include "WindowTryAgainOrAbort.h"
-#include "klConnectionInfo.h"
 #include "klCopsReplyHandler.h"
 #include "klCopsSetReplyHandler.h"
 #include "klCopsSetTimeoutHandler.h"
@@ -35,7 +26,6 @@
 
 #include <QPointer>
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace Fenster6Operations {
 
@@ -47,17 +37,6 @@ const QString kName = QStringLiteral("Fenster6");
 template <class T>
 T* control(const char* name, int index = -1) {
     return WindowControls::control<T>(kName, QString::fromLatin1(name), index);
-}
-
-NetworkSelection* selection() { return networkSelection ? networkSelection() : nullptr; }
-
-bool inRoamingView() {
-    return ticked("CheckBoxRoamingPref") || (App::ConnectionInfo && App::ConnectionInfo->IsInRoaming());
-}
-
-int statusLineLeft() {
-    const auto* status = control<rb::StaticText>("StaticTextModemstatus");
-    return status ? status->Left() : 0;
 }
 
 void showWaiting(int seconds, const QString& reason) {
@@ -177,171 +156,16 @@ void Refresh() {
     if (rb::Window* w = window()) w->Refresh();
 }
 
-void setConnectionSettingsData_Text(const QString& text, int32_t index, bool flag) {
-    (void)flag;
-    auto* popup = control<rb::PopupMenu>("PopupMenuConnectionSettingsData");
-    auto* label = control<rb::StaticText>("StaticTextConnectionSettingsData");
-    if (popup && inRoamingView()) {
-        if (index >= 0 && index < popup->ListCount()) popup->RemoveRow(index);
-        popup->InsertRow(std::clamp(index, 0, popup->ListCount()), text);
-        popup->SetListIndex(std::clamp(index, 0, popup->ListCount() - 1));
-        popup->SetVisible(true);
-        if (label) label->SetVisible(false);
-        return;
-    }
-    if (!label) return;
-    label->SetText(text);
-    const auto* active = control<rb::PopupMenu>("PopupMenuActiveNetworkData");
-    label->SetVisible(!(popup && popup->Visible()) && !(active && active->Visible()));
-}
-
-void setConnectionSettingsData_Visible(bool visible) {
-    auto* popup = control<rb::PopupMenu>("PopupMenuConnectionSettingsData");
-    auto* label = control<rb::StaticText>("StaticTextConnectionSettingsData");
-    const bool asPopup = popup && inRoamingView();
-    if (popup) popup->SetVisible(visible && asPopup);
-    if (label) label->SetVisible(visible && !asPopup);
-}
-
-void setRoamingGUIElements_Visible(bool visible) {
-    auto* settings = control<rb::PopupMenu>("PopupMenuConnectionSettingsData");
-    auto* active = control<rb::PopupMenu>("PopupMenuActiveNetworkData");
-    auto* caption = control<rb::StaticText>("StaticTextActiveNetwork");
-    auto* label = control<rb::StaticText>("StaticTextConnectionSettingsData");
-    const int left = statusLineLeft();
-    if (visible) {
-        if (settings) {
-            settings->DeleteAllRows();
-            settings->AddRow(label ? label->Text() : QString());
-            settings->AddRow(G::texte(374));
-            settings->SetListIndex(0);
-            settings->SetLeft(left);
-            settings->SetVisible(true);
-        }
-        if (label) label->SetVisible(false);
-        if (caption) caption->SetVisible(true);
-        if (active) {
-            active->SetLeft(left);
-            active->SetVisible(true);
-        }
-        return;
-    }
-    if (settings) settings->SetVisible(false);
-    if (active) active->SetVisible(false);
-    if (caption) {
-        caption->SetVisible(false);
-        caption->SetLeft(left);
-    }
-    if (label && settings && settings->ListCount() > 0) label->SetText(settings->List(0));
-    if (label) label->SetVisible(true);
-}
-
-void updateConnectionSettingsPopupMenuState(bool manual) {
-    auto* popup = control<rb::PopupMenu>("PopupMenuConnectionSettingsData");
-    if (!popup || popup->ListCount() == 0) return;
-    const int last = popup->ListCount() - 1;
-    popup->RemoveRow(last);
-    popup->AddRow(G::texte(manual ? 374 : 375));
-    popup->SetRowTag(last, manual);
-}
-
-void manualNetworkSelectionAction(bool open) {
-    NetworkSelection* controller = selection();
-    if (!open) {
-        if (!G::COPS)
-            chooseLastManualConfigOrOpenWindowToChoose();
-        else
-            setAutomaticallySelection();
-        return;
-    }
-    const NetworkSelection::Choice choice =
-        controller ? controller->runManualNetworkSelection() : NetworkSelection::Choice{};
-    if (choice.configChoosed) {
-        if (ticked("CheckBoxVPN")) {
-            setTicked("CheckBoxVPN", false);
-            GlobalDBProperties::customSettingsActive = false;
-            G::VPN = false;
-        }
-        G::OPS_Manually = true;
-        G::OPS_Manually_Info = QStringLiteral("1");
-        controller->activateChangesNewVersion(choice.op, choice.config);
-        // The choice holds on the next start, as the return to automatic selection does.
-        G::Sichernsettings = 1;
-        IniFiles::Write_INI();
-    } else if (choice.customSettingsChoosed) {
-        setTicked("CheckBoxVPN", true);
-        customNetworkSelectionAction(true);
-        if (auto* tabs = control<rb::TabPanel>("TabPanel1")) tabs->SetValue(1);
-    } else if (!G::COPS) {
-        // A cancelled window does not come back by itself.
-        if (controller && controller->getChoosedOperator() && controller->getChoosedConfig())
-            chooseLastManualConfigOrOpenWindowToChoose();
-        else if (cancelledWithoutChoice)
-            cancelledWithoutChoice();
-    } else {
-        setTicked("CheckBoxOPS_Manually", false);
-    }
-}
-
-void chooseLastManualConfigOrOpenWindowToChoose() {
-    NetworkSelection* controller = selection();
-    const OperatorPtr op = controller ? controller->getChoosedOperator() : nullptr;
-    const ConfigPtr config = controller ? controller->getChoosedConfig() : nullptr;
-    if (!op || !config) {
-        manualNetworkSelectionAction(true);
-        return;
-    }
-    if (op->networkType().compare(QLatin1String("custom"), Qt::CaseInsensitive) == 0) {
-        setTicked("CheckBoxVPN", true);
-        customNetworkSelectionAction(true);
-        return;
-    }
-    controller->activateChangesNewVersion(op, config);
-}
-
-void customNetworkSelectionAction(bool on) {
-    GlobalDBProperties::customSettingsActive = on;
-    G::VPN = on;
-    NetworkSelection* controller = selection();
-    if (on && controller && GlobalDBProperties::customSettingOperator && GlobalDBProperties::customSettingsConfig)
-        controller->activateChangesNewVersion(GlobalDBProperties::customSettingOperator,
-                                              GlobalDBProperties::customSettingsConfig);
-}
-
-void setAutomaticallySelection() {
-    if (NetworkSelection* controller = selection()) controller->setviewautomatically();
-    G::OPS_Manually = false;
-    G::OPS_Manually_Info.clear();
-    G::Sichernsettings = 1;
-    IniFiles::Write_INI();
-    Communication::SetBefehl(5, QStringLiteral("Fenster6.setAutomaticallySelection()"));
-    Communication::SetBefehlStep(1, QStringLiteral("Fenster6.setAutomaticallySelection()"));
-    Communication::Message_Handler();
-}
-
-void CheckBoxOPS_Manually_Action() {
-    rb::Window* w = window();
-    if (!w || !w->property("CheckBoxOPS_Manually_Initialized").toBool()) return;
-    manualNetworkSelectionAction(ticked("CheckBoxOPS_Manually"));
-}
-
-void CheckBoxRoamingPref_Action(const QString& boxName) {
-    const rb::CheckBox* b = control<rb::CheckBox>(boxName.toLatin1().constData());
-    if (!b || !App::Preferences) return;
-    const QString key = QStringLiteral("ManualRoaming");
-    if (!App::Preferences->getItem(key)) App::Preferences->add(key, QStringLiteral("false"), false);
-    App::Preferences->changeItem(key, b->Value() ? QStringLiteral("true") : QStringLiteral("false"));
-    if (b->Value() && roamingPreferenceCheck) roamingPreferenceCheck();
-    App::Preferences->write();
-}
-
 QString operatorIdOfRow(const QString& row) {
     QString id;
-    if (const int p = rb::InStr(row, QStringLiteral("ID: ")); p > 0)
+    if (const int p = rb::InStr(row, QStringLiteral("ID: ")); p > 0) {
         id = rb::Mid(row, p + 4);
-    else if (const int q = rb::InStr(row, QStringLiteral("[")); q > 0)
-        id = rb::Mid(row, q + 1);
-    id.chop(1);
+        id.chop(1);
+    } else {
+        // A network the operator database lacks: its bare id ends the row.
+        static const QRegularExpression trailing(QStringLiteral("(?<![0-9])[0-9]{5,6}$"));
+        id = trailing.match(row).captured();
+    }
     static const QRegularExpression valid(QStringLiteral("^[0-9]{5,6}$"));
     return valid.match(id).hasMatch() ? id : QString();
 }
@@ -372,16 +196,6 @@ void setActiveNetworkToAutomatic() {
     else if (G::ModemTyp == 14)
         command = QStringLiteral("AT+COPS=0;+COPS=3,2;");
     runSelection(command + QStringLiteral("+cops?"), false);
-}
-
-void openEingabeVPNSheetWindow() {
-    if (!G::EingabeVPN || !G::EingabeVPN->Visible()) {
-        G::EingabeVPN = new EingabeVPNWindow();
-        G::EingabeVPN->Open();
-    }
-    if (!GlobalDBProperties::customSettingsConfig)
-        GlobalDBProperties::customSettingsConfig = std::make_shared<ConfigCustomSettings>();
-    G::EingabeVPN->init(*GlobalDBProperties::customSettingsConfig);
 }
 
 void reset() {

@@ -1,8 +1,9 @@
 #pragma once
-// What the modem link needs of the configurator's main window "Fenster6", until the main
-// window's own class takes its place: whether it is shown, the operator scan and the
-// manual or automatic operator selection it runs on the AT step state machine, and the
-// flags and controller it keeps. Its controls are reached by name.
+// What the modem link needs of the configurator's main window "Fenster6", which sits
+// above it: whether it is shown, the operator scan and the manual or automatic operator
+// selection it runs on the AT step state machine (the window's popups and the modem
+// link's reply hooks start them), the flag and controller they share, and the hooks
+// through which the window reaches the parts above it. Its controls are reached by name.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -35,9 +36,6 @@ void setActiveNetwork(const QString& row);
 // Automatic operator selection.
 void setActiveNetworkToAutomatic();
 
-// Opens the custom settings sheet on the stored custom record (the default one when
-// there is none yet); an open sheet is filled again.
-void openEingabeVPNSheetWindow();
 // A check box of the main window: whether it is ticked, and setting it (a change runs its
 // action).
 bool ticked(const char* name);
@@ -51,38 +49,14 @@ void Refresh();
 inline std::function<NetworkSelection*()> networkSelection;
 // The roaming check that the roaming preference boxes run on the last modem reply.
 inline std::function<void()> roamingPreferenceCheck;
+// The protocol list the expert mode opens.
+inline std::function<void()> protocolList;
 // What follows a cancelled manual selection on a device without operator selection by
 // command when no earlier choice can be applied again.
 inline std::function<void()> cancelledWithoutChoice;
 
-// The connection-settings display: in the roaming view (roaming preference ticked, or the
-// SIM roams) row index of the connection-settings popup, else the label. The flag has no
-// effect.
-void setConnectionSettingsData_Text(const QString& text, int32_t index, bool flag);
-void setConnectionSettingsData_Visible(bool visible);
-// The roaming view: both network popups at the status line's left edge, or the label.
-void setRoamingGUIElements_Visible(bool visible);
-// The last row of the connection-settings popup names the selection mode; its tag is the flag.
-void updateConnectionSettingsPopupMenuState(bool manual);
-
-// With open, the manual network selection window and its outcome; without, back to the
-// last manual choice or to automatic selection.
-void manualNetworkSelectionAction(bool open);
-// Applies the controller's last choice again, or opens the window.
-void chooseLastManualConfigOrOpenWindowToChoose();
-// The user's custom settings on or off.
-void customNetworkSelectionAction(bool on);
-// Back to automatic operator selection: the controller's automatic view, the settings file
-// written, and the network service check from its first step.
-void setAutomaticallySelection();
-// The manual-selection box's reaction, once the window has initialised it.
-void CheckBoxOPS_Manually_Action();
-// The roaming preference boxes: the preference stored, and with the box ticked the
-// roaming check run.
-void CheckBoxRoamingPref_Action(const QString& boxName);
-
-// The operator id of a network row (after "ID: ", else after "[", without the closing
-// character); empty unless it is 5 or 6 digits.
+// The operator id of a network row: after "ID: " up to the closing character, else the
+// 5 or 6 digits that end the row; empty unless it is 5 or 6 digits.
 QString operatorIdOfRow(const QString& row);
 
 // Flags and controller back to start values (for tests).

@@ -6,7 +6,7 @@
 #include "Communication.h"
 #include "CustomSettingsOperator.h"
 #include "DBCommunicator.h"
-#include "Fenster6Operations.h"
+#include "Fenster6.h"
 #include "GSMNetworks.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
@@ -43,9 +43,14 @@ int32_t ctrl_networkselect::iEvent(int32_t event) {
     return 0;
 }
 
-void ctrl_networkselect::setviewmanually() { Fenster6Operations::updateConnectionSettingsPopupMenuState(true); }
+// The settings popup's action row offers the mode that is not in force.
+void ctrl_networkselect::setviewmanually() {
+    if (Fenster6* main = Fenster6::Reach()) main->updateConnectionSettingsPopupMenuState(false);
+}
 
-void ctrl_networkselect::setviewautomatically() { Fenster6Operations::updateConnectionSettingsPopupMenuState(false); }
+void ctrl_networkselect::setviewautomatically() {
+    if (Fenster6* main = Fenster6::Reach()) main->updateConnectionSettingsPopupMenuState(true);
+}
 
 void ctrl_networkselect::runFetchConfigsThread() {
     if (fetchConfigDataThread) return;

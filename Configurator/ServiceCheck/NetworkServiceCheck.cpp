@@ -4,6 +4,7 @@
 #include "Communication.h"
 #include "EditField.h"
 #include "F_Quit.h"
+#include "Fenster6.h"
 #include "Fenster6Operations.h"
 #include "FensterRCBand.h"
 #include "GlobalsAndUtils.h"
@@ -153,8 +154,10 @@ void stepImsi() {
         Communication::SetBefehl(0, kCaller);
         return;
     }
-    Fenster6Operations::setConnectionSettingsData_Visible(true);
-    Fenster6Operations::setConnectionSettingsData_Text(G::texte(42), 0, true);
+    if (Fenster6* main = Fenster6::Reach()) {
+        main->setConnectionSettingsData_Visible(true);
+        main->setConnectionSettingsData_Text(G::texte(42), 0, true);
+    }
     Fenster6Operations::Refresh();
     sendOperatorQuery();
 }

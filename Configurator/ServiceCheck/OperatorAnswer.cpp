@@ -6,6 +6,7 @@
 #include "Communication.h"
 #include "CustomSettingsOperator.h"
 #include "DBCommunicator.h"
+#include "Fenster6.h"
 #include "Fenster6Operations.h"
 #include "GSMNetworks.h"
 #include "GlobalDBProperties.h"
@@ -39,8 +40,10 @@ void askForManualSelection() { Fenster6Operations::setTicked("CheckBoxOPS_Manual
 void prompt() { letUserChooseSettingsManually(chooseSettingsMessage()); }
 
 void showSettingsText(const QString& text) {
-    Fenster6Operations::setConnectionSettingsData_Visible(true);
-    Fenster6Operations::setConnectionSettingsData_Text(text, 0, true);
+    if (Fenster6* main = Fenster6::Reach()) {
+        main->setConnectionSettingsData_Visible(true);
+        main->setConnectionSettingsData_Text(text, 0, true);
+    }
 }
 
 void hideBusyAndRedraw() {
@@ -298,7 +301,7 @@ void get_opsPart2(const QString& givenAnswer, const QString& reply, bool manual)
     if (G::OPS_Manually || GlobalDBProperties::customSettingsActive)
         text = G::KL + G::texte(177) + G::KR + G::SP + text;
     text = rb::ReplaceAll(text, QStringLiteral("!! [MARK_CUSTOM_SETTING]"), G::texte(358));
-    Fenster6Operations::setConnectionSettingsData_Text(text, 0, true);
+    if (Fenster6* main = Fenster6::Reach()) main->setConnectionSettingsData_Text(text, 0, true);
     Fenster6Operations::Refresh();
 }
 

@@ -2,6 +2,7 @@
 #include "NetworkServiceCheck.h"
 
 #include "F_Quit.h"
+#include "Fenster6.h"
 #include "Fenster6Operations.h"
 #include "GSMNetworks.h"
 #include "GlobalsAndUtils.h"
@@ -57,7 +58,7 @@ void letUserChooseSettingsManually(const QString& message) {
         done = answer == 3 || chooseSettingsManually();
     }
     --promptDepth;
-    if (answer == 3) Fenster6Operations::setAutomaticallySelection();
+    if (Fenster6* main = Fenster6::Reach(); main && answer == 3) main->setAutomaticallySelection();
 }
 
 QString chooseSettingsMessage() { return G::texte(45) + G::CR + G::texte(1010); }
@@ -65,7 +66,7 @@ QString chooseSettingsMessage() { return G::texte(45) + G::CR + G::texte(1010); 
 bool chooseSettingsManually() {
     setManualBoxInitialized(false);
     Fenster6Operations::setTicked("CheckBoxOPS_Manually", true);
-    Fenster6Operations::manualNetworkSelectionAction(true);
+    if (Fenster6* main = Fenster6::Reach()) main->manualNetworkSelectionAction(true);
     const bool chosen = Fenster6Operations::ticked("CheckBoxOPS_Manually") || Fenster6Operations::ticked("CheckBoxVPN");
     setManualBoxInitialized(true);
     return chosen;

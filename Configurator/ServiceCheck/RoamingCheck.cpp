@@ -8,6 +8,7 @@
 #include "DBCommunicator.h"
 #include "Editions.h"
 #include "F_Quit.h"
+#include "Fenster6.h"
 #include "Fenster6Operations.h"
 #include "GSMNetworks.h"
 #include "GlobalDBProperties.h"
@@ -81,7 +82,7 @@ void endManualSelectionForRoaming() {
 }
 
 QString roaming(const QString& reply, const std::shared_ptr<klConnectionInfo>& record, const QString& operatorLine) {
-    Fenster6Operations::setRoamingGUIElements_Visible(true);
+    if (Fenster6* main = Fenster6::Reach()) main->setRoamingGUIElements_Visible(true);
     if (G::OPS_Manually) {
         endManualSelectionForRoaming();
         return reply;

@@ -10,6 +10,7 @@ that run in order:
                window title, role, name, value (tab-separated; line ends in a name as \\n)
   type TEXT    puts TEXT into the program's showing text field
   press NAME   presses the showing button (push, radio or check button) NAME
+  enabled NAME until the showing button NAME can be pressed
   choose NAME  chooses the menu item NAME
 The exit code is 0 when every step worked, else 1 with the reason on standard error.
 """
@@ -79,6 +80,19 @@ def wait(app, text, timeout):
         time.sleep(0.2)
 
 
+def wait_enabled(app, name, timeout):
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            if find(app, "push button", name).getState().contains(pyatspi.STATE_ENABLED):
+                return
+        except StepFailed:
+            pass
+        if time.monotonic() > deadline:
+            raise StepFailed(f"button {name!r} was not enabled within {timeout:g} s")
+        time.sleep(0.2)
+
+
 def texts(app):
     for title, obj in showing(app):
         number = value(obj)
@@ -135,6 +149,8 @@ def main():
             argument = steps.pop(0)
             if step == "wait":
                 wait(app, argument, args.timeout)
+            elif step == "enabled":
+                wait_enabled(app, argument, args.timeout)
             elif step == "type":
                 type_text(app, argument)
             elif step == "press":

@@ -2,13 +2,21 @@
 // (Xvfb) with a session bus of its own, read and worked through the accessibility bus as a
 // person with a screen reader would.
 #include "ConfiguratorProgram.h"
+#include "Crypt.h"
+#include "DBCommunicator.h"
+#include "GlobalDBProperties.h"
+#include "GlobalsAndUtils.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
+#include "VTSKLProfile.h"
+#include "VTSKLProfilesManager.h"
+#include "differFunktions.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -63,10 +71,16 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
         sim = std::make_unique<modemsim::ModemSimulator>(
             modemsim::Personality::Load(modemsim::Personality::Find("huawei")));
         sim->Start();
+    }
+
+    // Starts the program on the screen and the simulated card.
+    void launch() {
         QProcessEnvironment settings = screen;
         settings.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         settings.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         settings.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
+        // The configuration tool takes the simulator's pseudo-terminal for the modem.
+        settings.insert(QStringLiteral("SKL_ALLOW_PTY_MODEM"), QStringLiteral("1"));
         QProcessEnvironment env = program.environment(
             QString::fromStdString(sim->SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), settings);
         // Every question waits for an answer on the screen.
@@ -136,6 +150,7 @@ TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAn
     const QString pinWindow = QStringLiteral("SIM PIN");
     const QString prompt = QStringLiteral("Please enter your SIM PIN:");
 
+    launch();
     // A first start asks for the language (the settings file has no "Language=" line).
     ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Select Language:"), QStringLiteral("press"),
                       QStringLiteral("English"), QStringLiteral("press"), QStringLiteral("OK")}));
@@ -179,6 +194,73 @@ TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAn
     ASSERT_EQ(program.run(QStringLiteral("/dev/null=Bluetooth-PDA-Sync")), 0);
     EXPECT_FALSE(program.logLines().contains(QStringLiteral("window: FensterSprachwahl")))
         << program.logLines().join('\n').toStdString();
+}
+
+// What the settings line should name and the profile should use for the simulated SIM's
+// operator: the operator's name and its default packet-data record, read through the
+// configurator's own reader of the bundle's operator database.
+struct DatabaseChoice {
+    QString name;
+    QString apn;
+};
+DatabaseChoice defaultChoice(const QString& specific, const QString& operatorId) {
+    namespace G = GlobalsAndUtils;
+    G::PKT = QStringLiteral(" * ");
+    G::KL = QStringLiteral("[");
+    G::KR = QStringLiteral("]");
+    G::SK = QStringLiteral(";");
+    GlobalDBProperties::cryptObj = std::make_shared<Crypt>();
+    if (GlobalDBProperties::openOperatorDatabase(specific)) return {};
+    const OperatorPtr op = GlobalDBProperties::dbComm->getRealOperator(operatorId);
+    if (!op) return {};
+    const ConfigList records =
+        GlobalDBProperties::dbComm->getConfigs(*op, QStringLiteral("gprs"), QStringLiteral("real"));
+    const qint32 index = differFunktions::getIndexOfSettingWithLowestPrio(records);
+    if (index < 0 || index >= records.size()) return {op->getNameWitnCountryShort(), {}};
+    return {op->getNameWitnCountryShort(), differFunktions::getAPN(*records.at(index))};
+}
+
+TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
+    // A returning user: the language was chosen before.
+    const QString settingsFile = program.specific() + QStringLiteral("/HSCSD Info.txt");
+    QByteArray settings = configuratortest::ConfiguratorProgram::read(settingsFile);
+    settings.replace("Autoclose=0", "Autoclose=0\nLanguage=2");
+    QFile file(settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(settings);
+    file.close();
+    const DatabaseChoice expected = defaultChoice(program.specific(), QStringLiteral("26202"));
+    ASSERT_FALSE(expected.name.isEmpty());
+    ASSERT_FALSE(expected.apn.isEmpty());
+
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                     120));
+    // Probing and the service check end with the operator's settings named and Connect usable.
+    ASSERT_TRUE(read({QStringLiteral("wait"), expected.name, QStringLiteral("enabled"), QStringLiteral("Connect"),
+                      QStringLiteral("texts")},
+                     120))
+        << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("label"), expected.name)) << seen();
+
+    ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("Connect")}));
+    ASSERT_TRUE(configurator.waitForFinished(60000));
+    EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(configurator.exitCode(), 0);
+
+    // The client framework's store in the user's data folder holds the handed-over profile.
+    setenv("XDG_DATA_HOME", program.data().toUtf8().constData(), 1);
+    VTSKLProfilesManager* manager = VTSKLProfilesManager::getInstance();
+    VTSKLProfile* stored = manager->open();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->getConnectInitString().value_or(QString()).contains(expected.apn))
+        << stored->getConnectInitString().value_or(QString()).toStdString();
+    EXPECT_EQ(stored->getIMSINumber(), QStringLiteral("262021234567891"));
+    EXPECT_EQ(stored->getIMEINumber(), QStringLiteral("353456789012348"));
+    stored->close();
+    VTSKLProfilesManager::release(manager);
+    unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "EditField.h"
 #include "EingabeVPNWindow.h"
 #include "Fenster6.h"
-#include "Fenster6Operations.h"
 #include "GSMNetworks.h"
 #include "IniFiles.h"
 #include "PushButton.h"
@@ -47,7 +46,7 @@ class CustomSettingsTest : public dialogstest::Fixture {
         App::mDeadlockTimer = new rb::TimerControl(*watchdogWindow, {QStringLiteral("TimerWrapMessageHandler"), {}});
     }
     EingabeVPNWindow& open() {
-        Fenster6Operations::openEingabeVPNSheetWindow();
+        Fenster6::Get().openEingabeVPNSheetWindow();
         activate(*G::EingabeVPN);
         return *G::EingabeVPN;
     }
@@ -96,7 +95,7 @@ TEST_F(CustomSettingsTest, OpensOnTheDefaultRecordWithItsCaptionsAndTheFocusInTh
 
     // Opened again while open: the same window, filled again from the stored record.
     sheet.Edit_VPN_APN->SetText(QStringLiteral("unsaved"));
-    Fenster6Operations::openEingabeVPNSheetWindow();
+    Fenster6::Get().openEingabeVPNSheetWindow();
     EXPECT_EQ(G::EingabeVPN, &sheet);
     EXPECT_EQ(sheet.Edit_VPN_APN->Text(), ConfigCustomSettings::kSampleAPN);
 }

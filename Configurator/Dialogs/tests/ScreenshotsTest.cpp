@@ -4,7 +4,7 @@
 #include "DialogsFixture.h"
 #include "EditField.h"
 #include "EingabeVPNWindow.h"
-#include "Fenster6Operations.h"
+#include "Fenster6.h"
 #include "FensterTimedPleaseWait.h"
 #include "FensterTrySetOpsOrAutomaticOrCancel.h"
 #include "PushButton.h"
@@ -62,7 +62,7 @@ TEST_F(Screenshots, OfTheDialogs) {
 
         shoot(FensterTrySetOpsOrAutomaticOrCancel::Get(), QStringLiteral("setops-failed") + suffix);
 
-        Fenster6Operations::openEingabeVPNSheetWindow();
+        Fenster6::Get().openEingabeVPNSheetWindow();
         G::EingabeVPN->Edit_VPN_UN->SetText(QStringLiteral("internet@internet.example"));
         G::EingabeVPN->Edit_VPN_PW->SetText(QStringLiteral("secret"));
         shoot(*G::EingabeVPN, QStringLiteral("custom-settings") + suffix);

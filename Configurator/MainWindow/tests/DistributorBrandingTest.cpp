@@ -109,7 +109,9 @@ TEST_F(DistributorBrandingTest, LogoNamesThatAreNoPictureOrLeaveTheFolderShowNot
               {"Distri_MainWindowLogoName", QStringLiteral("../outside.png")}})
         ->showDistributorInfos();
     EXPECT_FALSE(control<rb::Canvas>("CanvasImageAbout").Visible());
-    EXPECT_FALSE(control<rb::Canvas>("CanvasMainLogo").Backdrop());
+    // The program's own logo stays.
+    ASSERT_TRUE(control<rb::Canvas>("CanvasMainLogo").Backdrop());
+    EXPECT_EQ(control<rb::Canvas>("CanvasMainLogo").Backdrop()->Width(), 70);
     // The rest of the about tab is laid out all the same.
     EXPECT_EQ(control<rb::StaticText>("StaticTextA1").Text(), G::texte(156));
 }

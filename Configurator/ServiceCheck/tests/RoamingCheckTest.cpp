@@ -26,6 +26,8 @@ class RoamingCheckTest : public CheckFixture {
         for (int i = 0; i < popup.ListCount(); ++i) out << popup.List(i);
         return out;
     }
+    // The popup as the window's opening leaves it: its first row and the search row.
+    static QStringList opened() { return {QStringLiteral("Active network** "), text(374)}; }
     static QString check(const QString& reply, bool* reset = nullptr) {
         bool pending = false;
         const QString answer = GSMNetworks::check_RC_Roaming(reply, pending);
@@ -66,7 +68,7 @@ TEST_F(RoamingCheckTest, RegistrationStatesDecideTheOperatorAnswer) {
         EXPECT_EQ(App::ConnectionInfo->creg, QString::fromLatin1(c.registration).mid(1));
         EXPECT_FALSE(App::ConnectionInfo->Cops.contains(QLatin1Char('"')));
     }
-    EXPECT_TRUE(rows().size() <= 1);
+    EXPECT_EQ(rows(), opened());
 }
 
 TEST_F(RoamingCheckTest, RoamingSimOfUnknownHomeGetsTheHomeOperatorAndThePreScan) {
@@ -137,7 +139,7 @@ TEST_F(RoamingCheckTest, OrdinaryReplyWithTheRoamingPreferenceShowsTheRoamingVie
         G::OPS_Manually = manual;
         EXPECT_EQ(check(QStringLiteral("\r\nOK\r\n")), manual ? QStringLiteral("\r\nOK\r\n") : QString());
     }
-    EXPECT_TRUE(rows().size() <= 1);
+    EXPECT_EQ(rows(), opened());
     // The preference box runs the check on the last reply and stores the preference.
     G::OPS_Manually = false;
     Communication::EmpfString = QStringLiteral("\r\nOK\r\n");
