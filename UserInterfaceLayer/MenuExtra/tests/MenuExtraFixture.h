@@ -47,7 +47,7 @@ class MenuExtraFixture : public appkittest::GuiTest {
         skerrylink.set("ApplicationType", 1);
         fnd::PlistValue repository = fnd::PlistValue::dictionary();
         repository.set("skerrylink", skerrylink);
-        writeFile(bundle + "/Contents/Resources/skerrylink_app_repository.plist", repository.toXml());
+        writeFile(bundle + "/Contents/Resources/app_repository.plist", repository.toXml());
     }
     static void writeFile(const QString& path, const std::string& bytes) {
         QFile file(path);
