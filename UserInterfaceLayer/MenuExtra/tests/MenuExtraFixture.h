@@ -1,6 +1,7 @@
 #pragma once
-// A user of the menu-bar item in temporary folders: preferences, profile store, and the folder
-// where the main application's bundle is looked for (empty until a test lays one there).
+// A user of the menu-bar item in temporary folders: preferences, profile store, the folder
+// where the main application's bundle is looked for (empty until a test lays one there), and a
+// session bus of the test's own, so that bus names of tests side by side do not meet.
 #include "GuiTestApp.h"
 #include "PropertyList.h"
 #include "VTPreferencesStorage.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,10 @@
 class MenuExtraFixture : public appkittest::GuiTest {
   protected:
     void SetUp() override {
+        bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+        ASSERT_TRUE(bus.waitForStarted(5000));
+        ASSERT_TRUE(bus.waitForReadyRead(10000));
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed().constData(), 1);
         GuiTest::SetUp();
         ASSERT_TRUE(home.isValid());
         for (const char* folder : {"config", "data", "apps"}) QDir(home.path()).mkpath(folder);
@@ -72,6 +78,7 @@ class MenuExtraFixture : public appkittest::GuiTest {
         return extra->controller()->itemWithTag(tag);
     }
 
+    QProcess bus;
     QTemporaryDir home;
     std::unique_ptr<VTSKLMenuExtra> extra;
 };
