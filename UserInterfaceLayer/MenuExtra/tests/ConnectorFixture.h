@@ -13,11 +13,15 @@
 #include "Personality.h"
 
 #include <QFile>
-#include <QLocalServer>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <functional>
+#include <thread>
 
 class ConnectorRecorder : public VTSKLMobileConnectorDelegate {
   public:
@@ -48,6 +52,11 @@ class ConnectorFixture : public MenuExtraFixture {
     void TearDown() override {
         connector.reset();
         extra.reset();
+        if (hangingUp.joinable()) {
+            ::shutdown(daemonSocket, SHUT_RDWR);
+            hangingUp.join();
+            ::close(daemonSocket);
+        }
         VTConnectionManager::release(VTConnectionManager::getInstance(0));
         if (sim) sim->Stop();
         ::unsetenv("SKL_ALLOW_PTY_MODEM");
@@ -81,10 +90,20 @@ class ConnectorFixture : public MenuExtraFixture {
         prefs.setValue(value, QString::fromLatin1(key));
         prefs.store();
     }
-    // A listener where the daemon's socket is, so that the daemon counts as running.
+    // A listener where the daemon's socket is, so that the daemon counts as running; it hangs up
+    // on every request at once, as a daemon that has nothing for this user.
     void answerAsDaemon() {
         fnd::makeFolders(fnd::systemPath("/var/run"));
-        ASSERT_TRUE(daemonSocket.listen(QString::fromUtf8(VTNetMgrSocketPath())));
+        daemonSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = VTNetMgrSocketPath();
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+        ASSERT_EQ(::bind(daemonSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(daemonSocket, 8), 0);
+        hangingUp = std::thread([fd = daemonSocket] {
+            for (int client; (client = ::accept(fd, nullptr, nullptr)) >= 0;) ::close(client);
+        });
     }
     static bool until(const std::function<bool()>& done, int ms = 30000) { return QTest::qWaitFor(done, ms); }
     bool sequenceEnded() const {
@@ -97,5 +116,6 @@ class ConnectorFixture : public MenuExtraFixture {
     std::unique_ptr<modemsim::ModemSimulator> sim;
     ConnectorRecorder recorder;
     std::unique_ptr<VTSKLMobileConnector> connector;
-    QLocalServer daemonSocket;
+    int daemonSocket = -1;
+    std::thread hangingUp;
 };

@@ -27,6 +27,7 @@ class MenuExtraFixture : public appkittest::GuiTest {
         ASSERT_TRUE(bus.waitForStarted(5000));
         ASSERT_TRUE(bus.waitForReadyRead(10000));
         ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed().constData(), 1);
+        bus.closeReadChannel(QProcess::StandardOutput);
         GuiTest::SetUp();
         ASSERT_TRUE(home.isValid());
         for (const char* folder : {"config", "data", "apps"}) QDir(home.path()).mkpath(folder);
@@ -68,7 +69,6 @@ class MenuExtraFixture : public appkittest::GuiTest {
         extra = std::make_unique<VTSKLMenuExtra>(QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
         extra->loadSKLMenuExtra();
         ASSERT_TRUE(extra->isSKLMenuExtraLoaded());
-        ASSERT_FALSE(extra->isNative());
     }
     // Opens the menu as the tray would, and gives the item with that tag.
     QAction* opened(int tag) {

@@ -9,6 +9,7 @@ using Tag = VTSKLMenuExtraController;
 
 TEST_F(MenuExtraFixture, WithoutTheMainApplicationConnectIsOfferedButDisabled) {
     makeExtra();
+    EXPECT_FALSE(extra->isNative()) << "a status item of its own";
     EXPECT_FALSE(extra->mobileConnector()->hasConnectionManager());
     QAction* process = opened(Tag::kProcessTag);
     ASSERT_NE(process, nullptr);
