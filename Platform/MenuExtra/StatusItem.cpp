@@ -43,6 +43,8 @@ void StatusItem::push(const QImage& image) {
 
 void StatusItem::setToolTip(const QString& text) { tray_->setToolTip(text); }
 
+QString StatusItem::toolTip() const { return tray_->toolTip(); }
+
 void StatusItem::setMenu(QMenu* menu) {
     if (menu_ == menu) return;
     menu_ = menu;

@@ -24,6 +24,7 @@ class StatusItem : public QObject {
 
     void setImage(const QImage& image);
     void setToolTip(const QString& text);
+    QString toolTip() const;
     // The menu the click and the host's context request open; null: none.
     void setMenu(QMenu* menu);
     QMenu* menu() const { return menu_; }

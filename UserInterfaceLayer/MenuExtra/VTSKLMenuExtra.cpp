@@ -67,6 +67,7 @@ VTSKLMenuExtra::VTSKLMenuExtra(QString bundlePath)
 VTSKLMenuExtra::~VTSKLMenuExtra() {
     sklExtraItem.reset();
     connector.reset();
+    runLoop.reset();
     statusWindowCtrl.reset();
     VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
 }
@@ -89,6 +90,7 @@ void VTSKLMenuExtra::coreInit() {
     connect(extraView.get(), &VTSKLMenuExtraDisplay::changed, this, [this] { redraw(); });
     connect(extraView.get(), &VTSKLMenuExtraDisplay::widthChanged, this, [this] { updateStatusWindowPos(); });
     isExtraMenuVisible = false;
+    runLoop = std::make_unique<fnd::RunLoopOnQt>();
     connector = std::make_unique<VTSKLMobileConnector>(this, bundlePath);
 }
 

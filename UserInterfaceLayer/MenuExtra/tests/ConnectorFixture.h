@@ -40,9 +40,12 @@ class ConnectorFixture : public MenuExtraFixture {
   protected:
     static inline const QString kDevice = QStringLiteral("HUAWEIMobile-Modem");
 
+    // The system root of the test (SKL_ROOT).
+    virtual QString systemRootFolder() const { return home.filePath("root"); }
+
     void SetUp() override {
         MenuExtraFixture::SetUp();
-        QDir root(home.filePath("root"));
+        QDir root(systemRootFolder());
         for (const char* folder : {"dev", "run/lock", "var/lib/skerrylink"}) root.mkpath(folder);
         ::chmod(root.filePath("var/lib/skerrylink").toUtf8().constData(), 01777);
         ::setenv("SKL_ROOT", root.path().toUtf8().constData(), 1);
@@ -69,7 +72,7 @@ class ConnectorFixture : public MenuExtraFixture {
         if (adapt) adapt(p);
         sim = std::make_unique<modemsim::ModemSimulator>(std::move(p));
         sim->Start();
-        ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()), home.filePath("root/dev/cu.") + kDevice));
+        ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()), systemRootFolder() + "/dev/cu." + kDevice));
     }
     static void makeProfile() {
         VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
@@ -111,7 +114,7 @@ class ConnectorFixture : public MenuExtraFixture {
                (recorder.messages.back().startsWith("error") || recorder.messages.back().startsWith("finish"));
     }
     // The kit's lock file of the device, as another program of the suite would take it.
-    QString lockFile() const { return home.filePath("root/run/lock/skerrylink-") + kDevice + ".lock"; }
+    QString lockFile() const { return systemRootFolder() + "/run/lock/skerrylink-" + kDevice + ".lock"; }
 
     std::unique_ptr<modemsim::ModemSimulator> sim;
     ConnectorRecorder recorder;
