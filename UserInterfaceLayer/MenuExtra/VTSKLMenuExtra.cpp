@@ -4,6 +4,7 @@
 #include "CoreMenuExtra.h"
 #include "Fonts.h"
 #include "NSException.h"
+#include "SerialClock/Clock.h"
 #include "VTBundleTexts.h"
 #include "VTConnectionManager.h"
 #include "VTPreferencesStorage.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr const char* kDefaultSKLPath = "/Applications/skerrylink/skerrylink.app";
 constexpr double kConfigureProxyTimeout = 5.0;
 constexpr int kIconSide = 16;
+constexpr qint64 kLoadPollMs = 200;
 
 void logText(const QString& text) { syslog(LOG_NOTICE, "%s", text.toUtf8().constData()); }
 
@@ -138,6 +140,12 @@ void VTSKLMenuExtra::removeSKLMenuExtra() {
 bool VTSKLMenuExtra::isMenuExtraLoadedWithBundleID(const QString& bundleIdentifier) {
     menuextra::MenuExtraRef extra;
     return menuextra::CoreMenuExtraGetMenuExtra(bundleIdentifier, &extra) == menuextra::kMenuExtraOK;
+}
+
+void VTSKLMenuExtra::_sklMenuExtraLoadWithTimeout(double seconds) {
+    menuextra::CoreMenuExtraAddMenuExtra(QUrl::fromLocalFile(bundlePath), 0, 0);
+    for (qint64 waited = 0; !isSKLMenuExtraLoaded() && waited < qint64(seconds * 1000); waited += kLoadPollMs)
+        serialclock::Delay(kLoadPollMs);
 }
 
 bool VTSKLMenuExtra::isSKLMenuExtraLoaded() {

@@ -40,6 +40,8 @@ class VTSKLMenuExtra : public menuextra::NSMenuExtra,
     bool isNative() override { return !sklExtraItem; }
     void removeAppleInternetConnectMenuExtra() override;
     static bool isMenuExtraLoadedWithBundleID(const QString& bundleIdentifier);
+    // Asks the menu bar to load this extra's bundle and waits, asking every 0.2 s, until it shows.
+    void _sklMenuExtraLoadWithTimeout(double seconds);
 
     // The controller's menu; none while the connector is busy.
     QMenu* menu() override;

@@ -296,6 +296,8 @@ void VTSKLMobileConnector::connectStage_Check_and_StartGroundInit() {
 }
 
 void VTSKLMobileConnector::gsmInitDeviceStatusChanged(int event, void* param) {
+    // An operation of a sequence that has ended already has nothing more to say.
+    if (!inProcess) return;
     // clang-format off
     struct Step { int event; const char* text; float progress; bool ends; };
     static constexpr Step steps[] = {
@@ -353,6 +355,7 @@ void VTSKLMobileConnector::connectStage_StartGetNetworkInfo() {
 }
 
 void VTSKLMobileConnector::gsmNetworkInfoStatusChangedWith(int event, void* const* params, int count) {
+    if (!inProcess) return;
     switch (event) {
     case 16: networkInfoOperationID = count > 0 && params ? params[0] : nullptr; return;
     case 20:
@@ -402,6 +405,7 @@ void VTSKLMobileConnector::showRoamingHint() {
 }
 
 void VTSKLMobileConnector::_roamingHintDidEnd(QWidget*, int returnCode, void*) {
+    if (!inProcess) return;
     if (returnCode == 1) {
         connectStage_StartConnectInit();
         return;
@@ -429,8 +433,11 @@ void VTSKLMobileConnector::connectStage_StartConnectInit() {
 }
 
 void VTSKLMobileConnector::connectInitFailed() {
+    for (VTGsmOperationHandle* operation : {&networkInfoOperationID, &connectInitOperationID}) {
+        if (*operation && connection()) connection()->terminateOperation(*operation);
+        *operation = nullptr;
+    }
     endInProcess();
-    connectInitOperationID = nullptr;
     releaseLock();
     if (!_delegate) return;
     _delegate->statusDidChange(ownText("Connect Error..."));
@@ -439,6 +446,7 @@ void VTSKLMobileConnector::connectInitFailed() {
 }
 
 void VTSKLMobileConnector::gsmOperationStatusChangedWith(int event, void* const* params, int count) {
+    if (!inProcess) return;
     switch (event) {
     case 7:
         if (_delegate) _delegate->statusDidChangeEx(sklText("Initialization is finished"));

@@ -23,6 +23,9 @@
 #include <functional>
 #include <thread>
 
+// Texts as themselves in the test's messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 class ConnectorRecorder : public VTSKLMobileConnectorDelegate {
   public:
     void statusDidChange(const QString& text) override { note("status " + text); }

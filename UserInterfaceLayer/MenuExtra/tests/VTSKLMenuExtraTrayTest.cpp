@@ -95,7 +95,8 @@ TEST_F(TrayTest, TheStatusWindowHangsUnderTheItemOrAtTheTopRight) {
 TEST_F(TrayTest, OurMenuBarServerShowsTheExtraNativelyUntilItIsRemoved) {
     ::setenv("SKL_MENUEXTRA_SERVER", SKL_MENUEXTRA_SERVER, 1);
     const QString bundle = QStringLiteral(SKL_MENU_EXTRA_BUNDLE);
-    ASSERT_EQ(menuextra::CoreMenuExtraAddMenuExtra(QUrl::fromLocalFile(bundle)), menuextra::kMenuExtraOK);
+    // As the installer tool asks for it: the bundle of this extra, loaded by the server.
+    VTSKLMenuExtra(bundle)._sklMenuExtraLoadWithTimeout(20);
     ASSERT_TRUE(until([&] { return watcher.items().size() == 1; }, 20000)) << "the server's item shows";
     menuextra::MenuExtraRef ref;
     EXPECT_EQ(menuextra::CoreMenuExtraGetMenuExtra(VTSKLMenuExtra::kBundleIdentifier, &ref), menuextra::kMenuExtraOK);

@@ -90,6 +90,34 @@ TEST_F(ConnectorFixture, RoamingWithTheWarningOnAsksAndCancelEndsWithZeroAndAFre
     EXPECT_EQ(status->intValue(), 5);
 }
 
+TEST_F(ConnectorFixture, TheKitsQuitEndsTheSequenceAndWhatComesAfterIsIgnored) {
+    startModem([](modemsim::Personality& p) { p.creg = "0,5"; });
+    makeProfile();
+    connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
+    connector->connect();
+    ASSERT_TRUE(until([&] { return alertButton(QStringLiteral("Connect")) != nullptr; }));
+    ASSERT_TRUE(isDeviceLocked(kDevice));
+
+    // The kit quits while the roaming question is open: the sequence ends like an error.
+    connector->gsmNetworkInfoStatusChangedWith(VTGsmQuitRequest, nullptr, 0);
+    EXPECT_EQ(recorder.messages.mid(recorder.messages.size() - 3),
+              QStringList({"status Connect Error...", "window Undefined error", "error -1"}));
+    EXPECT_FALSE(connector->isBusy());
+    EXPECT_FALSE(isDeviceLocked(kDevice));
+
+    // The question answered late, and a late report of the kit, start nothing any more.
+    const int before = int(recorder.messages.size());
+    alertButton(QStringLiteral("Connect"))->click();
+    fnd::PlistValue info = fnd::PlistValue::dictionary();
+    info.set("NetworkStatus", 1);
+    void* params[] = {&info};
+    connector->gsmNetworkInfoStatusChangedWith(VTGsmFinished, params, 1);
+    connector->gsmOperationStatusChangedWith(VTGsmFinished, nullptr, 0);
+    EXPECT_EQ(recorder.messages.size(), before) << recorder.messages.join("\n").toStdString();
+    EXPECT_FALSE(connector->isBusy());
+    EXPECT_FALSE(isDeviceLocked(kDevice));
+}
+
 TEST_F(ConnectorFixture, RoamingWithTheWarningOffGoesStraightOnToTheConnectInit) {
     startModem([](modemsim::Personality& p) { p.creg = "0,5"; });
     makeProfile();
