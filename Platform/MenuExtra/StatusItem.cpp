@@ -21,7 +21,6 @@ StatusItem::StatusItem(QObject* parent) : QObject(parent), tray_(new QSystemTray
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) emit activated();
     });
-    tray_->show();
 }
 
 StatusItem::~StatusItem() { tray_->hide(); }
@@ -38,6 +37,8 @@ void StatusItem::push(const QImage& image) {
     pending_.reset();
     shown_ = image;
     tray_->setIcon(QIcon(QPixmap::fromImage(image)));
+    // Shown with its first picture: a host shows no item without one.
+    if (!tray_->isVisible()) tray_->show();
     pace_.SetMode(serialclock::Timer::ModeSingle);
 }
 

@@ -4,6 +4,7 @@
 #include "CoreMenuExtra.h"
 #include "Fonts.h"
 #include "NSException.h"
+#include "RunLoopOnQt.h"
 #include "SerialClock/Clock.h"
 #include "VTBundleTexts.h"
 #include "VTConnectionManager.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 
@@ -61,6 +63,14 @@ bool openApplication(const QString& path) {
     return QProcess::startDetached(path + "/Contents/MacOS/" + QString::fromStdString(executable->stringValue()), {});
 }
 
+// The connection's status listener reports on the thread's run loop: it runs on the host's Qt
+// loop, once per process, for as long as the application object (the loop outlives it).
+void runRunLoopOnQt() {
+    static QPointer<fnd::RunLoopOnQt> adapter;
+    if (!adapter && QCoreApplication::instance())
+        adapter = new fnd::RunLoopOnQt(fnd::RunLoop::current(), QCoreApplication::instance());
+}
+
 }  // namespace
 
 VTSKLMenuExtra::VTSKLMenuExtra(QString bundlePath)
@@ -69,7 +79,6 @@ VTSKLMenuExtra::VTSKLMenuExtra(QString bundlePath)
 VTSKLMenuExtra::~VTSKLMenuExtra() {
     sklExtraItem.reset();
     connector.reset();
-    runLoop.reset();
     statusWindowCtrl.reset();
     VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
 }
@@ -92,7 +101,7 @@ void VTSKLMenuExtra::coreInit() {
     connect(extraView.get(), &VTSKLMenuExtraDisplay::changed, this, [this] { redraw(); });
     connect(extraView.get(), &VTSKLMenuExtraDisplay::widthChanged, this, [this] { updateStatusWindowPos(); });
     isExtraMenuVisible = false;
-    runLoop = std::make_unique<fnd::RunLoopOnQt>();
+    runRunLoopOnQt();
     connector = std::make_unique<VTSKLMobileConnector>(this, bundlePath);
 }
 

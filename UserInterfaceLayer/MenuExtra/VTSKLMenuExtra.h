@@ -5,7 +5,6 @@
 // status window during an operation. Shown by our menu-bar server (native mode, initWithBundle)
 // or as a status item of the device observer's process (loadSKLMenuExtra).
 #include "NSMenuExtra.h"
-#include "RunLoopOnQt.h"
 #include "VTSKLMenuExtraController.h"
 #include "VTSKLMenuExtraDisplay.h"
 #include "VTSKLMenuExtraInterface.h"
@@ -93,8 +92,6 @@ class VTSKLMenuExtra : public menuextra::NSMenuExtra,
     void closeStatusWindow();
 
     QString bundlePath;
-    // The connection's status listener reports on the thread's run loop: it runs on the host's Qt loop.
-    std::unique_ptr<fnd::RunLoopOnQt> runLoop;
     std::unique_ptr<VTSKLMobileConnector> connector;
     std::unique_ptr<menuextra::StatusItem> sklExtraItem;
     std::unique_ptr<VTSKLMenuExtraController> _skl_controller;

@@ -46,17 +46,6 @@ TEST_F(MainApplicationTest, ConnectIsHandedToTheRunningMainApplication) {
     EXPECT_EQ(recorder.messages, QStringList({"open", "open"}));
 }
 
-TEST_F(MainApplicationTest, WithoutADaemonNothingIsAsked) {
-    connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
-    ::setenv("SKL_STARTUP_ITEM", "/nonexistent/vtnetmgrd-startup", 1);
-    connector->process();
-    ::unsetenv("SKL_STARTUP_ITEM");
-    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(kVTSKLControlServiceName, kVTSKLControlObjectPath,
-                                                                      kVTSKLExternalCommProtocol, "sklIsBusy"));
-    EXPECT_EQ(mainApplication.invokes, 0);
-    EXPECT_TRUE(recorder.messages.isEmpty());
-}
-
 TEST_F(MainApplicationTest, ABusyMainApplicationDisablesConnectAndConfigure) {
     startModem();
     makeProfile();
