@@ -46,6 +46,13 @@ TEST_F(MainApplicationTest, ConnectIsHandedToTheRunningMainApplication) {
     EXPECT_EQ(recorder.messages, QStringList({"open", "open"}));
 }
 
+TEST_F(MainApplicationTest, ConfigureAsksTheReadyMainApplicationForItsConfiguration) {
+    makeExtra();
+    opened(VTSKLMenuExtraController::kConfigureTag)->trigger();
+    ASSERT_TRUE(until([&] { return mainApplication.configurations == 1; }, 10000));
+    EXPECT_EQ(mainApplication.invokes, 0);
+}
+
 TEST_F(MainApplicationTest, ABusyMainApplicationDisablesConnectAndConfigure) {
     startModem();
     makeProfile();

@@ -61,6 +61,16 @@ TEST_F(RoadTest, ConnectShowsTheTimeAndDisconnectKeepsTheSession) {
     EXPECT_EQ(item.presentingItem()->toolTip(), item.toolTip());
     EXPECT_GT(item.mobileConnector()->getConnectionInterval(), 0);
 
+    // The time switched off while connected: the item shrinks to the icon; on again: it ticks at once.
+    opened(VTSKLMenuExtraController::kShowTimeTag)->trigger();
+    EXPECT_FALSE(item.display()->statusString());
+    EXPECT_FALSE(item.display()->showsConnectionTime());
+    EXPECT_TRUE(until([&] { return item.display()->width() == 22; }, 5000));
+    opened(VTSKLMenuExtraController::kShowTimeTag)->trigger();
+    EXPECT_TRUE(item.display()->showsConnectionTime());
+    ASSERT_TRUE(item.display()->statusString());
+    EXPECT_TRUE(item.display()->statusString()->startsWith("00:00:"));
+
     ASSERT_EQ(chooseProcessItem(), QStringLiteral("Disconnect..."));
     ASSERT_TRUE(until(
         [&] { return item.mobileConnector()->connectionState() == 0 && !item.mobileConnector()->isBusy(); }, 60000))
