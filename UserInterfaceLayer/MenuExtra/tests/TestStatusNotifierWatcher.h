@@ -6,7 +6,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <QThread>
 
 class TestStatusNotifierWatcher : public QObject {
@@ -50,3 +53,42 @@ class TestStatusNotifierWatcher : public QObject {
     mutable QMutex mutex;
     QStringList registered;
 };
+
+// What a tray host does with an item, through the bus command line, so that this thread's own
+// bus connection stays free to answer.
+namespace trayhost {
+
+inline QString gdbus(const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral("gdbus"), arguments);
+    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000)) p.kill();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+inline QString callItem(const QString& item, const QString& path, const QStringList& method) {
+    return gdbus(
+        QStringList{"call", "--session", "--dest", item.section('/', 0, 0), "--object-path", path, "--method"} +
+        method);
+}
+
+// The menu as the host opens it: its layout.
+inline QString openMenu(const QString& item) {
+    callItem(item, "/MenuBar", {"com.canonical.dbusmenu.AboutToShow", "0"});
+    return callItem(item, "/MenuBar", {"com.canonical.dbusmenu.GetLayout", "0", "int32 -1", "@as []"});
+}
+
+// Opens the menu and clicks the item with that label; false when the menu has none.
+inline bool click(const QString& item, const QString& label) {
+    const QRegularExpression entry("\\((\\d+), \\{[^}]*'label': <'" + QRegularExpression::escape(label) + "'>");
+    const QRegularExpressionMatch match = entry.match(openMenu(item));
+    if (!match.hasMatch()) return false;
+    return callItem(item, "/MenuBar", {"com.canonical.dbusmenu.Event", match.captured(1), "clicked", "<0>", "0"})
+        .contains("()");
+}
+
+inline QString property(const QString& item, const char* name) {
+    return callItem(item, "/StatusNotifierItem",
+                    {"org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", name});
+}
+
+}  // namespace trayhost

@@ -1,10 +1,11 @@
 // The whole road from the menu-bar item without the main application: "Connect..." brings the
 // simulated modem up and connects through the daemon, the PPP controller and the fake pppd in a
 // private network namespace; the item shows the connection time; "Disconnect..." ends it and the
-// session is kept as the user's last one.
+// session is kept as the user's last one. On an X server the menu is the one a tray host exports.
 #include "ConnectorFixture.h"
 #include "DaemonFixture.h"
 #include "PppTestHarness.h"
+#include "TestStatusNotifierWatcher.h"
 #include "VTNetAbstractCommandClient.h"
 #include "VTSKLUserRepository.h"
 
@@ -22,6 +23,7 @@ class RoadTest : public ConnectorFixture {
         daemon.start({"-f", "-M", "-S", "-d"});
         ASSERT_TRUE(daemon.waitForSocket()) << daemon.output().toStdString();
         VTNetAbstractCommandClient::setReadTimeouts(10, 30);
+        if (onScreen) ASSERT_TRUE(watcher.start(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")));
     }
     void TearDown() override {
         ConnectorFixture::TearDown();
@@ -30,6 +32,12 @@ class RoadTest : public ConnectorFixture {
     }
     // Chooses the menu's first item as the user would: the menu opens, then the item is clicked.
     QString chooseProcessItem() {
+        if (onScreen) {
+            if (!until([&] { return watcher.items().size() == 1; }, 10000)) return QString();
+            for (const QString title : {QStringLiteral("Connect..."), QStringLiteral("Disconnect...")})
+                if (trayhost::click(watcher.items().front(), title)) return title;
+            return QString();
+        }
         QAction* process = opened(VTSKLMenuExtraController::kProcessTag);
         if (!process || !process->isEnabled()) return QString();
         const QString title = process->text();
@@ -38,6 +46,8 @@ class RoadTest : public ConnectorFixture {
         return title;
     }
 
+    const bool onScreen = qgetenv("QT_QPA_PLATFORM") == "xcb";
+    TestStatusNotifierWatcher watcher;
     DaemonFixture daemon;
     std::unique_ptr<ppptest::ControllerProcess> controller;
 };
@@ -59,6 +69,7 @@ TEST_F(RoadTest, ConnectShowsTheTimeAndDisconnectKeepsTheSession) {
     ASSERT_TRUE(until([&] { return item.toolTip().startsWith("00:00:0"); }, 10000)) << item.toolTip().toStdString();
     EXPECT_TRUE(until([&] { return item.display()->width() > 22; }, 5000));
     EXPECT_EQ(item.presentingItem()->toolTip(), item.toolTip());
+    if (onScreen) EXPECT_TRUE(trayhost::property(watcher.items().front(), "ToolTip").contains("00:00:"));
     EXPECT_GT(item.mobileConnector()->getConnectionInterval(), 0);
 
     // The time switched off while connected: the item shrinks to the icon; on again: it ticks at once.

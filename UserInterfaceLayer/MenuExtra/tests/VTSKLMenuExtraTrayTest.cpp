@@ -21,14 +21,6 @@ class TrayTest : public ConnectorFixture {
         ConnectorFixture::SetUp();
         ASSERT_TRUE(watcher.start(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")));
     }
-    // Runs a bus command to its end without blocking this thread's bus connection.
-    static QString busctl(const QStringList& arguments) {
-        QProcess p;
-        p.start(QStringLiteral("gdbus"), arguments);
-        if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000)) p.kill();
-        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    }
-    static QString itemService(const QString& registered) { return registered.section('/', 0, 0); }
     void saveShot(const QImage& image, const char* name) {
         const QString folder = qEnvironmentVariable("SKL_SCREENSHOT_DIR");
         if (folder.isEmpty()) return;
@@ -44,27 +36,14 @@ TEST_F(TrayTest, TheItemRegistersAndItsMenuConnects) {
     makeProfile();
     makeExtra();
     ASSERT_TRUE(until([&] { return watcher.items().size() == 1; }, 10000)) << "the item registers with the host";
-    const QString service = itemService(watcher.items().front());
+    const QString item = watcher.items().front();
 
     // The host asks for the menu as it opens it: its layout has the connect item.
-    const QString menuPath =
-        busctl({"call", "--session", "--dest", service, "--object-path", "/StatusNotifierItem", "--method",
-                "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", "Menu"});
-    ASSERT_TRUE(menuPath.contains("/MenuBar")) << menuPath.toStdString();
-    busctl({"call", "--session", "--dest", service, "--object-path", "/MenuBar", "--method",
-            "com.canonical.dbusmenu.AboutToShow", "0"});
-    const QString layout = busctl({"call", "--session", "--dest", service, "--object-path", "/MenuBar", "--method",
-                                   "com.canonical.dbusmenu.GetLayout", "0", "int32 -1", "@as []"});
+    ASSERT_TRUE(trayhost::property(item, "Menu").contains("/MenuBar"));
+    const QString layout = trayhost::openMenu(item);
     ASSERT_TRUE(layout.contains("'Connect...'")) << layout.toStdString();
     EXPECT_TRUE(layout.contains("'Show Connection Time'"));
-
-    // The host's click on the item: it is the one of the connect item in the layout.
-    const QRegularExpression connectItem(QStringLiteral("\\((\\d+), \\{[^}]*'label': <'Connect...'>"));
-    const QRegularExpressionMatch match = connectItem.match(layout);
-    ASSERT_TRUE(match.hasMatch()) << layout.toStdString();
-    const QString clicked = busctl({"call", "--session", "--dest", service, "--object-path", "/MenuBar", "--method",
-                                    "com.canonical.dbusmenu.Event", match.captured(1), "clicked", "<0>", "0"});
-    EXPECT_TRUE(clicked.contains("()")) << clicked.toStdString();
+    ASSERT_TRUE(trayhost::click(item, "Connect..."));
     ASSERT_TRUE(until([&] { return extra->display()->statusString().has_value(); }, 10000));
     EXPECT_TRUE(until([&] { return !extra->mobileConnector()->isBusy(); })) << "no daemon: the connect fails";
     EXPECT_TRUE(recorder.messages.isEmpty()) << "the item is the connector's delegate";
