@@ -23,7 +23,9 @@ class RoadTest : public ConnectorFixture {
         daemon.start({"-f", "-M", "-S", "-d"});
         ASSERT_TRUE(daemon.waitForSocket()) << daemon.output().toStdString();
         VTNetAbstractCommandClient::setReadTimeouts(10, 30);
-        if (onScreen) ASSERT_TRUE(watcher.start(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")));
+        if (onScreen) {
+            ASSERT_TRUE(watcher.start(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")));
+        }
     }
     void TearDown() override {
         ConnectorFixture::TearDown();
@@ -34,7 +36,7 @@ class RoadTest : public ConnectorFixture {
     QString chooseProcessItem() {
         if (onScreen) {
             if (!until([&] { return watcher.items().size() == 1; }, 10000)) return QString();
-            for (const QString title : {QStringLiteral("Connect..."), QStringLiteral("Disconnect...")})
+            for (const QString& title : {QStringLiteral("Connect..."), QStringLiteral("Disconnect...")})
                 if (trayhost::click(watcher.items().front(), title)) return title;
             return QString();
         }
@@ -69,7 +71,9 @@ TEST_F(RoadTest, ConnectShowsTheTimeAndDisconnectKeepsTheSession) {
     ASSERT_TRUE(until([&] { return item.toolTip().startsWith("00:00:0"); }, 10000)) << item.toolTip().toStdString();
     EXPECT_TRUE(until([&] { return item.display()->width() > 22; }, 5000));
     EXPECT_EQ(item.presentingItem()->toolTip(), item.toolTip());
-    if (onScreen) EXPECT_TRUE(trayhost::property(watcher.items().front(), "ToolTip").contains("00:00:"));
+    if (onScreen) {
+        EXPECT_TRUE(trayhost::property(watcher.items().front(), "ToolTip").contains("00:00:"));
+    }
     EXPECT_GT(item.mobileConnector()->getConnectionInterval(), 0);
 
     // The time switched off while connected: the item shrinks to the icon; on again: it ticks at once.
