@@ -309,6 +309,8 @@ void VTSKLMenuExtra::sklOpen() {
         logText(QStringLiteral("SKL application not available"));
         return;
     }
+    // Opening a running application only brings it forward: a second one is not started.
+    if (VTSKLFinder::isSKLLaunched()) return;
     if (!openApplication(*path)) logText(QStringLiteral("Warning!!! SKL not launched..."));
 }
 

@@ -46,6 +46,28 @@ TEST_F(MainApplicationTest, ConnectIsHandedToTheRunningMainApplication) {
     EXPECT_EQ(recorder.messages, QStringList({"open", "open"}));
 }
 
+TEST_F(MainApplicationTest, OpeningTheRunningMainApplicationStartsNoSecondOne) {
+    // The bundle's program notes each start, with the word it was given when it was laid.
+    const QString program = home.filePath("apps/skerrylink.app/Contents/MacOS/skerrylink");
+    const auto layProgram = [&](const char* word) {
+        QDir().mkpath(QFileInfo(program).path());
+        writeFile(program,
+                  std::string("#!/bin/sh\necho ") + word + " >> \"" + home.filePath("starts").toStdString() + "\"\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    layProgram("first");
+    makeExtra();
+    extra->sklOpen();
+    QDBusConnection::sessionBus().unregisterService(kVTSKLControlServiceName);
+    QTest::qWait(200);
+    layProgram("second");
+    extra->sklOpen();
+    QFile starts(home.filePath("starts"));
+    ASSERT_TRUE(until([&] { return starts.exists() && starts.size() > 0; }, 10000)) << "not running: it is started";
+    ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
+    EXPECT_EQ(starts.readAll(), QByteArray("second\n")) << "one start only, for the second open";
+}
+
 TEST_F(MainApplicationTest, ConfigureAsksTheReadyMainApplicationForItsConfiguration) {
     makeExtra();
     opened(VTSKLMenuExtraController::kConfigureTag)->trigger();
