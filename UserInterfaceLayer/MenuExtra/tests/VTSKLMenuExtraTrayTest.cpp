@@ -104,6 +104,8 @@ TEST_F(TrayTest, OurMenuBarServerShowsTheExtraNativelyUntilItIsRemoved) {
         10000))
         << "the server has ended";
     EXPECT_FALSE(extra->isSKLMenuExtraLoaded());
+    extra->removeSKLMenuExtra();  // an extra the menu bar no longer has: nothing happens
+    EXPECT_FALSE(QFile::exists(entry));
     ::unsetenv("SKL_MENUEXTRA_SERVER");
 }
 
