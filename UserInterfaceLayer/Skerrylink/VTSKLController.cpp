@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace {
 const fnd::Bundle* mainBundle() {
@@ -116,6 +117,11 @@ void VTSKLController::buildMenus() {
 
 bool VTSKLController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sklMainWindow && event->type() == QEvent::WindowActivate) windowDidBecomeMain();
+    // Without a window manager a shown window is never activated: it counts as main once shown.
+    if (watched == sklMainWindow && event->type() == QEvent::Show)
+        QTimer::singleShot(500, this, [this] {
+            if (!sklMainWindow->isActiveWindow() && isMainWindowMain()) windowDidBecomeMain();
+        });
     return QObject::eventFilter(watched, event);
 }
 
@@ -206,4 +212,9 @@ void VTSKLController::showMainWindow() {
     sklMainWindow->show();
     sklMainWindow->raise();
     sklMainWindow->activateWindow();
+}
+
+bool VTSKLController::isMainWindowMain() const {
+    return sklMainWindow && sklMainWindow->isVisible() &&
+           (sklMainWindow->isActiveWindow() || !QGuiApplication::focusWindow());
 }

@@ -61,6 +61,9 @@ class VTSKLController : public QObject {
     void setHiddenRotationTooltip(bool hidden);
     void makeSKLTransparentWithAlpha(double alpha);
     void showMainWindow();
+    // The main window is the one the user works in: active, or shown where nothing has the focus
+    // (an X server without a window manager activates no window).
+    bool isMainWindowMain() const;
 
     VTSKLWindow* getMainWindow() const { return sklMainWindow; }
     VTSKLPluginsContainerView* getContainerView() const { return containerView; }

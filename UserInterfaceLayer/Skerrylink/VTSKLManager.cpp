@@ -108,26 +108,26 @@ bool VTSKLManager::registerControlInterface() {
 bool VTSKLManager::initApp(VTSKLController* controller) {
     try {
         std::unique_ptr<VTNetMgrStarter> starter = VTNetMgrStarter::defaultStarter();
-        if (!starter->start()) {
-            qWarning(
-                "Impossible to start vtnetmgr server. May be installation of skerrylink corrupted. Please "
-                "reinstall it.");
-            return false;
-        }
-        // A repair that cannot even be authorised is a failed repair: logged, start-up goes on.
-        const auto repaired = [](auto repair) {
+        // A start or repair that cannot even be authorised has failed: logged as such.
+        const auto succeeded = [](auto step) {
             try {
-                return repair();
+                return step();
             } catch (const fnd::NSException& e) {
                 qWarning("%s", e.what());
                 return false;
             }
         };
-        if (!repaired([&] { return starter->repairPermissions(); }))
+        if (!succeeded([&] { return starter->start(); })) {
+            qWarning(
+                "Impossible to start vtnetmgr server. May be installation of skerrylink corrupted. Please "
+                "reinstall it.");
+            return false;
+        }
+        if (!succeeded([&] { return starter->repairPermissions(); }))
             qWarning(
                 "Fatal Error!!! Impossible to repair permissions. May be installation of skerrylink corrupted. "
                 "Please reinstall it.");
-        if (!repaired([&] { return starter->repairPermissionsForUser(); }))
+        if (!succeeded([&] { return starter->repairPermissionsForUser(); }))
             qWarning(
                 "Fatal Error!!! Impossible to repair permissions for user. May be installation of skerrylink "
                 "corrupted. Please reinstall it.");
@@ -186,7 +186,10 @@ void VTSKLManager::postInitForPlugins() {
 int VTSKLManager::getAppType() {
     if (sklType == -1) {
         try {
-            sklType = int(VTAppRepository().getAppType());
+            // Asked by path, so that the plain repository of a build answers as the enciphered one.
+            const std::optional<fnd::PlistValue> type =
+                VTAppRepository().getRepositoryValueForPath("/skerrylink/ApplicationType");
+            sklType = type && type->isNumber() ? int(type->intValue()) : 0;
         } catch (const fnd::NSException& e) {
             qWarning("%s", e.what());
         }
@@ -278,7 +281,7 @@ void VTSKLManager::statusWillChange(unsigned type, QObject* sender) {
 void VTSKLManager::statusDidChange(unsigned type, QObject* sender) {
     if (type == VTSKLProfileChange) {
         state = Idle;
-        if (ctrl && ctrl->getMainWindow()->isActiveWindow())
+        if (ctrl && ctrl->isMainWindowMain())
             updateApp();
         else if (ctrl)
             ctrl->showMainWindow();

@@ -118,7 +118,7 @@ void VTSKLManager::_profileUpdate() {
 void VTSKLManager::showSelectProfileModalWindow() {
     if (!ctrl) return;
     VTSKLWindow* window = ctrl->getMainWindow();
-    if (!window->isActiveWindow()) {
+    if (!ctrl->isMainWindowMain()) {
         ctrl->showMainWindow();
         return;
     }

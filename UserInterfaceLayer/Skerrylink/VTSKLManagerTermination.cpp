@@ -245,7 +245,7 @@ void VTSKLManager::preferences() {
 void VTSKLManager::configDialog() {
     if (!ctrl) return;
     VTSKLWindow* window = ctrl->getMainWindow();
-    if (!window->isActiveWindow()) {
+    if (!ctrl->isMainWindowMain()) {
         ctrl->showMainWindow();
         postUpdateSel = "configDialog";
         return;

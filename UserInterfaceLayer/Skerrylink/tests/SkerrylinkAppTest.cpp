@@ -92,13 +92,14 @@ class SkerrylinkAppTest : public ::testing::Test {
     void TearDown() override {
         QDBusConnection::disconnectFromBus("client");
         QDir(kStandIns).removeRecursively();
-        // Open sheets end without an action; messages queued for the plug-ins (0.1 s apart) arrive.
+        // Messages queued for the plug-ins (0.1 s apart) arrive; then open sheets end without an action.
         VTSKLSheetsManager::getInstance().setMainObserver(nullptr);
+        QDeadlineTimer drain(1000);
+        while (!drain.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->objectName() == "vt_custom_alert_win" && window->isVisible())
                 if (auto* button = window->findChild<QPushButton*>("defaultButton")) button->click();
-        QDeadlineTimer drain(1000);
-        while (!drain.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete manager;
         controller.reset();
         VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
