@@ -7,6 +7,7 @@
 #include "VTSKLManager.h"
 #include "VTSKLMenuManager.h"
 #include "VTSKLPluginsContainerView.h"
+#include "VTSKLPreferencesCtrl.h"
 #include "VTSKLSkinProvider.h"
 #include "VTSKLWindow.h"
 #include "VTStatusQueue.h"
@@ -28,6 +29,7 @@ const fnd::Bundle* mainBundle() {
 VTSKLController::VTSKLController(VTSKLManager* m) : quitApplication([] { QCoreApplication::quit(); }), manager(m) {}
 
 VTSKLController::~VTSKLController() {
+    delete sklPreferencesWindow;
     delete sklMainWindow;
     delete dockMenu;
 }
@@ -75,6 +77,8 @@ void VTSKLController::awakeFromNib() {
     QObject::connect(connectButton, &QPushButton::clicked, this, &VTSKLController::sklConnect);
     buildMenus();
     sklMainWindow->installEventFilter(this);
+    sklPreferencesWindow = new VTSKLPreferencesCtrl;
+    sklPreferencesWindow->awakeFromNib();
 
     logo = std::make_unique<VTIconViewManager>(logoView);
     VTSKLSkinProvider::defaultSkinProvider().setupSkin(this);

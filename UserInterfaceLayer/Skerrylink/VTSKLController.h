@@ -19,6 +19,7 @@
 class VTIconViewManager;
 class VTSKLManager;
 class VTSKLPluginsContainerView;
+class VTSKLPreferencesCtrl;
 class VTSKLWindow;
 class VTStatusQueue;
 
@@ -71,6 +72,7 @@ class VTSKLController : public QObject {
     QPushButton* getChangeProfileButton() const { return changeProfileButton; }
     QPushButton* getReachableButton() const { return reachableLabel; }
     QMenu* getDockMenu() const { return dockMenu; }
+    VTSKLPreferencesCtrl* getPreferencesWindow() const { return sklPreferencesWindow; }
     QMenuBar* getMainMenu() const { return mainMenu; }
     QLabel* statusTextField() const { return statusText; }
     QProgressBar* connectProgress() const { return progress; }
@@ -102,7 +104,8 @@ class VTSKLController : public QObject {
                      const QKeySequence& shortcut = {});
 
     VTSKLManager* manager;
-    VTSKLWindow* sklMainWindow = nullptr;  // owned
+    VTSKLWindow* sklMainWindow = nullptr;                  // owned
+    VTSKLPreferencesCtrl* sklPreferencesWindow = nullptr;  // owned
     QMenuBar* mainMenu = nullptr;
     QMenu* dockMenu = nullptr;
     VTSKLPluginsContainerView* containerView = nullptr;

@@ -15,6 +15,7 @@
 #include "VTSKLController.h"
 #include "VTSKLManager.h"
 #include "VTSKLPreferencesCtrl.h"
+#include "VTSKLPreferencesManager.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSheetsManager.h"
@@ -233,11 +234,16 @@ void VTSKLManager::updateBehavior() {
 }
 
 void VTSKLManager::preferences() {
-    VTSKLPreferencesCtrl* window = ctrl ? ctrl->getMainWindow()->findChild<VTSKLPreferencesCtrl*>() : nullptr;
+    VTSKLPreferencesCtrl* window = ctrl ? ctrl->getPreferencesWindow() : nullptr;
     if (!window) {
         qWarning("Fatal Error. Preferences window can not be found");
         return;
     }
+    VTSKLPreferencesManager& prefs = VTSKLPreferencesManager::getInstance();
+    prefs.setHost(this);
+    if (!prefs.valuesWereLoaded()) prefs.loadValues();
+    prefs.loadValues(window);
+    prefs.showPrefs(window);
     window->show();
     window->raise();
 }

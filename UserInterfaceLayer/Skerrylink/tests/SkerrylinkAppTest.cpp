@@ -15,12 +15,14 @@
 #include "VTSKLController.h"
 #include "VTSKLHooksFactory.h"
 #include "VTSKLManager.h"
+#include "VTSKLPreferencesCtrl.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSheetsManager.h"
 #include "VTSKLWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -346,6 +348,17 @@ TEST_F(SkerrylinkAppTest, QuittingWhileConnectedAndAnsweringNoQuitsAndLeavesTheL
     EXPECT_EQ(manager->terminateReply(), VTSKLManager::TerminateNow);
     // The period plug-in's refresh ends with the link, not with stop.
     manager->statusChangedWith(0, 0);
+}
+
+TEST_F(SkerrylinkAppTest, ThePreferencesActionShowsThePreferencesWindowWithTheStoredValues) {
+    launch();
+    controller->sklPreferences();
+    QWidget* window = controller->getPreferencesWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    auto* showAtStart = window->findChild<QCheckBox*>("showMainWinWhenAppStarts");
+    ASSERT_TRUE(showAtStart);
+    EXPECT_FALSE(showAtStart->isChecked()) << "the stored value, not the default";
 }
 
 TEST_F(SkerrylinkAppTest, LimitsAreOffAtZeroAndSaturate) {
