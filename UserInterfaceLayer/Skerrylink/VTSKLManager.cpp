@@ -72,6 +72,12 @@ constexpr PluginPlace kPluginPlaces[] = {
 
 }  // namespace
 
+// Where the main window's frame is kept between runs.
+QSettings VTSKLManager::windowFrames() {
+    return QSettings(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/window-frames.ini",
+                     QSettings::IniFormat);
+}
+
 VTSKLManager* VTSKLManager::getInstance() {
     if (gManager) return gManager;
     auto* manager = new VTSKLManager;
@@ -150,9 +156,7 @@ bool VTSKLManager::initApp(VTSKLController* controller) {
         VTSKLPreferencesStorage::getInstance().load(VTSKLPreferencesStorage::fileName());
         VTSKLSheetsManager::getInstance().setWindow(ctrl->getMainWindow());
         VTSKLSheetsManager::getInstance().setMainObserver(this);
-        QSettings frames(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/window-frames.ini",
-                         QSettings::IniFormat);
-        ctrl->getMainWindow()->restoreGeometry(frames.value("SKLMainWinFrame").toByteArray());
+        ctrl->getMainWindow()->restoreGeometry(windowFrames().value("SKLMainWinFrame").toByteArray());
         pluginsContainerManager->switchToSurface(1, false);
         localizableTableName = VTAppRepository().copyLocalizableTableName().value_or("Localizable");
         if (preferenceOn("ShowMainWinWhenAppStarts")) ctrl->showMainWindow();

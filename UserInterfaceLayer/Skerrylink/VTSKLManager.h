@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
+#include <QSettings>
 #include <QStringList>
 
 #include <cstdint>
@@ -215,6 +216,7 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     // Runs fn after ms of program time on the suite's clock.
     void afterDelay(qint64 ms, std::function<void()> fn);
     void powerOffDevice();
+    static QSettings windowFrames();
 
     std::unique_ptr<VTSKLPluginLocator> locator;
     QPointer<VTSKLController> ctrl;

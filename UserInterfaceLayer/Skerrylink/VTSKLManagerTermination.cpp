@@ -85,6 +85,7 @@ int VTSKLManager::terminateSilent() {
 void VTSKLManager::replyToApplicationShouldTerminate(bool yes) {
     if (!yes || terminationAnswered) return;
     terminationAnswered = true;
+    if (ctrl) windowFrames().setValue("SKLMainWinFrame", ctrl->getMainWindow()->saveGeometry());
     emit terminationApproved();
     if (ctrl && ctrl->quitApplication) ctrl->quitApplication();
 }

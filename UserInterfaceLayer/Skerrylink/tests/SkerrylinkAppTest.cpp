@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +69,7 @@ class SkerrylinkAppTest : public ::testing::Test {
   protected:
     void SetUp() override {
         appkittest::guiApp();
+        QCoreApplication::setApplicationName("skerrylink");
         ASSERT_TRUE(home.isValid());
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
             ::setenv(name, (home.path() + "/" + name).toUtf8().constData(), 1);
@@ -342,6 +344,8 @@ TEST_F(SkerrylinkAppTest, QuittingWhileConnectedAndAnsweringNoQuitsAndLeavesTheL
     controller->applicationShouldTerminate();
     manager->_continueTermination();
     EXPECT_EQ(quits, 1);
+    QSettings frames(home.path() + "/XDG_CONFIG_HOME/skerrylink/window-frames.ini", QSettings::IniFormat);
+    EXPECT_FALSE(frames.value("SKLMainWinFrame").toByteArray().isEmpty()) << "the frame is kept for the next run";
     EXPECT_EQ(manager->currentState(), VTSKLManager::Connected);
     // With the warning off nothing is asked.
     VTSKLPreferencesStorage::getInstance().setValue(fnd::PlistValue(false), "WarnWhenClosingMainWin");
