@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -363,6 +364,42 @@ TEST_F(SkerrylinkAppTest, ThePreferencesActionShowsThePreferencesWindowWithTheSt
     auto* showAtStart = window->findChild<QCheckBox*>("showMainWinWhenAppStarts");
     ASSERT_TRUE(showAtStart);
     EXPECT_FALSE(showAtStart->isChecked()) << "the stored value, not the default";
+}
+
+// The real program, offscreen on the test's bus and system root: its log and exit code.
+std::pair<int, QByteArray> runProgram(const QString& program) {
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    run.setProcessEnvironment(env);
+    run.start(program);
+    if (!run.waitForFinished(60000)) {
+        run.kill();
+        run.waitForFinished();
+        return {-1, run.readAll()};
+    }
+    return {run.exitCode(), run.readAll()};
+}
+
+TEST_F(SkerrylinkAppTest, TheProgramQuitsWhenTheNameIsTakenOrNoPlugInLoads) {
+    auto [code, log] = runProgram(SKERRYLINK_PATH);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(log.contains("Failed to register name")) << log.toStdString();
+
+    // A copy of the bundle without plug-ins, with the name free.
+    delete manager;
+    manager = nullptr;
+    const QString copy = home.path() + "/apps/skerrylink.app/Contents";
+    ASSERT_TRUE(QDir().mkpath(copy + "/MacOS") && QDir().mkpath(copy + "/PlugIns") &&
+                QDir().mkpath(copy + "/Resources"));
+    const QString original = QFileInfo(QStringLiteral(SKERRYLINK_PATH)).absolutePath() + "/..";
+    ASSERT_TRUE(QFile::copy(original + "/Info.plist", copy + "/Info.plist"));
+    ASSERT_TRUE(QFile::copy(original + "/Resources/app_repository.plist", copy + "/Resources/app_repository.plist"));
+    ASSERT_TRUE(QFile::copy(SKERRYLINK_PATH, copy + "/MacOS/skerrylink"));
+    std::tie(code, log) = runProgram(copy + "/MacOS/skerrylink");
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(log.contains("Error load plugins")) << log.toStdString();
 }
 
 TEST_F(SkerrylinkAppTest, LimitsAreOffAtZeroAndSaturate) {
