@@ -1,64 +1,113 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the modem simulator as a Huawei data card and
-# lets the configurator find and identify it. The configurator runs in a private home, on
-# a copy of its bundle, so the user's own settings and the build stay untouched. With a
-# display it opens its real window; without one it runs offscreen, types the card's PIN
-# and prints what the simulated card was asked and what the configurator showed.
+# The suite's whole road on a simulated Huawei data card: skerrylink starts, brings the card up,
+# connects through the daemon, the PPP controller and the fake pppd, and disconnects; the session
+# lands in the user's sessions database. Everything runs in private places: a temporary system
+# root and home, a network namespace of its own (so the link touches no real interface), a mount
+# namespace whose console is a file, and a session bus of its own. Needs root (asks sudo).
+# With a display you go the road by hand in the real windows; without one the demo starts Xvfb,
+# goes it alone and prints what happened.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
 
-home=$(mktemp -d)
-sim_pid=
-program_pid=
+if [[ $(id -u) -ne 0 ]]; then exec sudo --preserve-env=DISPLAY,XAUTHORITY,BUILD_DIR "$0" "$@"; fi
+if [[ -z ${SKL_DEMO_INSIDE:-} ]]; then
+    "$root/scripts/install-deps.sh"
+    "$root/scripts/build.sh"
+    SKL_DEMO_INSIDE=1 exec unshare --net --mount --propagation private dbus-run-session -- "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pids=()
 cleanup() {
     local pid
-    for pid in $program_pid $sim_pid; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-    rm -rf "$home"
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$home/data" "$home/config" "$home/root"
-cp -a "$build/bundles/SKLConfigurator.app" "$home/"
+ip link set lo up
+touch "$work/console"
+mount --bind "$work/console" /dev/console
+export SKL_ROOT=$work/root HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
+export XDG_STATE_HOME=$work/home/state SKL_STARTUP_ITEM=/nonexistent SKL_DELAY_SCALE=1 SKL_ALLOW_PTY_MODEM=1
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
+mkdir -p "$SKL_ROOT/run/lock" "$SKL_ROOT/var/vtnetmgr" "$SKL_ROOT/dev" "$SKL_ROOT/etc/skerrylink/modem-scripts" "$HOME"
+mkfifo "$work/inject"
 
 # The simulator prints its line first.
-"$build/TestSupport/ModemSim/skl-modemsim" --personality huawei --log "$home/modem.log" >"$home/modem.out" &
-sim_pid=$!
-for _ in $(seq 50); do
-    [[ -s $home/modem.out ]] && break
-    sleep 0.1
-done
-line=$(head -n 1 "$home/modem.out")
+"$build/TestSupport/ModemSim/skl-modemsim" --personality huawei --log "$work/modem.log" >"$work/modem.out" &
+pids+=($!)
+for _ in $(seq 50); do [[ -s $work/modem.out ]] && break; sleep 0.1; done
+line=$(head -n 1 "$work/modem.out")
 [[ -n $line ]] || { echo "demo: the modem simulator did not start" >&2; exit 1; }
-echo "Simulated Huawei card on $line"
+ln -s "$line" "$SKL_ROOT/dev/cu.HUAWEIMobile-Modem"
+echo "Simulated Huawei card (PIN 1234) on $line"
+SKL_PPPD="$build/TestSupport/FakePppd/skl-fakepppd" SKL_FAKE_PPPD_INJECT="$work/inject" \
+    "$build/Platform/SystemConfiguration/pppconfd/skl-pppconfd" >"$work/pppconfd.log" 2>&1 &
+pids+=($!)
+sleep 1
+"$build/VTNetManagement/vtnetmgrd/vtnetmgrd" -f -M -S -d >"$work/daemon.log" 2>&1 &
+pids+=($!)
+sleep 1
 
-export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config SKL_ROOT=$home/root
-export SKL_EXTRA_SERIAL_PORTS="$line=HUAWEIMobile-Modem"
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
-program=$home/SKLConfigurator.app/Contents/MacOS/SKLConfigurator
-if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
+program=$build/bundles/skerrylink.app/Contents/MacOS/skerrylink
+database=$SKL_ROOT/var/vtnetmgr/$(id -un)_$(id -u).vtnetdb
+call() {
+    gdbus call --session --dest veltrane.VTSKLProfileModulName_veltrane --object-path /VTSKLManager --method "$@"
+}
+print_sessions() {
+    echo "Stored sessions ($database):"
+    sqlite3 -header "$database" \
+        "select SESSIONID, datetime(STARTTIME + 978307200, 'unixepoch') as START, sum(TOTALBYTESIN) as BYTESIN,
+                sum(TOTALBYTESOUT) as BYTESOUT, DEVICENAME from SESSIONTABLE group by SESSIONID" 2>/dev/null ||
+        echo "  none"
+}
+
+if [[ -n ${DISPLAY:-} ]]; then
+    echo "skerrylink opens; with no profile it starts the configurator: pick the card's settings and connect"
+    echo "there, then Connect and Disconnect in skerrylink and quit it."
     "$program" || true
-else
-    # Nobody at the screen: every question is answered at once and written to a log, and
-    # the PIN window gets the simulated card's PIN typed in. The offscreen screen has the
-    # size of a usual desktop's. Once the signal is measured the configurator waits for its
-    # user: the demo ends it there.
-    printf '{"screens": [{"name": "demo", "x": 0, "y": 0, "width": 1280, "height": 1024}]}\n' >"$home/screen.json"
-    QT_QPA_PLATFORM=offscreen:configfile=$home/screen.json SKL_MODAL_LOG=$home/questions.log SKL_MODAL_INPUT=1234 \
-        "$program" &
-    program_pid=$!
-    for _ in $(seq 1200); do
-        grep -q '^[0-9: .-]*AT+CSQ$' "$home/modem.log" 2>/dev/null && break
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    sleep 1
-    kill "$program_pid" 2>/dev/null || true
-    wait "$program_pid" 2>/dev/null || true
-    program_pid=
-    echo "Commands the card received:"
-    sed 's/^/  /' "$home/modem.log" 2>/dev/null || true
-    echo "What the configurator showed:"
-    sed 's/^/  /' "$home/questions.log" 2>/dev/null || true
+    print_sessions
+    exit 0
 fi
+
+# Nobody at the screen: an X server of our own, the profile handed over as the configurator's
+# profile sender does, the button's action through the control interface.
+Xvfb :77 -screen 0 1024x768x24 >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=:77 QT_QPA_PLATFORM=xcb
+sleep 1
+dbus-monitor --session "interface='veltrane.DistributedNotificationCenter'" >"$work/notifications.log" 2>&1 &
+pids+=($!)
+"$program" >"$work/skerrylink.log" 2>&1 &
+app=$!
+pids+=($app)
+for _ in $(seq 100); do call veltrane.VTSKLExternalCommProtocol.sklIsReadyForInvocation 2>/dev/null | grep -q true && break; sleep 0.2; done
+sleep 2
+echo "Without a profile skerrylink started: $(pgrep -P "$app" -a | cut -d' ' -f2-)"
+echo "A profile is sent: $(call veltrane.VTSKL_TslmComunicationProtokol.addProfileName 'demo' 'vodafone.de' \
+    'HUAWEIMobile-Modem' 'GPRS/UMTS' '' '' '' '*99#' 384000 64000 'E220' 'AT' \
+    'AT+CGDCONT=1,"IP","web.vodafone.de"' 5000 '1' 26202 false 'vodafone.de' 26202 '1234' false \
+    '262021234567891' '353456789012348')"
+kill "$(pgrep -P "$app" -x SKLConfigurator)" 2>/dev/null || true
+sleep 15
+import -window root "$work/ready.png" 2>/dev/null || true
+echo "Connect: $(call veltrane.VTSKLExternalCommProtocol.invokeProcess)"
+sleep 15
+echo "Busy while connected: $(call veltrane.VTSKLExternalCommProtocol.sklIsBusy)"
+echo "in 500000" >"$work/inject"
+sleep 5
+import -window root "$work/connected.png" 2>/dev/null || true
+echo "Disconnect: $(call veltrane.VTSKLExternalCommProtocol.invokeProcess)"
+sleep 8
+import -window root "$work/disconnected.png" 2>/dev/null || true
+echo "Notifications:"
+grep -A2 "member=Notification" "$work/notifications.log" | grep string | sed 's/^ */  /' || true
+echo "skerrylink's log:"
+sed 's/^/  /' "$work/skerrylink.log"
+echo "Commands the card received:"
+sed 's/^/  /' "$work/modem.log"
+print_sessions
+mkdir -p /tmp/skerrylink-demo
+cp "$work"/*.png /tmp/skerrylink-demo/ 2>/dev/null && echo "Screenshots: /tmp/skerrylink-demo/" || true
