@@ -12,6 +12,7 @@ packages=(
   mobile-broadband-provider-info hwdata iso-codes
   fonts-dejavu-core python3 acl clang-format
   openssl python3-cryptography zip unzip
+  desktop-file-utils
 )
 
 missing=()

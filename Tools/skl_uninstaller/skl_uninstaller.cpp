@@ -3,13 +3,13 @@
 // as root, also when root starts it, and logs what that copy prints, as one text. The privileged copy (root,
 // "--privileged") runs the installed uninstall script with the options it knows. Exit: 0 after a privileged run was
 // started, -2 when it could not be started, -1 on an error; the privileged copy ends with the script's status.
+#include "NSLog.h"
 #include "StandardFolders.h"
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <syslog.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,12 +28,7 @@ const char* const kKnownOptions[] = {"--dry-run"};
 std::string installedCopy() { return fnd::systemPath("/usr/lib/skerrylink/skl_uninstaller"); }
 std::string uninstallScript() { return fnd::systemPath("/usr/lib/skerrylink/uninstall.sh"); }
 
-// Standard error stands for the system log where none runs.
-void logText(const std::string& text) {
-    openlog("skl_uninstaller", LOG_PID | LOG_PERROR, LOG_USER);
-    syslog(LOG_NOTICE, "%s", text.c_str());
-    closelog();
-}
+void logText(const std::string& text) { fnd::NSLog("%s", text.c_str()); }
 
 int failed(const std::string& description) {
     logText(description);

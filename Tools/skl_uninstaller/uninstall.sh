@@ -24,6 +24,7 @@ suite_paths="
 /usr/bin/skl_device_observer
 /usr/bin/skl_profile_sender
 /usr/bin/skl_menuextra_tool
+/usr/bin/skl_menuextra_server
 /usr/bin/skl_uninstaller
 /usr/sbin/vtnetmgrd
 /usr/sbin/vtnetmgrd_launchd

@@ -1,33 +1,19 @@
 // The crash notifier program on a private session bus with the notification daemon of
 // python3-dbusmock and a support-info agent that the bus starts on demand.
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDeadlineTimer>
+#include "PrivateSessionBus.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <functional>
 #include <memory>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
-    for (QDeadlineTimer deadline(milliseconds); !done();) {
-        if (deadline.hasExpired()) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 const char* const kNotifications = "org.freedesktop.Notifications";
 const char* const kNotificationsPath = "/org/freedesktop/Notifications";
@@ -56,85 +42,50 @@ class CrashDump : public ::testing::Test {
                   "/services</servicedir>"
                   "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
-        bus_.start("dbus-daemon", {"--config-file=" + dir_.path() + "/bus.conf", "--nofork", "--print-address"});
-        ASSERT_TRUE(bus_.waitForReadyRead(10000));
-        address_ = QString::fromUtf8(bus_.readLine()).trimmed();
-        environment_ = QProcessEnvironment::systemEnvironment();
-        environment_.insert("DBUS_SESSION_BUS_ADDRESS", address_);
-        connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, "crashdump-test"));
-        ASSERT_TRUE(connection_->isConnected());
+        bus_ = std::make_unique<PrivateSessionBus>();
+        ASSERT_TRUE(bus_->start(dir_.path() + "/bus.conf"));
     }
 
     void TearDown() override {
-        for (QProcess* process : {&notifier_, &server_, &bus_}) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-        connection_.reset();
-        QDBusConnection::disconnectFromBus("crashdump-test");
+        notifier_.kill();
+        notifier_.waitForFinished(5000);
+        bus_.reset();
     }
 
     void write(const QString& name, const QByteArray& text) {
-        QFile file(dir_.path() + "/" + name);
         if (name.contains('/')) QDir(dir_.path()).mkpath(name.section('/', 0, -2));
+        QFile file(dir_.path() + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
 
-    void startServer() {
-        server_.setProcessEnvironment(environment_);
-        server_.start("/usr/bin/python3", {"-m", "dbusmock", "--template", "notification_daemon"});
-        ASSERT_TRUE(waitFor([&] { return connection_->interface()->isServiceRegistered(kNotifications).value(); }))
-            << server_.readAllStandardError().toStdString();
-    }
+    void startServer() { ASSERT_TRUE(bus_->startMock({"--template", "notification_daemon"}, kNotifications)); }
 
-    void startNotifier(const QStringList& arguments) {
-        notifier_.setProcessEnvironment(environment_);
+    void startNotifier(const QStringList& arguments, const QProcessEnvironment& environment) {
+        notifier_.setProcessEnvironment(environment);
         notifier_.start(VTCRASHDUMP, arguments);
         ASSERT_TRUE(notifier_.waitForStarted(5000));
     }
 
-    QDBusMessage mockCall(const QString& service, const QString& path, const QString& method,
-                          const QVariantList& args) {
-        QDBusMessage call = QDBusMessage::createMethodCall(service, path, "org.freedesktop.DBus.Mock", method);
-        call.setArguments(args);
-        return connection_->call(call, QDBus::Block, 5000);
-    }
-
-    // The calls of a mock's method (its GetMethodCalls answer, a(tav)); -1 on failure.
-    int callsOf(const QString& service, const QString& path, const QString& method, QVariantList* last = nullptr) {
-        const QDBusMessage reply = mockCall(service, path, "GetMethodCalls", {method});
-        if (reply.type() != QDBusMessage::ReplyMessage) return -1;
-        const QDBusArgument calls = reply.arguments().value(0).value<QDBusArgument>();
-        int count = 0;
-        calls.beginArray();
-        while (!calls.atEnd()) {
-            quint64 time = 0;
-            QVariantList arguments;
-            calls.beginStructure();
-            calls >> time >> arguments;
-            calls.endStructure();
-            if (last) *last = arguments;
-            ++count;
-        }
-        calls.endArray();
-        return count;
+    int notifyCalls() {
+        return int(bus_->callsOf(kNotifications, kNotificationsPath, "Notify").value_or(QList<QVariantList>{}).size());
     }
 
     void expectTheNotification() {
-        QVariantList notify;
-        ASSERT_TRUE(waitFor([&] { return callsOf(kNotifications, kNotificationsPath, "Notify", &notify) >= 1; }))
-            << notifier_.readAllStandardOutput().toStdString();
-        EXPECT_EQ(callsOf(kNotifications, kNotificationsPath, "Notify"), 1);
-        ASSERT_EQ(notify.size(), 8);
-        EXPECT_EQ(notify[3].toString(), "skerrylink fatal error");
-        EXPECT_EQ(notify[5].toStringList(), (QStringList{"default", "Close", "alternate", "Support Info"}));
-        EXPECT_EQ(notify[7].toInt(), 60000);
+        ASSERT_TRUE(waitUntil([&] { return notifyCalls() >= 1; })) << notifier_.readAllStandardOutput().toStdString();
+        const QList<QVariantList> notify =
+            bus_->callsOf(kNotifications, kNotificationsPath, "Notify").value_or(QList<QVariantList>{});
+        ASSERT_EQ(notify.size(), 1);
+        ASSERT_EQ(notify[0].size(), 8);
+        EXPECT_EQ(notify[0][3].toString(), "skerrylink fatal error");
+        EXPECT_EQ(notify[0][5].toStringList(), (QStringList{"default", "Close", "alternate", "Support Info"}));
+        EXPECT_EQ(notify[0][7].toInt(), 60000);
     }
 
     void answer(const QString& signal, const QString& signature, const QVariantList& args) {
-        const QDBusMessage reply = mockCall(kNotifications, kNotificationsPath, "EmitSignal",
-                                            {QString(kNotifications), signal, signature, QVariant::fromValue(args)});
+        const QDBusMessage reply =
+            bus_->mockCall(kNotifications, kNotificationsPath, "EmitSignal",
+                           {QString(kNotifications), signal, signature, QVariant::fromValue(args)});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
@@ -144,10 +95,8 @@ class CrashDump : public ::testing::Test {
     }
 
     QTemporaryDir dir_;
-    QProcess bus_, server_, notifier_;
-    QString address_;
-    QProcessEnvironment environment_;
-    std::unique_ptr<QDBusConnection> connection_;
+    std::unique_ptr<PrivateSessionBus> bus_;
+    QProcess notifier_;
 };
 
 TEST_F(CrashDump, EveryAnswerEndsItWithZeroAndSupportInfoStartsTheAgentFirst) {
@@ -168,13 +117,13 @@ TEST_F(CrashDump, EveryAnswerEndsItWithZeroAndSupportInfoStartsTheAgentFirst) {
         TearDown();
         ASSERT_NO_FATAL_FAILURE(SetUp());
         ASSERT_NO_FATAL_FAILURE(startServer());
-        ASSERT_NO_FATAL_FAILURE(startNotifier({"4711"}));
+        ASSERT_NO_FATAL_FAILURE(startNotifier({"4711"}, bus_->environment()));
         ASSERT_NO_FATAL_FAILURE(expectTheNotification());
         answer(c.signal, c.signature, c.arguments);
         EXPECT_EQ(exitCode(), 0);
-        const bool started = connection_->interface()->isServiceRegistered(kAgent).value();
-        EXPECT_EQ(started, c.agentStarted);
-        if (c.agentStarted) EXPECT_EQ(callsOf(kAgent, kAgentPath, "Activate"), 1);
+        EXPECT_EQ(bus_->isOwned(kAgent), c.agentStarted);
+        if (c.agentStarted)
+            EXPECT_EQ(bus_->callsOf(kAgent, kAgentPath, "Activate").value_or(QList<QVariantList>{}).size(), 1);
     }
 }
 
@@ -182,14 +131,14 @@ TEST_F(CrashDump, WithoutANotificationServerItEndsWithOneAtOnce) {
     if (::geteuid() == 0) GTEST_SKIP() << "as root the notifier first becomes the crashed process's user";
     QElapsedTimer timer;
     timer.start();
-    ASSERT_NO_FATAL_FAILURE(startNotifier({"4711"}));
+    ASSERT_NO_FATAL_FAILURE(startNotifier({"4711"}, bus_->environment()));
     EXPECT_EQ(exitCode(), 1);
     EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_TRUE(notifier_.readAllStandardOutput().contains("[ERROR] -> Error show the fatal error notification\n"));
 }
 
 TEST_F(CrashDump, WithoutAnArgumentItLogsTheUsageErrorAndEndsWith255) {
-    ASSERT_NO_FATAL_FAILURE(startNotifier({}));
+    ASSERT_NO_FATAL_FAILURE(startNotifier({}, bus_->environment()));
     EXPECT_EQ(exitCode(), 255);
     EXPECT_EQ(notifier_.readAllStandardOutput(), "[ERROR] -> utility usage error\n");
 }
@@ -199,26 +148,24 @@ TEST_F(CrashDump, AsRootItRunsAsTheUserOfTheCrashedProcess) {
     ASSERT_NO_FATAL_FAILURE(startServer());
     // The crashed process: a process of nobody's, with the session bus in its environment.
     QProcess crashed;
-    crashed.setProcessEnvironment(environment_);
+    crashed.setProcessEnvironment(bus_->environment());
     crashed.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "sleep", "60"});
     ASSERT_TRUE(crashed.waitForStarted(5000));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         QFile status(QStringLiteral("/proc/%1/status").arg(crashed.processId()));
         return status.open(QIODevice::ReadOnly) && status.readAll().contains("Uid:\t65534\t");
     }));
+    QProcessEnvironment rootsOwn = QProcessEnvironment::systemEnvironment();
+    rootsOwn.remove("DBUS_SESSION_BUS_ADDRESS");
 
     for (const QString& bad : {QStringLiteral("12x"), QStringLiteral("-1"), QStringLiteral("999999999")}) {
         SCOPED_TRACE(bad.toStdString());
-        ASSERT_NO_FATAL_FAILURE(startNotifier({bad}));
+        ASSERT_NO_FATAL_FAILURE(startNotifier({bad}, rootsOwn));
         EXPECT_EQ(exitCode(), 1);
-        EXPECT_EQ(callsOf(kNotifications, kNotificationsPath, "Notify"), 0);
+        EXPECT_EQ(notifyCalls(), 0);
     }
 
-    QProcessEnvironment rootsOwn = QProcessEnvironment::systemEnvironment();
-    rootsOwn.remove("DBUS_SESSION_BUS_ADDRESS");
-    notifier_.setProcessEnvironment(rootsOwn);
-    notifier_.start(VTCRASHDUMP, {QString::number(crashed.processId())});
-    ASSERT_TRUE(notifier_.waitForStarted(5000));
+    ASSERT_NO_FATAL_FAILURE(startNotifier({QString::number(crashed.processId())}, rootsOwn));
     ASSERT_NO_FATAL_FAILURE(expectTheNotification());
     QFile status(QStringLiteral("/proc/%1/status").arg(notifier_.processId()));
     ASSERT_TRUE(status.open(QIODevice::ReadOnly));
