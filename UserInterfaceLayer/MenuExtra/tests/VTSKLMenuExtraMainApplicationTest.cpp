@@ -1,0 +1,81 @@
+// The menu-bar item beside a running main application: Connect is handed to its control object,
+// its busy answer disables the menu's commands, and only its own notifications are followed.
+#include "ConnectorFixture.h"
+#include "DistributedNotificationCenter.h"
+#include "FakeMainApplication.h"
+
+#include <QDBusMessage>
+
+namespace {
+
+class MainApplicationTest : public ConnectorFixture {
+  protected:
+    void SetUp() override {
+        ConnectorFixture::SetUp();
+        ASSERT_TRUE(mainApplication.registerOn(QDBusConnection::sessionBus()));
+    }
+    void TearDown() override {
+        QDBusConnection::sessionBus().unregisterService(kVTSKLControlServiceName);
+        QDBusConnection::sessionBus().unregisterObject(kVTSKLControlObjectPath);
+        ConnectorFixture::TearDown();
+    }
+    static QDBusMessage startedNotification() {
+        QDBusMessage signal =
+            QDBusMessage::createSignal(fnd::DistributedNotificationCenter::kPath,
+                                       fnd::DistributedNotificationCenter::kInterface, QStringLiteral("Notification"));
+        signal << QStringLiteral("VTSKLConnectionStartedNotification") << QStringLiteral("skerrylink_app");
+        return signal;
+    }
+    FakeMainApplication mainApplication;
+};
+
+TEST_F(MainApplicationTest, ConnectIsHandedToTheRunningMainApplication) {
+    answerAsDaemon();
+    connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
+    connector->process();
+    ASSERT_TRUE(until([&] { return mainApplication.invokes == 1; }, 5000));
+    EXPECT_EQ(recorder.messages, QStringList({"open"})) << "no connect sequence of its own";
+    EXPECT_FALSE(connector->isBusy());
+
+    mainApplication.ready = false;
+    connector->process();
+    // The readiness answer came back NO before process returned: nothing was sent after it.
+    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(kVTSKLControlServiceName, kVTSKLControlObjectPath,
+                                                                      kVTSKLExternalCommProtocol, "sklIsBusy"));
+    EXPECT_EQ(mainApplication.invokes, 1);
+    EXPECT_EQ(recorder.messages, QStringList({"open", "open"}));
+}
+
+TEST_F(MainApplicationTest, ABusyMainApplicationDisablesConnectAndConfigure) {
+    startModem();
+    makeProfile();
+    makeExtra();
+    QAction* process = opened(VTSKLMenuExtraController::kProcessTag);
+    ASSERT_TRUE(until([&] { return process->isEnabled(); }, 5000)) << "not busy: Connect is offered";
+    EXPECT_TRUE(opened(VTSKLMenuExtraController::kConfigureTag)->isEnabled());
+
+    mainApplication.busy = true;
+    process = opened(VTSKLMenuExtraController::kProcessTag);
+    ASSERT_TRUE(until([&] { return extra->mainApplicationBusy(); }, 5000));
+    EXPECT_FALSE(process->isEnabled());
+    EXPECT_FALSE(extra->controller()->itemWithTag(VTSKLMenuExtraController::kConfigureTag)->isEnabled());
+    EXPECT_EQ(process->text(), QStringLiteral("Connect..."));
+}
+
+TEST_F(MainApplicationTest, OnlyTheMainApplicationsOwnNotificationsAreFollowed) {
+    connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
+    QDBusConnection intruder = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("intruder"));
+    ASSERT_TRUE(intruder.isConnected());
+    ASSERT_TRUE(intruder.send(startedNotification()));
+    // The intruder's signal is on the bus before the genuine one.
+    intruder.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                 "org.freedesktop.DBus.Peer", "Ping"));
+    ASSERT_TRUE(QDBusConnection::sessionBus().send(startedNotification()));
+    ASSERT_TRUE(until([&] { return recorder.messages.contains("start 2"); }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(recorder.messages,
+              QStringList({"start 2", "status Connecting...", "window Initialization is finished", "progress 0.60"}));
+    QDBusConnection::disconnectFromBus(QStringLiteral("intruder"));
+}
+
+}  // namespace
