@@ -7,8 +7,10 @@
 
 QString sentProfileName(const VTSKLSentProfile& v, bool singleKonfigEdition) {
     if (singleKonfigEdition) return "SINGLE_KONFIG_NAME";
+    // The name is a key of the store's "/"-separated paths: no part may nest it.
+    const auto part = [](QString text) { return text.replace('/', '_'); };
     return QString("_%1_%2_%3")
-        .arg(v.deviceName, v.imsiNumber.isEmpty() ? v.modemName : v.imsiNumber, QString(v.protocol).replace('/', '_'));
+        .arg(part(v.deviceName), part(v.imsiNumber.isEmpty() ? v.modemName : v.imsiNumber), part(v.protocol));
 }
 
 QString storeSentProfile(const VTSKLSentProfile& v, bool singleKonfigEdition) {

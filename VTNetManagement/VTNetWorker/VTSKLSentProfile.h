@@ -30,7 +30,7 @@ struct VTSKLSentProfile {
 };
 
 // The name the profile is stored under: "SINGLE_KONFIG_NAME" in a single-configuration edition,
-// else "_<device>_<IMSI, or the modem name without one>_<protocol with "/" as "_">".
+// else "_<device>_<IMSI, or the modem name without one>_<protocol>", each "/" in them as "_".
 QString sentProfileName(const VTSKLSentProfile& values, bool singleKonfigEdition);
 // Stores the values under that name, makes the profile the default and answers the name.
 QString storeSentProfile(const VTSKLSentProfile& values, bool singleKonfigEdition);

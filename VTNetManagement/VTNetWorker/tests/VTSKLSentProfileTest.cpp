@@ -89,9 +89,10 @@ TEST_F(SentProfileTest, NamesFollowTheEditionAndTheDevicesSecondPort) {
     VTSKLProfile* p = VTSKLProfilesManager::getInstance()->open();
     EXPECT_EQ(p->getMonitorDeviceName(), QString("Modem2"));
     p->close();
-    // A device name with a slash cannot name a profile.
+    // A slash in any part of the name would nest the store's key path.
     v.deviceName = "usb/1";
-    EXPECT_THROW(storeSentProfile(v, false), const char*);
+    v.modemName = "E/220";
+    EXPECT_EQ(sentProfileName(v, false), "_usb_1_E_220_GPRS_UMTS");
     v.deviceName = "Modem1";
     v.pinNumber = "12a4";
     EXPECT_THROW(storeSentProfile(v, false), int);

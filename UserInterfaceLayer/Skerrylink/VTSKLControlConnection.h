@@ -1,0 +1,26 @@
+#pragma once
+// The application manager's control interface on the session bus: the menu-bar extra's protocol
+// and the profile sender's, on one object, answered for callers of this user only.
+#include <QDBusVirtualObject>
+
+class VTSKLManager;
+
+class VTSKLControlConnection : public QDBusVirtualObject {
+    Q_OBJECT
+  public:
+    explicit VTSKLControlConnection(VTSKLManager* manager) : manager(manager) {}
+    ~VTSKLControlConnection() override;
+
+    // Takes the well-known name and the object path; false when another program has the name.
+    bool registerOnSessionBus();
+
+    QString introspect(const QString& path) const override;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+  private:
+    bool handleExternal(const QDBusMessage& message, const QDBusConnection& connection);
+    bool handleTslm(const QDBusMessage& message, const QDBusConnection& connection);
+
+    VTSKLManager* manager;
+    bool registered = false;
+};

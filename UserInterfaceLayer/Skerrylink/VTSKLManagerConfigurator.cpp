@@ -1,0 +1,155 @@
+// The configurator run of the application manager: a profile is made by the configurator, which
+// the manager starts from its own bundle and watches, holding the device access lock meanwhile;
+// the choice among the profiles of the connected devices; the home-network comparison.
+#include "Localized.h"
+#include "NSException.h"
+#include "VTConnection.h"
+#include "VTConnectionManager.h"
+#include "VTDeviceGen.h"
+#include "VTSKLAppRepository.h"
+#include "VTSKLController.h"
+#include "VTSKLManager.h"
+#include "VTSKLProfile.h"
+#include "VTSKLProfilesManager.h"
+#include "VTSKLSelectProfileWinCtrl.h"
+#include "VTSKLSheetsManager.h"
+#include "VTSKLUserRepository.h"
+#include "VTSKLWindow.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+void VTSKLManager::removeAllProfiles() {
+    sendToPlugins(&VTSKLPlugInProtocol::stop, true);
+    if (connectionMgr && connection()) connectionMgr->removeConnection(connection());
+    VTSKLProfilesManager::getInstance()->removeAll();
+}
+
+int VTSKLManager::connectionManagerAskForProvide(int request, void**) {
+    if (request != 1) return 2;
+    try {
+        sklChangeProfile();
+    } catch (const fnd::NSException& e) {
+        VTSKLSheetsManager::getInstance().sheetLaunchSKLConfError(QString::fromStdString(e.reason()));
+        return 0;
+    }
+    // A configurator that could not start leaves the application idle with its sheet shown.
+    if (!configurator) return 4;
+    state = ProfileChange;
+    return VTSKLProfilesManager::getInstance()->isProfileExists() ? 1 : 4;
+}
+
+void VTSKLManager::sklChangeProfile() {
+    try {
+        statusWillChange(VTSKLProfileChange, nullptr);
+        if (ctrl) ctrl->setEnabledConfig(false);
+        startProgress();
+        setStatus("Changing profile...");
+        runSKLConfigurator();
+    } catch (const fnd::NSException& e) {
+        stopProgress();
+        qWarning("SKLConfigurator: %s: %s", e.name().c_str(), e.what());
+    }
+}
+
+QString VTSKLManager::getSKLConfiguratorBundle() const {
+    const QString name = VTAppRepository().getConfiguratorAppName().value_or(QString());
+    if (name.isEmpty() || name.contains('/') || name.contains("..")) return {};
+    return QCoreApplication::applicationDirPath() + "/" + name;
+}
+
+QString VTSKLManager::getSKLConfiguratorExecutablePath() const {
+    const QString bundle = getSKLConfiguratorBundle();
+    if (bundle.isEmpty()) return {};
+    return bundle + "/Contents/MacOS/" + QFileInfo(bundle).completeBaseName();
+}
+
+void VTSKLManager::runSKLConfigurator() {
+    const QString executable = getSKLConfiguratorExecutablePath();
+    const std::optional<QString> hint = showFirstConnectedDevice();
+    VTConnection* c = connection();
+    // The lock keeps the menu-bar extra and the kit off the device while the configurator uses it;
+    // the configurator itself opens the port, which nothing of ours holds open.
+    const bool locked = c && c->acquireGsmLock(0.01, true);
+    if (c && !locked) qWarning("The device is locked by another program");
+    qInfo().noquote() << "SKLConfigurator hint:" << hint.value_or(QString());
+    auto* process = new QProcess(this);
+    process->setProgram(executable);
+    if (hint) process->setArguments({*hint});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, this, [this, process](int exitCode) {
+        process->deleteLater();
+        sklConfiguratorDidTerminate(exitCode);
+    });
+    process->start();
+    if (executable.isEmpty() || !process->waitForStarted(5000)) {
+        qWarning("SKLConfigurator can't be launched.");
+        delete process;
+        if (locked) c->unlockGsmLock();
+        state = Idle;
+        stopProgress();
+        VTSKLSheetsManager::getInstance().sheetLaunchSKLConfError(
+            SKLText::localized("SKLConfigurator can't be launched."));
+        return;
+    }
+    configurator = process;
+}
+
+void VTSKLManager::sklConfiguratorDidTerminate(int exitCode) {
+    qInfo("SKLConfigurator ended with %d", exitCode);
+    configurator = nullptr;
+    if (VTConnection* c = connection(); c && c->isAcquiredGsmLock()) c->unlockGsmLock();
+    if (VTSKLProfilesManager::getInstance()->isProfileExists()) {
+        qInfo("A profile exists now");
+        statusDidChange(VTSKLProfileChange, nullptr);
+        sendToPlugins(&VTSKLPlugInProtocol::update, false);
+    } else {
+        statusWillChange(VTSKLTerminate, nullptr);
+    }
+}
+
+void VTSKLManager::_profileUpdate() {
+    if (VTConnection* c = connection()) c->terminateOperation(groundInitOperationID);
+    connectionManagerAskForProvide(1, nullptr);
+}
+
+void VTSKLManager::showSelectProfileModalWindow() {
+    if (!ctrl) return;
+    VTSKLWindow* window = ctrl->getMainWindow();
+    if (!ctrl->isMainWindowMain()) {
+        ctrl->showMainWindow();
+        return;
+    }
+    VTSKLSelectProfileWinCtrl selection(window);
+    selection.setProfiles(connectableProfileNames);
+    selection.updateDialog();
+    selection.setWindowModality(Qt::WindowModal);
+    selection.exec();
+}
+
+bool VTSKLManager::compareCurrentHomeNetworkAndConfiguredHomeNetwork(QString* current, QString* configured) {
+    int64_t currentId = 0;
+    std::unique_ptr<VTSKLUserRepository> repository = VTSKLUserRepository::sharedUserRepository();
+    if (repository->beginSession()) {
+        const std::optional<fnd::PlistValue> id =
+            repository->valueForPath("/Application Info/GSM Network Info/HomeOperatorID");
+        currentId = id && id->isNumber() ? id->intValue() : 0;
+        if (current) {
+            const std::optional<fnd::PlistValue> name =
+                repository->valueForPath("/Application Info/GSM Network Info/HomeOperatorShortName");
+            *current = name && name->isString() ? QString::fromStdString(name->stringValue()) : QString();
+        }
+        repository->endSession();
+    }
+    VTSKLProfile* profile = VTSKLProfilesManager::getInstance()->open();
+    const int64_t configuredId = int64_t(profile->getHomeOperatorID());
+    const unsigned deviceId = profile->getDeviceId();
+    if (configured) *configured = profile->getHomeProviderName().value_or(QString());
+    profile->close();
+    if ((deviceId == 5000 || deviceId == 5021) && currentId == 0 && configuredId == 0) return true;
+    if (configuredId == 1) return true;
+    if (currentId == 0) return false;
+    return configuredId != 0 && configuredId == currentId;
+}

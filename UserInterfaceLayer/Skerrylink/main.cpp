@@ -1,0 +1,34 @@
+// The main application: its manager (the control interface on the session bus), the main window
+// and Foundation's run loop on Qt's event loop.
+#include "RunLoopOnQt.h"
+#include "StandardFolders.h"
+#include "VTSKLController.h"
+#include "VTSKLManager.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName("skerrylink");
+    fnd::RunLoopOnQt runLoop;
+    // The bundle's resources are found by its identifier.
+    fnd::Bundle::registerBundle(
+        fnd::environmentSetting("SKL_ID", "veltrane.skerrylink"),
+        QDir(QCoreApplication::applicationDirPath() + "/../Resources").absolutePath().toStdString() + "/");
+    VTSKLManager* manager = VTSKLManager::getInstance();
+    if (!manager) return 1;
+    VTSKLController controller(manager);
+    controller.awakeFromNib();
+    controller.applicationDidFinishLaunching();
+    if (!manager->isInitialized()) {
+        delete manager;
+        return 1;
+    }
+    const int code = QApplication::exec();
+    delete manager;
+    return code;
+}

@@ -1,0 +1,435 @@
+// The application manager with its real main window (offscreen), its control interface on the
+// test's private session bus, a real daemon in a temporary system root, the real plug-ins and a
+// real profile store in a temporary home. The test program lies in a bundle of its own, so the
+// manager finds its repository, plug-ins and configurator as the application does.
+#include "DaemonFixture.h"
+#include "DistributedNotificationCenter.h"
+#include "GuiTestApp.h"
+#include "NSException.h"
+#include "RunLoopOnQt.h"
+#include "ScriptedWindowResponder.h"
+#include "StandardFolders.h"
+#include "VTConnectionManager.h"
+#include "VTPreferencesStorage.h"
+#include "VTSKLControlInterface.h"
+#include "VTSKLController.h"
+#include "VTSKLHooksFactory.h"
+#include "VTSKLManager.h"
+#include "VTSKLProfile.h"
+#include "VTSKLProfilesManager.h"
+#include "VTSKLSheetsManager.h"
+#include "VTSKLWindow.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QString macosFolder() { return QCoreApplication::applicationDirPath(); }
+
+// Where the test bundle's links to the configurator and the support agent point.
+const QString kStandIns = QStringLiteral("/tmp/skerrylink-app-test");
+
+void writeScript(const QString& path, const QByteArray& body) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                        QFile::ReadOther | QFile::ExeOther);
+}
+
+class SkerrylinkAppTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        appkittest::guiApp();
+        ASSERT_TRUE(home.isValid());
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+            ::setenv(name, (home.path() + "/" + name).toUtf8().constData(), 1);
+        // The window opens when a test asks: its activation would start the update cycle.
+        QDir().mkpath(home.path() + "/XDG_CONFIG_HOME");
+        fnd::PlistValue prefs = fnd::PlistValue::dictionary();
+        prefs.set("ShowMainWinWhenAppStarts", false);
+        QFile plist(home.path() + "/XDG_CONFIG_HOME/veltrane.skerrylink.plist");
+        ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
+        plist.write(QByteArray::fromStdString(prefs.toXml()));
+        plist.close();
+        QDir(daemon.root()).mkpath("run/lock");
+        ::setenv("SKL_STARTUP_ITEM", "/nonexistent", 1);
+        daemon.start({"-f", "-M", "-d"});
+        ASSERT_TRUE(daemon.waitForSocket()) << daemon.output().toStdString();
+        fnd::Bundle::registerBundle("veltrane.skerrylink", (macosFolder() + "/../Resources/").toStdString());
+        manager = new VTSKLManager;
+        ASSERT_TRUE(manager->registerControlInterface());
+        controller = std::make_unique<VTSKLController>(manager);
+        controller->quitApplication = [this] { ++quits; };
+        controller->awakeFromNib();
+        client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "client");
+    }
+    void TearDown() override {
+        QDBusConnection::disconnectFromBus("client");
+        QDir(kStandIns).removeRecursively();
+        // Messages queued for the plug-ins (0.1 s apart) arrive; then open sheets end without an action.
+        VTSKLSheetsManager::getInstance().setMainObserver(nullptr);
+        QDeadlineTimer drain(1000);
+        while (!drain.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "vt_custom_alert_win" && window->isVisible())
+                if (auto* button = window->findChild<QPushButton*>("defaultButton")) button->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete manager;
+        controller.reset();
+        VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
+        // The plug-ins' windows stay with the plug-ins, which live until the program ends.
+    }
+
+    void launch() {
+        controller->applicationDidFinishLaunching();
+        ASSERT_TRUE(manager->isInitialized());
+    }
+
+    QDBusMessage call(const char* interface, const char* method, const QVariantList& arguments = {}) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(kVTSKLControlServiceName, kVTSKLControlObjectPath, interface, method);
+        message.setArguments(arguments);
+        return client.call(message, QDBus::BlockWithGui, 10000);
+    }
+    bool busy() {
+        const QDBusMessage reply = call(kVTSKLExternalCommProtocol, "sklIsBusy");
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        return reply.arguments().value(0).toBool();
+    }
+    // The 23 values of a sent profile.
+    static QVariantList profileValues(const QString& imsi, const QString& dialNumber, const QString& device,
+                                      const QString& pin = "1234") {
+        return {"ignored",
+                "Veltel",
+                device,
+                "GPRS/UMTS",
+                "web",
+                "secret",
+                "10.0.0.1,10.0.0.2",
+                dialNumber,
+                uint(384000),
+                uint(64000),
+                "E220",
+                "AT+CFUN=1",
+                "AT+CGDCONT=1,\"IP\",\"web\"",
+                uint(5000),
+                "1",
+                uint(26201),
+                false,
+                "Veltel",
+                uint(26201),
+                pin,
+                false,
+                imsi,
+                "351234567890123"};
+    }
+    QString statusLine() {
+        controller->fireStatusUpdate();
+        return controller->statusTextField()->text();
+    }
+
+    QTemporaryDir home;
+    DaemonFixture daemon;
+    fnd::RunLoopOnQt runLoop;
+    appkit::ScriptedWindowResponder responder;
+    VTSKLManager* manager = nullptr;
+    std::unique_ptr<VTSKLController> controller;
+    QDBusConnection client{QString()};
+    int quits = 0;
+};
+
+TEST_F(SkerrylinkAppTest, TheControlInterfaceAnswersByStateAndASecondCopyCannotTakeItsName) {
+    EXPECT_FALSE(call(kVTSKLExternalCommProtocol, "sklIsReadyForInvocation").arguments().value(0).toBool());
+    launch();
+    EXPECT_TRUE(call(kVTSKLExternalCommProtocol, "sklIsReadyForInvocation").arguments().value(0).toBool());
+    // clang-format off
+    const std::pair<int, bool> busyByState[] = {{1, true}, {2, false}, {3, true}, {4, true}, {5, true},
+                                                {6, false}, {8, true}};
+    // clang-format on
+    for (const auto& [state, expected] : busyByState) {
+        manager->goToState(state);
+        EXPECT_EQ(busy(), expected) << "state " << state;
+    }
+    const QDBusMessage refused = call(kVTSKLTslmComunicationProtokol, "registerClient", {"client", "sender"});
+    EXPECT_EQ(refused.errorName(), kVTSKLNSExceptionError);
+    EXPECT_EQ(refused.errorMessage(), "registerClient not implemented and not used");
+    EXPECT_EQ(call(kVTSKLTslmComunicationProtokol, "unregisterClientWithName", {"sender"}).errorMessage(),
+              "unregisterClientWithName not implemented and not used");
+
+    VTSKLManager second;
+    EXPECT_FALSE(second.registerControlInterface());
+    EXPECT_EQ(VTSKLManager::getInstance(), nullptr) << "the name stays with the first copy";
+}
+
+TEST_F(SkerrylinkAppTest, InvokeProcessDuringTheGroundInitialisationRunsOnceTheDeviceIsReady) {
+    launch();
+    manager->goToState(VTSKLManager::GroundInit);
+    call(kVTSKLExternalCommProtocol, "invokeProcess");
+    call(kVTSKLExternalCommProtocol, "invokeProcess");
+    EXPECT_EQ(manager->postUpdateSelector(), "process");
+    manager->goToState(VTSKLManager::ConnectInit);
+    call(kVTSKLExternalCommProtocol, "invokeProcess");
+    EXPECT_EQ(manager->currentState(), VTSKLManager::ConnectInit) << "ignored while the connect initialisation runs";
+    // invokeConfiguration returns at once and queues the dialog in every state but idle and profile change.
+    manager->goToState(VTSKLManager::Connected);
+    QDBusMessage oneWay = QDBusMessage::createMethodCall(kVTSKLControlServiceName, kVTSKLControlObjectPath,
+                                                         kVTSKLExternalCommProtocol, "invokeConfiguration");
+    oneWay.setAutoStartService(false);
+    ASSERT_TRUE(client.send(oneWay));
+    EXPECT_TRUE(waitFor([&] { return manager->postUpdateSelector() == "configDialog"; }));
+}
+
+TEST_F(SkerrylinkAppTest, ASentProfileBecomesTheDefaultAndAResendReplacesIt) {
+    launch();
+    const QString device = "HUAWEIMobile-Modem";
+    QDBusMessage reply = call(kVTSKLTslmComunicationProtokol, "addProfileName",
+                              profileValues("262011234567890", "*99#", device, "0123"));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(reply.arguments().value(0).toBool());
+    VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
+    const QString name = "_HUAWEIMobile-Modem_262011234567890_GPRS_UMTS";
+    EXPECT_EQ(store->copyDefaultProfileName(), name);
+    reply =
+        call(kVTSKLTslmComunicationProtokol, "addProfileName", profileValues("262011234567890", "*99***1#", device));
+    EXPECT_TRUE(reply.arguments().value(0).toBool());
+    EXPECT_EQ(store->findAndCopyAll(nullptr).value_or(QStringList()), QStringList{name});
+    VTSKLProfile* p = store->open();
+    EXPECT_EQ(p->getDialNumber(), QString("*99***1#"));
+    EXPECT_EQ(p->getPinNumber(), QString("1234"));
+    EXPECT_EQ(p->getDNSAddrs(), QStringList({"10.0.0.1", "10.0.0.2"}));
+    p->close();
+
+    // Without an IMSI the modem name stands in; a slash there must not nest the store's path.
+    QVariantList values = profileValues("", "*99#", device);
+    values[10] = "E/220";
+    EXPECT_TRUE(call(kVTSKLTslmComunicationProtokol, "addProfileName", values).arguments().value(0).toBool());
+    EXPECT_EQ(store->copyDefaultProfileName(), "_HUAWEIMobile-Modem_E_220_GPRS_UMTS");
+
+    // Refused values: NO, the repository error sheet, nothing stored.
+    const int before = int(store->findAndCopyAll(nullptr).value_or(QStringList()).size());
+    struct Refusal {
+        int index;
+        QVariant value;
+    };
+    for (const Refusal& bad :
+         {Refusal{2, "../etc"}, Refusal{11, "AT+CFUN=1\rATD123"}, Refusal{19, "12a4"}, Refusal{6, "10.0.0.1,evil"}}) {
+        values = profileValues("262019999999999", "*99#", device);
+        values[bad.index] = bad.value;
+        const int sheetsBefore = int(responder.sheets().size());
+        EXPECT_FALSE(call(kVTSKLTslmComunicationProtokol, "addProfileName", values).arguments().value(0).toBool())
+            << bad.value.toString().toStdString();
+        EXPECT_EQ(responder.sheets().size(), sheetsBefore + 1);
+        EXPECT_EQ(store->findAndCopyAll(nullptr).value_or(QStringList()).size(), before);
+    }
+    EXPECT_TRUE(
+        call(kVTSKLTslmComunicationProtokol, "sendLastErrorCode", {uint(7), "No modem"}).arguments().value(0).toBool());
+}
+
+TEST_F(SkerrylinkAppTest, GroundInitialisationEventsSetTheStatusLineTheStateAndTheSheets) {
+    launch();
+    manager->goToState(VTSKLManager::GroundInit);
+    struct Step {
+        int event;
+        const char* status;
+    };
+    for (const Step& step :
+         {Step{1, "Initializing device..."}, Step{14, "Accessing SIM Card..."}, Step{2, "Antenna is on"},
+          Step{3, "Searching network..."}, Step{4, "In roaming"}, Step{5, "At home"}}) {
+        manager->gsmInitDeviceStatusChanged(step.event, nullptr);
+        EXPECT_EQ(statusLine(), step.status);
+        EXPECT_EQ(manager->currentState(), VTSKLManager::GroundInit);
+    }
+    // A connect asked for meanwhile is queued once, for the end of the next network-information step.
+    manager->process();
+    EXPECT_TRUE(manager->isAutoConnect());
+    manager->gsmInitDeviceStatusChanged(7, nullptr);
+    EXPECT_EQ(statusLine(), "Ready");
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Idle);
+    EXPECT_EQ(manager->postUpdateSelector(), "process");
+    EXPECT_FALSE(manager->isAutoConnect());
+
+    // A quit request silences the error sheets until the next operation starts.
+    const int sheets = int(responder.sheets().size());
+    manager->gsmInitDeviceStatusChanged(20, nullptr);
+    EXPECT_EQ(quits, 1) << "without a connection the application quits at once";
+    manager->gsmInitDeviceStatusChanged(6, nullptr);
+    manager->gsmInitDeviceStatusChanged(18, nullptr);
+    EXPECT_EQ(responder.sheets().size(), sheets);
+    EXPECT_EQ(statusLine(), "SIM not found");
+    int operation = 0;
+    manager->gsmInitDeviceStatusChanged(16, &operation);
+    manager->gsmInitDeviceStatusChanged(12, nullptr);
+    EXPECT_EQ(responder.sheets().size(), sheets + 1);
+    EXPECT_EQ(statusLine(), "Undefined error");
+}
+
+TEST_F(SkerrylinkAppTest, ProcessActsByState) {
+    launch();
+    manager->goToState(VTSKLManager::ProfileChange);
+    manager->process();
+    manager->goToState(VTSKLManager::Disconnecting);
+    manager->process();
+    EXPECT_FALSE(manager->isAutoConnect());
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Disconnecting);
+    manager->goToState(VTSKLManager::ConnectInit);
+    controller->setEnabledContainer(true);
+    manager->process();
+    EXPECT_TRUE(manager->isAutoConnect());
+    EXPECT_FALSE(controller->getConnectButton()->isEnabled());
+}
+
+TEST_F(SkerrylinkAppTest, ConnectedAndDisconnectedStatusesTurnTheWindowAndAnswerAPendingQuitOnce) {
+    launch();
+    manager->statusChangedWith(1, 2);
+    EXPECT_EQ(statusLine(), "Connecting Link(Dialing)...");
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Connecting);
+    manager->statusChangedWith(1, 8);
+    EXPECT_EQ(statusLine(), "Connecting Link(Dialing)...") << "PPP status 8 shows no text";
+    manager->statusChangedWith(2, 0);
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Connected);
+    EXPECT_EQ(statusLine(), "Connected");
+    EXPECT_EQ(controller->getConnectButton()->text(), "Disconnect");
+    EXPECT_FALSE(controller->rotateIcon()->isHidden());
+
+    // Quitting while connected with the warning on asks first; Yes disconnects and quits once.
+    VTSKLPreferencesStorage::getInstance().setValue(fnd::PlistValue(true), "WarnWhenClosingMainWin");
+    controller->showMainWindow();
+    controller->applicationShouldTerminate();
+    ASSERT_FALSE(responder.sheets().isEmpty());
+    EXPECT_EQ(quits, 0);
+    manager->_finishTermination();
+    EXPECT_EQ(quits, 1);
+    manager->statusChangedWith(0, 0);
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Idle);
+    EXPECT_EQ(statusLine(), "Disconnected");
+    EXPECT_EQ(controller->getConnectButton()->text(), "Connect");
+    EXPECT_EQ(quits, 1) << "the disconnected status does not answer the quit again";
+}
+
+TEST_F(SkerrylinkAppTest, QuittingWhileConnectedAndAnsweringNoQuitsAndLeavesTheLinkAlone) {
+    launch();
+    manager->statusChangedWith(2, 0);
+    VTSKLPreferencesStorage::getInstance().setValue(fnd::PlistValue(true), "WarnWhenClosingMainWin");
+    controller->showMainWindow();
+    controller->applicationShouldTerminate();
+    manager->_continueTermination();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Connected);
+    // With the warning off nothing is asked.
+    VTSKLPreferencesStorage::getInstance().setValue(fnd::PlistValue(false), "WarnWhenClosingMainWin");
+    EXPECT_EQ(manager->terminateReply(), VTSKLManager::TerminateNow);
+    // The period plug-in's refresh ends with the link, not with stop.
+    manager->statusChangedWith(0, 0);
+}
+
+TEST_F(SkerrylinkAppTest, LimitsAreOffAtZeroAndSaturate) {
+    // clang-format off
+    struct Case { bool on; int64_t value; int amount; bool shift; uint32_t expected; };
+    const Case cases[] = {
+        {false, 10, 60, false, 0}, {true, 10, 60, false, 600}, {true, -5, 60, false, 0},
+        {true, 100, 20, true, 104857600u}, {true, 4096, 20, true, 4294967295u}, {true, 5000, 20, true, 4294967295u},
+        {true, 80000000, 60, false, 4294967295u},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(VTSKLManager::limitFromPreference(c.on, c.value, c.amount, c.shift), c.expected) << c.value;
+}
+
+TEST_F(SkerrylinkAppTest, HooksComeFromRegisteredClassesOnly) {
+    VTSKLHooksFactory& factory = VTSKLHooksFactory::getInstance();
+    fnd::PlistValue hooks = fnd::PlistValue::dictionary();
+    fnd::PlistValue known = fnd::PlistValue::dictionary();
+    known.set("ClassName", "VTSKLAnswerYesHook");
+    known.set("Description", "answers yes");
+    hooks.set("Yes", known);
+    fnd::PlistValue unknown = fnd::PlistValue::dictionary();
+    unknown.set("ClassName", "NotLoaded");
+    hooks.set("Missing", unknown);
+    factory.setHooks(hooks);
+    struct AnswerYes : VTSKLAbstractHook {
+        using VTSKLAbstractHook::VTSKLAbstractHook;
+        std::optional<fnd::PlistValue> exec(const fnd::PlistValue*) override { return fnd::PlistValue(true); }
+    };
+    VTSKLAbstractHook::registerHookClass("VTSKLAnswerYesHook",
+                                         [](const fnd::PlistValue* p) { return std::make_unique<AnswerYes>(p); });
+    EXPECT_TRUE(factory.hookByName(QString("Yes"))->exec(nullptr)->boolValue());
+    EXPECT_FALSE(factory.hookByName(std::nullopt)->exec(nullptr).has_value());
+    try {
+        factory.hookByName(QString("Missing"));
+        ADD_FAILURE();
+    } catch (const fnd::NSException& e) {
+        EXPECT_STREQ(e.what(), "Error create hook with class 'NotLoaded'. No class by that name is currently loaded.");
+    }
+    EXPECT_THROW(factory.hookByName(QString("Absent")), fnd::NSException);
+    factory.setHooks(std::nullopt);
+}
+
+TEST_F(SkerrylinkAppTest, ReturnConnectsAndControlSStartsTheAgentThenAsksItToSave) {
+    launch();
+    const QString agent = kStandIns + "/VTSKLSupportInfoAgent.app/Contents/MacOS/VTSKLSupportInfoAgent";
+    const QString started = home.path() + "/agent-started";
+    writeScript(agent, "touch '" + started.toUtf8() + "'\nsleep 30\n");
+    int saves = 0;
+    fnd::DistributedNotificationCenter::defaultCenter().addObserver("SKLSupportInfoSaveNotification", "",
+                                                                    [&](const QString&, const QString&) { ++saves; });
+    VTSKLWindow* window = controller->getMainWindow();
+    QKeyEvent controlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, "s");
+    EXPECT_TRUE(window->performKeyEquivalent(&controlS));
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(started); }));
+    EXPECT_TRUE(waitFor([&] { return saves == 1; }));
+    // The agent ends with us: asked first.
+    EXPECT_EQ(manager->terminateSilent(), VTSKLManager::TerminateNow);
+
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    EXPECT_FALSE(window->performKeyEquivalent(&other));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(window->performKeyEquivalent(&enter));
+    EXPECT_TRUE(manager->isAutoConnect()) << "before the device came up the connect waits for it";
+}
+
+TEST_F(SkerrylinkAppTest, AConfiguratorThatCannotStartFreesTheLockAndOneThatEndsWithoutAProfileQuits) {
+    launch();
+    const QString bundle = kStandIns + "/SKLConfigurator.app";
+    QDir(kStandIns).removeRecursively();
+    manager->sklChangeProfile();
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Idle);
+    ASSERT_FALSE(responder.sheets().isEmpty());
+    EXPECT_EQ(quits, 0);
+
+    const QString hintFile = home.path() + "/hint";
+    writeScript(bundle + "/Contents/MacOS/SKLConfigurator", "echo \"started $#\" > '" + hintFile.toUtf8() + "'\n");
+    manager->sklChangeProfile();
+    EXPECT_EQ(manager->currentState(), VTSKLManager::ProfileChange);
+    EXPECT_TRUE(waitFor([&] { return quits == 1; }, 10000)) << "no profile was made: the application quits";
+    QFile hint(hintFile);
+    ASSERT_TRUE(hint.open(QIODevice::ReadOnly));
+    EXPECT_EQ(hint.readAll().trimmed(), "started 0") << "no supported device: no hint";
+}
+
+}  // namespace
