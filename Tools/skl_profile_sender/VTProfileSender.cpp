@@ -20,10 +20,8 @@ bool VTProfileSender::send(const QString& method, const QVariantList& arguments)
         return false;
     }
     fnd::NSLog("Connected with server\n");
-    // The method's name is its own on the control object; no interface is named, so the main
-    // application's protocol for the profile sender takes the call.
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kVTSKLControlServiceName, kVTSKLControlObjectPath, QString(), method);
+    QDBusMessage call = QDBusMessage::createMethodCall(kVTSKLControlServiceName, kVTSKLControlObjectPath,
+                                                       kVTSKLTslmComunicationProtokol, method);
     call.setArguments(arguments);
     const QDBusMessage reply = bus.call(call, QDBus::Block, 60000);
     if (reply.type() != QDBusMessage::ReplyMessage) {

@@ -1,6 +1,8 @@
 // The profile sender against a stand-in for the main application's control object (python3-dbusmock)
-// on a private session bus: the values it hands over, its exit codes and what it logs.
+// on a private session bus: the values it hands over, its exit codes and what it logs. The
+// signature of addProfileName is the one the main application takes.
 #include "PrivateSessionBus.h"
+#include "VTSKLControlInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +10,9 @@
 
 namespace {
 
-const char* const kName = "veltrane.VTSKLProfileModulName_veltrane";
-const char* const kPath = "/VTSKLManager";
-const char* const kInterface = "veltrane.VTSKL_TslmComunicationProtokol";
+const char* const kName = kVTSKLControlServiceName;
+const char* const kPath = kVTSKLControlObjectPath;
+const char* const kInterface = kVTSKLTslmComunicationProtokol;
 
 // The configurator's 23 fields, framed by its blanks.
 const QStringList kFields = {" SKL<hex>4D7920<hexEnd>Profile",
@@ -69,7 +71,7 @@ class ProfileSender : public ::testing::Test {
     void startApplication(const char* answer = "True") {
         ASSERT_TRUE(bus_.startMock({kName, kPath, kInterface}, kName));
         for (const auto& [method, signature] :
-             {std::pair{"addProfileName", "ssssssssuusssusubsusbss"}, std::pair{"sendLastErrorCode", "us"}}) {
+             {std::pair{"addProfileName", kVTSKLAddProfileNameSignature}, std::pair{"sendLastErrorCode", "us"}}) {
             const QDBusMessage added = mock("AddMethod", {QString(kInterface), QString(method), QString(signature),
                                                           QStringLiteral("b"), QStringLiteral("ret = ") + answer});
             ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
