@@ -1,6 +1,9 @@
 // The menu-extra tool with our menu-bar server on a private session bus, in a temporary system
 // root (its suite.conf names the bundle) and home (the autostart entry).
 #include "PrivateSessionBus.h"
+#include "TestStatusNotifierWatcher.h"
+
+#include <QCoreApplication>
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
@@ -104,6 +107,29 @@ TEST_F(MenuExtraTool, CommandLinesAndBundlesItCannotUse) {
         EXPECT_TRUE(log_.contains(c.logged)) << log_.toStdString();
     }
     EXPECT_FALSE(autostartEntry());
+}
+
+// On an X server with a tray host, the item that the server shows for the extra registers there.
+TEST_F(MenuExtraTool, OnAnXServerTheExtraShowsInTheTrayUntilItIsRemoved) {
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb") GTEST_SKIP() << "needs an X server";
+    int argc = 1;
+    char name[] = "skl_menuextra_tool_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    TestStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.start(bus_.address()));
+    EXPECT_EQ(tool({"add"}), 0) << log_.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return watcher.items().size() == 1; })) << "the item registers with the tray";
+    const QString item = watcher.items().front().section('/', 0, 0);
+    const auto shown = [&] {
+        QDBusMessage get =
+            QDBusMessage::createMethodCall(item, "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get");
+        get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("Status");
+        return bus_.connection().call(get, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+    };
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(tool({"remove"}), 0) << log_.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !shown(); })) << "the item is gone from the tray";
 }
 
 }  // namespace
