@@ -115,6 +115,7 @@ void VTCrashReporter::stop() {
     thread_.join();
     running_ = false;
     stopping_ = false;
+    logEx(LOG_INFO, kLogDebug, "*VTCrashReporter: Stopped");
 }
 
 void VTCrashReporter::runWithCommPort() {

@@ -2,12 +2,14 @@
 // support-info agent it can open.
 #include "VTCrashReporter.h"
 
+#include "StandardFolders.h"
 #include "VTNetSessionMgrEnv.h"
 #include "VTUserNotification.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QProcess>
 #include <QVariantMap>
 
 #include <syslog.h>
@@ -17,14 +19,19 @@ using vtnetmgr::logEx;
 
 namespace {
 
-// The support-info agent is a desktop application that the session bus starts on demand.
+// The support-info agent is a desktop application that the session bus starts on demand; where
+// the bus cannot, its installed program (SKL_SUPPORT_AGENT) is started.
 void openSupportInfoAgent() {
     QDBusMessage activate = QDBusMessage::createMethodCall(
         "veltrane.VTSKLSupportInfoAgent", "/veltrane/VTSKLSupportInfoAgent", "org.freedesktop.Application", "Activate");
     activate << QVariantMap();
     const QDBusMessage reply = QDBusConnection::sessionBus().call(activate, QDBus::Block, 10000);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        logEx(LOG_ERR, kLogError, "Error open the support info agent: %s", reply.errorMessage().toUtf8().constData());
+    if (reply.type() != QDBusMessage::ErrorMessage) return;
+    logEx(LOG_ERR, kLogError, "Error open the support info agent: %s", reply.errorMessage().toUtf8().constData());
+    const QString program =
+        QString::fromStdString(fnd::environmentSetting("SKL_SUPPORT_AGENT", "/usr/bin/VTSKLSupportInfoAgent"));
+    if (!QProcess::startDetached(program, {}))
+        logEx(LOG_ERR, kLogError, "Error start the support info agent %s", program.toUtf8().constData());
 }
 
 void userNotificationCallBack(VTUserNotification::Response response) {

@@ -1,0 +1,97 @@
+#!/bin/sh
+# Removes the installed suite: stops and disables the daemon's unit, then removes the suite's
+# installed paths, each by its fixed name. A link is removed as a link and never followed; the
+# suite's folder is removed without entering a link. The users' own data stays; where it lies is
+# printed. SKL_ROOT, when set, is the system root. --dry-run lists every path that would go
+# (folders with a closing "/") and changes nothing.
+set -u
+root=${SKL_ROOT:-}
+root=${root%/}
+dry_run=false
+for option in "$@"; do
+    case $option in
+    --dry-run) dry_run=true ;;
+    *) echo "uninstall.sh: unknown option $option" >&2; exit 2 ;;
+    esac
+done
+
+# The suite's folder, then the links to its programs and the system's entries for it.
+suite_folder=/usr/lib/skerrylink
+suite_paths="
+/usr/bin/skerrylink
+/usr/bin/SKLConfigurator
+/usr/bin/VTSKLSupportInfoAgent
+/usr/bin/skl_device_observer
+/usr/bin/skl_profile_sender
+/usr/bin/skl_menuextra_tool
+/usr/bin/skl_menuextra_server
+/usr/bin/skl_uninstaller
+/usr/sbin/vtnetmgrd
+/usr/sbin/vtnetmgrd_launchd
+/usr/sbin/vtcrashdump
+/usr/sbin/skl-pppconfd
+/usr/lib/systemd/system/vtnetmgrd.service
+/usr/lib/tmpfiles.d/skerrylink.conf
+/usr/share/polkit-1/actions/veltrane.skerrylink.configproxytool.policy
+/usr/share/polkit-1/actions/veltrane.skerrylink.uninstaller.policy
+/usr/share/dbus-1/services/veltrane.VTSKLSupportInfoAgent.service
+/etc/xdg/autostart/skl_device_observer.desktop
+"
+
+status=0
+
+remove() {
+    if $dry_run; then
+        echo "$1"
+    elif ! rm -f -- "$root$1"; then
+        status=1
+    fi
+}
+
+remove_folder() {
+    if $dry_run; then
+        echo "$1/"
+    elif ! rmdir -- "$root$1"; then
+        status=1
+    fi
+}
+
+if [ -z "$root" ]; then
+    if $dry_run; then
+        echo "systemctl stop vtnetmgrd.service"
+        echo "systemctl disable vtnetmgrd.service"
+    elif command -v systemctl >/dev/null 2>&1; then
+        systemctl stop vtnetmgrd.service 2>/dev/null
+        systemctl disable vtnetmgrd.service 2>/dev/null
+    fi
+elif ! $dry_run && command -v systemctl >/dev/null 2>&1; then
+    systemctl --root="$root" disable vtnetmgrd.service >/dev/null 2>&1
+fi
+
+for path in $suite_paths; do
+    if [ -L "$root$path" ] || [ -e "$root$path" ]; then
+        if [ -d "$root$path" ] && [ ! -L "$root$path" ]; then
+            echo "uninstall.sh: $path is a folder, left in place" >&2
+            status=1
+        else
+            remove "$path"
+        fi
+    fi
+done
+
+if [ -L "$root$suite_folder" ]; then
+    remove "$suite_folder"
+elif [ -d "$root$suite_folder" ]; then
+    # Depth first, without entering links: files and links first, then each emptied folder.
+    find -P "$root$suite_folder" -depth ! -type d -print | while IFS= read -r found; do
+        remove "${found#"$root"}"
+    done
+    find -P "$root$suite_folder" -depth -type d -print | while IFS= read -r found; do
+        remove_folder "${found#"$root"}"
+    done
+    if ! $dry_run && [ -e "$root$suite_folder" ]; then status=1; fi
+fi
+
+echo "Left in place: each user's profiles and settings in ~/.local/share/skerrylink and ~/.config,"
+echo "crash logs in ~/.local/state/skerrylink, and the session statistics in /var/vtnetmgr."
+exit $status

@@ -1,0 +1,97 @@
+# The installed layout that scripts/install.sh makes with "cmake --install" into /usr:
+#   lib/skerrylink/<Bundle>.app, .framework, ATTranslators/…  the bundles as the build lays them out
+#   lib/skerrylink/<program>                                  the helper programs and the uninstall script
+#   lib/skerrylink/lib                                        the suite's shared libraries
+#   bin, sbin                                                 links to the programs
+#   the daemon's systemd unit, the tmpfiles.d entry, the polkit actions, the D-Bus service of the
+#   support-info agent and the device observer's autostart entry.
+# Test programs, test plug-ins, generators and benchmarks are not installed.
+set(SKL_INSTALL_DIR lib/skerrylink)
+set(SKL_NOT_INSTALLED "[Tt]est|_stand_in|-gen$|Bench|Fuzz|skl-fakepppd|skl-modemsim")
+
+function(skl_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS folders)
+    skl_targets_below(${folder} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Every program and plug-in built into a bundle goes to the same place in the installed bundle;
+# the shared libraries go to lib/skerrylink/lib, where the installed programs look for them.
+skl_targets_below(${PROJECT_SOURCE_DIR} skl_targets)
+foreach(target IN LISTS skl_targets)
+  if(target MATCHES "${SKL_NOT_INSTALLED}")
+    continue()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    install(TARGETS ${target} LIBRARY DESTINATION ${SKL_INSTALL_DIR}/lib)
+    continue()
+  elseif(type STREQUAL "EXECUTABLE")
+    get_target_property(output ${target} RUNTIME_OUTPUT_DIRECTORY)
+  elseif(type STREQUAL "MODULE_LIBRARY")
+    get_target_property(output ${target} LIBRARY_OUTPUT_DIRECTORY)
+  else()
+    continue()
+  endif()
+  if(output AND output MATCHES "^${SKL_BUNDLE_DIR}/")
+    file(RELATIVE_PATH place ${SKL_BUNDLE_DIR} ${output})
+    install(TARGETS ${target} RUNTIME DESTINATION ${SKL_INSTALL_DIR}/${place} LIBRARY DESTINATION ${SKL_INSTALL_DIR}/${place})
+  endif()
+endforeach()
+# What the bundles hold besides their code: property lists, resources, databases.
+install(DIRECTORY ${SKL_BUNDLE_DIR}/ DESTINATION ${SKL_INSTALL_DIR}
+  USE_SOURCE_PERMISSIONS
+  PATTERN MacOS EXCLUDE)
+
+# The helper programs, beside the bundles; the links to the programs a user or the system starts.
+set(skl_links ${PROJECT_BINARY_DIR}/install-links)
+file(REMOVE_RECURSE ${skl_links})
+file(MAKE_DIRECTORY ${skl_links}/bin ${skl_links}/sbin)
+function(skl_install_link folder name place)
+  file(CREATE_LINK ../${SKL_INSTALL_DIR}/${place} ${skl_links}/${folder}/${name} SYMBOLIC)
+  install(FILES ${skl_links}/${folder}/${name} DESTINATION ${folder})
+endfunction()
+foreach(program vtnetmgrd vtnetmgrd_launchd vtcrashdump skl-pppconfd skl-ppp-ip-up skl-ppp-ip-down
+                skl_profile_sender skl_menuextra_tool skl_menuextra_server skl_uninstaller)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${SKL_INSTALL_DIR})
+  endif()
+endforeach()
+foreach(program vtnetmgrd vtnetmgrd_launchd vtcrashdump skl-pppconfd)
+  if(TARGET ${program})
+    skl_install_link(sbin ${program} ${program})
+  endif()
+endforeach()
+foreach(program skl_profile_sender skl_menuextra_tool skl_menuextra_server skl_uninstaller)
+  if(TARGET ${program})
+    skl_install_link(bin ${program} ${program})
+  endif()
+endforeach()
+foreach(program skerrylink SKLConfigurator VTSKLSupportInfoAgent skl_device_observer)
+  if(TARGET ${program})
+    get_target_property(output ${program} RUNTIME_OUTPUT_DIRECTORY)
+    file(RELATIVE_PATH place ${SKL_BUNDLE_DIR} ${output})
+    skl_install_link(bin ${program} ${place}/${program})
+  endif()
+endforeach()
+if(TARGET skl_uninstaller)
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/Tools/skl_uninstaller/uninstall.sh DESTINATION ${SKL_INSTALL_DIR})
+endif()
+
+# The system's entries.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/vtnetmgrd.service DESTINATION lib/systemd/system)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/skerrylink.conf DESTINATION lib/tmpfiles.d)
+file(GLOB skl_policies ${PROJECT_SOURCE_DIR}/resources/polkit/*.policy)
+install(FILES ${skl_policies} DESTINATION share/polkit-1/actions)
+if(TARGET VTSKLSupportInfoAgent)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/dbus/veltrane.VTSKLSupportInfoAgent.service
+    DESTINATION share/dbus-1/services)
+endif()
+if(TARGET skl_device_observer)
+  install(FILES ${PROJECT_SOURCE_DIR}/CoreLayer/VTDeviceObserver/skl_device_observer/skl_device_observer.desktop
+    DESTINATION /etc/xdg/autostart)
+endif()
