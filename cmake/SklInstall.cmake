@@ -87,9 +87,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/vtnetmgrd.service DESTINAT
 install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/skerrylink.conf DESTINATION lib/tmpfiles.d)
 file(GLOB skl_policies ${PROJECT_SOURCE_DIR}/resources/polkit/*.policy)
 install(FILES ${skl_policies} DESTINATION share/polkit-1/actions)
+if(TARGET skerrylink)
+  install(FILES ${PROJECT_SOURCE_DIR}/UserInterfaceLayer/Skerrylink/bundle/skerrylink.desktop
+    DESTINATION share/applications)
+endif()
 if(TARGET VTSKLSupportInfoAgent)
-  install(FILES ${PROJECT_SOURCE_DIR}/resources/dbus/veltrane.VTSKLSupportInfoAgent.service
-    DESTINATION share/dbus-1/services)
+  # The agent's entries: the application, its D-Bus activation and the report's file type.
+  set(skl_agent_share ${PROJECT_SOURCE_DIR}/UserInterfaceLayer/SupportInfoAgent/share)
+  install(FILES ${skl_agent_share}/veltrane.VTSKLSupportInfoAgent.desktop DESTINATION share/applications)
+  install(FILES ${skl_agent_share}/veltrane.VTSKLSupportInfoAgent.service DESTINATION share/dbus-1/services)
+  install(FILES ${skl_agent_share}/veltrane.VTSKLSupportInfoAgent.xml DESTINATION share/mime/packages)
 endif()
 if(TARGET skl_device_observer)
   install(FILES ${PROJECT_SOURCE_DIR}/CoreLayer/VTDeviceObserver/skl_device_observer/skl_device_observer.desktop

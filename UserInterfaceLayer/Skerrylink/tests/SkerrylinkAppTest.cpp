@@ -54,7 +54,7 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
 QString macosFolder() { return QCoreApplication::applicationDirPath(); }
 
 // Where the test bundle's links to the configurator and the support agent point.
-const QString kStandIns = QStringLiteral("/tmp/skerrylink-app-test");
+const QString kStandIns = QStringLiteral(SKL_STAND_INS);
 
 void writeScript(const QString& path, const QByteArray& body) {
     QDir().mkpath(QFileInfo(path).absolutePath());
