@@ -40,7 +40,8 @@ void VTSKLController::awakeFromNib() {
     statusQueue->setAction([](void* self) { static_cast<VTSKLController*>(self)->fireStatusUpdate(); });
 
     sklMainWindow = new VTSKLWindow(manager, this);
-    sklMainWindow->setFixedSize(560, 330);
+    // Wide enough for a surface of three plug-in views side by side (220 points each).
+    sklMainWindow->setFixedSize(680, 330);
     auto* content = new QWidget(sklMainWindow);
     content->setObjectName("contentView");
     sklMainWindow->setCentralWidget(content);
@@ -50,14 +51,14 @@ void VTSKLController::awakeFromNib() {
         widget->setGeometry(x, y, w, h);
         return widget;
     };
-    auto* toolbar = place(new QWidget, "toolbarView", 0, 0, 560, 60);
+    auto* toolbar = place(new QWidget, "toolbarView", 0, 0, 680, 60);
     logoView = place(new QLabel, "sklLogoImageView", 10, 6, 48, 48);
     titleLogoView = place(new QLabel, "sklTitleLogoImageView", 70, 10, 300, 40);
     oemLogoView = place(new QLabel, "sklOEMLogoImageView", 10, 6, 48, 48);
     oemLogoView->hide();
     toolbar->lower();
-    containerView = place(new VTSKLPluginsContainerView, "containerView", 10, 64, 540, 200);
-    rotate = place(new QLabel, "rotateIcon", 530, 244, 16, 16);
+    containerView = place(new VTSKLPluginsContainerView, "containerView", 10, 64, 660, 200);
+    rotate = place(new QLabel, "rotateIcon", 650, 244, 16, 16);
     rotate->setText(QStringLiteral("\u21bb"));
     rotate->setToolTip(SKLText::localized("Click to turn"));
     reachableLabel = place(new QPushButton, "reachableLabel", 10, 276, 24, 24);
@@ -69,11 +70,11 @@ void VTSKLController::awakeFromNib() {
     statusText->setTextFormat(Qt::PlainText);
     counterText = place(new QLabel, "counterTextField", 76, 300, 200, 20);
     counterText->setTextFormat(Qt::PlainText);
-    progress = place(new QProgressBar, "connectProgress", 384, 282, 40, 12);
+    progress = place(new QProgressBar, "connectProgress", 504, 282, 40, 12);
     progress->setRange(0, 1);
     progress->setTextVisible(false);
     progress->hide();
-    connectButton = place(new QPushButton(SKLText::localized("Connect")), "connectButton", 430, 272, 120, 32);
+    connectButton = place(new QPushButton(SKLText::localized("Connect")), "connectButton", 550, 272, 120, 32);
     QObject::connect(connectButton, &QPushButton::clicked, this, &VTSKLController::sklConnect);
     buildMenus();
     sklMainWindow->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include "VTSKLController.h"
 #include "VTSKLHooksFactory.h"
 #include "VTSKLManager.h"
+#include "VTSKLPluginsContainerView.h"
 #include "VTSKLPreferencesCtrl.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
@@ -321,6 +322,17 @@ TEST_F(SkerrylinkAppTest, ConnectedAndDisconnectedStatusesTurnTheWindowAndAnswer
     EXPECT_EQ(statusLine(), "Connected");
     EXPECT_EQ(controller->getConnectButton()->text(), "Disconnect");
     EXPECT_FALSE(controller->rotateIcon()->isHidden());
+    // The connected surface's three views stand whole in the window: none is cut at its right edge.
+    QWidget* window = controller->getMainWindow();
+    const auto views = controller->getContainerView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    int shown = 0;
+    for (QWidget* view : views) {
+        if (view->isHidden()) continue;
+        ++shown;
+        const QRect inWindow(view->mapTo(window, QPoint(0, 0)), view->size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << view->objectName().toStdString();
+    }
+    EXPECT_EQ(shown, 3);
 
     // Quitting while connected with the warning on asks first; Yes disconnects and quits once.
     VTSKLPreferencesStorage::getInstance().setValue(fnd::PlistValue(true), "WarnWhenClosingMainWin");
