@@ -7,6 +7,7 @@
 #include "VTConnProfileRecognition.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
+#include "VTDeviceManager.h"
 #include "VTDockIconManager.h"
 #include "VTLoginSession.h"
 #include "VTNetMgrStarter.h"
@@ -23,6 +24,7 @@
 #include "VTSKLSheetsManager.h"
 #include "VTSKLUserRepository.h"
 #include "VTSKLWindow.h"
+#include "VTSoftwareUpdater.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -166,6 +168,9 @@ bool VTSKLManager::initApp(VTSKLController* controller) {
         VTSKLMenuManager::getInstance().setupMainMenu();
         beginReachabilityListener();
         beginSleepListener();
+        deviceManager = std::make_unique<VTDeviceManager>();
+        softwareUpdater = &VTSoftwareUpdater::getInstance();
+        softwareUpdater->setDeviceManager(deviceManager.get());
         initialized = true;
         return true;
     } catch (const fnd::NSException& e) {
@@ -567,3 +572,5 @@ QImage VTSKLManager::deviceTypeImage(unsigned) { return {}; }
 void VTSKLManager::setGpsMode(const QString&, unsigned, int) {}
 
 int VTSKLManager::getGpsMode(const QString&, unsigned) { return 0; }
+
+bool VTSKLManager::updateFeatureActivated() { return VTSoftwareUpdater::getInstance().updateFeatureActivated(); }

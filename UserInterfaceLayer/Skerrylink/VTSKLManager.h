@@ -25,12 +25,14 @@ class SystemPower;
 }
 class VTConnection;
 class VTConnectionManager;
+class VTDeviceManager;
 class VTDockIconManager;
 class VTLoginSession;
 class VTSKLController;
 class VTSKLControlConnection;
 class VTSKLPluginLocator;
 class VTSKLPluginsContainerManager;
+class VTSoftwareUpdater;
 
 namespace serialclock {
 class Timer;
@@ -157,7 +159,7 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
 
     // The rest of what the surfaces ask.
     void runTuneMainMenuHook() override;
-    bool updateFeatureActivated() override { return false; }
+    bool updateFeatureActivated() override;
     // Asks the application to quit, as the user's Quit does.
     void terminate() override;
     bool compareCurrentHomeNetworkAndConfiguredHomeNetwork(const QString& configured, QString* current) override;
@@ -219,6 +221,8 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     static QSettings windowFrames();
 
     std::unique_ptr<VTSKLPluginLocator> locator;
+    std::unique_ptr<VTDeviceManager> deviceManager;  // the updater's source of firmware and serial
+    VTSoftwareUpdater* softwareUpdater = nullptr;    // the process's one, never deleted
     QPointer<VTSKLController> ctrl;
     int state = Idle;
     VTConnectionManager* connectionMgr = nullptr;

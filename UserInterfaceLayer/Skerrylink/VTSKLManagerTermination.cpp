@@ -14,12 +14,14 @@
 #include "VTSKLConfigDialogCtrl.h"
 #include "VTSKLController.h"
 #include "VTSKLManager.h"
+
 #include "VTSKLPreferencesCtrl.h"
 #include "VTSKLPreferencesManager.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSheetsManager.h"
 #include "VTSKLWindow.h"
+#include "VTSoftwareUpdater.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,6 +89,7 @@ void VTSKLManager::replyToApplicationShouldTerminate(bool yes) {
     terminationAnswered = true;
     if (ctrl) windowFrames().setValue("SKLMainWinFrame", ctrl->getMainWindow()->saveGeometry());
     emit terminationApproved();
+    if (softwareUpdater) softwareUpdater->applicationWillTerminate();
     if (ctrl && ctrl->quitApplication) ctrl->quitApplication();
 }
 
@@ -286,4 +289,6 @@ void VTSKLManager::showUserHelp() {
     if (QFileInfo::exists(help)) openWithDesktop(help);
 }
 
-void VTSKLManager::startManualCheckForUpdates() { qInfo("No software update engine in this build"); }
+void VTSKLManager::startManualCheckForUpdates() {
+    if (softwareUpdater) softwareUpdater->checkForUpdates();
+}
