@@ -29,6 +29,9 @@ trap cleanup EXIT
 ip link set lo up
 touch "$work/console"
 mount --bind "$work/console" /dev/console
+# Run as root, the configurator writes into its own bundle: here it writes into a copy.
+cp -a "$build/bundles/SKLConfigurator.app" "$work/SKLConfigurator.app"
+mount --bind "$work/SKLConfigurator.app" "$build/bundles/SKLConfigurator.app"
 export SKL_ROOT=$work/root HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
 export XDG_STATE_HOME=$work/home/state SKL_STARTUP_ITEM=/nonexistent SKL_DELAY_SCALE=1 SKL_ALLOW_PTY_MODEM=1
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
