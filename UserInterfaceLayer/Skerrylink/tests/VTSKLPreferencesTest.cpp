@@ -1,5 +1,6 @@
 // The preferences window over the real preferences file in a temporary home.
 #include "GuiTestApp.h"
+#include "StandardFolders.h"
 #include "TestHost.h"
 #include "VTLimitedNumStrFormatter.h"
 #include "VTPreferencesStorage.h"
@@ -245,6 +246,36 @@ TEST_F(VTSKLPreferencesTest, WithoutTheUpdateFeatureThereIsNoUpdatePaneAndNoUpda
     ctrl->okButton->click();
     EXPECT_FALSE(fileAsXml().contains("SUScheduledCheckInterval"));
     EXPECT_FALSE(fileAsXml().contains("SUEnableAutomaticChecks"));
+}
+
+// The toolbar shows the application's own pictures, read from its bundle (the general one is a TIFF).
+class VTSKLPreferencesToolbarTest : public appkittest::GuiTest {
+  protected:
+    static void SetUpTestSuite() {
+        fnd::Bundle::registerBundle("veltrane.skerrylink", SKL_APP_RESOURCES);
+        home = new QTemporaryDir;
+        setenv("XDG_CONFIG_HOME", home->path().toUtf8().constData(), 1);
+    }
+    static void TearDownTestSuite() {
+        delete home;
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    static QTemporaryDir* home;
+};
+QTemporaryDir* VTSKLPreferencesToolbarTest::home = nullptr;
+
+TEST_F(VTSKLPreferencesToolbarTest, EveryItemHasItsPicture) {
+    surfacetest::TestHost host;
+    VTSKLPreferencesManager::getInstance().setHost(&host);
+    auto* ctrl = new VTSKLPreferencesCtrl;
+    ctrl->awakeFromNib();
+    const auto items = ctrl->findChild<QToolBar*>("SKLPreferencesToolbar")->actions();
+    EXPECT_EQ(items.size(), 4);
+    for (QAction* item : items) {
+        EXPECT_FALSE(item->icon().isNull()) << item->objectName().toStdString();
+        EXPECT_EQ(item->icon().availableSizes().value(0), QSize(32, 32)) << item->objectName().toStdString();
+    }
+    delete ctrl;
 }
 
 }  // namespace
