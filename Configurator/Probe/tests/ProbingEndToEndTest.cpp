@@ -107,9 +107,13 @@ TEST_P(VanishingModemTest, EndsTheProgramAtOnceWithTheNoAnswerMessage) {
     sim->Stop();
     QElapsedTimer gone;
     gone.start();
-    ASSERT_EQ(program.finish(60000), 0) << trace();
-    // What was under way ends within its read wait; no reply time-out is waited for.
+    // What was under way ends within its read wait with the message; no reply time-out is waited
+    // for. The process follows (a sanitised build checks for leaks on its way out).
+    const QString message = QStringLiteral("message: ") + resourceText(11);
+    while (!logLines().contains(message) && gone.elapsed() < 30000) QThread::msleep(20);
     EXPECT_LT(gone.elapsed(), 5000) << trace();
+    ASSERT_EQ(program.finish(60000), 0) << trace();
+    EXPECT_LT(gone.elapsed(), 10000) << trace();
     output = program.output();
     const QStringList lines = logLines();
     ASSERT_FALSE(lines.isEmpty()) << trace();

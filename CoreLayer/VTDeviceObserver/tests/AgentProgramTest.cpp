@@ -116,13 +116,17 @@ TEST_F(AgentProgram, ChangedPreferencesLoadOrRemoveTheMenuExtraAndRecordANativeO
     observertest::writePreferences(folder.path() + "/config", {{"ShowSKLStatusInMenuBar", true}});
     ASSERT_TRUE(emitPrefsChanged());
     ASSERT_TRUE(runQtUntil([&] { return nativeItemAdded() == "<true/>"; }));
-    EXPECT_EQ(fileText(folder.path() + "/extra.log"), "removeAppleInternetConnectMenuExtra\nloadSKLMenuExtra\n");
+    // The record and the extra's own log are written apart: the log is waited for.
+    const QString loaded = "removeAppleInternetConnectMenuExtra\nloadSKLMenuExtra\n";
+    EXPECT_TRUE(runQtUntil([&] { return fileText(folder.path() + "/extra.log") == loaded; }))
+        << fileText(folder.path() + "/extra.log").toStdString();
 
     observertest::writePreferences(folder.path() + "/config", {{"ShowSKLStatusInMenuBar", false}});
     ASSERT_TRUE(emitPrefsChanged());
     ASSERT_TRUE(runQtUntil([&] { return nativeItemAdded() == "<false/>"; }));
-    EXPECT_EQ(fileText(folder.path() + "/extra.log"),
-              "removeAppleInternetConnectMenuExtra\nloadSKLMenuExtra\nremoveSKLMenuExtra\n");
+    const QString removed = loaded + "removeSKLMenuExtra\n";
+    EXPECT_TRUE(runQtUntil([&] { return fileText(folder.path() + "/extra.log") == removed; }))
+        << fileText(folder.path() + "/extra.log").toStdString();
     EXPECT_TRUE(waitForOutput("Observer:Preferences changed..."));
 }
 
