@@ -21,11 +21,15 @@ namespace {
 constexpr const char* kBundleId = "veltrane.vtnetcore";
 constexpr const char* kSessionName = "VTNetCore";
 
-// The library's own resources: SKL_VTNETCORE_RESOURCES, else the folder the build lays out.
+// The library's own resources: SKL_VTNETCORE_RESOURCES, else the framework beside the program that
+// holds this code in the installed suite or the build's bundles, else the folder the build lays out.
 void registerOwnBundle() {
     if (fnd::Bundle::withIdentifier(kBundleId)) return;
-    fnd::Bundle::registerBundle(kBundleId,
-                                fnd::environmentSetting("SKL_VTNETCORE_RESOURCES", SKL_VTNETCORE_RESOURCES_DIR));
+    fnd::Bundle::registerBundle(
+        kBundleId,
+        fnd::environmentSetting("SKL_VTNETCORE_RESOURCES",
+                                fnd::frameworkResourcesOf("VTNetCore", reinterpret_cast<void*>(&registerOwnBundle),
+                                                          SKL_VTNETCORE_RESOURCES_DIR)));
 }
 
 }  // namespace

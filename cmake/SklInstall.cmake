@@ -3,8 +3,9 @@
 #   lib/skerrylink/<program>                                  the helper programs and the uninstall script
 #   lib/skerrylink/lib                                        the suite's shared libraries
 #   bin, sbin                                                 links to the programs
-#   the daemon's systemd unit, the tmpfiles.d entry, the polkit actions, the D-Bus service of the
-#   support-info agent and the device observer's autostart entry.
+#   the systemd units of the daemon and the PPP controller, the tmpfiles.d entry, the polkit
+#   actions, the D-Bus service of the support-info agent, the device observer's autostart entry and
+#   the udev rule that links each modem port to /dev/cu.<name> by the serial ports' naming table.
 # Test programs, test plug-ins, generators and benchmarks are not installed.
 set(SKL_INSTALL_DIR lib/skerrylink)
 set(SKL_NOT_INSTALLED "[Tt]est|_stand_in|-gen$|Bench|Fuzz|skl-fakepppd|skl-modemsim")
@@ -82,9 +83,56 @@ if(TARGET skl_uninstaller)
   install(PROGRAMS ${PROJECT_SOURCE_DIR}/Tools/skl_uninstaller/uninstall.sh DESTINATION ${SKL_INSTALL_DIR})
 endif()
 
+# The udev rule, made from the naming table: per row a link /dev/cu.<name> to the tty of that USB
+# device and interface; the first matching row names the port, as in the table. Ports of PCI and
+# PC-card devices get no link: usb_id knows USB devices only.
+set(skl_port_names ${PROJECT_SOURCE_DIR}/Platform/SerialClock/SerialPortNames.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${skl_port_names})
+file(STRINGS ${skl_port_names} skl_rows REGEX "^[0-9A-Fa-f]")
+set(skl_rules "# Links each modem port to /dev/cu.<name>, named as the suite's serial-port table names it.\n"
+              "ACTION==\"remove\", GOTO=\"skerrylink_end\"\n"
+              "SUBSYSTEM!=\"tty\", GOTO=\"skerrylink_end\"\n"
+              "SUBSYSTEMS==\"usb\", IMPORT{builtin}=\"usb_id\"\n"
+              "ENV{ID_BUS}!=\"usb\", GOTO=\"skerrylink_end\"\n")
+function(skl_udev_id id digits out)
+  if(id STREQUAL "*")
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  string(TOLOWER ${id} id)
+  string(LENGTH ${id} length)
+  while(length LESS digits)
+    string(PREPEND id 0)
+    math(EXPR length "${length} + 1")
+  endwhile()
+  set(${out} ${id} PARENT_SCOPE)
+endfunction()
+foreach(row IN LISTS skl_rows)
+  if(NOT row MATCHES "^([0-9A-Fa-f]+):([0-9A-Fa-f]+|\\*):([0-9A-Fa-f]+|\\*)[ \t]+([A-Za-z0-9._-]+)[ \t]*$")
+    message(FATAL_ERROR "${skl_port_names}: a udev link cannot be made for \"${row}\"")
+  endif()
+  set(name ${CMAKE_MATCH_4})
+  skl_udev_id(${CMAKE_MATCH_1} 4 vendor)
+  skl_udev_id(${CMAKE_MATCH_2} 4 product)
+  skl_udev_id(${CMAKE_MATCH_3} 2 interface)
+  # The ids of the USB device and the number of the tty's interface, as usb_id gives them.
+  set(match "ENV{ID_VENDOR_ID}==\"${vendor}\"")
+  if(product)
+    string(APPEND match ", ENV{ID_MODEL_ID}==\"${product}\"")
+  endif()
+  if(interface)
+    string(APPEND match ", ENV{ID_USB_INTERFACE_NUM}==\"${interface}\"")
+  endif()
+  string(APPEND skl_rules "${match}, SYMLINK+=\"cu.${name}\", GOTO=\"skerrylink_end\"\n")
+endforeach()
+string(APPEND skl_rules "LABEL=\"skerrylink_end\"\n")
+file(WRITE ${PROJECT_BINARY_DIR}/udev/70-skerrylink.rules ${skl_rules})
+
 # The system's entries.
-install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/vtnetmgrd.service DESTINATION lib/systemd/system)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/vtnetmgrd.service
+  ${PROJECT_SOURCE_DIR}/resources/systemd/skl-pppconfd.service DESTINATION lib/systemd/system)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/skerrylink.conf DESTINATION lib/tmpfiles.d)
+install(FILES ${PROJECT_BINARY_DIR}/udev/70-skerrylink.rules DESTINATION lib/udev/rules.d)
 file(GLOB skl_policies ${PROJECT_SOURCE_DIR}/resources/polkit/*.policy)
 install(FILES ${skl_policies} DESTINATION share/polkit-1/actions)
 if(TARGET skerrylink)

@@ -1,11 +1,14 @@
 #include "StandardFolders.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -16,6 +19,13 @@ std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = getpwuid(getuid())) return pw->pw_dir;
     return "/";
+}
+
+// The folders a bundle or the shared libraries of the suite put between the suite's folder and the code.
+bool isLayoutFolder(const std::filesystem::path& folder) {
+    const std::string name = folder.filename().string();
+    return name == "lib" || name == "MacOS" || name == "Contents" || name == "Resources" || name == "PlugIns" ||
+           folder.has_extension();
 }
 
 std::mutex bundlesLock;
@@ -58,6 +68,25 @@ bool makeFolders(const std::string& path, unsigned mode) {
     }
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string frameworkResources(const std::string& name, const std::string& codeFile, const std::string& otherwise) {
+    std::filesystem::path suite = std::filesystem::path(codeFile).parent_path();
+    while (suite.has_relative_path() && isLayoutFolder(suite)) suite = suite.parent_path();
+    const std::filesystem::path resources = suite / (name + ".framework") / "Resources";
+    std::error_code error;
+    return std::filesystem::is_directory(resources, error) ? resources.string() : otherwise;
+}
+
+std::string frameworkResourcesOf(const std::string& name, const void* address, const std::string& otherwise) {
+    Dl_info info{};
+    link_map* module = nullptr;
+    if (!::dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) || !module) return otherwise;
+    // The main program's entry has no name; its file is the one the kernel started, links resolved.
+    std::error_code error;
+    const std::filesystem::path file = *module->l_name ? std::filesystem::canonical(module->l_name, error)
+                                                       : std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? otherwise : frameworkResources(name, file.string(), otherwise);
 }
 
 void Bundle::registerBundle(const std::string& identifier, const std::string& resourcesFolder) {

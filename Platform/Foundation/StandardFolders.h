@@ -14,6 +14,13 @@ std::string applicationSupportFolder();         // $XDG_DATA_HOME or ~/.local/sh
 std::string preferencesFolder();                // $XDG_CONFIG_HOME or ~/.config
 bool makeFolders(const std::string& path, unsigned mode = 0755);  // mkdir -p
 
+// The resources of the suite's framework `name` ("VTNetCore"): <suite>/<name>.framework/Resources,
+// where <suite> is the folder that holds the code's file and its bundle or lib/ folders, as in the
+// installed suite and the build's bundles; `otherwise` when that folder has no such framework.
+std::string frameworkResources(const std::string& name, const std::string& codeFile, const std::string& otherwise);
+// The same for the file that holds the code at `address` (a program, plug-in or shared library).
+std::string frameworkResourcesOf(const std::string& name, const void* address, const std::string& otherwise);
+
 // Bundles by identifier. A bundle is known once registered with its resources folder.
 class Bundle {
   public:

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Removes the installed suite: stops and disables the daemon's unit, then removes the suite's
-# installed paths, each by its fixed name. A link is removed as a link and never followed; the
-# suite's folder is removed without entering a link. The users' own data stays; where it lies is
-# printed. SKL_ROOT, when set, is the system root. --dry-run lists every path that would go
+# Removes the installed suite: stops and disables the units of the daemon and the PPP controller,
+# then removes the suite's installed paths, each by its fixed name. A link is removed as a link and
+# never followed; the suite's folder is removed without entering a link. The users' own data stays;
+# where it lies is printed. SKL_ROOT, when set, is the system root. --dry-run lists every path that would go
 # (folders with a closing "/") and changes nothing.
 set -u
 root=${SKL_ROOT:-}
@@ -31,7 +31,9 @@ suite_paths="
 /usr/sbin/vtcrashdump
 /usr/sbin/skl-pppconfd
 /usr/lib/systemd/system/vtnetmgrd.service
+/usr/lib/systemd/system/skl-pppconfd.service
 /usr/lib/tmpfiles.d/skerrylink.conf
+/usr/lib/udev/rules.d/70-skerrylink.rules
 /usr/share/polkit-1/actions/veltrane.skerrylink.configproxytool.policy
 /usr/share/polkit-1/actions/veltrane.skerrylink.uninstaller.policy
 /usr/share/dbus-1/services/veltrane.VTSKLSupportInfoAgent.service
@@ -41,6 +43,7 @@ suite_paths="
 /etc/xdg/autostart/skl_device_observer.desktop
 "
 
+units="vtnetmgrd.service skl-pppconfd.service"
 status=0
 
 remove() {
@@ -61,14 +64,15 @@ remove_folder() {
 
 if [ -z "$root" ]; then
     if $dry_run; then
-        echo "systemctl stop vtnetmgrd.service"
-        echo "systemctl disable vtnetmgrd.service"
+        echo "systemctl stop $units"
+        echo "systemctl disable $units"
     elif command -v systemctl >/dev/null 2>&1; then
-        systemctl stop vtnetmgrd.service 2>/dev/null
-        systemctl disable vtnetmgrd.service 2>/dev/null
+        # One transaction: the daemon stops before the controller it is ordered after.
+        systemctl stop $units 2>/dev/null
+        systemctl disable $units 2>/dev/null
     fi
 elif ! $dry_run && command -v systemctl >/dev/null 2>&1; then
-    systemctl --root="$root" disable vtnetmgrd.service >/dev/null 2>&1
+    systemctl --root="$root" disable $units >/dev/null 2>&1
 fi
 
 for path in $suite_paths; do

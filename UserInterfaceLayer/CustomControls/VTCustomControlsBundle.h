@@ -1,6 +1,6 @@
 #pragma once
 // The custom-controls library's own bundle: its pictures (SKL_VTCUSTOMCONTROLS_RESOURCES, else
-// the folder the build lays out).
+// the framework beside the library in the installed suite, else the folder the build lays out).
 #include <QImage>
 #include <QString>
 

@@ -1,11 +1,14 @@
 // scripts/install.sh into a temporary DESTDIR: what its manifest lists is there with safe modes,
-// the system's checkers accept the unit and the desktop entries, and the uninstall script run on
+// the system's checkers accept the units and the desktop entries, and the uninstall script run on
 // that root lists and removes exactly the manifest.
+#include "StandardFolders.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -55,7 +58,8 @@ TEST(InstalledLayout, InstallsTheManifestSafelyAndTheUninstallScriptRemovesExact
     for (const char* path :
          {"/usr/lib/skerrylink/vtnetmgrd_launchd", "/usr/sbin/vtnetmgrd_launchd", "/usr/sbin/vtcrashdump",
           "/usr/lib/skerrylink/skl_uninstaller", "/usr/bin/skl_uninstaller", "/usr/lib/skerrylink/uninstall.sh",
-          "/usr/lib/systemd/system/vtnetmgrd.service", "/usr/lib/tmpfiles.d/skerrylink.conf",
+          "/usr/lib/systemd/system/vtnetmgrd.service", "/usr/lib/systemd/system/skl-pppconfd.service",
+          "/usr/sbin/skl-pppconfd", "/usr/lib/tmpfiles.d/skerrylink.conf", "/usr/lib/udev/rules.d/70-skerrylink.rules",
           "/usr/share/polkit-1/actions/veltrane.skerrylink.uninstaller.policy"})
         EXPECT_TRUE(manifest.contains(path)) << path;
 
@@ -87,13 +91,45 @@ TEST(InstalledLayout, InstallsTheManifestSafelyAndTheUninstallScriptRemovesExact
     for (const char* unit : {"sysinit.target", "basic.target", "shutdown.target"})
         ASSERT_TRUE(
             QFile::copy(QStringLiteral("/usr/lib/systemd/system/") + unit, d + "/usr/lib/systemd/system/" + unit));
-    const Outcome verify =
-        runIn("systemd-analyze", {"verify", "--root=" + d, "/usr/lib/systemd/system/vtnetmgrd.service"}, d);
+    const Outcome verify = runIn("systemd-analyze",
+                                 {"verify", "--root=" + d, "/usr/lib/systemd/system/vtnetmgrd.service",
+                                  "/usr/lib/systemd/system/skl-pppconfd.service"},
+                                 d);
     EXPECT_EQ(verify.code, 0) << verify.out.toStdString() << verify.err.toStdString();
     for (const QString& entry : desktopEntries) {
         const Outcome validate = runIn("desktop-file-validate", {entry}, d);
         EXPECT_EQ(validate.code, 0) << entry.toStdString() << validate.out.toStdString();
     }
+
+    // The installed libraries find their frameworks' resources in the installed suite, not in the
+    // build tree their fallback names.
+    struct Framework {
+        const char* name;
+        const char* code;
+        const char* resource;
+    };
+    for (const Framework& f : {Framework{"VTNetCore", "/usr/lib/skerrylink/vtnetmgrd", "serial-modem.xml"},
+                               Framework{"VTCustomControls", "/usr/lib/skerrylink/lib/libVTCustomControls.so",
+                                         "AquaBlueTransprent300.gif"}}) {
+        ASSERT_TRUE(manifest.contains(f.code)) << f.code;
+        const QString resources =
+            QString::fromStdString(fnd::frameworkResources(f.name, (d + f.code).toStdString(), ""));
+        EXPECT_EQ(resources, d + "/usr/lib/skerrylink/" + f.name + ".framework/Resources");
+        EXPECT_TRUE(manifest.contains(resources.mid(d.size()) + "/" + f.resource)) << f.resource;
+    }
+
+    // Every line of the udev rule is a comment or a list of key, operator and quoted value; it links
+    // the naming table's modem port.
+    QFile rules(d + "/usr/lib/udev/rules.d/70-skerrylink.rules");
+    ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
+    const QByteArray rulesText = rules.readAll();
+    const QRegularExpression rule(
+        R"re(^[A-Z_]+(\{[A-Za-z0-9_]+\})?(==|!=|=|\+=)"[^"]*"(, [A-Z_]+(\{[A-Za-z0-9_]+\})?(==|!=|=|\+=)"[^"]*")*$)re");
+    for (const QByteArray& line : rulesText.split('\n'))
+        if (!line.isEmpty() && !line.startsWith('#'))
+            EXPECT_TRUE(rule.match(QString::fromUtf8(line)).hasMatch()) << line.toStdString();
+    EXPECT_TRUE(rulesText.contains(R"(ENV{ID_VENDOR_ID}=="12d1", ENV{ID_USB_INTERFACE_NUM}=="00", )"
+                                   R"(SYMLINK+="cu.HUAWEIMobile-Modem", GOTO="skerrylink_end")"));
 
     const Outcome dryRun = runIn("/bin/sh", {d + "/usr/lib/skerrylink/uninstall.sh", "--dry-run"}, d);
     ASSERT_EQ(dryRun.code, 0) << dryRun.err.toStdString();
