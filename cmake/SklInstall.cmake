@@ -44,9 +44,11 @@ foreach(target IN LISTS skl_targets)
   endif()
 endforeach()
 # What the bundles hold besides their code: property lists, resources, databases.
+# (Not the bundles that only tests run, in the bundle folder's "tests".)
 install(DIRECTORY ${SKL_BUNDLE_DIR}/ DESTINATION ${SKL_INSTALL_DIR}
   USE_SOURCE_PERMISSIONS
-  PATTERN MacOS EXCLUDE)
+  PATTERN MacOS EXCLUDE
+  PATTERN tests EXCLUDE)
 
 # The helper programs, beside the bundles; the links to the programs a user or the system starts.
 set(skl_links ${PROJECT_BINARY_DIR}/install-links)
