@@ -45,6 +45,8 @@ for _ in $(seq 50); do [[ -s $work/modem.out ]] && break; sleep 0.1; done
 line=$(head -n 1 "$work/modem.out")
 [[ -n $line ]] || { echo "demo: the modem simulator did not start" >&2; exit 1; }
 ln -s "$line" "$SKL_ROOT/dev/cu.HUAWEIMobile-Modem"
+# The configurator finds the card among the serial ports.
+export SKL_EXTRA_SERIAL_PORTS="$line=HUAWEIMobile-Modem"
 echo "Simulated Huawei card (PIN 1234) on $line"
 SKL_PPPD="$build/TestSupport/FakePppd/skl-fakepppd" SKL_FAKE_PPPD_INJECT="$work/inject" \
     "$build/Platform/SystemConfiguration/pppconfd/skl-pppconfd" >"$work/pppconfd.log" 2>&1 &
@@ -75,35 +77,40 @@ if [[ -n ${DISPLAY:-} ]]; then
     exit 0
 fi
 
-# Nobody at the screen: an X server of our own, the profile handed over as the configurator's
-# profile sender does, the button's action through the control interface.
-Xvfb :77 -screen 0 1024x768x24 >/dev/null 2>&1 &
+# Nobody at the screen: an X server of our own; the configurator that skerrylink starts is worked
+# through the accessibility bus as a screen reader would, the main window's button through the
+# control interface.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
-export DISPLAY=:77 QT_QPA_PLATFORM=xcb
-sleep 1
+for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+mkdir -m 700 "$work/runtime"
+export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR=$work/runtime
 dbus-monitor --session "interface='veltrane.DistributedNotificationCenter'" >"$work/notifications.log" 2>&1 &
 pids+=($!)
 "$program" >"$work/skerrylink.log" 2>&1 &
 app=$!
 pids+=($app)
-for _ in $(seq 100); do call veltrane.VTSKLExternalCommProtocol.sklIsReadyForInvocation 2>/dev/null | grep -q true && break; sleep 0.2; done
-sleep 2
+reader() { /usr/bin/python3 "$root/Configurator/tests/AccessibilityReader.py" --timeout 120 "$@"; }
+configurator="SKL Configurator"
+reader "$configurator" wait "Select Language:" press English press OK
 echo "Without a profile skerrylink started: $(pgrep -P "$app" -a | cut -d' ' -f2-)"
-echo "A profile is sent: $(call veltrane.VTSKL_TslmComunicationProtokol.addProfileName 'demo' 'vodafone.de' \
-    'HUAWEIMobile-Modem' 'GPRS/UMTS' '' '' '' '*99#' 384000 64000 'E220' 'AT' \
-    'AT+CGDCONT=1,"IP","web.vodafone.de"' 5000 '1' 26202 false 'vodafone.de' 26202 '1234' false \
-    '262021234567891' '353456789012348')"
-kill "$(pgrep -P "$app" -x SKLConfigurator)" 2>/dev/null || true
-sleep 15
+reader "$configurator" wait "Please enter your SIM PIN:" type 1234 press OK
+reader "$configurator" enabled Connect press Connect
+for _ in $(seq 300); do pgrep -P "$app" -x SKLConfigurator >/dev/null || break; sleep 0.2; done
+echo "The configurator's Connect stored the profile: $(grep -m1 'SKLConfigurator ended' "$work/skerrylink.log")"
+reader skerrylink wait Ready && echo "Status line: Ready"
+# The status line says "Connected" and "Disconnected" until the next network reading: the button tells.
+button() { reader skerrylink wait "$1" && echo "$2: the main window's button reads $1"; }
 import -window root "$work/ready.png" 2>/dev/null || true
 echo "Connect: $(call veltrane.VTSKLExternalCommProtocol.invokeProcess)"
-sleep 15
+button Disconnect Connected
 echo "Busy while connected: $(call veltrane.VTSKLExternalCommProtocol.sklIsBusy)"
 echo "in 500000" >"$work/inject"
 sleep 5
 import -window root "$work/connected.png" 2>/dev/null || true
 echo "Disconnect: $(call veltrane.VTSKLExternalCommProtocol.invokeProcess)"
-sleep 8
+button Connect Disconnected
+sleep 2
 import -window root "$work/disconnected.png" 2>/dev/null || true
 echo "Notifications:"
 grep -A2 "member=Notification" "$work/notifications.log" | grep string | sed 's/^ */  /' || true

@@ -8,6 +8,7 @@
 #include "GlobalsAndUtils.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
+#include "ScreenSession.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "differFunktions.h"
@@ -21,53 +22,11 @@
 
 namespace {
 
-constexpr int kStartWait = 10000;  // ms for Xvfb and the bus to be ready
-
-// A helper process that prints one line when it is ready (Xvfb's display number, the
-// bus's address); the line, empty when it did not start.
-QString startAndReadLine(QProcess& process, const QString& program, const QStringList& arguments) {
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(kStartWait)) return {};
-    while (!process.canReadLine())
-        if (!process.waitForReadyRead(kStartWait)) return {};
-    return QString::fromUtf8(process.readLine()).trimmed();
-}
-
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-}
-
 class ConfiguratorOnScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(program.prepare());
-        const QString display = startAndReadLine(
-            xserver, QStringLiteral("Xvfb"),
-            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_FALSE(display.isEmpty()) << xserver.readAllStandardError().toStdString();
-        screen.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
-        // The accessibility bus of this session lives in a runtime folder of its own, not in
-        // the home folder that other sessions of the same user share.
-        const QString runtime = program.folder() + QStringLiteral("/runtime");
-        ASSERT_TRUE(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        screen.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
-        busEnvironment.insert(screen);
-        sessionBus.setProcessEnvironment(busEnvironment);
-        const QString bus = startAndReadLine(
-            sessionBus, QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        ASSERT_FALSE(bus.isEmpty()) << sessionBus.readAllStandardError().toStdString();
-        screen.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
-
+        ASSERT_TRUE(session.start(program.folder()));
         sim = std::make_unique<modemsim::ModemSimulator>(
             modemsim::Personality::Load(modemsim::Personality::Find("huawei")));
         sim->Start();
@@ -75,74 +34,39 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
 
     // Starts the program on the screen and the simulated card.
     void launch() {
-        QProcessEnvironment settings = screen;
-        settings.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        settings.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        settings.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
-        // The configuration tool takes the simulator's pseudo-terminal for the modem.
-        settings.insert(QStringLiteral("SKL_ALLOW_PTY_MODEM"), QStringLiteral("1"));
-        QProcessEnvironment env = program.environment(
-            QString::fromStdString(sim->SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), settings);
-        // Every question waits for an answer on the screen.
-        env.remove(QStringLiteral("SKL_MODAL_LOG"));
+        const QProcessEnvironment env = configuratortest::onScreenEnvironment(program, session, sim->SlavePath());
         configurator.setProcessEnvironment(env);
         configurator.setProcessChannelMode(QProcess::ForwardedChannels);
         configurator.start(program.executable(), {});
-        ASSERT_TRUE(configurator.waitForStarted(kStartWait));
+        ASSERT_TRUE(configurator.waitForStarted(10000));
     }
 
     void TearDown() override {
-        stop(configurator);
+        configuratortest::ScreenSession::stop(configurator);
         if (sim) sim->Stop();
-        stop(sessionBus);
-        stop(xserver);
     }
 
-    // Runs the reader's steps on the program's windows (waits bounded by `timeout` s each);
-    // the lines it printed, or a failure with what it said.
     ::testing::AssertionResult read(const QStringList& steps, int timeout = 30) {
-        QProcess reader;
-        reader.setProcessEnvironment([this] {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(screen);
-            return env;
-        }());
-        reader.start(
-            QStringLiteral("/usr/bin/python3"),
-            QStringList{QStringLiteral(SKL_SOURCE_DIR "/Configurator/tests/AccessibilityReader.py"),
-                        QStringLiteral("--timeout"), QString::number(timeout), QStringLiteral("SKL Configurator")} +
-                steps);
-        if (!reader.waitForFinished((timeout * (steps.size() + 1) + 10) * 1000)) {
-            reader.kill();
-            reader.waitForFinished();
-            return ::testing::AssertionFailure() << "the reader did not end";
-        }
-        lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
-            return ::testing::AssertionFailure() << reader.readAllStandardError().toStdString();
-        return ::testing::AssertionSuccess();
+        return session.read(QStringLiteral("SKL Configurator"), steps, timeout);
     }
 
     // A showing object as the reader prints it: window, role, name, value.
     bool shows(const QString& window, const QString& role, const QString& name, const QString& value = {}) const {
-        return lines.contains(QStringList{window, role, name, value}.join(QLatin1Char('\t')));
+        return session.lines.contains(QStringList{window, role, name, value}.join(QLatin1Char('\t')));
     }
     QStringList windows() const {
         QStringList titles;
-        for (const QString& line : lines)
+        for (const QString& line : session.lines)
             if (const QStringList fields = line.split(QLatin1Char('\t')); fields.value(1) == QStringLiteral("frame"))
                 titles << fields.value(0);
         return titles;
     }
-    std::string seen() const { return lines.join(QLatin1Char('\n')).toStdString(); }
+    std::string seen() const { return session.lines.join(QLatin1Char('\n')).toStdString(); }
 
     configuratortest::ConfiguratorProgram program;
-    QProcess xserver;
-    QProcess sessionBus;
-    QProcessEnvironment screen;
+    configuratortest::ScreenSession session;
     std::unique_ptr<modemsim::ModemSimulator> sim;
     QProcess configurator;
-    QStringList lines;
 };
 
 TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAndSeesTheSignal) {

@@ -1,0 +1,126 @@
+#pragma once
+// An X server of its own (Xvfb) and a session bus of its own, with the accessibility bus in a
+// runtime folder of its own; a program's windows there are read and worked through the
+// accessibility bus as a person with a screen reader would (AccessibilityReader.py).
+#include "ConfiguratorProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <string>
+
+namespace configuratortest {
+
+class ScreenSession {
+  public:
+    ~ScreenSession() {
+        stop(sessionBus);
+        stop(xserver);
+    }
+
+    // Starts the X server and the bus; the accessibility bus's runtime folder is made in `folder`.
+    ::testing::AssertionResult start(const QString& folder) {
+        const QString display = startAndReadLine(
+            xserver, QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (display.isEmpty()) return ::testing::AssertionFailure() << xserver.readAllStandardError().toStdString();
+        screen.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+        // The accessibility bus of this session lives in a runtime folder of its own, not in
+        // the home folder that other sessions of the same user share.
+        const QString runtime = folder + QStringLiteral("/runtime");
+        if (!QDir().mkpath(runtime)) return ::testing::AssertionFailure() << "no runtime folder";
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        screen.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
+        busEnvironment.insert(screen);
+        sessionBus.setProcessEnvironment(busEnvironment);
+        const QString bus = startAndReadLine(
+            sessionBus, QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (bus.isEmpty()) return ::testing::AssertionFailure() << sessionBus.readAllStandardError().toStdString();
+        screen.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+        return ::testing::AssertionSuccess();
+    }
+
+    // What a program on this screen needs besides `base`: the display, the bus, the runtime
+    // folder, Qt on X with its accessibility on.
+    QProcessEnvironment environment(QProcessEnvironment base = QProcessEnvironment::systemEnvironment()) const {
+        base.insert(screen);
+        base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        base.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        return base;
+    }
+
+    // Runs the reader's steps on the windows of the application named `application` (waits
+    // bounded by `timeout` s each); `lines` holds what it printed.
+    ::testing::AssertionResult read(const QString& application, const QStringList& steps, int timeout = 30) {
+        QProcess reader;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(screen);
+        reader.setProcessEnvironment(env);
+        reader.start(QStringLiteral("/usr/bin/python3"),
+                     QStringList{QStringLiteral(SKL_SOURCE_DIR "/Configurator/tests/AccessibilityReader.py"),
+                                 QStringLiteral("--timeout"), QString::number(timeout), application} +
+                         steps);
+        if (!reader.waitForFinished((timeout * (steps.size() + 1) + 10) * 1000)) {
+            reader.kill();
+            reader.waitForFinished();
+            return ::testing::AssertionFailure() << "the reader did not end";
+        }
+        lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+            return ::testing::AssertionFailure() << reader.readAllStandardError().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    static void stop(QProcess& process) {
+        if (process.state() == QProcess::NotRunning) return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    QStringList lines;
+
+  private:
+    static constexpr int kStartWait = 10000;  // ms for Xvfb and the bus to be ready
+
+    // A helper process that prints one line when it is ready (Xvfb's display number, the
+    // bus's address); the line, empty when it did not start.
+    static QString startAndReadLine(QProcess& process, const QString& program, const QStringList& arguments) {
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(program, arguments);
+        if (!process.waitForStarted(kStartWait)) return {};
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(kStartWait)) return {};
+        return QString::fromUtf8(process.readLine()).trimmed();
+    }
+
+    QProcess xserver;
+    QProcess sessionBus;
+    QProcessEnvironment screen;
+};
+
+// The configurator's environment on the session's screen over the simulated card at `port` at
+// real speed (the configuration tool takes the pseudo-terminal for the modem), every question
+// waiting for an answer on the screen; then `extra`.
+inline QProcessEnvironment onScreenEnvironment(const ConfiguratorProgram& program, const ScreenSession& session,
+                                               const std::string& port, const QProcessEnvironment& extra = {}) {
+    QProcessEnvironment settings = session.environment({});
+    settings.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
+    settings.insert(QStringLiteral("SKL_ALLOW_PTY_MODEM"), QStringLiteral("1"));
+    settings.insert(extra);
+    QProcessEnvironment env =
+        program.environment(QString::fromStdString(port) + QStringLiteral("=HUAWEIMobile-Modem"), settings);
+    env.remove(QStringLiteral("SKL_MODAL_LOG"));
+    return env;
+}
+
+}  // namespace configuratortest

@@ -1,0 +1,167 @@
+// The real program's first start, as root on an X server and a session bus of its own, read and
+// worked through the accessibility bus: without a profile it starts the real configurator, whose
+// Connect stores the profile; the program then reaches "Ready", connects through the daemon, the
+// PPP controller and the fake pppd in a private network namespace, and keeps the session.
+#include "ConfiguratorProgram.h"
+#include "DaemonFixture.h"
+#include "ModemSimulator.h"
+#include "Personality.h"
+#include "PppTestHarness.h"
+#include "ScreenSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <sys/mount.h>
+#include <unistd.h>
+#include <memory>
+
+namespace {
+
+const QString kConfigurator = QStringLiteral("SKL Configurator");
+const QString kApplication = QStringLiteral("skerrylink");
+
+class SkerrylinkRoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0 || !ppptest::enterPrivateNetworkNamespace())
+            GTEST_SKIP() << "needs root for a private network namespace";
+        ASSERT_TRUE(program.prepare());
+        ASSERT_TRUE(session.start(program.folder()));
+        sim = std::make_unique<modemsim::ModemSimulator>(
+            modemsim::Personality::Load(modemsim::Personality::Find("huawei")));
+        sim->Start();
+        // The card as the system names it, in the system root that the daemon and the program share.
+        ASSERT_TRUE(QDir(daemon.root()).mkpath(QStringLiteral("dev")));
+        ASSERT_TRUE(QDir(daemon.root()).mkpath(QStringLiteral("run/lock")));
+        ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()),
+                                daemon.root() + QStringLiteral("/dev/cu.HUAWEIMobile-Modem")));
+        // The daemon, too, takes the simulator's pseudo-terminal for a modem.
+        ::setenv("SKL_ALLOW_PTY_MODEM", "1", 1);
+        controller = std::make_unique<ppptest::ControllerProcess>();
+        ASSERT_TRUE(controller->ready());
+        daemon.start({"-f", "-M", "-S", "-d"});
+        ASSERT_TRUE(daemon.waitForSocket()) << daemon.output().toStdString();
+    }
+    void TearDown() override {
+        configuratortest::ScreenSession::stop(app);
+        if (sim) sim->Stop();
+        if (daemon.process().state() == QProcess::Running) daemon.terminate();
+        controller.reset();
+        ::unsetenv("SKL_ALLOW_PTY_MODEM");
+    }
+
+    // Starts the program with the user's folders of the configurator's copy. In a mount
+    // namespace of its own its console is a file, and the configurator it starts from its
+    // bundle is that copy: run as root, the configurator writes into its bundle.
+    void launch() {
+        QProcessEnvironment settings;
+        settings.insert(QStringLiteral("SKL_ROOT"), daemon.root());
+        settings.insert(QStringLiteral("XDG_STATE_HOME"), program.folder() + QStringLiteral("/state"));
+        settings.insert(QStringLiteral("SKL_STARTUP_ITEM"), QStringLiteral("/nonexistent"));
+        // The configurator finds the card among the serial ports, the program by its name in the root.
+        const QProcessEnvironment env =
+            configuratortest::onScreenEnvironment(program, session, sim->SlavePath(), settings);
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.setStandardOutputFile(log());
+        const QByteArray console = (program.folder() + QStringLiteral("/console")).toUtf8();
+        QFile(QString::fromUtf8(console)).open(QIODevice::WriteOnly);
+        const QByteArray copy = program.bundle().toUtf8();
+        const QByteArray built = qgetenv("SKL_CONFIGURATOR_BUNDLE");
+        app.setChildProcessModifier([console, copy, built] {
+            if (!takeConsole(console) || ::mount(copy.constData(), built.constData(), nullptr, MS_BIND, nullptr) != 0)
+                ::_exit(120);
+        });
+        app.start(QStringLiteral(SKERRYLINK_PATH), {});
+        ASSERT_TRUE(app.waitForStarted(10000));
+    }
+
+    QString log() const { return program.folder() + QStringLiteral("/skerrylink.log"); }
+    std::string output() const { return configuratortest::ConfiguratorProgram::read(log()).toStdString(); }
+    bool logged(const QByteArray& line, int milliseconds) const {
+        QDeadlineTimer deadline(milliseconds);
+        while (!configuratortest::ConfiguratorProgram::read(log()).contains(line))
+            if (deadline.hasExpired())
+                return false;
+            else
+                QThread::msleep(100);
+        return true;
+    }
+    // The names of the program's child processes.
+    QStringList children() const {
+        const QString pid = QString::number(app.processId());
+        QStringList names;
+        for (const QByteArray& child :
+             configuratortest::ConfiguratorProgram::read(QStringLiteral("/proc/%1/task/%1/children").arg(pid))
+                 .split(' '))
+            if (!child.isEmpty())
+                names << QString::fromUtf8(
+                             configuratortest::ConfiguratorProgram::read(QStringLiteral("/proc/%1/comm").arg(child)))
+                             .trimmed();
+        return names;
+    }
+    // The control interface's button action, as the main window's button triggers it.
+    bool invokeProcess() {
+        QProcess gdbus;
+        gdbus.setProcessEnvironment(session.environment());
+        gdbus.start(QStringLiteral("gdbus"),
+                    {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                     QStringLiteral("veltrane.VTSKLProfileModulName_veltrane"), QStringLiteral("--object-path"),
+                     QStringLiteral("/VTSKLManager"), QStringLiteral("--method"),
+                     QStringLiteral("veltrane.VTSKLExternalCommProtocol.invokeProcess")});
+        return gdbus.waitForFinished(15000) && gdbus.exitStatus() == QProcess::NormalExit && gdbus.exitCode() == 0;
+    }
+    QString sessions() const {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {daemon.root() + QStringLiteral("/var/vtnetmgr/root_0.vtnetdb"),
+                                                 QStringLiteral("select count(distinct SESSIONID), "
+                                                                "min(STARTTIME) > 0 from SESSIONTABLE")});
+        sqlite.waitForFinished(10000);
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    }
+
+    configuratortest::ConfiguratorProgram program;
+    configuratortest::ScreenSession session;
+    std::unique_ptr<modemsim::ModemSimulator> sim;
+    DaemonFixture daemon;
+    std::unique_ptr<ppptest::ControllerProcess> controller;
+    QProcess app;
+};
+
+TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTheProgramIsReadyAndConnects) {
+    launch();
+    ASSERT_TRUE(session.read(kConfigurator,
+                             {QStringLiteral("wait"), QStringLiteral("Select Language:"), QStringLiteral("press"),
+                              QStringLiteral("English"), QStringLiteral("press"), QStringLiteral("OK")},
+                             60))
+        << output();
+    EXPECT_EQ(children(), QStringList{QStringLiteral("SKLConfigurator")});
+
+    // Identification, the PIN, probing and the service check at real speed.
+    ASSERT_TRUE(
+        session.read(kConfigurator,
+                     {QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK"), QStringLiteral("enabled"),
+                      QStringLiteral("Connect"), QStringLiteral("press"), QStringLiteral("Connect")},
+                     120))
+        << output();
+    ASSERT_TRUE(logged("SKLConfigurator ended with 0", 60000)) << output();
+    EXPECT_TRUE(logged("A profile exists now", 1000)) << output();
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();
+
+    // The status line says "Connected" only until the next network reading: the button tells.
+    ASSERT_TRUE(invokeProcess());
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Disconnect")}, 90))
+        << output() << daemon.output().toStdString();
+    ASSERT_TRUE(invokeProcess());
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connect")}, 60))
+        << output() << daemon.output().toStdString();
+    QDeadlineTimer stored(10000);
+    while (sessions() != QStringLiteral("1|1") && !stored.hasExpired()) QThread::msleep(200);
+    EXPECT_EQ(sessions(), QStringLiteral("1|1"));
+}
+
+}  // namespace
