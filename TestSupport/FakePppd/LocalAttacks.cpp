@@ -1,9 +1,9 @@
 #include "LocalAttacks.h"
 
 #include "LocalSocket.h"
+#include "OtherUser.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -66,9 +66,7 @@ UnprivilegedChild::UnprivilegedChild(const std::function<int(const Signals&)>& b
     }
     ::close(mReady[0]);
     ::close(mRelease[1]);
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-                             ::setresuid(kNobody, kNobody, kNobody) != 0))
-        ::_exit(255);
+    if (::geteuid() == 0 && !becomeUser(kNobody)) ::_exit(255);
     ::_exit(body(Signals{mReady[1], mRelease[0]}));
 }
 

@@ -13,7 +13,6 @@ namespace ppptest {
 // connections are open) and may wait until the test lets it go.
 class UnprivilegedChild {
   public:
-    static constexpr uid_t kNobody = 65534;
     struct Signals {
         int readyFd;
         int releaseFd;

@@ -1,23 +1,16 @@
 #pragma once
 // A user's profile store and the daemon's socket in temporary folders, and a default profile
 // whose device is the modem simulator's port, linked as <root>/dev/cu.<name>.
+#include "LinkedModem.h"
 #include "ScriptedDaemon.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 
-#include "ModemSimulator.h"
-#include "Personality.h"
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-
-#include <memory>
 
 class ConnectionFixture : public DaemonSocketTest {
   protected:
-    static inline const QString kDevice = QStringLiteral("HUAWEIMobile-Modem");
-
     void SetUp() override {
         DaemonSocketTest::SetUp();
         ASSERT_TRUE(home_.isValid());
@@ -26,7 +19,7 @@ class ConnectionFixture : public DaemonSocketTest {
         QDir(root_.path()).mkpath(QStringLiteral("dev"));
     }
     void TearDown() override {
-        if (sim_) sim_->Stop();
+        modem_.stop();
         VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
         ::unsetenv("XDG_DATA_HOME");
         DaemonSocketTest::TearDown();
@@ -35,25 +28,18 @@ class ConnectionFixture : public DaemonSocketTest {
     VTSKLProfile* makeDefaultProfile() {
         VTSKLProfilesManager* profiles = VTSKLProfilesManager::getInstance();
         VTSKLProfile* profile = profiles->open(QStringLiteral("Test"));
-        profile->setDeviceName(kDevice);
+        profile->setDeviceName(LinkedModem::kDevice);
         profiles->setDefault(*profile);
         return profile;
     }
-    void startModem(const std::string& personality) {
-        modemsim::Personality p = modemsim::Personality::Load(modemsim::Personality::Find(personality));
-        p.unsolicited.clear();
-        sim_ = std::make_unique<modemsim::ModemSimulator>(std::move(p));
-        sim_->Start();
-        ASSERT_TRUE(QFile::link(QString::fromStdString(sim_->SlavePath()),
-                                root_.path() + QStringLiteral("/dev/cu.") + kDevice));
-    }
+    void startModem(const std::string& personality) { ASSERT_TRUE(modem_.start(root_.path(), {}, personality)); }
 
     QTemporaryDir home_;
     int argc_ = 1;
     char name_[20] = "VTSKLManagerTest";
     char* argv_[2] = {name_, nullptr};
     QCoreApplication app_{argc_, argv_};
-    std::unique_ptr<modemsim::ModemSimulator> sim_;
+    LinkedModem modem_;
 };
 
 // The records of a request in the order they were sent.

@@ -68,7 +68,7 @@ TEST_F(VTConnectionManagerTest, AnExistingDefaultProfileNeedsNoHelper) {
     ASSERT_NE(manager().getConnection(), nullptr);
     startModem("sierra");
     EXPECT_EQ(manager().init(Helper::call, &helper), 1);
-    EXPECT_EQ(manager().getConnection()->getDeviceName(), kDevice);
+    EXPECT_EQ(manager().getConnection()->getDeviceName(), LinkedModem::kDevice);
 }
 
 TEST_F(VTConnectionManagerTest, WithoutADefaultProfileTheHelperDecides) {
@@ -107,12 +107,7 @@ class ProfilePin : public VTConnectionManagerTest, public ::testing::WithParamIn
 
 TEST_P(ProfilePin, ReachesTheSimAsDigits) {
     const PinCase& c = GetParam();
-    modemsim::Personality huawei = modemsim::Personality::Load(modemsim::Personality::Find("huawei"));
-    huawei.unsolicited.clear();
-    huawei.pin = c.simPin;
-    sim_ = std::make_unique<modemsim::ModemSimulator>(std::move(huawei));
-    sim_->Start();
-    ASSERT_TRUE(QFile::link(QString::fromStdString(sim_->SlavePath()), root_.path() + "/dev/cu." + kDevice));
+    ASSERT_TRUE(modem_.start(root_.path(), [&](modemsim::Personality& huawei) { huawei.pin = c.simPin; }));
     makeDefaultProfile()->setPinNumber(c.profilePin);
     ASSERT_EQ(manager().init(nullptr, nullptr), 1);
 
@@ -128,7 +123,7 @@ TEST_P(ProfilePin, ReachesTheSimAsDigits) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), c.last);
     std::vector<std::string> pins;
-    for (const std::string& line : sim_->Received())
+    for (const std::string& line : modem_.simulator().Received())
         if (line.rfind("AT+CPIN=", 0) == 0) pins.push_back(line);
     EXPECT_EQ(pins, c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{});
 }

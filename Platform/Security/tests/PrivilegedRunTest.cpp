@@ -1,4 +1,5 @@
 // Privileged runs: directly as root, through the pkexec setting otherwise (tried as nobody).
+#include "OtherUser.h"
 #include "PrivilegedRun.h"
 
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -49,15 +49,7 @@ TEST(PrivilegedRun, OthersGoThroughPkexecWithTheProgramAndItsArguments) {
         EXPECT_EQ(check(), 0);
         return;
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
-        ::_exit(check());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(runAsUser(kNobody, check), 0);
 }
 
 }  // namespace

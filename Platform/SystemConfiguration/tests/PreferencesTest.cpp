@@ -1,4 +1,5 @@
 #include "DynamicStore.h"
+#include "OtherUser.h"
 #include "Preferences.h"
 #include "SCError.h"
 #include "SCSchemaDefinitions.h"
@@ -120,8 +121,7 @@ TEST(Preferences, FailedCommitKeepsThePreviousFile) {
     chmod((prefs.path() + ".lock").c_str(), 0666);
 
     // Another user may read and lock, but cannot write the folder: the commit fails.
-    int result = runInChild([] {
-        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) return 2;
+    int result = runAsUser(kNobody, [] {
         sc::Preferences p("nobody");
         if (!p.lock(true)) return 3;
         p.pathSetValue("/NetworkServices/S1", dictWith("UserDefinedName", "second"));
@@ -234,8 +234,7 @@ TEST(Preferences, DamagedFileThatCannotBeSetAsideFailsTheSession) {
     chmod(root.path().c_str(), 0755);
     chmod((path + ".lock").c_str(), 0666);
     // Another user may read and lock, but cannot rename in the folder.
-    const int result = runInChild([] {
-        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) return 2;
+    const int result = runAsUser(kNobody, [] {
         sc::Preferences p("nobody");
         if (!p.isValid()) return 3;
         if (!p.lock(true)) return 4;

@@ -2,17 +2,13 @@
 // The menu-bar item of a user whose main application is installed and whose default profile
 // names the modem simulator's port (linked as <root>/dev/cu.<name> under a temporary system
 // root), with a recorder of everything the connector tells its delegate.
+#include "LinkedModem.h"
 #include "MenuExtraFixture.h"
 #include "StandardFolders.h"
 #include "VTConnectionManager.h"
 #include "VTNetMsg.h"
 #include "VTSKLMobileConnector.h"
 #include "VTSKLProfile.h"
-
-#include "ModemSimulator.h"
-#include "Personality.h"
-
-#include <QFile>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -41,8 +37,6 @@ class ConnectorRecorder : public VTSKLMobileConnectorDelegate {
 
 class ConnectorFixture : public MenuExtraFixture {
   protected:
-    static inline const QString kDevice = QStringLiteral("HUAWEIMobile-Modem");
-
     // The system root of the test (SKL_ROOT).
     virtual QString systemRootFolder() const { return home.filePath("root"); }
 
@@ -64,32 +58,13 @@ class ConnectorFixture : public MenuExtraFixture {
             ::close(daemonSocket);
         }
         VTConnectionManager::release(VTConnectionManager::getInstance(0));
-        if (sim) sim->Stop();
+        modem.stop();
         ::unsetenv("SKL_ALLOW_PTY_MODEM");
         ::unsetenv("SKL_ROOT");
         MenuExtraFixture::TearDown();
     }
     void startModem(const std::function<void(modemsim::Personality&)>& adapt = {}) {
-        modemsim::Personality p = modemsim::Personality::Load(modemsim::Personality::Find("huawei"));
-        p.unsolicited.clear();
-        if (adapt) adapt(p);
-        sim = std::make_unique<modemsim::ModemSimulator>(std::move(p));
-        sim->Start();
-        ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()), systemRootFolder() + "/dev/cu." + kDevice));
-    }
-    static void makeProfile() {
-        VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
-        VTSKLProfile* p = store->open(QStringLiteral("Huawei E220 vodafone"));
-        p->setDeviceName(kDevice);
-        p->setNetwork(QStringLiteral("vodafone.de"));
-        p->setDialNumber(QStringLiteral("*99#"));
-        p->setPinNumber(QStringLiteral("1234"));
-        p->setIMSINumber(QStringLiteral("262021234567891"));
-        p->setCoreInitString(QStringLiteral("AT&F\\13[SKL]ATE1\\13"));
-        p->setConnectInitString(QStringLiteral("AT&F\\13[SKL][LABEL_APN_LINE]"));
-        p->setGPRSSetupString(QStringLiteral("write \"AT+CGDCONT=1,\\34IP\\34,\\34web.vodafone.de\\34\\13\""));
-        store->setDefault(*p);
-        p->close();
+        ASSERT_TRUE(modem.start(systemRootFolder(), adapt));
     }
     void setPreference(const char* key, bool value) {
         VTSKLPreferencesStorage& prefs = VTSKLPreferencesStorage::getInstance();
@@ -117,9 +92,9 @@ class ConnectorFixture : public MenuExtraFixture {
                (recorder.messages.back().startsWith("error") || recorder.messages.back().startsWith("finish"));
     }
     // The kit's lock file of the device, as another program of the suite would take it.
-    QString lockFile() const { return systemRootFolder() + "/run/lock/skerrylink-" + kDevice + ".lock"; }
+    QString lockFile() const { return systemRootFolder() + "/run/lock/skerrylink-" + LinkedModem::kDevice + ".lock"; }
 
-    std::unique_ptr<modemsim::ModemSimulator> sim;
+    LinkedModem modem;
     ConnectorRecorder recorder;
     std::unique_ptr<VTSKLMobileConnector> connector;
     int daemonSocket = -1;

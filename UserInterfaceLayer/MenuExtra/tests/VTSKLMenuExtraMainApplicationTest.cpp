@@ -77,7 +77,7 @@ TEST_F(MainApplicationTest, ConfigureAsksTheReadyMainApplicationForItsConfigurat
 
 TEST_F(MainApplicationTest, ABusyMainApplicationDisablesConnectAndConfigure) {
     startModem();
-    makeProfile();
+    storeCardProfile();
     makeExtra();
     QAction* process = opened(VTSKLMenuExtraController::kProcessTag);
     ASSERT_TRUE(until([&] { return process->isEnabled(); }, 5000)) << "not busy: Connect is offered";

@@ -3,34 +3,22 @@
 // private network namespace; the item shows the connection time; "Disconnect..." ends it and the
 // session is kept as the user's last one. On an X server the menu is the one a tray host exports.
 #include "ConnectorFixture.h"
-#include "DaemonFixture.h"
-#include "PppTestHarness.h"
+#include "RoadFixture.h"
 #include "TestStatusNotifierWatcher.h"
-#include "VTNetAbstractCommandClient.h"
 #include "VTSKLUserRepository.h"
 
 namespace {
 
 class RoadTest : public ConnectorFixture {
   protected:
-    QString systemRootFolder() const override { return daemon.root(); }
+    QString systemRootFolder() const override { return road.root(); }
     void SetUp() override {
-        if (::geteuid() != 0 || !ppptest::enterPrivateNetworkNamespace())
-            GTEST_SKIP() << "needs root for a private network namespace";
+        if (!RoadFixture::enterNetworkNamespace()) GTEST_SKIP() << "needs root for a private network namespace";
         ConnectorFixture::SetUp();
-        controller = std::make_unique<ppptest::ControllerProcess>();
-        ASSERT_TRUE(controller->ready());
-        daemon.start({"-f", "-M", "-S", "-d"});
-        ASSERT_TRUE(daemon.waitForSocket()) << daemon.output().toStdString();
-        VTNetAbstractCommandClient::setReadTimeouts(10, 30);
+        ASSERT_TRUE(road.start()) << road.daemon().output().toStdString();
         if (onScreen) {
             ASSERT_TRUE(watcher.start(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")));
         }
-    }
-    void TearDown() override {
-        ConnectorFixture::TearDown();
-        if (daemon.process().state() == QProcess::Running) daemon.terminate();
-        controller.reset();
     }
     // Chooses the menu's first item as the user would: the menu opens, then the item is clicked.
     QString chooseProcessItem() {
@@ -50,20 +38,19 @@ class RoadTest : public ConnectorFixture {
 
     const bool onScreen = qgetenv("QT_QPA_PLATFORM") == "xcb";
     TestStatusNotifierWatcher watcher;
-    DaemonFixture daemon;
-    std::unique_ptr<ppptest::ControllerProcess> controller;
+    RoadFixture road;
 };
 
 TEST_F(RoadTest, ConnectShowsTheTimeAndDisconnectKeepsTheSession) {
     startModem();
-    makeProfile();
+    storeCardProfile();
     makeExtra();
     VTSKLMenuExtra& item = *extra;
     ASSERT_EQ(chooseProcessItem(), QStringLiteral("Connect..."));
     EXPECT_TRUE(item.mobileConnector()->isBusy());
     EXPECT_EQ(item.menu(), nullptr) << "no menu while connecting";
     ASSERT_TRUE(until([&] { return item.mobileConnector()->connectionState() == 2; }, 60000))
-        << daemon.output().toStdString();
+        << road.daemon().output().toStdString();
     EXPECT_FALSE(item.mobileConnector()->isBusy());
 
     // The 1-second ticks show the connection's age, here and as the tray's tooltip.
@@ -89,10 +76,10 @@ TEST_F(RoadTest, ConnectShowsTheTimeAndDisconnectKeepsTheSession) {
     ASSERT_EQ(chooseProcessItem(), QStringLiteral("Disconnect..."));
     ASSERT_TRUE(until(
         [&] { return item.mobileConnector()->connectionState() == 0 && !item.mobileConnector()->isBusy(); }, 60000))
-        << daemon.output().toStdString();
+        << road.daemon().output().toStdString();
     EXPECT_TRUE(until([&] { return item.display()->width() == 22; }, 5000)) << "back to the icon";
     EXPECT_FALSE(item.display()->statusString());
-    EXPECT_FALSE(isDeviceLocked(kDevice));
+    EXPECT_FALSE(isDeviceLocked(LinkedModem::kDevice));
 
     auto repository = VTSKLUserRepository::sharedUserRepository();
     ASSERT_TRUE(repository->beginSession());

@@ -33,7 +33,7 @@ class TrayTest : public ConnectorFixture {
 TEST_F(TrayTest, TheItemRegistersAndItsMenuConnects) {
     answerAsDaemon();
     startModem();
-    makeProfile();
+    storeCardProfile();
     makeExtra();
     ASSERT_TRUE(until([&] { return watcher.items().size() == 1; }, 10000)) << "the item registers with the host";
     const QString item = watcher.items().front();

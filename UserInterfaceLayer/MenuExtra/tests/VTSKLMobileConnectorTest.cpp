@@ -21,7 +21,7 @@ QPushButton* alertButton(const QString& title) {
 
 TEST_F(ConnectorFixture, TheOwnSequenceRunsToTheConnectAndEndsWithItsError) {
     startModem();
-    makeProfile();
+    storeCardProfile();
     connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
     ASSERT_TRUE(connector->hasConnectionManager());
     EXPECT_TRUE(connector->update()) << "the device answers";
@@ -46,14 +46,15 @@ TEST_F(ConnectorFixture, TheOwnSequenceRunsToTheConnectAndEndsWithItsError) {
     // clang-format on
     EXPECT_FALSE(connector->isBusy());
     EXPECT_FALSE(connector->holdsDeviceLock());
-    EXPECT_FALSE(isDeviceLocked(kDevice)) << "the device is free for the main application and the configurator";
-    const auto sent = sim->Received();
+    EXPECT_FALSE(isDeviceLocked(LinkedModem::kDevice))
+        << "the device is free for the main application and the configurator";
+    const auto sent = modem.simulator().Received();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "AT+CGDCONT=1,\"IP\",\"web.vodafone.de\""), 1);
 }
 
 TEST_F(ConnectorFixture, RoamingWithTheWarningOnAsksAndCancelEndsWithZeroAndAFreeDevice) {
     startModem([](modemsim::Personality& p) { p.creg = "0,5"; });
-    makeProfile();
+    storeCardProfile();
     makeExtra();
     connector.reset();
     VTSKLMobileConnector& c = *extra->mobileConnector();
@@ -65,7 +66,7 @@ TEST_F(ConnectorFixture, RoamingWithTheWarningOnAsksAndCancelEndsWithZeroAndAFre
     EXPECT_EQ(recorder.messages.back(), "progress 0.40");
     EXPECT_TRUE(c.isBusy());
     EXPECT_EQ(extra->menu(), nullptr) << "no menu while busy";
-    EXPECT_TRUE(isDeviceLocked(kDevice)) << "held through the question";
+    EXPECT_TRUE(isDeviceLocked(LinkedModem::kDevice)) << "held through the question";
     EXPECT_NE(alertButton(QStringLiteral("Connect")), nullptr);
 
     // A click while busy opens the status window instead of the menu.
@@ -78,7 +79,7 @@ TEST_F(ConnectorFixture, RoamingWithTheWarningOnAsksAndCancelEndsWithZeroAndAFre
     EXPECT_FALSE(recorder.messages.contains("status Connect Init..."));
     EXPECT_FALSE(c.isBusy());
     EXPECT_EQ(c.connectionState(), 0);
-    EXPECT_FALSE(isDeviceLocked(kDevice));
+    EXPECT_FALSE(isDeviceLocked(LinkedModem::kDevice));
     EXPECT_NE(extra->menu(), nullptr);
 
     // The network information was kept for the user.
@@ -92,18 +93,18 @@ TEST_F(ConnectorFixture, RoamingWithTheWarningOnAsksAndCancelEndsWithZeroAndAFre
 
 TEST_F(ConnectorFixture, TheKitsQuitEndsTheSequenceAndWhatComesAfterIsIgnored) {
     startModem([](modemsim::Personality& p) { p.creg = "0,5"; });
-    makeProfile();
+    storeCardProfile();
     connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
     connector->connect();
     ASSERT_TRUE(until([&] { return alertButton(QStringLiteral("Connect")) != nullptr; }));
-    ASSERT_TRUE(isDeviceLocked(kDevice));
+    ASSERT_TRUE(isDeviceLocked(LinkedModem::kDevice));
 
     // The kit quits while the roaming question is open: the sequence ends like an error.
     connector->gsmNetworkInfoStatusChangedWith(VTGsmQuitRequest, nullptr, 0);
     EXPECT_EQ(recorder.messages.mid(recorder.messages.size() - 3),
               QStringList({"status Connect Error...", "window Undefined error", "error -1"}));
     EXPECT_FALSE(connector->isBusy());
-    EXPECT_FALSE(isDeviceLocked(kDevice));
+    EXPECT_FALSE(isDeviceLocked(LinkedModem::kDevice));
 
     // The question answered late, and a late report of the kit, start nothing any more.
     const int before = int(recorder.messages.size());
@@ -115,12 +116,12 @@ TEST_F(ConnectorFixture, TheKitsQuitEndsTheSequenceAndWhatComesAfterIsIgnored) {
     connector->gsmOperationStatusChangedWith(VTGsmFinished, nullptr, 0);
     EXPECT_EQ(recorder.messages.size(), before) << recorder.messages.join("\n").toStdString();
     EXPECT_FALSE(connector->isBusy());
-    EXPECT_FALSE(isDeviceLocked(kDevice));
+    EXPECT_FALSE(isDeviceLocked(LinkedModem::kDevice));
 }
 
 TEST_F(ConnectorFixture, RoamingWithTheWarningOffGoesStraightOnToTheConnectInit) {
     startModem([](modemsim::Personality& p) { p.creg = "0,5"; });
-    makeProfile();
+    storeCardProfile();
     setPreference("WarnWhenConnectingInRoaming", false);
     connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
     connector->connect();
@@ -132,32 +133,33 @@ TEST_F(ConnectorFixture, RoamingWithTheWarningOffGoesStraightOnToTheConnectInit)
 
 TEST_F(ConnectorFixture, ADeviceHeldByAnotherProgramIsNotTouched) {
     startModem();
-    makeProfile();
+    storeCardProfile();
     connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
     QFile(lockFile()).open(QIODevice::WriteOnly);
     QProcess holder;
     holder.start(QStringLiteral("/usr/bin/flock"), {lockFile(), QStringLiteral("/bin/sleep"), QStringLiteral("60")});
     ASSERT_TRUE(holder.waitForStarted());
-    ASSERT_TRUE(until([&] { return isDeviceLocked(kDevice) || holder.state() != QProcess::Running; }, 5000));
-    const size_t before = sim->Received().size();
+    ASSERT_TRUE(
+        until([&] { return isDeviceLocked(LinkedModem::kDevice) || holder.state() != QProcess::Running; }, 5000));
+    const size_t before = modem.simulator().Received().size();
     connector->connect();
     EXPECT_FALSE(connector->isBusy()) << "the lock was not had within its 2 s";
     EXPECT_TRUE(recorder.messages.isEmpty());
-    EXPECT_EQ(sim->Received().size(), before) << "no command went to the device";
+    EXPECT_EQ(modem.simulator().Received().size(), before) << "no command went to the device";
     holder.kill();
     holder.waitForFinished();
 }
 
 TEST_F(ConnectorFixture, GroundInitialisationFailuresEndWithInitErrorAndAFreeDevice) {
     startModem([](modemsim::Personality& p) { p.sim = "NOT INSERTED"; });
-    makeProfile();
+    storeCardProfile();
     connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
     connector->connect();
     ASSERT_TRUE(until([&] { return sequenceEnded(); })) << recorder.messages.join("\n").toStdString();
     EXPECT_EQ(recorder.messages.mid(recorder.messages.size() - 2), QStringList({"status Init Error!!!", "error -1"}))
         << recorder.messages.join("\n").toStdString();
     EXPECT_FALSE(connector->isBusy());
-    EXPECT_FALSE(isDeviceLocked(kDevice));
+    EXPECT_FALSE(isDeviceLocked(LinkedModem::kDevice));
 }
 
 TEST_F(ConnectorFixture, TheProgressWeightsAndTheLimitsHandedToTheConnection) {

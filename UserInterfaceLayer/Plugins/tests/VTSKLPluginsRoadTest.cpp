@@ -2,13 +2,12 @@
 // connected through the client framework, the daemon, the PPP controller and the fake pppd in a
 // private network namespace, traffic injected into the link; the figures shown against the
 // daemon's live row and the session rows it stored (read with the sqlite3 shell).
-#include "DaemonFixture.h"
 #include "GuiTestApp.h"
-#include "PppTestHarness.h"
+#include "LinkedModem.h"
+#include "RoadFixture.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
 #include "VTGraphicActivity.h"
-#include "VTNetAbstractCommandClient.h"
 #include "VTNetStatistic.h"
 #include "VTNetWorker.h"
 #include "VTRegistrationCore.h"
@@ -16,11 +15,7 @@
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 
-#include "ModemSimulator.h"
-#include "Personality.h"
-
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPluginLoader>
@@ -29,15 +24,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <functional>
-#include <set>
 
 namespace {
-
-const QString kDevice = QStringLiteral("HUAWEIMobile-Modem");
 
 VTSKLAbstractPlugin* load(const char* bundle) {
     QPluginLoader loader(
@@ -49,12 +38,8 @@ QString text(VTSKLAbstractPlugin* plugin, const char* field) {
     return qobject_cast<QWidget*>(plugin->getMainView())->findChild<QLabel*>(QLatin1String(field))->text();
 }
 
-bool until(const std::function<bool()>& done, int milliseconds = 20000) {
-    QElapsedTimer guard;
-    guard.start();
-    while (!done() && guard.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
+// The last event of a kit operation run to its end, 0 when it sent none.
+int lastEvent(const std::vector<int>& events) { return events.empty() ? 0 : events.back(); }
 
 // The one row of a query of the sqlite3 shell, fields split at "|".
 QStringList sqliteRow(const QString& file, const QString& sql) {
@@ -69,66 +54,29 @@ QStringList sqliteRow(const QString& file, const QString& sql) {
 class PluginsOnTheRoad : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (::geteuid() != 0 || !ppptest::enterPrivateNetworkNamespace())
-            GTEST_SKIP() << "needs root for a private network namespace";
+        if (!RoadFixture::enterNetworkNamespace()) GTEST_SKIP() << "needs root for a private network namespace";
         appkittest::guiApp();
         ASSERT_TRUE(home.isValid());
         ::setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
         ::setenv("XDG_CONFIG_HOME", home.path().toUtf8().constData(), 1);
-        ::setenv("SKL_ALLOW_PTY_MODEM", "1", 1);
-        modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find("huawei"));
-        card.unsolicited.clear();
-        card.sim = "READY";
-        sim = std::make_unique<modemsim::ModemSimulator>(std::move(card));
-        sim->Start();
-        QDir(daemon.root()).mkpath(QStringLiteral("dev"));
-        QDir(daemon.root()).mkpath(QStringLiteral("run/lock"));
-        ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()), daemon.root() + "/dev/cu." + kDevice));
-        controller = std::make_unique<ppptest::ControllerProcess>(
-            std::vector<std::pair<std::string, std::string>>{{"SKL_FAKE_PPPD_INJECT", fifo->path()}});
-        ASSERT_TRUE(controller->ready());
+        ASSERT_TRUE(modem.start(road.root(), [](modemsim::Personality& card) { card.sim = "READY"; }));
         // Slices stored every second, limits checked twice a second.
-        daemon.start({"-f", "-M", "-S", "-d", "-t", "0.5", "-T", "1"});
-        ASSERT_TRUE(daemon.waitForSocket()) << daemon.output().toStdString();
-        VTNetAbstractCommandClient::setReadTimeouts(10, 30);
-        VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
-        VTSKLProfile* p = store->open(QStringLiteral("Huawei E220 vodafone"));
-        p->setDeviceName(kDevice);
-        p->setDialNumber(QStringLiteral("*99#"));
-        p->setCoreInitString(QStringLiteral("AT&F\\13[SKL]ATE1\\13"));
-        p->setConnectInitString(QStringLiteral("AT&F\\13"));
-        store->setDefault(*p);
-        p->close();
+        ASSERT_TRUE(road.start({"-f", "-M", "-S", "-d", "-t", "0.5", "-T", "1"}))
+            << road.daemon().output().toStdString();
+        storeCardProfile();
     }
     void TearDown() override {
         for (VTSKLAbstractPlugin* plugin : {timer, activity})
             if (plugin) plugin->statusDidChange(5, nullptr);
         VTConnectionManager::release(VTConnectionManager::getInstance(0));
         VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
-        if (daemon.process().state() == QProcess::Running) daemon.terminate();
-        controller.reset();
-        if (sim) sim->Stop();
-        ::unsetenv("SKL_ALLOW_PTY_MODEM");
         ::unsetenv("XDG_CONFIG_HOME");
         ::unsetenv("XDG_DATA_HOME");
     }
-    // Runs a kit operation of the connection to its end; its last event.
-    static int run(const std::function<void(VTGsmStatusCallback, void*)>& start) {
-        std::vector<int> events;
-        start([](VTGsmStatusEvents event, void* context, void* const*,
-                 int) { static_cast<std::vector<int>*>(context)->push_back(event); },
-              &events);
-        const std::set<int> last{6, 7, 9, 11, 12, 18, 19, 20};
-        until([&] { return !events.empty() && last.count(events.back()); });
-        return events.empty() ? 0 : events.back();
-    }
 
-    DaemonFixture daemon;
     QTemporaryDir home;
-    std::unique_ptr<ppptest::InjectFifo> fifo =
-        std::make_unique<ppptest::InjectFifo>(daemon.root().toStdString() + "/inject");
-    std::unique_ptr<modemsim::ModemSimulator> sim;
-    std::unique_ptr<ppptest::ControllerProcess> controller;
+    LinkedModem modem;
+    RoadFixture road;
     VTSKLAbstractPlugin* timer = nullptr;
     VTSKLAbstractPlugin* activity = nullptr;
 };
@@ -137,11 +85,16 @@ TEST_F(PluginsOnTheRoad, FiguresOfTheLinkWhileConnectedAndOfTheStoredRowsAfter) 
     VTConnectionManager* manager = VTConnectionManager::getInstance(1);
     ASSERT_EQ(manager->init(nullptr, nullptr), 1);
     VTConnection& connection = *manager->getConnection();
-    ASSERT_EQ(run([&](auto callback, void* context) { connection.startGroundInit(callback, context); }), 7);
-    ASSERT_EQ(run([&](auto callback, void* context) { connection.startConnectInit(callback, context); }), 7);
+    ASSERT_EQ(lastEvent(kitOperationEvents(
+                  [&](auto callback, void* context) { connection.startGroundInit(callback, context); })),
+              7);
+    ASSERT_EQ(lastEvent(kitOperationEvents(
+                  [&](auto callback, void* context) { connection.startConnectInit(callback, context); })),
+              7);
     ASSERT_TRUE(connection.acquireGsmLock(0.01, true));
-    ASSERT_TRUE(connection.connect2()) << connection.getErrorCode() << " " << daemon.output().toStdString();
-    ASSERT_TRUE(until([&] { return connection.isConnected() == 2; })) << daemon.output().toStdString();
+    ASSERT_TRUE(connection.connect2()) << connection.getErrorCode() << " " << road.daemon().output().toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return connection.isConnected() == 2; }))
+        << road.daemon().output().toStdString();
     const std::optional<QString> guid = connection.getSessionGUID();
     ASSERT_TRUE(guid && !guid->isEmpty());
 
@@ -156,10 +109,10 @@ TEST_F(PluginsOnTheRoad, FiguresOfTheLinkWhileConnectedAndOfTheStoredRowsAfter) 
     // Traffic while the activity monitor samples the link's speed, until its graph shows it.
     QElapsedTimer pace;
     pace.start();
-    EXPECT_TRUE(until(
+    EXPECT_TRUE(processEventsUntil(
         [&] {
             if (pace.elapsed() >= 250) {
-                fifo->sendIn(8000);
+                road.traffic().sendIn(8000);
                 pace.restart();
             }
             const QList<float>& points = graph->getGraphic1();
@@ -167,17 +120,17 @@ TEST_F(PluginsOnTheRoad, FiguresOfTheLinkWhileConnectedAndOfTheStoredRowsAfter) 
         },
         30000))
         << "the activity graph got a point of the traffic";
-    ASSERT_TRUE(fifo->sendIn(120000));
+    ASSERT_TRUE(road.traffic().sendIn(120000));
 
     // The timer's volumes follow the daemon's live row of the link once the traffic has passed.
     const auto liveIn = [&]() -> uint64_t {
-        QByteArray* live = readCurrentSessionStaticsticsShapshot(kDevice.toUtf8().constData());
+        QByteArray* live = readCurrentSessionStaticsticsShapshot(LinkedModem::kDevice.toUtf8().constData());
         if (!live) return 0;
         const uint64_t in = readTotalIn(live);
         releaseDataHandler(live);
         return in;
     };
-    ASSERT_TRUE(until(
+    ASSERT_TRUE(processEventsUntil(
         [&] {
             const uint64_t in = liveIn();
             return in >= 120000 && text(timer, "downTextField") == copyReadableBytesString(double(in));
@@ -196,7 +149,7 @@ TEST_F(PluginsOnTheRoad, FiguresOfTheLinkWhileConnectedAndOfTheStoredRowsAfter) 
     EXPECT_TRUE(graph->getGraphic1().isEmpty());
 
     // The stored rows of the session, as the daemon's store holds them.
-    const QString file = daemon.root() + QStringLiteral("/var/vtnetmgr/root_0.vtnetdb");
+    const QString file = road.root() + QStringLiteral("/var/vtnetmgr/root_0.vtnetdb");
     const QString sums = QStringLiteral(
                              "SELECT MIN(STARTTIME), MAX(STOPTIME), SUM(TOTALBYTESIN), SUM(TOTALBYTESOUT) FROM "
                              "SESSIONTABLE WHERE SESSIONID = '%1';")
@@ -226,8 +179,9 @@ TEST_F(PluginsOnTheRoad, FiguresOfTheLinkWhileConnectedAndOfTheStoredRowsAfter) 
                                     copyReadableBytesString(all[0].toDouble()),
                                     copyReadableBytesString(all[0].toDouble() + all[1].toDouble())};
     };
-    EXPECT_TRUE(until(settled, 30000)) << "rows " << row.join('|').toStdString() << ", all "
-                                       << all.join('|').toStdString() << ", shown " << shown.join('|').toStdString();
+    EXPECT_TRUE(processEventsUntil(settled, 30000))
+        << "rows " << row.join('|').toStdString() << ", all " << all.join('|').toStdString() << ", shown "
+        << shown.join('|').toStdString();
     EXPECT_EQ(all, (QStringList{row.value(2), row.value(3)})) << "the one session is all usage so far";
 }
 

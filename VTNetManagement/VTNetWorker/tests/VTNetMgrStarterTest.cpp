@@ -2,6 +2,7 @@
 // hand the start-up item to pkexec. Permission checks on folders of a temporary root and home.
 #include "DaemonFixture.h"
 #include "NSException.h"
+#include "OtherUser.h"
 #include "VTNetMgrStarter.h"
 #include "VTProcesses.h"
 

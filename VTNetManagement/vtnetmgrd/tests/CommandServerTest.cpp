@@ -1,6 +1,7 @@
 // The daemon program in the foreground in a temporary root: requests as they arrive on the
 // socket, replies, and the end by signal.
 #include "DaemonFixture.h"
+#include "RequestAsUser.h"
 
 #include <QFile>
 #include <QFileInfo>

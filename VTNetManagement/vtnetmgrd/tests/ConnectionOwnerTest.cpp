@@ -2,6 +2,7 @@
 // its limits nor read its counters, at the daemon or at the PPP controller.
 #include "LinkTestFixture.h"
 #include "PppMessages.h"
+#include "RequestAsUser.h"
 
 #include <unistd.h>
 #include <cerrno>

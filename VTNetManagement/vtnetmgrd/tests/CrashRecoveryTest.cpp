@@ -2,6 +2,7 @@
 // link again, one pppd and one service per device stay, a stop ends the live link, and no
 // options file (with the password) of a link that is gone remains.
 #include "LinkTestFixture.h"
+#include "RequestAsUser.h"
 #include "StandardFolders.h"
 
 #include <QDir>

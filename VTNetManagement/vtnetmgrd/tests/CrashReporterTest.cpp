@@ -1,6 +1,7 @@
 // The crash reporter of the real daemon: clients that register and crash, end or are not the
 // caller's, with a stand-in notifier that tells who ran it with what.
 #include "DaemonFixture.h"
+#include "RequestAsUser.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,13 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <csignal>
@@ -132,27 +130,6 @@ bool RawClient::closedByPeer(int milliseconds) {
     if (::poll(&p, 1, milliseconds) <= 0) return false;
     char c;
     return ::read(fd_, &c, 1) == 0;
-}
-
-int runAsUser(uid_t uid, const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
-            ::_exit(200);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int replyCodeAsUser(uid_t uid, const QByteArray& request) {
-    return runAsUser(uid, [&] {
-        RawClient client;
-        if (!client.isConnected() || !client.send(request)) return 201;
-        const QByteArray reply = client.receive(20);
-        return reply.size() == 20 ? int(VTNetMsg::decode(reply.constData()).returnCode) : 202;
-    });
 }
 
 VTNetParam requestRecord(uint32_t id, const QByteArray& data, uint32_t number) {

@@ -5,8 +5,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/types.h>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -57,15 +55,6 @@ class RawClient {
 // machine shares: daemons of tests side by side would wait on each other's lines there. As root
 // the calling process takes a mount namespace of its own whose console is the file.
 bool takeConsole(const QByteArray& file);
-
-inline constexpr uid_t kNobody = 65534;
-
-// Runs `body` in a child process under the user id (and the same group id): its exit code,
-// 200 when the ids could not be taken, -1 when it did not exit.
-int runAsUser(uid_t uid, const std::function<int()>& body);
-// The reply code a request gets when the user sends it; 201 when it could not be sent, 202
-// when no reply came.
-int replyCodeAsUser(uid_t uid, const QByteArray& request);
 
 QByteArray requestMessage(uint16_t type, uint16_t props, const QList<VTNetParam>& records = {}, uint32_t value1 = 0);
 // Sends a request that is answered in any case (code 18) and whether its reply comes next: so

@@ -3,6 +3,7 @@
 #include "DynamicStore.h"
 #include "LinkTestFixture.h"
 #include "NetworkConnection.h"
+#include "RequestAsUser.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // The daemon and the PPP controller with the fake pppd in a temporary root and a private
 // network namespace, a pseudo-terminal for the modem, and what tests of links ask of them.
 #include "DaemonFixture.h"
+#include "OtherUser.h"
 #include "PppTestHarness.h"
 #include "PropertyList.h"
 #include "PtyModemNode.h"

@@ -2,6 +2,7 @@
 // controller and the fake pppd in a private network namespace, with traffic the test injects.
 #include "InterfaceList.h"
 #include "LinkTestFixture.h"
+#include "RequestAsUser.h"
 #include "RunLoop.h"
 #include "VTNetIfSessionData.h"
 #include "VTRegistrationCore.h"

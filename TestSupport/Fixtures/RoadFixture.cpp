@@ -1,0 +1,52 @@
+#include "RoadFixture.h"
+
+#include "VTNetAbstractCommandClient.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <set>
+
+bool RoadFixture::enterNetworkNamespace() { return ::geteuid() == 0 && ppptest::enterPrivateNetworkNamespace(); }
+
+RoadFixture::RoadFixture() : mTraffic(mDaemon.root().toStdString() + "/inject") {
+    // The daemon and the controller take the simulator's pseudo-terminal for a modem.
+    ::setenv("SKL_ALLOW_PTY_MODEM", "1", 1);
+}
+
+RoadFixture::~RoadFixture() {
+    if (mDaemon.process().state() == QProcess::Running) mDaemon.terminate();
+    mController.reset();
+    ::unsetenv("SKL_ALLOW_PTY_MODEM");
+}
+
+bool RoadFixture::start(const QStringList& daemonArguments) {
+    mController = std::make_unique<ppptest::ControllerProcess>(
+        std::vector<std::pair<std::string, std::string>>{{"SKL_FAKE_PPPD_INJECT", mTraffic.path()}});
+    if (!mController->ready()) return false;
+    mDaemon.start(daemonArguments);
+    if (!mDaemon.waitForSocket()) return false;
+    VTNetAbstractCommandClient::setReadTimeouts(10, 30);
+    return true;
+}
+
+bool processEventsUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer guard;
+    guard.start();
+    while (!done() && guard.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+std::vector<int> kitOperationEvents(const std::function<void(VTGsmStatusCallback, void*)>& start) {
+    std::vector<int> events;
+    start([](VTGsmStatusEvents event, void* context, void* const*,
+             int) { static_cast<std::vector<int>*>(context)->push_back(event); },
+          &events);
+    const std::set<int> last{6, 7, 9, 11, 12, 18, 19, 20};
+    processEventsUntil([&] { return !events.empty() && last.count(events.back()); });
+    return events;
+}

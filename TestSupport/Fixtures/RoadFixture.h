@@ -1,0 +1,44 @@
+#pragma once
+// The far side of a connection's whole road, for a test as root in a network namespace of its
+// own: the PPP controller running the fake pppd, which takes traffic from a FIFO, and the daemon
+// in a temporary system root; and the kit's operations of the near side run to their end.
+#include "DaemonFixture.h"
+#include "PppTestHarness.h"
+#include "VTGsmKit.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class RoadFixture {
+  public:
+    // Whether this test can take the road: as root, from now on in a network namespace of its own.
+    static bool enterNetworkNamespace();
+
+    RoadFixture();
+    ~RoadFixture();  // ends the daemon, then the controller
+    RoadFixture(const RoadFixture&) = delete;
+    RoadFixture& operator=(const RoadFixture&) = delete;
+
+    // The controller, then the daemon with these arguments, and the client framework's read
+    // time-outs for a busy machine; false when one of them did not come up.
+    bool start(const QStringList& daemonArguments = {"-f", "-M", "-S", "-d"});
+    DaemonFixture& daemon() { return mDaemon; }
+    const QString& root() const { return mDaemon.root(); }
+    // The FIFO through which the fake pppd's link takes traffic in.
+    const ppptest::InjectFifo& traffic() const { return mTraffic; }
+
+  private:
+    DaemonFixture mDaemon;
+    ppptest::InjectFifo mTraffic;
+    std::unique_ptr<ppptest::ControllerProcess> mController;
+};
+
+// Runs Qt's events until `done` holds or the time is over: whether it held.
+bool processEventsUntil(const std::function<bool()>& done, int milliseconds = 20000);
+
+// Runs a kit operation to its end (an event that ends an operation, within 20 seconds): the
+// events it sent, in order.
+std::vector<int> kitOperationEvents(const std::function<void(VTGsmStatusCallback, void*)>& start);
