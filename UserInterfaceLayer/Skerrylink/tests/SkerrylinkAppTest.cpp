@@ -546,6 +546,13 @@ TEST_F(SkerrylinkAppTest, TheLightShowsTheReachabilityAndTheLogoPulsesThroughIts
     launch();
     const QString resources = macosFolder() + "/../Resources/";
     auto picture = [&](const QString& name) { return QImage(resources + name).convertToFormat(QImage::Format_ARGB32); };
+    auto light = [&] {
+        return controller->getReachableButton()->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    // From the start the light shows the present state, green only when reachable.
+    const QImage first = light();
+    EXPECT_TRUE(manager->isReachable() ? first == picture("Green.gif")
+                                       : first == picture("Yellow.gif") || first == picture("Red.gif"));
     // clang-format off
     struct Case { unsigned flags; const char* picture; bool reachable; };
     const Case cases[] = {{1, "Green.gif", true}, {2, "Green.gif", true}, {3, "Green.gif", true},
@@ -555,12 +562,7 @@ TEST_F(SkerrylinkAppTest, TheLightShowsTheReachabilityAndTheLogoPulsesThroughIts
         manager->reachabilityChangedWith(c.flags, 0);
         const QImage expected = picture(c.picture);
         ASSERT_FALSE(expected.isNull()) << c.picture;
-        const QImage shown = controller->getReachableButton()
-                                 ->icon()
-                                 .pixmap(expected.size())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_ARGB32);
-        EXPECT_EQ(shown, expected) << "flags " << c.flags;
+        EXPECT_EQ(light(), expected) << "flags " << c.flags;
         EXPECT_EQ(manager->isReachable(), c.reachable) << "flags " << c.flags;
     }
 
