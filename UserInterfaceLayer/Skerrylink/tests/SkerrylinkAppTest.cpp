@@ -704,8 +704,8 @@ TEST_F(SkerrylinkSleepTest, TheMakersEditionPowersTheCardOffBeforeTheSleepGoesOn
     program.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    // Its 19.5-s wait for the card to go takes a tenth of that.
-    env.insert("SKL_DELAY_SCALE", "0.1");
+    // Its 19.5-s wait for the card to go takes a quarter of that.
+    env.insert("SKL_DELAY_SCALE", "0.25");
     program.setProcessEnvironment(env);
     program.start(copyProgram(15, true));
     auto log = [&] { return program.readAll().toStdString(); };
