@@ -98,18 +98,17 @@ reader "$configurator" wait "Please enter your SIM PIN:" type 1234 press OK
 reader "$configurator" enabled Connect press Connect
 for _ in $(seq 300); do pgrep -P "$app" -x SKLConfigurator >/dev/null || break; sleep 0.2; done
 echo "The configurator's Connect stored the profile: $(grep -m1 'SKLConfigurator ended' "$work/skerrylink.log")"
-reader skerrylink wait Ready && echo "Status line: Ready"
-# The status line says "Connected" and "Disconnected" until the next network reading: the button tells.
-button() { reader skerrylink wait "$1" && echo "$2: the main window's button reads $1"; }
+status() { reader skerrylink wait "$1" && echo "Status line: $1"; }
+status Ready
 import -window root "$work/ready.png" 2>/dev/null || true
 echo "Connect: $(call veltrane.VTSKLExternalCommProtocol.invokeProcess)"
-button Disconnect Connected
+status Connected
 echo "Busy while connected: $(call veltrane.VTSKLExternalCommProtocol.sklIsBusy)"
 echo "in 500000" >"$work/inject"
 sleep 5
 import -window root "$work/connected.png" 2>/dev/null || true
 echo "Disconnect: $(call veltrane.VTSKLExternalCommProtocol.invokeProcess)"
-button Connect Disconnected
+status Disconnected
 sleep 2
 import -window root "$work/disconnected.png" 2>/dev/null || true
 echo "Notifications:"

@@ -87,6 +87,8 @@ void VTSKLController::awakeFromNib() {
     for (const QString& frame : VTDockIconManager::frameNames())
         logo->addImage(appkit::imageNamed(mainBundle(), frame));
     logo->setDefaultIndex(0);
+    // Still until a link comes up: the default frame shows.
+    logo->setAnimates(false);
 }
 
 QAction* VTSKLController::addItem(QMenu* menu, const QString& title, int tag, void (VTSKLController::*action)(),

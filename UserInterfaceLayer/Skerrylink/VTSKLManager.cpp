@@ -274,7 +274,7 @@ void VTSKLManager::statusWillChange(unsigned type, QObject* sender) {
         state = ProfileChange;
         if (ctrl) ctrl->disableConnect();
     } else if (type == VTSKLNetworkInformation) {
-        setStatus("Checking signal strength...");
+        setReadingStatus("Checking signal strength...");
         startProgress();
     }
     if (locator && locator->getIterator()) {
@@ -296,42 +296,7 @@ void VTSKLManager::statusDidChange(unsigned type, QObject* sender) {
             ctrl->showMainWindow();
         return;
     }
-    if (type == VTSKLNetworkInformation) {
-        if (runHook(VTAppRepository().getHookNameAfterGetNetworkInfo())) return;
-        std::unique_ptr<VTConnProfileRecognition> recognition = VTConnProfileRecognition::profileRecognition();
-        if (recognition->recognizeProfileByCurrentIMSI()) {
-            updateApp();
-            return;
-        }
-        if (!compareCurrentHomeNetworkAndConfiguredHomeNetwork(nullptr, nullptr)) {
-            configDialog();
-            enableContainer();
-            setStatus("Ready");
-            stopProgress();
-            return;
-        }
-        setStatus("Ready");
-        stopProgress();
-        const int duplicate = recognition->duplicateProfileForCurrentIMSI();
-        if (duplicate == 2) {
-            updateApp();
-            return;
-        }
-        if (duplicate == 3) {
-            configDialog();
-            return;
-        }
-        if (state == Idle) {
-            enableContainer();
-            setStatus("Ready");
-            stopProgress();
-            if (!postUpdateSel.isEmpty()) {
-                const QByteArray selector = postUpdateSel;
-                postUpdateSel.clear();
-                performSelector(selector);
-            }
-        }
-    }
+    if (type == VTSKLNetworkInformation && !networkInformationRead()) return;
     if (locator && locator->getIterator()) {
         if (auto* plugin = qobject_cast<VTSKLAbstractPlugin*>(sender))
             locator->sendStatusToAllPlugins(&VTSKLCommProtocol::statusDidChange, type, plugin);
@@ -339,6 +304,62 @@ void VTSKLManager::statusDidChange(unsigned type, QObject* sender) {
             locator->sendStatusToAllPlugins(&VTSKLCommProtocol::statusDidChange, type);
     }
     VTSKLMenuManager::getInstance().changeMenuStatusForTerminatedOperation(type);
+}
+
+bool VTSKLManager::networkInformationRead() {
+    if (runHook(VTAppRepository().getHookNameAfterGetNetworkInfo())) return false;
+    std::unique_ptr<VTConnProfileRecognition> recognition = VTConnProfileRecognition::profileRecognition();
+    bool otherProfile = false;
+    bool home = true;
+    int duplicate = 1;
+    try {
+        otherProfile = recognition->recognizeProfileByCurrentIMSI();
+        home = otherProfile || compareCurrentHomeNetworkAndConfiguredHomeNetwork(nullptr, nullptr);
+        if (!otherProfile && home) duplicate = recognition->duplicateProfileForCurrentIMSI();
+    } catch (const char* text) {
+        // No default profile (another program removed it): the update cycle asks for one.
+        qWarning("%s", text);
+        stopProgress();
+        updateApp();
+        return false;
+    }
+    if (otherProfile) {
+        updateApp();
+        return false;
+    }
+    if (!home) {
+        configDialog();
+        enableContainer();
+        setReadingStatus("Ready");
+        stopProgress();
+        return false;
+    }
+    setReadingStatus("Ready");
+    stopProgress();
+    if (duplicate == 2) {
+        updateApp();
+        return false;
+    }
+    if (duplicate == 3) {
+        configDialog();
+        return false;
+    }
+    if (state == Idle) {
+        enableContainer();
+        setReadingStatus("Ready");
+        stopProgress();
+        if (!postUpdateSel.isEmpty()) {
+            const QByteArray selector = postUpdateSel;
+            postUpdateSel.clear();
+            performSelector(selector);
+        }
+    }
+    return true;
+}
+
+void VTSKLManager::setReadingStatus(const char* text) {
+    // While a link is up, made or ended, the status line keeps its texts.
+    if (state != Connected && state != Connecting && state != Disconnecting) setStatus(text);
 }
 
 void VTSKLManager::updateApp() { updateAppOnce(false); }

@@ -209,6 +209,11 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     // Runs the hook the repository names at a hook point; its answer, or false.
     bool runHook(std::optional<QString> name);
     void performSelector(const QByteArray& selector);
+    // The steps after a network reading; false when they end without telling the plug-ins and
+    // the menus.
+    bool networkInformationRead();
+    // A status of the network reading's steps, which leave the link's own texts alone.
+    void setReadingStatus(const char* text);
     void connectAttempt(int attempt);
     void lockPoll(int attempt, double waited);
     void connectSucceeded();

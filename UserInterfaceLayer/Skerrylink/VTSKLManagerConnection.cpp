@@ -269,6 +269,8 @@ void VTSKLManager::beginReachabilityListener() {
     if (!pReachabilityListener) pReachabilityListener = makeListener(this, reachabilityChanged);
     try {
         connectionMgr->addReachabilityListener(pReachabilityListener, nullptr);
+        // The watch tells changes only: the light starts from the present state.
+        reachabilityChangedWith(connectionMgr->getReachability(nullptr), 0);
     } catch (const char* text) {
         qWarning("SKL Exception caught.");
         if (text) qWarning("SKL Core Exception: %s", text);

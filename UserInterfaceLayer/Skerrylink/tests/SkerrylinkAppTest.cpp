@@ -5,7 +5,10 @@
 #include "DaemonFixture.h"
 #include "DistributedNotificationCenter.h"
 #include "GuiTestApp.h"
+#include "ModemSimulator.h"
 #include "NSException.h"
+#include "Personality.h"
+#include "PrivateSessionBus.h"
 #include "RunLoopOnQt.h"
 #include "ScriptedWindowResponder.h"
 #include "StandardFolders.h"
@@ -15,15 +18,18 @@
 #include "VTSKLController.h"
 #include "VTSKLHooksFactory.h"
 #include "VTSKLManager.h"
+#include "VTSKLPluginLocator.h"
 #include "VTSKLPluginsContainerView.h"
 #include "VTSKLPreferencesCtrl.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSheetsManager.h"
+#include "VTSKLUserRepository.h"
 #include "VTSKLWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -39,6 +45,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -159,6 +167,49 @@ class SkerrylinkAppTest : public ::testing::Test {
         controller->fireStatusUpdate();
         return controller->statusTextField()->text();
     }
+    // A default profile for the simulated card, sent as the configurator sends it.
+    void storeProfile() {
+        const QDBusMessage reply =
+            call(kVTSKLTslmComunicationProtokol, "addProfileName", profileValues(kImsi, "*99#", "HUAWEIMobile-Modem"));
+        ASSERT_TRUE(reply.arguments().value(0).toBool()) << reply.errorMessage().toStdString();
+    }
+    // What the signal plug-in leaves after reading the network of the card's SIM, at home (in the
+    // user's store, when there is one); then the reading's start and end.
+    void networkReading() {
+        std::unique_ptr<VTSKLUserRepository> repository = VTSKLUserRepository::sharedUserRepository();
+        if (repository->beginSession()) {
+            repository->setDictionary({{"SimNumber", kImsi.toStdString()}, {"HomeOperatorID", 26201}},
+                                      "/Application Info/GSM Network Info");
+            repository->endSession();
+        }
+        manager->statusWillChange(VTSKLNetworkInformation, nullptr);
+        manager->statusDidChange(VTSKLNetworkInformation, nullptr);
+    }
+    // A copy of the program's bundle in the home folder, of this application type, with or
+    // without the plug-ins; the program's path.
+    QString copyProgram(int applicationType, bool withPlugIns) {
+        const QString copy = home.path() + "/apps/skerrylink.app/Contents";
+        EXPECT_TRUE(QDir().mkpath(copy + "/MacOS") && QDir().mkpath(copy + "/Resources"));
+        const QString original = QFileInfo(QStringLiteral(SKERRYLINK_PATH)).absolutePath() + "/..";
+        EXPECT_TRUE(QFile::copy(original + "/Info.plist", copy + "/Info.plist"));
+        QFile repository(original + "/Resources/app_repository.plist");
+        EXPECT_TRUE(repository.open(QIODevice::ReadOnly));
+        QByteArray text = repository.readAll();
+        const QByteArray type = "<key>ApplicationType</key>\n\t\t<integer>";
+        EXPECT_TRUE(text.contains(type + "1</integer>"));
+        text.replace(type + "1</integer>", type + QByteArray::number(applicationType) + "</integer>");
+        QFile changed(copy + "/Resources/app_repository.plist");
+        EXPECT_TRUE(changed.open(QIODevice::WriteOnly));
+        changed.write(text);
+        if (withPlugIns)
+            EXPECT_TRUE(QFile::link(original + "/PlugIns", copy + "/PlugIns"));
+        else
+            EXPECT_TRUE(QDir().mkpath(copy + "/PlugIns"));
+        EXPECT_TRUE(QFile::copy(SKERRYLINK_PATH, copy + "/MacOS/skerrylink"));
+        return copy + "/MacOS/skerrylink";
+    }
+
+    const QString kImsi = QStringLiteral("262011234567890");
 
     QTemporaryDir home;
     DaemonFixture daemon;
@@ -402,14 +453,7 @@ TEST_F(SkerrylinkAppTest, TheProgramQuitsWhenTheNameIsTakenOrNoPlugInLoads) {
     // A copy of the bundle without plug-ins, with the name free.
     delete manager;
     manager = nullptr;
-    const QString copy = home.path() + "/apps/skerrylink.app/Contents";
-    ASSERT_TRUE(QDir().mkpath(copy + "/MacOS") && QDir().mkpath(copy + "/PlugIns") &&
-                QDir().mkpath(copy + "/Resources"));
-    const QString original = QFileInfo(QStringLiteral(SKERRYLINK_PATH)).absolutePath() + "/..";
-    ASSERT_TRUE(QFile::copy(original + "/Info.plist", copy + "/Info.plist"));
-    ASSERT_TRUE(QFile::copy(original + "/Resources/app_repository.plist", copy + "/Resources/app_repository.plist"));
-    ASSERT_TRUE(QFile::copy(SKERRYLINK_PATH, copy + "/MacOS/skerrylink"));
-    std::tie(code, log) = runProgram(copy + "/MacOS/skerrylink");
+    std::tie(code, log) = runProgram(copyProgram(1, false));
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(log.contains("Error load plugins")) << log.toStdString();
 }
@@ -496,6 +540,192 @@ TEST_F(SkerrylinkAppTest, AConfiguratorThatCannotStartFreesTheLockAndOneThatEnds
     QFile hint(hintFile);
     ASSERT_TRUE(hint.open(QIODevice::ReadOnly));
     EXPECT_EQ(hint.readAll().trimmed(), "started 0") << "no supported device: no hint";
+}
+
+TEST_F(SkerrylinkAppTest, TheLightShowsTheReachabilityAndTheLogoPulsesThroughItsFrames) {
+    launch();
+    const QString resources = macosFolder() + "/../Resources/";
+    auto picture = [&](const QString& name) { return QImage(resources + name).convertToFormat(QImage::Format_ARGB32); };
+    auto light = [&] {
+        return controller->getReachableButton()->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    // From the start the light shows the present state, green only when reachable.
+    const QImage first = light();
+    EXPECT_TRUE(manager->isReachable() ? first == picture("Green.gif")
+                                       : first == picture("Yellow.gif") || first == picture("Red.gif"));
+    // clang-format off
+    struct Case { unsigned flags; const char* picture; bool reachable; };
+    const Case cases[] = {{1, "Green.gif", true}, {2, "Green.gif", true}, {3, "Green.gif", true},
+                          {6, "Yellow.gif", false}, {0, "Red.gif", false}, {4, "Red.gif", false}};
+    // clang-format on
+    for (const Case& c : cases) {
+        manager->reachabilityChangedWith(c.flags, 0);
+        const QImage expected = picture(c.picture);
+        ASSERT_FALSE(expected.isNull()) << c.picture;
+        EXPECT_EQ(light(), expected) << "flags " << c.flags;
+        EXPECT_EQ(manager->isReachable(), c.reachable) << "flags " << c.flags;
+    }
+
+    // Still, the logo shows its first frame; while a link is up it goes through all five.
+    QList<QImage> frames;
+    for (int n = 1; n <= 5; ++n) {
+        const QImage frame = picture(QStringLiteral("skl_dock_icon_frame%1.png").arg(n));
+        ASSERT_FALSE(frame.isNull()) << n;
+        // As a shown picture holds it (premultiplied).
+        frames << QPixmap::fromImage(frame).toImage();
+    }
+    QLabel* logo = controller->sklLogoImageView();
+    auto shownFrame = [&] { return frames.indexOf(logo->pixmap().toImage()); };
+    EXPECT_EQ(shownFrame(), 0);
+    controller->setEnabledLogoAnimation(true);
+    std::set<int> seen;
+    EXPECT_TRUE(waitFor([&] {
+        seen.insert(shownFrame());
+        return seen == std::set<int>{0, 1, 2, 3, 4};
+    }));
+    controller->setEnabledLogoAnimation(false);
+    EXPECT_EQ(shownFrame(), 0);
+}
+
+TEST_F(SkerrylinkAppTest, ANetworkReadingLeavesTheLinksStatusLineAlone) {
+    launch();
+    storeProfile();
+    manager->statusChangedWith(2, 0);
+    ASSERT_EQ(statusLine(), "Connected");
+    networkReading();
+    EXPECT_EQ(statusLine(), "Connected");
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Connected);
+
+    manager->statusChangedWith(0, 0);
+    ASSERT_EQ(statusLine(), "Disconnected");
+    manager->statusWillChange(VTSKLNetworkInformation, nullptr);
+    EXPECT_EQ(statusLine(), "Checking signal strength...");
+    networkReading();
+    EXPECT_EQ(statusLine(), "Ready");
+}
+
+TEST_F(SkerrylinkAppTest, ANetworkReadingWithoutADefaultProfileAsksForOneAsTheUpdateCycleDoes) {
+    launch();
+    const QString started = home.path() + "/configurator-started";
+    writeScript(kStandIns + "/SKLConfigurator.app/Contents/MacOS/SKLConfigurator",
+                "touch '" + started.toUtf8() + "'\n");
+    EXPECT_NO_THROW(networkReading());
+    EXPECT_EQ(manager->currentState(), VTSKLManager::ProfileChange);
+    EXPECT_EQ(statusLine(), "Changing profile...");
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(started); }));
+    EXPECT_TRUE(waitFor([&] { return quits == 1; }, 10000)) << "it ended without storing one";
+}
+
+// The sleep paths under python3-dbusmock's logind on a bus of the test's own that stands in for
+// the system bus; whether the sleep may go on is logind's list of delay inhibitors.
+class SkerrylinkSleepTest : public SkerrylinkAppTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(systemBus.start());
+        // Before this process first uses the system bus; the programs it starts inherit it.
+        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", systemBus.address().toUtf8().constData(), 1);
+        ASSERT_TRUE(systemBus.startMock({"--system", "--template", "logind"}, kLogind));
+        SkerrylinkAppTest::SetUp();
+    }
+    void TearDown() override {
+        SkerrylinkAppTest::TearDown();
+        ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    }
+
+    int inhibitors() {
+        const QDBusMessage reply = systemBus.connection().call(
+            QDBusMessage::createMethodCall(kLogind, kManagerPath, kManager, "ListInhibitors"), QDBus::Block, 5000);
+        if (reply.type() != QDBusMessage::ReplyMessage) return -1;
+        const QDBusArgument list = reply.arguments().value(0).value<QDBusArgument>();
+        int count = 0;
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString what, who, why, mode;
+            uint uid = 0, pid = 0;
+            list.beginStructure();
+            list >> what >> who >> why >> mode >> uid >> pid;
+            list.endStructure();
+            EXPECT_EQ(what, "sleep");
+            EXPECT_EQ(mode, "delay");
+            ++count;
+        }
+        list.endArray();
+        return count;
+    }
+    // Asked every 0.2 s: the mock of logind lets a dropped inhibitor go only in a quiet moment.
+    bool inhibitorsBecome(int count, int milliseconds = 10000) {
+        for (QDeadlineTimer deadline(milliseconds); inhibitors() != count;) {
+            if (deadline.hasExpired()) return false;
+            waitFor([] { return false; }, 200);
+        }
+        return true;
+    }
+    void prepareForSleep(bool start) {
+        const QDBusMessage reply = systemBus.mockCall(kLogind, kManagerPath, "EmitSignal",
+                                                      {kManager, "PrepareForSleep", "b", QVariantList{start}});
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+
+    static constexpr const char* kLogind = "org.freedesktop.login1";
+    static constexpr const char* kManagerPath = "/org/freedesktop/login1";
+    static constexpr const char* kManager = "org.freedesktop.login1.Manager";
+    PrivateSessionBus systemBus;
+};
+
+TEST_F(SkerrylinkSleepTest, WillSleepStopsThePlugInsAndLetsTheSleepGoOnAtOnce) {
+    launch();
+    ASSERT_TRUE(inhibitorsBecome(1)) << "the sleep waits for the application";
+    VTSKLAbstractPlugin* recorder = manager->pluginsLocator()->getPluginByUUID("5A7C1E42-9D3B-4F6A-8E21-3C4B5D6E7F80");
+    ASSERT_TRUE(recorder);
+    const int stops = recorder->property("stops").toInt();
+    prepareForSleep(true);
+    EXPECT_TRUE(inhibitorsBecome(0)) << "the sleep goes on";
+    EXPECT_EQ(recorder->property("stops").toInt(), stops + 1);
+    EXPECT_EQ(quits, 0);
+    prepareForSleep(false);
+    EXPECT_TRUE(inhibitorsBecome(1)) << "after waking the next sleep waits again";
+    EXPECT_EQ(recorder->property("stops").toInt(), stops + 1);
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Idle);
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(SkerrylinkSleepTest, TheMakersEditionPowersTheCardOffBeforeTheSleepGoesOnThenEnds) {
+    launch();
+    storeProfile();
+    // The real program of that edition takes the name, the profile and the card.
+    delete manager;
+    manager = nullptr;
+    ASSERT_TRUE(inhibitorsBecome(0));
+    modemsim::ModemSimulator sim(modemsim::Personality::Load(modemsim::Personality::Find("huawei")));
+    sim.Start();
+    ASSERT_TRUE(QDir(daemon.root()).mkpath("dev"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.SlavePath()), daemon.root() + "/dev/cu.HUAWEIMobile-Modem"));
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Its 19.5-s wait for the card to go takes a quarter of that.
+    env.insert("SKL_DELAY_SCALE", "0.25");
+    program.setProcessEnvironment(env);
+    program.start(copyProgram(15, true));
+    auto log = [&] { return program.readAll().toStdString(); };
+    ASSERT_TRUE(inhibitorsBecome(1, 30000)) << log();
+
+    prepareForSleep(true);
+    ASSERT_TRUE(sim.WaitForReceived(1, std::chrono::seconds(10))) << log();
+    // Still held after this reading: the card got exactly this before the sleep went on.
+    const std::vector<std::string> beforeTheSleep = sim.Received();
+    EXPECT_EQ(inhibitors(), 1) << "the sleep waits while the card powers off";
+    EXPECT_EQ(beforeTheSleep, std::vector<std::string>{"AT+CFUN=0"});
+    EXPECT_TRUE(inhibitorsBecome(0, 10000)) << "then it goes on";
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(20000)) << log();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QByteArray output = program.readAll();
+    EXPECT_TRUE(output.contains("Sleep called with DeviceID: 5000")) << output.toStdString();
+    // Quitting, the edition powers the idle card off once more.
+    for (const std::string& command : sim.Received()) EXPECT_EQ(command, "AT+CFUN=0");
+    sim.Stop();
 }
 
 }  // namespace

@@ -152,12 +152,11 @@ TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTh
     EXPECT_TRUE(logged("A profile exists now", 1000)) << output();
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();
 
-    // The status line says "Connected" only until the next network reading: the button tells.
     ASSERT_TRUE(invokeProcess());
-    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Disconnect")}, 90))
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
         << output() << daemon.output().toStdString();
     ASSERT_TRUE(invokeProcess());
-    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connect")}, 60))
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Disconnected")}, 60))
         << output() << daemon.output().toStdString();
     QDeadlineTimer stored(10000);
     while (sessions() != QStringLiteral("1|1") && !stored.hasExpired()) QThread::msleep(200);
