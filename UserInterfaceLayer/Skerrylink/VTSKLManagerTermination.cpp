@@ -4,6 +4,7 @@
 #include "IOKit.h"
 #include "Localized.h"
 #include "NSException.h"
+#include "SerialClock/Clock.h"
 #include "SerialClock/Timer.h"
 #include "StandardFolders.h"
 #include "SystemPower.h"
@@ -207,6 +208,11 @@ void VTSKLManager::sklSendCFunOnQuitIfNotConnected() {
         return;
     }
     powerOffDevice();
+    // The kit's thread sends the power-off; the application's end would cut it short.
+    for (int round = 1; round <= 9; ++round) {
+        qInfo("Waiting for the device to power off: %d", round);
+        serialclock::Clock::Active().Wait(500);
+    }
 }
 
 void VTSKLManager::startInactiveMode() {

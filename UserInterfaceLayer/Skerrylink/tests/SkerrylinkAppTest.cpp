@@ -723,8 +723,10 @@ TEST_F(SkerrylinkSleepTest, TheMakersEditionPowersTheCardOffBeforeTheSleepGoesOn
     EXPECT_EQ(program.exitCode(), 0);
     const QByteArray output = program.readAll();
     EXPECT_TRUE(output.contains("Sleep called with DeviceID: 5000")) << output.toStdString();
-    // Quitting, the edition powers the idle card off once more.
-    for (const std::string& command : sim.Received()) EXPECT_EQ(command, "AT+CFUN=0");
+    // Quitting, the edition powers the idle card off once more, and waits for it before it ends.
+    EXPECT_TRUE(output.contains("Waiting for the device to power off: 9")) << output.toStdString();
+    sim.WaitForReceived(2, std::chrono::seconds(5));
+    EXPECT_EQ(sim.Received(), (std::vector<std::string>{"AT+CFUN=0", "AT+CFUN=0"}));
     sim.Stop();
 }
 
