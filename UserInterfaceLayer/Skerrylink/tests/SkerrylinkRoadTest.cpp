@@ -3,10 +3,8 @@
 // Connect stores the profile; the program then reaches "Ready", connects through the daemon, the
 // PPP controller and the fake pppd in a private network namespace, and keeps the session.
 #include "ConfiguratorProgram.h"
-#include "DaemonFixture.h"
-#include "ModemSimulator.h"
-#include "Personality.h"
-#include "PppTestHarness.h"
+#include "LinkedModem.h"
+#include "RoadFixture.h"
 #include "ScreenSession.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +14,6 @@
 
 #include <sys/mount.h>
 #include <unistd.h>
-#include <memory>
 
 namespace {
 
@@ -26,44 +23,26 @@ const QString kApplication = QStringLiteral("skerrylink");
 class SkerrylinkRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (::geteuid() != 0 || !ppptest::enterPrivateNetworkNamespace())
-            GTEST_SKIP() << "needs root for a private network namespace";
+        if (!RoadFixture::enterNetworkNamespace()) GTEST_SKIP() << "needs root for a private network namespace";
         ASSERT_TRUE(program.prepare());
         ASSERT_TRUE(session.start(program.folder()));
-        sim = std::make_unique<modemsim::ModemSimulator>(
-            modemsim::Personality::Load(modemsim::Personality::Find("huawei")));
-        sim->Start();
         // The card as the system names it, in the system root that the daemon and the program share.
-        ASSERT_TRUE(QDir(daemon.root()).mkpath(QStringLiteral("dev")));
-        ASSERT_TRUE(QDir(daemon.root()).mkpath(QStringLiteral("run/lock")));
-        ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()),
-                                daemon.root() + QStringLiteral("/dev/cu.HUAWEIMobile-Modem")));
-        // The daemon, too, takes the simulator's pseudo-terminal for a modem.
-        ::setenv("SKL_ALLOW_PTY_MODEM", "1", 1);
-        controller = std::make_unique<ppptest::ControllerProcess>();
-        ASSERT_TRUE(controller->ready());
-        daemon.start({"-f", "-M", "-S", "-d"});
-        ASSERT_TRUE(daemon.waitForSocket()) << daemon.output().toStdString();
+        ASSERT_TRUE(card.start(road.root()));
+        ASSERT_TRUE(road.start()) << road.daemon().output().toStdString();
     }
-    void TearDown() override {
-        configuratortest::ScreenSession::stop(app);
-        if (sim) sim->Stop();
-        if (daemon.process().state() == QProcess::Running) daemon.terminate();
-        controller.reset();
-        ::unsetenv("SKL_ALLOW_PTY_MODEM");
-    }
+    void TearDown() override { configuratortest::ScreenSession::stop(app); }
 
     // Starts the program with the user's folders of the configurator's copy. In a mount
     // namespace of its own its console is a file, and the configurator it starts from its
     // bundle is that copy: run as root, the configurator writes into its bundle.
     void launch() {
         QProcessEnvironment settings;
-        settings.insert(QStringLiteral("SKL_ROOT"), daemon.root());
+        settings.insert(QStringLiteral("SKL_ROOT"), road.root());
         settings.insert(QStringLiteral("XDG_STATE_HOME"), program.folder() + QStringLiteral("/state"));
         settings.insert(QStringLiteral("SKL_STARTUP_ITEM"), QStringLiteral("/nonexistent"));
         // The configurator finds the card among the serial ports, the program by its name in the root.
         const QProcessEnvironment env =
-            configuratortest::onScreenEnvironment(program, session, sim->SlavePath(), settings);
+            configuratortest::onScreenEnvironment(program, session, card.simulator().SlavePath(), settings);
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::MergedChannels);
         app.setStandardOutputFile(log());
@@ -116,18 +95,25 @@ class SkerrylinkRoadTest : public ::testing::Test {
     }
     QString sessions() const {
         QProcess sqlite;
-        sqlite.start(QStringLiteral("sqlite3"), {daemon.root() + QStringLiteral("/var/vtnetmgr/root_0.vtnetdb"),
+        sqlite.start(QStringLiteral("sqlite3"), {road.root() + QStringLiteral("/var/vtnetmgr/root_0.vtnetdb"),
                                                  QStringLiteral("select count(distinct SESSIONID), "
                                                                 "min(STARTTIME) > 0 from SESSIONTABLE")});
         sqlite.waitForFinished(10000);
         return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
     }
 
+    qint64 bytesIn() const {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {road.root() + QStringLiteral("/var/vtnetmgr/root_0.vtnetdb"),
+                                                 QStringLiteral("select sum(TOTALBYTESIN) from SESSIONTABLE")});
+        sqlite.waitForFinished(10000);
+        return sqlite.readAllStandardOutput().trimmed().toLongLong();
+    }
+
     configuratortest::ConfiguratorProgram program;
     configuratortest::ScreenSession session;
-    std::unique_ptr<modemsim::ModemSimulator> sim;
-    DaemonFixture daemon;
-    std::unique_ptr<ppptest::ControllerProcess> controller;
+    RoadFixture road;
+    LinkedModem card;
     QProcess app;
 };
 
@@ -154,13 +140,23 @@ TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTh
 
     ASSERT_TRUE(invokeProcess());
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
-        << output() << daemon.output().toStdString();
+        << output() << road.daemon().output().toStdString();
+    // Traffic over the link shows in the information plug-ins while it is up.
+    ASSERT_TRUE(road.traffic().sendIn(500000));
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("488.3KB")}, 30)) << output();
     ASSERT_TRUE(invokeProcess());
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Disconnected")}, 60))
-        << output() << daemon.output().toStdString();
+        << output() << road.daemon().output().toStdString();
+    // The last session's plug-in and the user's sessions database keep it with its bytes.
+    EXPECT_TRUE(session.read(kApplication,
+                             {QStringLiteral("wait"), QStringLiteral("Usage in this period"), QStringLiteral("wait"),
+                              QStringLiteral("488.3KB")},
+                             30))
+        << output();
     QDeadlineTimer stored(10000);
     while (sessions() != QStringLiteral("1|1") && !stored.hasExpired()) QThread::msleep(200);
     EXPECT_EQ(sessions(), QStringLiteral("1|1"));
+    EXPECT_GE(bytesIn(), 500000);
 }
 
 }  // namespace
