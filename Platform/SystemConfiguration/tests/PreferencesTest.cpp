@@ -226,20 +226,28 @@ TEST(Preferences, FileThatCannotBeReadStaysAndFailsTheSession) {
 }
 
 TEST(Preferences, DamagedFileThatCannotBeSetAsideFailsTheSession) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
     ScTestRoot root;
     const std::string path = sc::Preferences::defaultPath();
     writeFile(path, kKeyHoldingNul);
     writeFile(path + ".lock", "");
     chmod(root.path().c_str(), 0755);
     chmod((path + ".lock").c_str(), 0666);
-    // Another user may read and lock, but cannot rename in the folder.
-    const int result = runAsUser(kNobody, [] {
+    // A user who may read and lock, but cannot rename in the folder.
+    const auto session = [] {
         sc::Preferences p("nobody");
         if (!p.isValid()) return 3;
         if (!p.lock(true)) return 4;
         return p.isValid() ? 1 : 0;
-    });
+    };
+    int result;
+    if (geteuid() == 0) {
+        result = runAsUser(kNobody, session);
+    } else {
+        const std::string folder = std::filesystem::path(path).parent_path();
+        chmod(folder.c_str(), 0555);
+        result = session();
+        chmod(folder.c_str(), 0755);
+    }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(fileContent(path), kKeyHoldingNul);
     EXPECT_TRUE(damagedCopies(path).empty());
