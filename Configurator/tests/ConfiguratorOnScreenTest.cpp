@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +31,12 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(program.prepare());
         ASSERT_TRUE(session.start(program.folder()));
+        newCard();
+    }
+
+    // The simulated card, with its SIM locked by its PIN.
+    void newCard() {
+        if (sim) sim->Stop();
         sim = std::make_unique<modemsim::ModemSimulator>(
             modemsim::Personality::Load(modemsim::Personality::Find("huawei")));
         sim->Start();
@@ -39,6 +49,15 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
         configurator.setProcessChannelMode(QProcess::ForwardedChannels);
         configurator.start(program.executable(), {});
         ASSERT_TRUE(configurator.waitForStarted(10000));
+    }
+
+    // A returning user: the language was chosen before.
+    bool returningUser() {
+        const QString settingsFile = program.specific() + QStringLiteral("/HSCSD Info.txt");
+        QByteArray settings = configuratortest::ConfiguratorProgram::read(settingsFile);
+        settings.replace("Autoclose=0", "Autoclose=0\nLanguage=2");
+        QFile file(settingsFile);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(settings) == settings.size();
     }
 
     void TearDown() override {
@@ -145,14 +164,7 @@ DatabaseChoice defaultChoice(const QString& specific, const QString& operatorId)
 }
 
 TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
-    // A returning user: the language was chosen before.
-    const QString settingsFile = program.specific() + QStringLiteral("/HSCSD Info.txt");
-    QByteArray settings = configuratortest::ConfiguratorProgram::read(settingsFile);
-    settings.replace("Autoclose=0", "Autoclose=0\nLanguage=2");
-    QFile file(settingsFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(settings);
-    file.close();
+    ASSERT_TRUE(returningUser());
     const DatabaseChoice expected = defaultChoice(program.specific(), QStringLiteral("26202"));
     ASSERT_FALSE(expected.name.isEmpty());
     ASSERT_FALSE(expected.apn.isEmpty());
@@ -185,6 +197,70 @@ TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhi
     stored->close();
     VTSKLProfilesManager::release(manager);
     unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesTheSettings) {
+    const struct {
+        const char* what;
+        bool duringServiceCheck;
+    } cases[] = {{"during the network service check", true}, {"when idle", false}};
+    const QString settings = program.specific() + QStringLiteral("/Tessaline.ini");
+    const QString connections = program.specific() + QStringLiteral("/VTTSConnectionInfos.res");
+    ASSERT_TRUE(returningUser());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The settings a day old, so a write shows in their time.
+        const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+        {
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QFile::remove(connections);
+        newCard();
+        launch();
+        ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                          QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                         120));
+        const std::string check = "AT+COPS=3,2;+COPS?;+creg?;+cimi";
+        const auto received = [this] { return sim->Received(); };
+        if (c.duringServiceCheck) {
+            // The check's first query went out: from now on the card keeps the check waiting.
+            QDeadlineTimer deadline(60000);
+            const auto asked = [&] {
+                const auto lines = received();
+                return std::find(lines.begin(), lines.end(), "AT+cimi") != lines.end();
+            };
+            while (!asked() && !deadline.hasExpired()) QThread::msleep(20);
+            ASSERT_TRUE(asked());
+            sim->SetSilent(true);
+        } else {
+            // The check ended, then the mode's init command went out once more and was answered.
+            ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect")}, 120)) << seen();
+            QDeadlineTimer deadline(60000);
+            const auto initAgain = [&] {
+                const auto lines = received();
+                const auto at = std::find(lines.begin(), lines.end(), check);
+                return at != lines.end() && std::next(at) != lines.end();
+            };
+            while (!initAgain() && !deadline.hasExpired()) QThread::msleep(20);
+            ASSERT_TRUE(initAgain());
+            ASSERT_TRUE(sim->WaitForAnswered(received().size(), std::chrono::seconds(10)));
+            // The program takes the answer on its event loop; nothing on the screen marks the
+            // moment its command group ends.
+            QThread::msleep(2000);
+        }
+        ASSERT_TRUE(session.close(QStringLiteral("Tessaline")));
+        ASSERT_TRUE(configurator.waitForFinished(30000));
+        EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(configurator.exitCode(), 0);
+        if (c.duringServiceCheck) {
+            EXPECT_EQ(QFileInfo(settings).lastModified(), old);
+            EXPECT_FALSE(QFileInfo::exists(connections));
+        } else {
+            EXPECT_GT(QFileInfo(settings).lastModified(), old);
+        }
+    }
 }
 
 }  // namespace
