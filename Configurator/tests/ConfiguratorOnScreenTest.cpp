@@ -34,17 +34,23 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
         newCard();
     }
 
-    // The simulated card, with its SIM locked by its PIN.
-    void newCard() {
+    // The simulated card, with its SIM locked by its PIN; abroad, an Austrian SIM roams on
+    // the German networks.
+    void newCard(bool abroad = false) {
         if (sim) sim->Stop();
-        sim = std::make_unique<modemsim::ModemSimulator>(
-            modemsim::Personality::Load(modemsim::Personality::Find("huawei")));
+        modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find("huawei"));
+        if (abroad) {
+            card.imsi = "232011234567890";
+            card.creg = "0,5";
+        }
+        sim = std::make_unique<modemsim::ModemSimulator>(std::move(card));
         sim->Start();
     }
 
-    // Starts the program on the screen and the simulated card.
-    void launch() {
-        const QProcessEnvironment env = configuratortest::onScreenEnvironment(program, session, sim->SlavePath());
+    // Starts the program on the screen and the simulated card, with the further settings.
+    void launch(const QProcessEnvironment& extra = {}) {
+        const QProcessEnvironment env =
+            configuratortest::onScreenEnvironment(program, session, sim->SlavePath(), extra);
         configurator.setProcessEnvironment(env);
         configurator.setProcessChannelMode(QProcess::ForwardedChannels);
         configurator.start(program.executable(), {});
@@ -199,67 +205,84 @@ TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhi
     unsetenv("XDG_DATA_HOME");
 }
 
-TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesTheSettings) {
-    const struct {
-        const char* what;
-        bool duringServiceCheck;
-    } cases[] = {{"during the network service check", true}, {"when idle", false}};
+TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {
+    using configuratortest::ConfiguratorProgram;
     const QString settings = program.specific() + QStringLiteral("/Tessaline.ini");
     const QString connections = program.specific() + QStringLiteral("/VTTSConnectionInfos.res");
+    const auto received = [this] { return sim->Received(); };
+    const auto count = [&](const std::string& command) {
+        const auto lines = received();
+        return std::count(lines.begin(), lines.end(), command);
+    };
     ASSERT_TRUE(returningUser());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        // The settings a day old, so a write shows in their time.
-        const QDateTime old = QDateTime::currentDateTime().addDays(-1);
-        {
-            QFile file(settings);
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
-        }
-        QFile::remove(connections);
-        newCard();
-        launch();
-        ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
-                          QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
-                         120));
-        const std::string check = "AT+COPS=3,2;+COPS?;+creg?;+cimi";
-        const auto received = [this] { return sim->Received(); };
-        if (c.duringServiceCheck) {
-            // The check's first query went out: from now on the card keeps the check waiting.
-            QDeadlineTimer deadline(60000);
-            const auto asked = [&] {
-                const auto lines = received();
-                return std::find(lines.begin(), lines.end(), "AT+cimi") != lines.end();
-            };
-            while (!asked() && !deadline.hasExpired()) QThread::msleep(20);
-            ASSERT_TRUE(asked());
-            sim->SetSilent(true);
-        } else {
-            // The check ended, then the mode's init command went out once more and was answered.
-            ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect")}, 120)) << seen();
-            QDeadlineTimer deadline(60000);
-            const auto initAgain = [&] {
-                const auto lines = received();
-                const auto at = std::find(lines.begin(), lines.end(), check);
-                return at != lines.end() && std::next(at) != lines.end();
-            };
-            while (!initAgain() && !deadline.hasExpired()) QThread::msleep(20);
-            ASSERT_TRUE(initAgain());
-            ASSERT_TRUE(sim->WaitForAnswered(received().size(), std::chrono::seconds(10)));
-            // The program takes the answer on its event loop; nothing on the screen marks the
-            // moment its command group ends.
-            QThread::msleep(2000);
-        }
+    // The settings a day old, so a write shows in their time.
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    const auto ageSettings = [&] {
+        QFile file(settings);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
+    };
+    const auto typePin = [this] {
+        return read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                     QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                    120);
+    };
+    const auto closeAndEnd = [this] {
         ASSERT_TRUE(session.close(QStringLiteral("Tessaline")));
         ASSERT_TRUE(configurator.waitForFinished(30000));
         EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(configurator.exitCode(), 0);
-        if (c.duringServiceCheck) {
-            EXPECT_EQ(QFileInfo(settings).lastModified(), old);
-            EXPECT_FALSE(QFileInfo::exists(connections));
-        } else {
-            EXPECT_GT(QFileInfo(settings).lastModified(), old);
-        }
+    };
+
+    {
+        SCOPED_TRACE("during the network service check");
+        ASSERT_TRUE(ageSettings());
+        newCard();
+        launch();
+        ASSERT_TRUE(typePin());
+        // The check's first query went out: from now on the card keeps the check waiting.
+        QDeadlineTimer deadline(60000);
+        while (count("AT+cimi") == 0 && !deadline.hasExpired()) QThread::msleep(20);
+        ASSERT_EQ(count("AT+cimi"), 1);
+        sim->SetSilent(true);
+        closeAndEnd();
+        EXPECT_EQ(QFileInfo(settings).lastModified(), old);
+        EXPECT_FALSE(QFileInfo::exists(connections));
+    }
+    {
+        // Abroad, the user scans and picks a network, so the SIM has connection information;
+        // program time runs ten times faster.
+        SCOPED_TRACE("when idle after a network was picked");
+        ASSERT_TRUE(ageSettings());
+        newCard(true);
+        QProcessEnvironment faster;
+        faster.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+        launch(faster);
+        ASSERT_TRUE(typePin());
+        // Each job's waiting text shows until its reply has been read.
+        const auto waiting = [](int text, const char* seconds) {
+            return ConfiguratorProgram::resourceText(text) + QLatin1Char(' ') + QLatin1String(seconds) +
+                   QLatin1Char(' ') + ConfiguratorProgram::resourceText(369);
+        };
+        const QString registered = QStringLiteral("Germany Vodafone * [ID: 26202]");
+        const QString tMobile = QStringLiteral("[") + ConfiguratorProgram::resourceText(389) +
+                                QStringLiteral("] Germany T-Mobile(Telekom) * [ID: 26201]");
+        ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("pick"), registered,
+                          ConfiguratorProgram::resourceText(374), QStringLiteral("wait"), waiting(370, "300"),
+                          QStringLiteral("gone"), waiting(370, "300")},
+                         120))
+            << seen();
+        ASSERT_TRUE(read({QStringLiteral("pick"), registered, tMobile, QStringLiteral("wait"), waiting(371, "100"),
+                          QStringLiteral("gone"), waiting(371, "100")},
+                         60))
+            << seen();
+        EXPECT_EQ(count("AT+cops=0"), 1);
+        EXPECT_EQ(count("AT+COPS=3,2;+cops=?"), 1);
+        EXPECT_EQ(count("AT+COPS=1,2,\"26201\";+cops?"), 1);
+        EXPECT_EQ(sim->CurrentOperator(), "26201");
+        closeAndEnd();
+        EXPECT_GT(QFileInfo(settings).lastModified(), old);
+        EXPECT_TRUE(ConfiguratorProgram::read(connections).startsWith("ConnectionInfo0="))
+            << ConfiguratorProgram::read(connections).toStdString();
     }
 }
 
