@@ -5,7 +5,7 @@
 #include "DialupNetwork.h"
 #include "Enter_Pin.h"
 #include "Fenster1.h"
-#include "Fenster6Operations.h"
+#include "Fenster6.h"
 #include "NetworkServiceCheck.h"
 #include "Open_Main_Window.h"
 #include "ProbeModem.h"
@@ -22,8 +22,8 @@ void App::connectSubsystems() {
     Signalstrength::registerGroups();
     GSMNetworks::registerGroup();
     WaitWindow::Pause = Communication::F_wait;
-    Fenster6Operations::networkSelection = []() -> NetworkSelection* { return App::ctrl_network.get(); };
-    Fenster6Operations::protocolList = GlobalsAndUtils::Get_Index_List;
+    Fenster6::networkSelection = []() -> NetworkSelection* { return App::ctrl_network.get(); };
+    Fenster6::protocolList = GlobalsAndUtils::Get_Index_List;
     mdl_networkselect::customRowChange = [](bool add) {
         if (!App::ctrl_network) return;
         if (add)

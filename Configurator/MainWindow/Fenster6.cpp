@@ -9,10 +9,8 @@
 #include "Enter_Pin.h"
 #include "F_Quit.h"
 #include "Fenster1.h"
-#include "Fenster6Operations.h"
 #include "FolderItem.h"
 #include "GlobalsAndUtils.h"
-#include "KlStateControlerSerial.h"
 #include "MainWindowLayout.h"
 #include "Menu.h"
 #include "ModulUtils.h"
@@ -170,7 +168,7 @@ void Fenster6::CreateControls() {
     placed(new rb::PushButton(w, onPage("pushButtonSelectNetwork", {406, 279, 149, 20}, 1),
                               QStringLiteral("W\u00e4hle Netzwerk...**")),
            false)
-        ->Action = [] { Fenster6Operations::setTicked("CheckBoxOPS_Manually", true); };
+        ->Action = [] { setTicked("CheckBoxOPS_Manually", true); };
     placed(new rb::Canvas(w, onPage("CanvasImageAbout", {388, 244, 23, 20}, 3)));
     checkBox(onPage("CheckBoxOPS_Manually", {352, 279, 24, 20}, 1))->Action = [this] { CheckBoxOPS_Manually_Action(); };
     auto* vpnEdit =
@@ -339,7 +337,7 @@ void Fenster6::ButtonExpertenModus_Action() {
     const int32_t preset = App::appPreferences ? App::appPreferences->GetPresetEdition() : 0;
     Editions::CreateSpeedButtons(G::index_list, *this, preset == 6606 || preset == 6605 ? 131073 : 16777215, 0, 130974,
                                  0);
-    if (G::FirstRun == 0 && Fenster6Operations::protocolList) Fenster6Operations::protocolList();
+    if (G::FirstRun == 0 && protocolList) protocolList();
 }
 
 void Fenster6::CheckBoxAutoPIN_Action() {
@@ -368,7 +366,7 @@ void Fenster6::CheckBoxRoamingPref_Action(const QString& boxName) {
     const QString key = QStringLiteral("ManualRoaming");
     if (!App::Preferences->getItem(key)) App::Preferences->add(key, QStringLiteral("false"), false);
     App::Preferences->changeItem(key, box->Value() ? QStringLiteral("true") : QStringLiteral("false"));
-    if (box->Value() && Fenster6Operations::roamingPreferenceCheck) Fenster6Operations::roamingPreferenceCheck();
+    if (box->Value() && roamingPreferenceCheck) roamingPreferenceCheck();
     App::Preferences->write();
 }
 
@@ -383,7 +381,7 @@ void Fenster6::Connect(rb::Control* pressedLow) {
     // The hand-over talks to the modem itself: no watchdog and no scan or selection run
     // may act on the port meanwhile.
     if (App::mDeadlockTimer) App::mDeadlockTimer->SetMode(rb::Timer::ModeOff);
-    if (Fenster6Operations::mStateControlerDail) Fenster6Operations::mStateControlerDail->cancel();
+    mStateControlerDail.cancel();
     SKLProfile profile;
     if (profile.sendProfile() == SKLProfile::Outcome::Done) {
         G::F_Quit();

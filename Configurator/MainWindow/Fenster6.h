@@ -3,13 +3,20 @@
 // connection-settings rows, the disclosure triangle of the compact and full layouts, the
 // tab panel with the speed, preferences, support and about pages, and the bottom row.
 // Every control is reached by its name (and index, for the two control arrays).
+#include "NetworkJobs.h"
+#include "ReplacingRun.h"
 #include "Window.h"
 
+#include <functional>
+
+class NetworkSelection;
+class klStatedSerial;
 namespace rb {
 class Control;
-}
+class EditField;
+}  // namespace rb
 
-class Fenster6 : public rb::Window {
+class Fenster6 : public rb::Window, public NetworkJobs {
     Q_OBJECT
   public:
     // Makes every control; the window's marks of the check boxes start false.
@@ -22,6 +29,25 @@ class Fenster6 : public rb::Window {
     // The window as the modules reach it by name: made on first use once the accessor is
     // provided, else only when it exists.
     static Fenster6* Reach();
+
+    // The parts above the window, as the start-up joins them: the network selection
+    // controller (none before), the protocol list the expert mode opens, the roaming check
+    // that the roaming preference boxes run on the last modem reply, and what follows a
+    // cancelled manual selection on a device without operator selection by command when no
+    // earlier choice can be applied again.
+    static inline std::function<NetworkSelection*()> networkSelection;
+    static inline std::function<void()> protocolList;
+    static inline std::function<void()> roamingPreferenceCheck;
+    static inline std::function<void()> cancelledWithoutChoice;
+
+    // The main window's controls as the modules reach them by name: whether a check box is
+    // ticked, ticking it (a change runs its action), the busy indicator of the network
+    // service check (ChasingArrows1, element 3) and a redraw. Without the window or control
+    // they do nothing.
+    static bool ticked(const char* name);
+    static void setTicked(const char* name, bool value);
+    static void setNetworkCheckBusy(bool visible);
+    static void redraw();
 
     // The start-up activation: opens the modem port (which runs the second start-up
     // stage on first use) and localises the menu items.
@@ -64,6 +90,18 @@ class Fenster6 : public rb::Window {
     // The user's pick of the settings popup's action row switches the selection mode.
     void PopupMenuConnectionSettingsData_Change();
 
+    // The operator scan, the manual selection of the operator a popup row names (a row that
+    // names none starts nothing) and the automatic selection: each starts its run of two
+    // AT command steps in place of the latest one and returns; the run's reply hook fills
+    // the active-network popup. With askFirst the scan starts only when the user chooses to
+    // try again.
+    void getReachableNetworks(bool askFirst) override;
+    void getReachableNetworks();
+    void setActiveNetwork(const QString& row) override;
+    void setActiveNetworkToAutomatic();
+    void setPopUpMenuRoamingInProgress(bool inProgress) override { mPopUpMenuRoamingInProgress = inProgress; }
+    const KlStateControlerSerial* latestRun() const override { return mStateControlerDail.latest(); }
+
     // The settings choice: automatic, manually chosen or custom settings.
     // Back to automatic settings: the INI written and the network service check run again.
     void setAutomaticallySelection();
@@ -78,6 +116,11 @@ class Fenster6 : public rb::Window {
     // The settings popup's last row: offer manual settings (true) or automatic ones.
     void updateConnectionSettingsPopupMenuState(bool offerManual);
 
+    // While true the active-network popup's change handler ignores picks.
+    bool mPopUpMenuRoamingInProgress = false;
+    // The latest scan or selection.
+    ReplacingRun mStateControlerDail;
+
   protected:
     void Event_Open() override;
     void Event_Activate() override;
@@ -88,6 +131,11 @@ class Fenster6 : public rb::Window {
     void Layout();
     void CreateControls();
     void AddMenuHandlers();
+    // Readies the port for the step engine; the terminal field, cleared, echoes the run.
+    rb::EditField* readyForRun(klStatedSerial& port);
+    // Shows the please-wait window for the run, the busy indicator and the flag, readies the
+    // port for the step engine and starts a selection's two steps.
+    void runSelection(const QString& command, bool reasonRow);
 
     template <class T>
     T* control(const char* name, int index = -1) const {

@@ -8,10 +8,10 @@
 #include "EingabeVPNWindow.h"
 #include "Fenster1.h"
 #include "Fenster6.h"
-#include "Fenster6Operations.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
 #include "IniFiles.h"
+#include "NetworkPopup.h"
 #include "NetworkSelection.h"
 #include "PopupMenu.h"
 #include "PushButton.h"
@@ -27,9 +27,7 @@ namespace G = GlobalsAndUtils;
 
 namespace {
 
-NetworkSelection* selection() {
-    return Fenster6Operations::networkSelection ? Fenster6Operations::networkSelection() : nullptr;
-}
+NetworkSelection* selection() { return Fenster6::networkSelection ? Fenster6::networkSelection() : nullptr; }
 
 bool containsText(const QString& row, const QString& text) { return row.contains(text, Qt::CaseInsensitive); }
 
@@ -52,8 +50,7 @@ void Fenster6::setConnectionSettingsData_Text(const QString& text, int32_t index
     (void)asPopup;
     auto* popup = control<rb::PopupMenu>("PopupMenuConnectionSettingsData");
     auto* label = control<rb::StaticText>("StaticTextConnectionSettingsData");
-    const bool popupForm = Fenster6Operations::ticked("CheckBoxRoamingPref") ||
-                           (App::ConnectionInfo && App::ConnectionInfo->IsInRoaming());
+    const bool popupForm = ticked("CheckBoxRoamingPref") || (App::ConnectionInfo && App::ConnectionInfo->IsInRoaming());
     if (popup && popupForm) {
         {
             // Showing a text is no choice of the selection mode.
@@ -79,8 +76,8 @@ void Fenster6::setConnectionSettingsData_Text(const QString& text, int32_t index
 void Fenster6::setConnectionSettingsData_Visible(bool visible) {
     auto* popup = control<rb::PopupMenu>("PopupMenuConnectionSettingsData");
     auto* label = control<rb::StaticText>("StaticTextConnectionSettingsData");
-    const bool popupForm = popup && (Fenster6Operations::ticked("CheckBoxRoamingPref") ||
-                                     (App::ConnectionInfo && App::ConnectionInfo->IsInRoaming()));
+    const bool popupForm =
+        popup && (ticked("CheckBoxRoamingPref") || (App::ConnectionInfo && App::ConnectionInfo->IsInRoaming()));
     // The popup keeps its rows: the roaming view's action row stays for the text that follows.
     if (popup) popup->SetVisible(visible && popupForm);
     if (label) label->SetVisible(visible && !popupForm);
@@ -118,11 +115,10 @@ void Fenster6::setRoamingGUIElements_Visible(bool visible) {
     if (active) active->SetVisible(false);
     if (label && settings && settings->ListCount() > 0 && !settings->List(0).isEmpty())
         label->SetText(settings->List(0));
-    Fenster6Operations::setRoamingState(-1);
 }
 
 void Fenster6::PopupMenuActiveNetworkData_Change() {
-    bool& busy = Fenster6Operations::mPopUpMenuRoamingInProgress;
+    bool& busy = mPopUpMenuRoamingInProgress;
     auto* popup = control<rb::PopupMenu>("PopupMenuActiveNetworkData");
     if (busy || !popup || popup->ListIndex() < 0) return;
     busy = true;
@@ -130,20 +126,20 @@ void Fenster6::PopupMenuActiveNetworkData_Change() {
     const QString row = popup->List(picked);
     if (row.compare(G::texte(374), Qt::CaseInsensitive) == 0) {
         if (App::mDeadlockTimer) App::mDeadlockTimer->SetMode(rb::Timer::ModeOff);
-        Fenster6Operations::getReachableNetworks(false);
+        getReachableNetworks(false);
     } else if (containsText(row, QStringLiteral("[") + G::texte(389) + QStringLiteral("]"))) {
         if (picked != 0) {
             // The whole id is kept, so a three-digit network code is remembered as it is.
-            const QString id = Fenster6Operations::operatorIdOfRow(row);
+            const QString id = NetworkPopup::operatorIdOfRow(row);
             if (App::ConnectionInfo && !id.isEmpty())
                 App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>") + id;
-            Fenster6Operations::setActiveNetwork(row);
+            setActiveNetwork(row);
         }
     } else if (containsText(row, G::texte(390))) {
         for (int i = popup->ListCount() - 1; i >= 1; --i) popup->RemoveRow(i);
-        Fenster6Operations::getReachableNetworks(false);
+        getReachableNetworks(false);
     } else if (containsText(row, G::texte(395))) {
-        Fenster6Operations::setActiveNetworkToAutomatic();
+        setActiveNetworkToAutomatic();
     }
     busy = false;
 }
@@ -188,11 +184,11 @@ void Fenster6::manualNetworkSelectionAction(bool manual) {
     const NetworkSelection::Choice choice =
         controller ? controller->runManualNetworkSelection() : NetworkSelection::Choice{};
     if (choice.configChoosed) {
-        if (Fenster6Operations::ticked("CheckBoxVPN")) {
+        if (ticked("CheckBoxVPN")) {
             GlobalDBProperties::customSettingsActive = false;
             setMark("CheckBoxVPN_initialized", false);
             G::VPN = false;
-            Fenster6Operations::setTicked("CheckBoxVPN", false);
+            setTicked("CheckBoxVPN", false);
             setMark("CheckBoxVPN_initialized", true);
         }
         // Left custom settings: the manual box must be usable again to untick it.
@@ -206,7 +202,7 @@ void Fenster6::manualNetworkSelectionAction(bool manual) {
         IniFiles::Write_INI();
     } else if (choice.customSettingsChoosed) {
         setMark("CheckBoxVPNIsActivated", false);
-        Fenster6Operations::setTicked("CheckBoxVPN", true);
+        setTicked("CheckBoxVPN", true);
         customNetworkSelectionAction(true);
         setMark("CheckBoxVPNIsActivated", true);
         if (auto* tabs = control<rb::TabPanel>("TabPanel1")) tabs->SetValue(1);
@@ -216,10 +212,10 @@ void Fenster6::manualNetworkSelectionAction(bool manual) {
         // question that also offers to quit; no window reopens by itself.
         if (controller && controller->getChoosedOperator() && controller->getChoosedConfig())
             chooseLastManualConfigOrOpenWindowToChoose();
-        else if (Fenster6Operations::cancelledWithoutChoice)
-            Fenster6Operations::cancelledWithoutChoice();
+        else if (cancelledWithoutChoice)
+            cancelledWithoutChoice();
     } else {
-        Fenster6Operations::setTicked("CheckBoxOPS_Manually", false);
+        setTicked("CheckBoxOPS_Manually", false);
     }
 }
 
@@ -232,7 +228,7 @@ void Fenster6::chooseLastManualConfigOrOpenWindowToChoose() {
         return;
     }
     if (op->networkType().compare(QLatin1String("custom"), Qt::CaseInsensitive) == 0) {
-        Fenster6Operations::setTicked("CheckBoxVPN", true);
+        setTicked("CheckBoxVPN", true);
         customNetworkSelectionAction(true);
         return;
     }
@@ -250,7 +246,7 @@ void Fenster6::customNetworkSelectionAction(bool custom) {
     if (!custom) {
         GlobalDBProperties::customSettingsActive = false;
         if (!G::COPS) {
-            Fenster6Operations::setTicked("CheckBoxOPS_Manually", true);
+            setTicked("CheckBoxOPS_Manually", true);
             return;
         }
         if (manualBox) manualBox->SetEnabled(true);

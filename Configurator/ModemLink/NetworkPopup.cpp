@@ -5,6 +5,8 @@
 #include "Text.h"
 #include "WindowControls.h"
 
+#include <QRegularExpression>
+
 namespace NetworkPopup {
 
 namespace {
@@ -60,6 +62,20 @@ void showRoomer(bool visible) {
     if (auto* arrows = WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"),
                                                                   QStringLiteral("ChasingArrowsRoomer")))
         arrows->SetVisible(visible);
+}
+
+QString operatorIdOfRow(const QString& row) {
+    QString id;
+    if (const int p = rb::InStr(row, QStringLiteral("ID: ")); p > 0) {
+        id = rb::Mid(row, p + 4);
+        id.chop(1);
+    } else {
+        // A network the operator database lacks: its bare id ends the row.
+        static const QRegularExpression trailing(QStringLiteral("(?<![0-9])[0-9]{5,6}$"));
+        id = trailing.match(row).captured();
+    }
+    static const QRegularExpression valid(QStringLiteral("^[0-9]{5,6}$"));
+    return valid.match(id).hasMatch() ? id : QString();
 }
 
 }  // namespace NetworkPopup

@@ -22,4 +22,8 @@ bool anyContains(const QString& text);
 // The busy indicator beside the popup.
 void showRoomer(bool visible);
 
+// The operator id of a network row: after "ID: " up to the closing character, else the
+// 5 or 6 digits that end the row; empty unless it is 5 or 6 digits.
+QString operatorIdOfRow(const QString& row);
+
 }  // namespace NetworkPopup

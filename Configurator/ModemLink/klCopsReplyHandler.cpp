@@ -2,9 +2,9 @@
 
 #include "App.h"
 #include "CopsListParser.h"
-#include "Fenster6Operations.h"
 #include "FensterTimedPleaseWait.h"
 #include "GlobalsAndUtils.h"
+#include "NetworkJobs.h"
 #include "NetworkPopup.h"
 #include "OperatorDisplay.h"
 #include "PopupMenu.h"
@@ -14,36 +14,28 @@
 namespace G = GlobalsAndUtils;
 
 void klCopsReplyHandler::handleStateResult(const QString& reply) {
+    NetworkJobs* jobs = NetworkJobs::ofMainWindow();
     NetworkPopup::showRoomer(false);
-    Fenster6Operations::mPopUpMenuRoamingInProgress = true;
+    if (jobs) jobs->setPopUpMenuRoamingInProgress(true);
     NetworkPopup::removeFirstContaining(G::texte(370));
     bool rescanned = false;
     if (rb::InStr(reply, QStringLiteral("+cops:")) > 0) {
         const auto entries = CopsListParser::parseList(takeAnswer(reply));
-        if (entries.empty()) {
-            const auto before = Fenster6Operations::mStateControlerDail;
-            Fenster6Operations::getReachableNetworks(true);
-            rescanned = Fenster6Operations::mStateControlerDail != before;
+        if (entries.empty() && jobs) {
+            const KlStateControlerSerial* before = jobs->latestRun();
+            jobs->getReachableNetworks(true);
+            rescanned = jobs->latestRun() != before;
         }
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const auto& e = entries[i];
-            if (!CopsListParser::isOperatorId(e.numeric)) continue;
-            const QString row = QStringLiteral("[") + G::texte(389) + QStringLiteral("] ") + getPrettyOps(e.numeric);
-            if (e.stat == 2)
-                Fenster6Operations::setRoamingState(0);
-            else if (e.stat == 1 && i == 0)
-                Fenster6Operations::setRoamingState(1);
-            else if (e.stat != 1)
-                continue;
-            insertNetworkToActiveNetworkPopupOnce(1, row);
-        }
+        for (const auto& e : entries)
+            if (CopsListParser::isOperatorId(e.numeric) && (e.stat == 1 || e.stat == 2))
+                insertNetworkToActiveNetworkPopupOnce(
+                    1, QStringLiteral("[") + G::texte(389) + QStringLiteral("] ") + getPrettyOps(e.numeric));
     }
     tidyPopup();
-    Fenster6Operations::mPopUpMenuRoamingInProgress = false;
+    if (jobs) jobs->setPopUpMenuRoamingInProgress(false);
     // A scan the retry dialog started keeps its busy indicator and waiting window.
     if (rescanned) return;
     NetworkPopup::showRoomer(false);
-    if (bRemoveStatusDisplay) Fenster6Operations::setRoamingState(-1);
     FensterTimedPleaseWait::Get().Hide();
 }
 

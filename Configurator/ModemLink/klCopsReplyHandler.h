@@ -7,13 +7,10 @@ class klCopsReplyHandler : public StateResultHook {
   public:
     void handleStateResult(const QString& reply) override;
     QString getPrettyOps(const QString& opsid) const;
-    void setNoSateDisplay(bool flag) { bRemoveStatusDisplay = flag; }
     // Multi-line answers joined into one comma-separated list.
     QString normalizeKessinAndMerlinReply(const QString& text) const;
     void insertNetworkToActiveNetworkPopupOnce(int index, const QString& row) const;
     QString normalizeY123Reply(const QString& text) const;
-
-    bool bRemoveStatusDisplay = false;
 
   private:
     // The answer from its "+cops:" on, in the standard layout.

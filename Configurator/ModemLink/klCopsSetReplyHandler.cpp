@@ -4,11 +4,11 @@
 #include "Application.h"
 #include "CheckBox.h"
 #include "CopsListParser.h"
-#include "Fenster6Operations.h"
 #include "FensterTimedPleaseWait.h"
 #include "FensterTrySetOpsOrAutomaticOrCancel.h"
 #include "GlobalsAndUtils.h"
 #include "MsgBox.h"
+#include "NetworkJobs.h"
 #include "NetworkPopup.h"
 #include "OperatorDisplay.h"
 #include "PopupMenu.h"
@@ -52,13 +52,14 @@ void klCopsSetReplyHandler::handleStateResult(const QString& reply) {
         automaticSelection(reply);
     // A selection started again from the failure dialog keeps its busy state.
     if (reselected) return;
-    Fenster6Operations::mPopUpMenuRoamingInProgress = false;
+    if (NetworkJobs* jobs = NetworkJobs::ofMainWindow()) jobs->setPopUpMenuRoamingInProgress(false);
     NetworkPopup::showRoomer(false);
     FensterTimedPleaseWait::Get().Hide();
 }
 
 bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
-    Fenster6Operations::mPopUpMenuRoamingInProgress = true;
+    NetworkJobs* jobs = NetworkJobs::ofMainWindow();
+    if (jobs) jobs->setPopUpMenuRoamingInProgress(true);
     const QString wanted = requestedId(reply);
     // Success only when the modem reports manual mode (or manual/automatic for "=4") on the
     // operator that was asked for, followed by OK; the echo alone proves nothing.
@@ -68,7 +69,6 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
     const bool operatorOk = current && (wanted.isEmpty() || current->oper == wanted);
     const bool confirmed = rb::InStr(s, reply, QStringLiteral("OK")) >= 11 && modeOk && operatorOk;
     if (!confirmed) {
-        Fenster6Operations::setRoamingState(2);
         switch (FensterTrySetOpsOrAutomaticOrCancel::Get().Ask()) {
         case 3:
             if (auto* box = WindowControls::control<rb::CheckBox>(QStringLiteral("Fenster6"),
@@ -76,12 +76,12 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
                 box->SetValue(false);
             break;
         case 2:
-            if (rb::PopupMenu* popup = NetworkPopup::popup(); popup && !wanted.isEmpty()) {
+            if (rb::PopupMenu* popup = NetworkPopup::popup(); popup && jobs && !wanted.isEmpty()) {
                 for (int i = 0; i < popup->ListCount(); ++i) {
                     if (rb::InStr(popup->List(i), QStringLiteral("ID: ") + wanted + G::KR) == 0) continue;
-                    const auto before = Fenster6Operations::mStateControlerDail;
-                    Fenster6Operations::setActiveNetwork(popup->List(i));
-                    return Fenster6Operations::mStateControlerDail != before;
+                    const KlStateControlerSerial* before = jobs->latestRun();
+                    jobs->setActiveNetwork(popup->List(i));
+                    return jobs->latestRun() != before;
                 }
             }
             break;
@@ -89,7 +89,6 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
         }
         return false;
     }
-    Fenster6Operations::setRoamingState(0);
     QString selected = wanted;
     if (App::ConnectionInfo) {
         QString& pending = App::ConnectionInfo->manualSelectedNetwork;
@@ -113,13 +112,10 @@ bool klCopsSetReplyHandler::manualSelection(const QString& reply, int s) {
 }
 
 void klCopsSetReplyHandler::automaticSelection(const QString& reply) {
-    Fenster6Operations::mPopUpMenuRoamingInProgress = true;
+    if (NetworkJobs* jobs = NetworkJobs::ofMainWindow()) jobs->setPopUpMenuRoamingInProgress(true);
     const int d = rb::InStr(reply, QStringLiteral("cops: 0,2"));
     const int e = rb::InStr(reply, QStringLiteral("cops=0"));
-    if (d + e <= 1) {
-        Fenster6Operations::setRoamingState(2);
-        return;
-    }
+    if (d + e <= 1) return;
     if (rb::InStr(d + e, reply, QStringLiteral("OK")) == 0) return;
     // Only an answer that names the operator in numeric form gives a row.
     const auto current = CopsListParser::parseCurrent(reply);

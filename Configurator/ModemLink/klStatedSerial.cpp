@@ -5,8 +5,8 @@
 #include "App.h"
 #include "Communication.h"
 #include "F_Quit.h"
-#include "Fenster6Operations.h"
 #include "LegacyReplyReception.h"
+#include "WindowControls.h"
 
 klStatedSerial::klStatedSerial(QObject* parent) : rb::Serial(parent) {
     connect(this, &rb::Serial::DataAvailable, this, &klStatedSerial::Event_DataAvailable);
@@ -17,7 +17,10 @@ klStatedSerial::klStatedSerial(QObject* parent) : rb::Serial(parent) {
 klStatedSerial::~klStatedSerial() = default;
 
 void klStatedSerial::klStatedSerialInit() {
-    if (!Fenster6Operations::Visible()) return;
+    // Only the main window's jobs use the step engine; without the window shown the legacy
+    // engine keeps the replies.
+    const rb::Window* main = WindowControls::find(QStringLiteral("Fenster6"));
+    if (!main || !main->Visible()) return;
     mControlerActive = true;
     mStopTimer = std::make_unique<klStopTimer>(*this, 1);
     mActionTimer = std::make_unique<KlActionTimer>(*this);

@@ -5,7 +5,6 @@
 #include "EditField.h"
 #include "F_Quit.h"
 #include "Fenster6.h"
-#include "Fenster6Operations.h"
 #include "FensterRCBand.h"
 #include "GlobalsAndUtils.h"
 #include "ModemChoices.h"
@@ -95,9 +94,8 @@ bool noService() {
         quitForBand();
     } else if (G::ModemTyp == 14 || G::ModemTyp == 15 || G::ModemTyp == 20 || !signal) {
         setStep(2);
-        Fenster6Operations::setTicked("CheckBoxOPS_Manually", true);
-        if (NetworkSelection* controller =
-                Fenster6Operations::networkSelection ? Fenster6Operations::networkSelection() : nullptr)
+        Fenster6::setTicked("CheckBoxOPS_Manually", true);
+        if (NetworkSelection* controller = Fenster6::networkSelection ? Fenster6::networkSelection() : nullptr)
             controller->iEvent(13);
     }
     return true;
@@ -158,7 +156,7 @@ void stepImsi() {
         main->setConnectionSettingsData_Visible(true);
         main->setConnectionSettingsData_Text(G::texte(42), 0, true);
     }
-    Fenster6Operations::Refresh();
+    Fenster6::redraw();
     sendOperatorQuery();
 }
 
@@ -166,15 +164,15 @@ void runStep() {
     switch (step()) {
     case 0: message(G::texteWithCode(41, G::ErrorCode)); break;
     case 1:
-        Fenster6Operations::setNetworkCheckBusy(true);
-        Fenster6Operations::Refresh();
+        Fenster6::setNetworkCheckBusy(true);
+        Fenster6::redraw();
         send(QStringLiteral("AT+cimi"), kImsiTimeoutMs);
         Communication::F_wait(1);
         break;
     case 2: stepImsi(); break;
     case 3:
         get_ops();
-        Fenster6Operations::setNetworkCheckBusy(false);
+        Fenster6::setNetworkCheckBusy(false);
         if (G::FirstRun == 1) G::FirstRun = 0;
         break;
     default: break;
@@ -189,7 +187,7 @@ bool timedOutForGood() {
         return false;
     failStep();
     Communication::SetBefehl(0, kCaller);
-    Fenster6Operations::setNetworkCheckBusy(false);
+    Fenster6::setNetworkCheckBusy(false);
     message(G::texteWithCode(41, G::ErrorCode));
     return true;
 }
@@ -206,7 +204,7 @@ void closingActions() {
     if (!App::Preferences) return;
     const QString key = QStringLiteral("DisclosureTriangleRoaming");
     if (!App::Preferences->getItem(key)) App::Preferences->add(key, QStringLiteral("false"), false);
-    Fenster6Operations::setTicked("CheckBoxRoamingPref", App::Preferences->getValue(key) == QStringLiteral("true"));
+    Fenster6::setTicked("CheckBoxRoamingPref", App::Preferences->getValue(key) == QStringLiteral("true"));
 }
 
 void fillEmptyImei() {
@@ -234,18 +232,18 @@ void registerGroup() {
             App::mDeadlockTimer->SetPeriod(300000);
             App::mDeadlockTimer->Reset();
         }
-        Fenster6Operations::setNetworkCheckBusy(true);
+        Fenster6::setNetworkCheckBusy(true);
         Check_Netzdienst();
     });
     // A cancelled manual selection without an earlier choice: inside the prompt it counts
     // as no choice, so the prompt comes back; elsewhere the prompt opens.
-    Fenster6Operations::cancelledWithoutChoice = [] {
+    Fenster6::cancelledWithoutChoice = [] {
         if (promptOpen())
-            Fenster6Operations::setTicked("CheckBoxOPS_Manually", false);
+            Fenster6::setTicked("CheckBoxOPS_Manually", false);
         else
             letUserChooseSettingsManually(chooseSettingsMessage());
     };
-    Fenster6Operations::roamingPreferenceCheck = [] {
+    Fenster6::roamingPreferenceCheck = [] {
         bool ignored = false;
         check_RC_Roaming(Communication::EmpfString, ignored);
     };

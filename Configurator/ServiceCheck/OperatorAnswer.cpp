@@ -7,7 +7,6 @@
 #include "CustomSettingsOperator.h"
 #include "DBCommunicator.h"
 #include "Fenster6.h"
-#include "Fenster6Operations.h"
 #include "GSMNetworks.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
@@ -31,11 +30,9 @@ const QString kComma = QStringLiteral(",");
 
 bool has(const QString& text, const QString& part) { return rb::InStr(text, part) > 0; }
 
-NetworkSelection* controller() {
-    return Fenster6Operations::networkSelection ? Fenster6Operations::networkSelection() : nullptr;
-}
+NetworkSelection* controller() { return Fenster6::networkSelection ? Fenster6::networkSelection() : nullptr; }
 
-void askForManualSelection() { Fenster6Operations::setTicked("CheckBoxOPS_Manually", true); }
+void askForManualSelection() { Fenster6::setTicked("CheckBoxOPS_Manually", true); }
 
 void prompt() { letUserChooseSettingsManually(chooseSettingsMessage()); }
 
@@ -47,8 +44,8 @@ void showSettingsText(const QString& text) {
 }
 
 void hideBusyAndRedraw() {
-    Fenster6Operations::setNetworkCheckBusy(false);
-    Fenster6Operations::Refresh();
+    Fenster6::setNetworkCheckBusy(false);
+    Fenster6::redraw();
 }
 
 QString numericAnswer(const QString& opsid, const QString& tail = {}) {
@@ -129,9 +126,9 @@ bool nameAnswer(const QString& answer) {
     }
     G::OPS_Name = *name;
     G::CTRY = rb::Left(G::OPS_Name, 2);
-    Fenster6Operations::setNetworkCheckBusy(false);
+    Fenster6::setNetworkCheckBusy(false);
     showSettingsText(G::OPS_Name);
-    Fenster6Operations::Refresh();
+    Fenster6::redraw();
     ++G::Status;
     return true;
 }
@@ -296,13 +293,13 @@ void get_opsPart2(const QString& givenAnswer, const QString& reply, bool manual)
     }
 
     if (G::Status < 100) ++G::Status;
-    Fenster6Operations::setNetworkCheckBusy(false);
+    Fenster6::setNetworkCheckBusy(false);
     QString text = G::OPS_Name;
     if (G::OPS_Manually || GlobalDBProperties::customSettingsActive)
         text = G::KL + G::texte(177) + G::KR + G::SP + text;
     text = rb::ReplaceAll(text, QStringLiteral("!! [MARK_CUSTOM_SETTING]"), G::texte(358));
     if (Fenster6* main = Fenster6::Reach()) main->setConnectionSettingsData_Text(text, 0, true);
-    Fenster6Operations::Refresh();
+    Fenster6::redraw();
 }
 
 }  // namespace GSMNetworks

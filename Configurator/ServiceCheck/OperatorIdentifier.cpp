@@ -3,7 +3,6 @@
 
 #include "F_Quit.h"
 #include "Fenster6.h"
-#include "Fenster6Operations.h"
 #include "GSMNetworks.h"
 #include "GlobalsAndUtils.h"
 #include "ITU_E_212.h"
@@ -11,6 +10,7 @@
 #include "Text.h"
 #include "WatchdogPause.h"
 #include "Window.h"
+#include "WindowControls.h"
 #include "differFunktions.h"
 
 namespace GSMNetworks {
@@ -23,7 +23,8 @@ std::shared_ptr<ITU_E_212> kOPSID;
 int32_t promptDepth = 0;
 
 void setManualBoxInitialized(bool initialized) {
-    if (rb::Window* w = Fenster6Operations::window()) w->setProperty("CheckBoxOPS_Manually_Initialized", initialized);
+    if (rb::Window* w = WindowControls::find(QStringLiteral("Fenster6")))
+        w->setProperty("CheckBoxOPS_Manually_Initialized", initialized);
 }
 }  // namespace
 
@@ -34,9 +35,8 @@ void SetOps_ID(const QString& opsid) {
         return;
     }
     if (kOPSID->MCC == 0 && kOPSID->MNC == 0) {
-        Fenster6Operations::setTicked("CheckBoxOPS_Manually", true);
-        if (NetworkSelection* controller =
-                Fenster6Operations::networkSelection ? Fenster6Operations::networkSelection() : nullptr)
+        Fenster6::setTicked("CheckBoxOPS_Manually", true);
+        if (NetworkSelection* controller = Fenster6::networkSelection ? Fenster6::networkSelection() : nullptr)
             controller->iEvent(13);
         return;
     }
@@ -65,9 +65,9 @@ QString chooseSettingsMessage() { return G::texte(45) + G::CR + G::texte(1010); 
 
 bool chooseSettingsManually() {
     setManualBoxInitialized(false);
-    Fenster6Operations::setTicked("CheckBoxOPS_Manually", true);
+    Fenster6::setTicked("CheckBoxOPS_Manually", true);
     if (Fenster6* main = Fenster6::Reach()) main->manualNetworkSelectionAction(true);
-    const bool chosen = Fenster6Operations::ticked("CheckBoxOPS_Manually") || Fenster6Operations::ticked("CheckBoxVPN");
+    const bool chosen = Fenster6::ticked("CheckBoxOPS_Manually") || Fenster6::ticked("CheckBoxVPN");
     setManualBoxInitialized(true);
     return chosen;
 }

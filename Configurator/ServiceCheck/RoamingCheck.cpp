@@ -9,7 +9,6 @@
 #include "Editions.h"
 #include "F_Quit.h"
 #include "Fenster6.h"
-#include "Fenster6Operations.h"
 #include "GSMNetworks.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
@@ -52,8 +51,11 @@ rb::PopupMenu* activeNetworks() { return control<rb::PopupMenu>("PopupMenuActive
 
 // The popup's rows change without the main window reacting to them.
 struct RefillingPopup {
-    RefillingPopup() { Fenster6Operations::mPopUpMenuRoamingInProgress = true; }
-    ~RefillingPopup() { Fenster6Operations::mPopUpMenuRoamingInProgress = false; }
+    RefillingPopup() { flag(true); }
+    ~RefillingPopup() { flag(false); }
+    static void flag(bool inProgress) {
+        if (NetworkJobs* jobs = NetworkJobs::ofMainWindow()) jobs->setPopUpMenuRoamingInProgress(inProgress);
+    }
 };
 
 // The search row is left out for the cards that cannot scan in the roaming view.
@@ -72,7 +74,7 @@ void endManualSelectionForRoaming() {
             QStringLiteral("A roaming situation is detected. We therefore disable the manual network selection "
                            "and quit. Please Start again."));
     }
-    Fenster6Operations::setTicked("CheckBoxOPS_Manually", false);
+    Fenster6::setTicked("CheckBoxOPS_Manually", false);
     G::OPS_Manually = false;
     G::OPS_Manually_Info.clear();
     G::FirstRun = 0;
@@ -112,7 +114,7 @@ QString check_RC_Roaming(const QString& reply, bool& resetPending) {
     const bool combined =
         has(reply, QStringLiteral("cops")) && has(reply, QStringLiteral("creg")) && has(reply, QStringLiteral("ok"));
     if (!combined) {
-        if (Fenster6Operations::ticked("CheckBoxRoamingPref")) {
+        if (Fenster6::ticked("CheckBoxRoamingPref")) {
             check_Roaming_RC_PreScan(nullptr);
             App::ConnectionInfo = std::make_shared<klConnectionInfo>();
             return {};
@@ -167,7 +169,7 @@ void check_Roaming_RC_PreScan(const std::shared_ptr<klConnectionInfo>& record) {
     if (!popup) return;
     RefillingPopup refilling;
     QString first;
-    if (record || Fenster6Operations::ticked("CheckBoxRoamingPref")) {
+    if (record || Fenster6::ticked("CheckBoxRoamingPref")) {
         const auto* label = control<rb::StaticText>("StaticTextConnectionSettingsData");
         first = record ? record->getActiveNetworkToDisplay() : label ? label->Text() : QString();
         popup->DeleteAllRows();

@@ -12,9 +12,13 @@ that run in order:
   press NAME   presses the showing button (push, radio or check button) NAME
   enabled NAME until the showing button NAME can be pressed
   choose NAME  chooses the menu item NAME
+  gone TEXT    until no showing object of the program is named TEXT
+  pick BOX ROW opens the showing popup menu (combo box) named BOX and clicks its row ROW,
+               with the pointer of the X server (xdotool), as a person does
 The exit code is 0 when every step worked, else 1 with the reason on standard error.
 """
 import argparse
+import subprocess
 import sys
 import time
 
@@ -78,6 +82,34 @@ def wait(app, text, timeout):
         if time.monotonic() > deadline:
             raise StepFailed(f"{text!r} did not show within {timeout:g} s")
         time.sleep(0.2)
+
+
+def wait_gone(app, text, timeout):
+    deadline = time.monotonic() + timeout
+    while any(obj.name == text for _, obj in showing(app)):
+        if time.monotonic() > deadline:
+            raise StepFailed(f"{text!r} still showed after {timeout:g} s")
+        time.sleep(0.2)
+
+
+def click(obj):
+    box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1"],
+                   check=True)
+
+
+def pick(app, box_name, row, timeout):
+    box = find(app, "combo box", box_name)
+    rows = [item for child in box for item in child if item is not None and item.name == row]
+    if not rows:
+        raise StepFailed(f"popup menu {box_name!r} has no row {row!r}")
+    click(box)
+    deadline = time.monotonic() + timeout
+    while not rows[0].getState().contains(pyatspi.STATE_SHOWING):
+        if time.monotonic() > deadline:
+            raise StepFailed(f"the rows of {box_name!r} did not show within {timeout:g} s")
+        time.sleep(0.1)
+    click(rows[0])
 
 
 def wait_enabled(app, name, timeout):
@@ -149,6 +181,12 @@ def main():
             argument = steps.pop(0)
             if step == "wait":
                 wait(app, argument, args.timeout)
+            elif step == "gone":
+                wait_gone(app, argument, args.timeout)
+            elif step == "pick":
+                if not steps:
+                    raise StepFailed("step 'pick' needs a row")
+                pick(app, argument, steps.pop(0), args.timeout)
             elif step == "enabled":
                 wait_enabled(app, argument, args.timeout)
             elif step == "type":

@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -27,18 +31,39 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(program.prepare());
         ASSERT_TRUE(session.start(program.folder()));
-        sim = std::make_unique<modemsim::ModemSimulator>(
-            modemsim::Personality::Load(modemsim::Personality::Find("huawei")));
+        newCard();
+    }
+
+    // The simulated card, with its SIM locked by its PIN; abroad, an Austrian SIM roams on
+    // the German networks.
+    void newCard(bool abroad = false) {
+        if (sim) sim->Stop();
+        modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find("huawei"));
+        if (abroad) {
+            card.imsi = "232011234567890";
+            card.creg = "0,5";
+        }
+        sim = std::make_unique<modemsim::ModemSimulator>(std::move(card));
         sim->Start();
     }
 
-    // Starts the program on the screen and the simulated card.
-    void launch() {
-        const QProcessEnvironment env = configuratortest::onScreenEnvironment(program, session, sim->SlavePath());
+    // Starts the program on the screen and the simulated card, with the further settings.
+    void launch(const QProcessEnvironment& extra = {}) {
+        const QProcessEnvironment env =
+            configuratortest::onScreenEnvironment(program, session, sim->SlavePath(), extra);
         configurator.setProcessEnvironment(env);
         configurator.setProcessChannelMode(QProcess::ForwardedChannels);
         configurator.start(program.executable(), {});
         ASSERT_TRUE(configurator.waitForStarted(10000));
+    }
+
+    // A returning user: the language was chosen before.
+    bool returningUser() {
+        const QString settingsFile = program.specific() + QStringLiteral("/HSCSD Info.txt");
+        QByteArray settings = configuratortest::ConfiguratorProgram::read(settingsFile);
+        settings.replace("Autoclose=0", "Autoclose=0\nLanguage=2");
+        QFile file(settingsFile);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(settings) == settings.size();
     }
 
     void TearDown() override {
@@ -145,14 +170,7 @@ DatabaseChoice defaultChoice(const QString& specific, const QString& operatorId)
 }
 
 TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
-    // A returning user: the language was chosen before.
-    const QString settingsFile = program.specific() + QStringLiteral("/HSCSD Info.txt");
-    QByteArray settings = configuratortest::ConfiguratorProgram::read(settingsFile);
-    settings.replace("Autoclose=0", "Autoclose=0\nLanguage=2");
-    QFile file(settingsFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(settings);
-    file.close();
+    ASSERT_TRUE(returningUser());
     const DatabaseChoice expected = defaultChoice(program.specific(), QStringLiteral("26202"));
     ASSERT_FALSE(expected.name.isEmpty());
     ASSERT_FALSE(expected.apn.isEmpty());
@@ -185,6 +203,87 @@ TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhi
     stored->close();
     VTSKLProfilesManager::release(manager);
     unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {
+    using configuratortest::ConfiguratorProgram;
+    const QString settings = program.specific() + QStringLiteral("/Tessaline.ini");
+    const QString connections = program.specific() + QStringLiteral("/VTTSConnectionInfos.res");
+    const auto received = [this] { return sim->Received(); };
+    const auto count = [&](const std::string& command) {
+        const auto lines = received();
+        return std::count(lines.begin(), lines.end(), command);
+    };
+    ASSERT_TRUE(returningUser());
+    // The settings a day old, so a write shows in their time.
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    const auto ageSettings = [&] {
+        QFile file(settings);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
+    };
+    const auto typePin = [this] {
+        return read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                     QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                    120);
+    };
+    const auto closeAndEnd = [this] {
+        ASSERT_TRUE(session.close(QStringLiteral("Tessaline")));
+        ASSERT_TRUE(configurator.waitForFinished(30000));
+        EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(configurator.exitCode(), 0);
+    };
+
+    {
+        SCOPED_TRACE("during the network service check");
+        ASSERT_TRUE(ageSettings());
+        newCard();
+        launch();
+        ASSERT_TRUE(typePin());
+        // The check's first query went out: from now on the card keeps the check waiting.
+        QDeadlineTimer deadline(60000);
+        while (count("AT+cimi") == 0 && !deadline.hasExpired()) QThread::msleep(20);
+        ASSERT_EQ(count("AT+cimi"), 1);
+        sim->SetSilent(true);
+        closeAndEnd();
+        EXPECT_EQ(QFileInfo(settings).lastModified(), old);
+        EXPECT_FALSE(QFileInfo::exists(connections));
+    }
+    {
+        // Abroad, the user scans and picks a network, so the SIM has connection information;
+        // program time runs ten times faster.
+        SCOPED_TRACE("when idle after a network was picked");
+        ASSERT_TRUE(ageSettings());
+        newCard(true);
+        QProcessEnvironment faster;
+        faster.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+        launch(faster);
+        ASSERT_TRUE(typePin());
+        // Each job's waiting text shows until its reply has been read.
+        const auto waiting = [](int text, const char* seconds) {
+            return ConfiguratorProgram::resourceText(text) + QLatin1Char(' ') + QLatin1String(seconds) +
+                   QLatin1Char(' ') + ConfiguratorProgram::resourceText(369);
+        };
+        const QString registered = QStringLiteral("Germany Vodafone * [ID: 26202]");
+        const QString tMobile = QStringLiteral("[") + ConfiguratorProgram::resourceText(389) +
+                                QStringLiteral("] Germany T-Mobile(Telekom) * [ID: 26201]");
+        ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("pick"), registered,
+                          ConfiguratorProgram::resourceText(374), QStringLiteral("wait"), waiting(370, "300"),
+                          QStringLiteral("gone"), waiting(370, "300")},
+                         120))
+            << seen();
+        ASSERT_TRUE(read({QStringLiteral("pick"), registered, tMobile, QStringLiteral("wait"), waiting(371, "100"),
+                          QStringLiteral("gone"), waiting(371, "100")},
+                         60))
+            << seen();
+        EXPECT_EQ(count("AT+cops=0"), 1);
+        EXPECT_EQ(count("AT+COPS=3,2;+cops=?"), 1);
+        EXPECT_EQ(count("AT+COPS=1,2,\"26201\";+cops?"), 1);
+        EXPECT_EQ(sim->CurrentOperator(), "26201");
+        closeAndEnd();
+        EXPECT_GT(QFileInfo(settings).lastModified(), old);
+        EXPECT_TRUE(ConfiguratorProgram::read(connections).startsWith("ConnectionInfo0="))
+            << ConfiguratorProgram::read(connections).toStdString();
+    }
 }
 
 }  // namespace

@@ -59,23 +59,14 @@ class ScreenSession {
     // Runs the reader's steps on the windows of the application named `application` (waits
     // bounded by `timeout` s each); `lines` holds what it printed.
     ::testing::AssertionResult read(const QString& application, const QStringList& steps, int timeout = 30) {
-        QProcess reader;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(screen);
-        reader.setProcessEnvironment(env);
-        reader.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{QStringLiteral(SKL_SOURCE_DIR "/Configurator/tests/AccessibilityReader.py"),
-                                 QStringLiteral("--timeout"), QString::number(timeout), application} +
-                         steps);
-        if (!reader.waitForFinished((timeout * (steps.size() + 1) + 10) * 1000)) {
-            reader.kill();
-            reader.waitForFinished();
-            return ::testing::AssertionFailure() << "the reader did not end";
-        }
-        lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
-            return ::testing::AssertionFailure() << reader.readAllStandardError().toStdString();
-        return ::testing::AssertionSuccess();
+        return helper(QStringLiteral("AccessibilityReader.py"),
+                      QStringList{QStringLiteral("--timeout"), QString::number(timeout), application} + steps,
+                      (timeout * (steps.size() + 1) + 10) * 1000);
+    }
+
+    // Asks the windows titled `title` to close, as a click on their close box does.
+    ::testing::AssertionResult close(const QString& title) {
+        return helper(QStringLiteral("CloseWindow.py"), {title}, 10000);
     }
 
     static void stop(QProcess& process) {
@@ -101,6 +92,25 @@ class ScreenSession {
         while (!process.canReadLine())
             if (!process.waitForReadyRead(kStartWait)) return {};
         return QString::fromUtf8(process.readLine()).trimmed();
+    }
+
+    // Runs one of the helper scripts beside this file on the screen; `lines` holds what it printed.
+    ::testing::AssertionResult helper(const QString& script, const QStringList& arguments, int timeoutMs) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(screen);
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral("/usr/bin/python3"),
+                      QStringList{QStringLiteral(SKL_SOURCE_DIR "/Configurator/tests/") + script} + arguments);
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            return ::testing::AssertionFailure() << script.toStdString() << " did not end";
+        }
+        lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return ::testing::AssertionFailure() << process.readAllStandardError().toStdString();
+        return ::testing::AssertionSuccess();
     }
 
     QProcess xserver;

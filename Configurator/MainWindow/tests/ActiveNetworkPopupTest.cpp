@@ -1,6 +1,5 @@
 // The user's picks in the active-network popup of the real main window: which network is
 // remembered for the SIM, what the rescan leaves, and what the handler ignores.
-#include "Fenster6Operations.h"
 #include "MainWindowFixture.h"
 #include "PopupMenu.h"
 #include "TimerControl.h"
@@ -18,21 +17,17 @@ class ActiveNetworkPopupTest : public MainWindowFixture {
         App::mDeadlockTimer = &control<rb::TimerControl>("Timer1");
         App::mDeadlockTimer->SetMode(rb::Timer::ModeSingle);
     }
-    void TearDown() override {
-        Fenster6Operations::reset();
-        MainWindowFixture::TearDown();
-    }
     static QString network(const char* rest) {
         return QStringLiteral("[") + G::texte(389) + QStringLiteral("] ") + rest;
     }
     // The popup with these rows, none chosen, the way the scan's reply leaves it.
     static rb::PopupMenu& fill(const QStringList& rows) {
         auto& popup = control<rb::PopupMenu>("PopupMenuActiveNetworkData");
-        Fenster6Operations::mPopUpMenuRoamingInProgress = true;
+        Fenster6::Get().mPopUpMenuRoamingInProgress = true;
         popup.DeleteAllRows();
         for (const QString& row : rows) popup.AddRow(row);
         popup.SetListIndex(-1);
-        Fenster6Operations::mPopUpMenuRoamingInProgress = false;
+        Fenster6::Get().mPopUpMenuRoamingInProgress = false;
         return popup;
     }
 };
@@ -55,7 +50,7 @@ TEST_F(ActiveNetworkPopupTest, APickedNetworkIsRememberedWithItsWholeId) {
         auto& popup = fill(c.index == 0 ? QStringList{c.row, G::texte(374)} : QStringList{QStringLiteral("x"), c.row});
         popup.SetListIndex(c.index);
         EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QString::fromLatin1(c.remembered)) << c.what;
-        EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress) << c.what;
+        EXPECT_FALSE(Fenster6::Get().mPopUpMenuRoamingInProgress) << c.what;
         // Picking a network leaves the watchdog alone.
         EXPECT_EQ(App::mDeadlockTimer->Mode(), rb::Timer::ModeSingle) << c.what;
     }
@@ -71,21 +66,21 @@ TEST_F(ActiveNetworkPopupTest, SearchStopsTheWatchdogAndRescanKeepsOnlyTheFirstR
 
     fill({network("DE Vodafone.de * [ID: 26202]"), G::texte(374)}).SetListIndex(1);
     EXPECT_EQ(App::mDeadlockTimer->Mode(), rb::Timer::ModeOff);
-    EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
+    EXPECT_FALSE(Fenster6::Get().mPopUpMenuRoamingInProgress);
 }
 
 TEST_F(ActiveNetworkPopupTest, PicksWhileTheCodeFillsThePopupOrWithNoRowAreIgnored) {
     auto& popup = fill({QStringLiteral("x"), network("DE Vodafone.de * [ID: 26202]")});
-    Fenster6Operations::mPopUpMenuRoamingInProgress = true;
+    Fenster6::Get().mPopUpMenuRoamingInProgress = true;
     popup.SetListIndex(1);
     EXPECT_TRUE(App::ConnectionInfo->manualSelectedNetwork.isEmpty());
-    EXPECT_TRUE(Fenster6Operations::mPopUpMenuRoamingInProgress);
-    Fenster6Operations::mPopUpMenuRoamingInProgress = false;
+    EXPECT_TRUE(Fenster6::Get().mPopUpMenuRoamingInProgress);
+    Fenster6::Get().mPopUpMenuRoamingInProgress = false;
     // The chosen row removed: a change with no row chosen.
     popup.RemoveRow(1);
     EXPECT_EQ(popup.ListIndex(), -1);
     EXPECT_TRUE(App::ConnectionInfo->manualSelectedNetwork.isEmpty());
-    EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
+    EXPECT_FALSE(Fenster6::Get().mPopUpMenuRoamingInProgress);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "BevelButton.h"
 #include "Country.h"
 #include "F_Quit.h"
-#include "Fenster6Operations.h"
 #include "GSM_QA_PROFILE.h"
 #include "MainWindowFixture.h"
 #include "PushButton.h"
@@ -62,7 +61,6 @@ class ConnectTest : public MainWindowFixture {
     }
     void TearDown() override {
         G::resetQuit();
-        Fenster6Operations::reset();
         MainWindowFixture::TearDown();
     }
 

@@ -1,7 +1,6 @@
 #include "Communication.h"
 #include "EditField.h"
 #include "Eingabe.h"
-#include "Fenster6Operations.h"
 #include "MainWindowFixture.h"
 #include "Picture.h"
 #include "Preferences.h"
@@ -24,8 +23,8 @@ class Fenster6ActionsTest : public MainWindowFixture {
     void TearDown() override {
         for (int group : {3, 7}) Communication::registerGroup(group, {});
         Communication::reset();
-        Fenster6Operations::protocolList = nullptr;
-        Fenster6Operations::roamingPreferenceCheck = nullptr;
+        Fenster6::protocolList = nullptr;
+        Fenster6::roamingPreferenceCheck = nullptr;
         MainWindowFixture::TearDown();
     }
 
@@ -116,7 +115,7 @@ TEST_F(Fenster6ActionsTest, ExpertModeOffersTheMultiSlotModesAndOpensTheListAfte
         G::index_list = QStringLiteral("0;3;5;6;17;18;20;");
         G::FirstRun = c.firstRun;
         int lists = 0;
-        Fenster6Operations::protocolList = [&lists] { ++lists; };
+        Fenster6::protocolList = [&lists] { ++lists; };
         auto& expert = control<rb::RadioButton>("ButtonExpertenModus");
         expert.SetEnabled(true);
         expert.SetValue(true);
@@ -134,7 +133,7 @@ TEST_F(Fenster6ActionsTest, RoamingPreferenceIsAddedSetAndSavedOnEveryClick) {
         QFile::remove(specific() + QStringLiteral("/Tessaline.ini"));
         App::Preferences = std::make_shared<Preferences>();
         int checks = 0;
-        Fenster6Operations::roamingPreferenceCheck = [&checks] { ++checks; };
+        Fenster6::roamingPreferenceCheck = [&checks] { ++checks; };
         control<rb::CheckBox>(box).SetValue(true);
         EXPECT_EQ(App::Preferences->getValue(QStringLiteral("ManualRoaming")), QStringLiteral("true")) << box;
         EXPECT_EQ(checks, 1) << box;

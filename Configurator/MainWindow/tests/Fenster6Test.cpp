@@ -330,6 +330,9 @@ TEST_F(Fenster6Test, MenuItemsAndTheirHandlers) {
     EXPECT_FALSE(window.HandleMenu(QStringLiteral("ApplePreferences")));
     EXPECT_EQ(tabs.Value(), 1);
 
+    // Shown, the window has set its menu bar up already: the File menu is hidden.
+    EXPECT_FALSE(file->Visible());
+    file->SetVisible(true);
     menu.FindItem(QStringLiteral("AppleAboutHSCSD"))->SetEnabled(false);
     App::quit_immediately = -100;
     window.RunEnableMenuItems();

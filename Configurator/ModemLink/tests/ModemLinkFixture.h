@@ -12,10 +12,10 @@
 #include "Communication.h"
 #include "DialupNetwork.h"
 #include "EditField.h"
+#include "EngineGroups.h"
 #include "Enter_Pin.h"
 #include "F_Quit.h"
 #include "Fenster1.h"
-#include "Fenster6Operations.h"
 #include "FolderItem.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
@@ -82,13 +82,8 @@ class Fixture : public ::testing::Test {
   protected:
     void SetUp() override {
         configuratortest::app();
-        // The groups the engine's sequences run through, registered as at program start.
-        Enter_Pin::registerGroup();
-        DialupNetwork::registerGroup();
-        Signalstrength::registerGroups();
-        GSMNetworks::registerGroup();
+        registerEngineGroups();
         application = std::make_unique<rb::Application>();
-        DialupNetwork::Make_Shortcuts();
         GlobalsAndUtils::Ordner_Resources =
             rb::ClassicPath::FromPOSIX(QStringLiteral(SKL_SOURCE_DIR "/resources/Configurator"), true);
         App::mResourceManager = std::make_shared<klResourceManager>();
@@ -103,7 +98,6 @@ class Fixture : public ::testing::Test {
         App::mDeadlockTimer = Fenster1::TimerWrapMessageHandler();
     }
     void TearDown() override {
-        Fenster6Operations::reset();
         rb::Window::DestroyAll();
         rb::SerialPortList::Reset();
         Communication::reset();

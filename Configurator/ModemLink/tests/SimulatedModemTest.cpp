@@ -1,24 +1,19 @@
 // The modem link against the modem simulator through the real serial port, on the real
-// clock (program time scaled down): the SIM PIN sequence, the signal measurement, an
-// operator scan and a manual selection, end to end.
+// clock (program time scaled down): the SIM PIN sequence and the signal measurement, end
+// to end.
+#include "CardOnPort.h"
 #include "CryptUtils.h"
 #include "Eingabe.h"
-#include "KlStateControlerSerial.h"
 #include "ModemLinkFixture.h"
-#include "ModemSimulator.h"
-#include "Personality.h"
 #include "PhoneKessinCIND_Device.h"
 #include "PushButton.h"
 #include "Text.h"
 #include "appPreferences.h"
-#include "klConnectionInfo.h"
-#include "klConnectionInfoStorage.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -26,21 +21,10 @@ namespace {
 using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
-const char* const kGeneric =
-    "echo = on\ndelay = 5\nmanufacturer = Generic\nmodel = GSM Modem 3G\nrevision = 1.0.0\n"
-    "imei = 351234567890124\nimsi = 262011234567890\ncsq = 18,99\ncreg = 0,1\n"
-    "operator = 26201,\"T-Mobile D\",\"TMO D\",2,2\noperator = 26202,\"Vodafone.de\",\"Vodafone\",1,2\n"
-    "operator = 26203,\"E-Plus\",\"E-Plus\",3,0\n";
-
 class SimulatedModemTest : public Fixture {
   protected:
     void start(const std::string& extra) {
-        sim = std::make_unique<modemsim::ModemSimulator>(modemsim::Personality::Parse(kGeneric + extra));
-        sim->Start();
-        rb::SerialPortDescriptor d;
-        d.Name = QStringLiteral("HUAWEIMobile-Modem");
-        d.Path = d.InputDriverName = d.OutputDriverName = QString::fromStdString(sim->SlavePath());
-        port().SetSerialPort(d);
+        sim = cardOnPort(kGenericCard + extra, port());
         ASSERT_TRUE(Communication::F_Port_On());
         ASSERT_TRUE(G::Port_Open);
     }
@@ -190,122 +174,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignalSourceTest,
                                                         "cind = 0,3,1,0,3,0,0,0\nreply = +CSQ -> ERROR\n", true,
                                                         "AT+CIND?", "59%", 432}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(SimulatedModemTest, OperatorScanThenManualSelection) {
-    start("scan-delay = 20\n");
-    mainWindow().Show();
-    mainWindow().popup->AddRow(QStringLiteral("X"));
-    mainWindow().popup->AddRow(text(374));
-    App::ConnectionInfo = std::make_shared<klConnectionInfo>();
-    App::ConnectionInfo->SimCardIMI = QStringLiteral("262011234567890");
-    App::ConnectionInfos = std::make_shared<klConnectionInfoStorage>();
-
-    Fenster6Operations::getReachableNetworks();
-    ASSERT_TRUE(runUntil([] { return !Fenster6Operations::mStateControlerDail->running(); }));
-    const QString a = QStringLiteral("[") + text(389) + QStringLiteral("] 26201");
-    const QString b = QStringLiteral("[") + text(389) + QStringLiteral("] 26202");
-    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), QStringLiteral("X"), b, a, text(390)}));
-    EXPECT_TRUE(sent("AT+cops=0"));
-    EXPECT_TRUE(sent("AT+cops=?"));
-    EXPECT_FALSE(port().mControlerActive);
-    EXPECT_TRUE(responder.ModalWindows().isEmpty());
-
-    // The user picks B (shown with its name when the operator database knows it): the main
-    // window marks the choice, then selects it.
-    App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>26202");
-    Fenster6Operations::setActiveNetwork(QStringLiteral("[") + text(389) +
-                                         QStringLiteral("] DE Vodafone.de * [ID: 26202]"));
-    ASSERT_TRUE(runUntil([] { return !Fenster6Operations::mStateControlerDail->running(); }));
-    EXPECT_TRUE(sent("AT+COPS=1,2,\"26202\";+cops?"));
-    EXPECT_EQ(sim->CurrentOperator(), "26202");
-    EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("26202"));
-    EXPECT_EQ(App::ConnectionInfos->Connections.size(), 1);
-    EXPECT_EQ(mainWindow().rows(), (QStringList{b, a, text(390), text(395)}));
-    EXPECT_EQ(mainWindow().popup->Text(), b);
-    EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
-    EXPECT_TRUE(responder.ModalWindows().isEmpty());
-}
-
-struct ScanCase {
-    const char* name;
-    bool numeric;
-    int32_t family;
-    const char* command;
-    const char* answer;  // the card's network list, lines separated by "|"
-    QStringList ids;     // the network rows
-};
-
-class ScanTest : public SimulatedModemTest, public ::testing::WithParamInterface<ScanCase> {};
-
-TEST_P(ScanTest, FamilysCommandReachesTheCardAndItsAnswerGivesTheRows) {
-    const ScanCase& c = GetParam();
-    start(std::string("reply = _OSBM? -> _OSBM: 5|OK\nreply = +cops=? -> ") + c.answer + "\n");
-    G::Force_OPS_Num = c.numeric;
-    G::ModemTyp = c.family;
-    mainWindow().Show();
-    Fenster6Operations::getReachableNetworks();
-    ASSERT_TRUE(runUntil([] { return !Fenster6Operations::mStateControlerDail->running(); }));
-    const auto received = sim->Received();
-    EXPECT_EQ(std::count(received.begin(), received.end(), std::string(c.command)), 1);
-    QStringList expected{text(399)};
-    for (const QString& id : c.ids) expected << QStringLiteral("[") + text(389) + QStringLiteral("] ") + id;
-    // The popup held no other rows: automatic selection is offered with the search.
-    expected << text(375) << text(390);
-    EXPECT_EQ(mainWindow().rows(), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ScanTest,
-    ::testing::Values(
-        ScanCase{
-            "PlainWithRangeLists",
-            false,
-            1,
-            "AT+cops=?",
-            "+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",2),(1,\"Vodafone.de\",\"Voda\",\"26202\",0),,(0-4),(0-2)|OK",
-            {"26201", "26202"}},
-        ScanCase{"NumericWithoutRangeListsOrAccessTechnology",
-                 true,
-                 3,
-                 "AT+COPS=3,2;+cops=?",
-                 "+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\"),(3,\"E-Plus\",\"E-Plus\",\"26203\")|OK",
-                 {"26201"}},
-        ScanCase{"RoamcrestSeveralLinesNameWithAComma",
-                 true,
-                 10,
-                 "AT_OSBM?;+COPS=3,2;+cops=?",
-                 "+COPS: (1,\"o2, de\",\"o2\",\"26207\",2)|+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",0)|OK",
-                 {"26207", "26201"}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(SimulatedModemTest, ConfirmedSelectionIsStoredOncePerSimAcrossRuns) {
-    ASSERT_TRUE(specific.isValid());
-    G::Ordner_Specific = rb::ClassicPath::FromPOSIX(specific.path(), true);
-    const QString file = specific.path() + QStringLiteral("/VTTSConnectionInfos.res");
-    const auto lines = [&file] {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly)
-                   ? QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                   : QStringList();
-    };
-    start("");
-    mainWindow().Show();
-    for (int run = 1; run <= 2; ++run) {
-        SCOPED_TRACE(run);
-        App::ConnectionInfos = std::make_shared<klConnectionInfoStorage>();
-        App::ConnectionInfos->readConnectioninfoStorage();
-        App::ConnectionInfo = std::make_shared<klConnectionInfo>();
-        App::ConnectionInfo->SimCardIMI = QStringLiteral("262011234567890");
-        App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>26202");
-        Fenster6Operations::setActiveNetwork(QStringLiteral("[") + text(389) +
-                                             QStringLiteral("] DE Vodafone.de * [ID: 26202]"));
-        ASSERT_TRUE(runUntil([] { return !Fenster6Operations::mStateControlerDail->running(); }));
-        EXPECT_EQ(App::ConnectionInfos->Connections.size(), 1);
-        App::ConnectionInfos->writeConnectioninfostorage();
-        QStringList names;
-        for (const QString& line : lines()) names << line.section(QLatin1Char('='), 0, 0);
-        EXPECT_EQ(names, (QStringList{QStringLiteral("ConnectionInfo0"), QStringLiteral("ConnectionInfoCount")}));
-    }
-}
 
 }  // namespace

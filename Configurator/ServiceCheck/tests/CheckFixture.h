@@ -13,7 +13,6 @@
 #include "Crypt.h"
 #include "F_Quit.h"
 #include "Fenster6.h"
-#include "Fenster6Operations.h"
 #include "FolderItem.h"
 #include "GSMNetworks.h"
 #include "GlobalDBProperties.h"
@@ -72,7 +71,6 @@ class CheckFixture : public ::testing::Test {
         Fenster6::Get().setProperty("CheckBoxOPS_Manually_Initialized", true);
     }
     void TearDown() override {
-        Fenster6Operations::reset();
         rb::Window::DestroyAll();
         QApplication::processEvents();
         Communication::reset();

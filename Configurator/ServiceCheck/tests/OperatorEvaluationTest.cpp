@@ -108,7 +108,7 @@ TEST_F(OperatorEvaluationTest, AnswersOfEachFormatPublishTheOperatorsSettings) {
         return [&list, choice] {
             G::OPS_Manually = true;
             G::OPS_ID_Info = QString::fromLatin1(choice);
-            Fenster6Operations::networkSelection = [&list]() -> NetworkSelection* { return &list; };
+            Fenster6::networkSelection = [&list]() -> NetworkSelection* { return &list; };
         };
     };
     const QString u = kUnchanged;
@@ -217,7 +217,7 @@ TEST_F(OperatorEvaluationTest, AnswersOfEachFormatPublishTheOperatorsSettings) {
         if (GlobalDBProperties::customSettingsActive)
             expected.password = GlobalDBProperties::customSettingsConfig->password();
         EXPECT_EQ(got, expected) << s.what;
-        Fenster6Operations::networkSelection = []() -> NetworkSelection* { return App::ctrl_network.get(); };
+        Fenster6::networkSelection = []() -> NetworkSelection* { return App::ctrl_network.get(); };
     }
 }
 
@@ -255,7 +255,7 @@ TEST_F(OperatorEvaluationTest, RecordingRepairsRecordsAndSubstitutes) {
 
     // Manual selection on a roaming device records the SIM and its operator.
     DatabaseList list;
-    Fenster6Operations::networkSelection = [&list]() -> NetworkSelection* { return &list; };
+    Fenster6::networkSelection = [&list]() -> NetworkSelection* { return &list; };
     fresh();
     G::OPS_Manually = true;
     G::OPS_ID_Info = QStringLiteral("1,26201,138,real,351,gprs");
@@ -315,7 +315,7 @@ TEST_F(OperatorEvaluationTest, RecordingRepairsRecordsAndSubstitutes) {
 
 TEST_F(OperatorEvaluationTest, UnknownOperatorOfAKnownCountryAsksOncePerRun) {
     DatabaseList list;
-    Fenster6Operations::networkSelection = [&list]() -> NetworkSelection* { return &list; };
+    Fenster6::networkSelection = [&list]() -> NetworkSelection* { return &list; };
     for (int run = 1; run <= 2; ++run) {
         fresh();
         G::OPS_Manually = true;

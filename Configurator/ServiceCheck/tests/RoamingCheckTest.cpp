@@ -85,7 +85,7 @@ TEST_F(RoamingCheckTest, RoamingSimOfUnknownHomeGetsTheHomeOperatorAndThePreScan
     EXPECT_EQ(control<rb::PopupMenu>("PopupMenuActiveNetworkData").Left(),
               control<rb::StaticText>("StaticTextModemstatus").Left());
     EXPECT_TRUE(control<rb::StaticText>("StaticTextActiveNetwork").Visible());
-    EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
+    EXPECT_FALSE(Fenster6::Get().mPopUpMenuRoamingInProgress);
     EXPECT_TRUE(App::ConnectionInfo->currOperator);
 
     // The same SIM once the store holds it: no pre-scan, the card's own answer.

@@ -53,7 +53,7 @@ void MenuBar::Collect(MenuItem& item, std::vector<MenuItem*>& out) const {
   for (int i = 0; i < item.Count(); ++i) Collect(*item.Item(i), out);
 }
 
-void MenuBar::EnableMenuItems() {
+void MenuBar::EnableMenuItems(Window* front) {
   std::vector<MenuItem*> all;
   for (auto& menu : mMenus) Collect(*menu, all);
   for (MenuItem* item : all)
@@ -61,11 +61,13 @@ void MenuBar::EnableMenuItems() {
   Application::Dispatch([] {
     if (Application* app = Application::Instance()) app->Event_EnableMenuItems();
   });
-  for (Window* w : Window::All())
-    if (!w->Closed() && w->isVisible()) {
-      Application::Dispatch([w] { w->RunEnableMenuItems(); });
-      break;
-    }
+  if (!front)
+    for (Window* w : Window::All())
+      if (!w->Closed() && w->isVisible()) {
+        front = w;
+        break;
+      }
+  if (front) Application::Dispatch([front] { front->RunEnableMenuItems(); });
 }
 
 void MenuBar::AttachTo(Window& window) {

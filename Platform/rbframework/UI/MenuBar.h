@@ -27,9 +27,9 @@ class MenuBar : public QObject {
   // The application menu: its title is the application's name.
   QMenu& ApplicationMenu() const { return *mAppMenu; }
 
-  // Enables the auto-enabled items, then runs the application's and the front
-  // window's EnableMenuItems events.
-  void EnableMenuItems();
+  // Enables the auto-enabled items, then runs the application's EnableMenuItems event
+  // and that of the front window (by default the active one, else the first shown).
+  void EnableMenuItems(Window* front = nullptr);
 
   // Builds the Qt menu bar of a window from this bar.
   void AttachTo(Window& window);

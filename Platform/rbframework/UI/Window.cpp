@@ -150,6 +150,10 @@ bool Window::event(QEvent* e) {
     // Our menu bar is always on screen, so its items are set up whenever a
     // window comes to the front, not only when a menu opens.
     if (mMenuBar && !mClosed) mMenuBar->EnableMenuItems();
+  } else if (e->type() == QEvent::Show && mMenuBar && !mClosed) {
+    // A window shows its bar before it is activated, if it ever is (an X server
+    // without a window manager activates none).
+    mMenuBar->EnableMenuItems(this);
   }
   return QMainWindow::event(e);
 }

@@ -136,6 +136,18 @@ TEST_F(MenuTest, AWindowComingToTheFrontSetsUpItsMenuBar) {
   EXPECT_TRUE(bar->ApplicationMenu().menuAction()->isVisible());
 }
 
+TEST_F(MenuTest, AShownWindowSetsUpItsMenuBarBeforeAnyActivation) {
+  auto bar = MakeMenu();
+  // Shown by its opening, with no event processed yet: nothing can have activated it.
+  MenuWindow w(*bar, true);
+  EXPECT_EQ(w.enables, 1);
+  EXPECT_FALSE(bar->FindItem(QStringLiteral("MainMenuFile"))->Menu().menuAction()->isVisible());
+  EXPECT_TRUE(bar->ApplicationMenu().menuAction()->isVisible());
+  // On an X server without a window manager the window stays inactive and its bar as set up.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_FALSE(bar->FindItem(QStringLiteral("MainMenuFile"))->Menu().menuAction()->isVisible());
+}
+
 TEST_F(MenuTest, HandlersRunByItemNameWindowFirstAndQuitQuitsByDefault) {
   auto bar = MakeMenu();
   QuitCounter app;

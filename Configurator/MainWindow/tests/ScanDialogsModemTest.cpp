@@ -2,25 +2,18 @@
 // port (program time scaled down): the please-wait window while the modem searches, the
 // try-again question when no operators come back, and the question after a selection the
 // modem refused.
-#include "../../ModemLink/tests/ModemLinkFixture.h"
 #include "FensterTimedPleaseWait.h"
 #include "FensterTrySetOpsOrAutomaticOrCancel.h"
-#include "KlStateControlerSerial.h"
-#include "ModemSimulator.h"
-#include "Personality.h"
 #include "PushButton.h"
+#include "SimulatedCardFixture.h"
 #include "WindowTryAgainOrAbort.h"
 #include "klConnectionInfo.h"
 #include "klConnectionInfoStorage.h"
 
-#include <QElapsedTimer>
-#include <algorithm>
-#include <functional>
-
 namespace {
 
-using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
+using Commands = std::vector<std::string>;
 
 const char* const kNoOperators =
     "echo = on\ndelay = 5\nmanufacturer = Generic\nmodel = GSM Modem 3G\nrevision = 1.0.0\n"
@@ -29,43 +22,15 @@ const char* const kNoOperators =
     // A manual selection is taken, but the modem stays in automatic mode on another network.
     "reply = +COPS=1* -> OK\nreply = +COPS? -> +COPS: 0,2,\"26201\",2|OK\n";
 
-class ScanDialogsModemTest : public Fixture {
+class ScanDialogsModemTest : public SimulatedCardFixture {
   protected:
     void SetUp() override {
-        Fixture::SetUp();
-        sim = std::make_unique<modemsim::ModemSimulator>(modemsim::Personality::Parse(kNoOperators));
-        sim->Start();
-        rb::SerialPortDescriptor d;
-        d.Name = QStringLiteral("HUAWEIMobile-Modem");
-        d.Path = d.InputDriverName = d.OutputDriverName = QString::fromStdString(sim->SlavePath());
-        port().SetSerialPort(d);
-        ASSERT_TRUE(Communication::F_Port_On());
-        mainWindow().Show();
+        SimulatedCardFixture::SetUp();
+        start(kNoOperators);
         App::ConnectionInfo = std::make_shared<klConnectionInfo>();
         App::ConnectionInfo->SimCardIMI = QStringLiteral("262011234567890");
         App::ConnectionInfos = std::make_shared<klConnectionInfoStorage>();
     }
-    static bool runUntil(const std::function<bool()>& done, int guardMs = 60000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < guardMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
-    static bool idle() {
-        return !Fenster6Operations::mStateControlerDail || !Fenster6Operations::mStateControlerDail->running();
-    }
-    long count(const char* command) const {
-        const auto lines = sim->Received();
-        return std::count(lines.begin(), lines.end(), std::string(command));
-    }
-    // The scan commands the modem received, in order.
-    std::vector<std::string> scanCommands() const {
-        std::vector<std::string> out;
-        for (const auto& line : sim->Received())
-            if (line == "AT+cops=0" || line == "AT+cops=?") out.push_back(line);
-        return out;
-    }
-    std::unique_ptr<modemsim::ModemSimulator> sim;
 };
 
 TEST_F(ScanDialogsModemTest, AScanWithoutOperatorsAsksAndTryingAgainScansOnce) {
@@ -81,7 +46,7 @@ TEST_F(ScanDialogsModemTest, AScanWithoutOperatorsAsksAndTryingAgainScansOnce) {
         w.close();
         QCoreApplication::processEvents();
     });
-    Fenster6Operations::getReachableNetworks();
+    window().getReachableNetworks();
     FensterTimedPleaseWait& wait = FensterTimedPleaseWait::Get();
     EXPECT_TRUE(wait.Visible());
     EXPECT_EQ(wait.StaticTextReason->Text(), text(370) + QStringLiteral("300 ") + text(369));
@@ -89,15 +54,15 @@ TEST_F(ScanDialogsModemTest, AScanWithoutOperatorsAsksAndTryingAgainScansOnce) {
     EXPECT_EQ(wait.ProgressBar1->Maximum(), 1505);
     ASSERT_TRUE(runUntil([this] { return responder.ModalWindows().size() == 2 && idle(); }));
     EXPECT_EQ(seen, (QStringList{text(396), text(394)}));
-    EXPECT_EQ(scanCommands(), (std::vector<std::string>{"AT+cops=0", "AT+cops=?", "AT+cops=0", "AT+cops=?"}));
+    EXPECT_EQ(received(), (Commands{"AT+cops=0", "AT+cops=?", "AT+cops=0", "AT+cops=?"}));
     EXPECT_FALSE(wait.Visible());
 }
 
 TEST_F(ScanDialogsModemTest, AbortAsksNoFurtherScan) {
     responder.OnModal([](rb::Window& w) { dynamic_cast<WindowTryAgainOrAbort&>(w).PushButtonAbort->Push(); });
-    Fenster6Operations::getReachableNetworks();
+    window().getReachableNetworks();
     ASSERT_TRUE(runUntil([this] { return responder.ModalWindows().size() == 1 && idle(); }));
-    EXPECT_EQ(count("AT+cops=?"), 1);
+    EXPECT_EQ(received(), (Commands{"AT+cops=0", "AT+cops=?"}));
     EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());
 }
 
@@ -108,7 +73,7 @@ TEST_F(ScanDialogsModemTest, ARefusedSelectionAsksAutomaticClearsTheRoamingPrefe
     } cases[] = {{"automatic", false}, {"close box", true}};
     const QString row = QStringLiteral("[") + text(389) + QStringLiteral("] DE Vodafone.de * [ID: 26202]");
     for (const auto& c : cases) {
-        mainWindow().roamingPref->SetValue(true);
+        control<rb::CheckBox>("CheckBoxRoamingPref").SetValue(true);
         const QString answer = QString::fromLatin1(c.answer);
         responder.OnModal([answer](rb::Window& w) {
             auto& q = dynamic_cast<FensterTrySetOpsOrAutomaticOrCancel&>(w);
@@ -121,16 +86,17 @@ TEST_F(ScanDialogsModemTest, ARefusedSelectionAsksAutomaticClearsTheRoamingPrefe
         });
         const auto asked = responder.ModalWindows().size();
         App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>26202");
-        Fenster6Operations::setActiveNetwork(row);
+        window().setActiveNetwork(row);
         FensterTimedPleaseWait& wait = FensterTimedPleaseWait::Get();
         EXPECT_TRUE(wait.Visible());
         EXPECT_EQ(wait.StaticTextReason->Text(), text(371) + QStringLiteral("100 ") + text(369));
         ASSERT_TRUE(runUntil([&] { return responder.ModalWindows().size() == asked + 1 && idle(); }));
         EXPECT_EQ(responder.ModalWindows().last(), QStringLiteral("FensterTrySetOpsOrAutomaticOrCancel"));
-        EXPECT_EQ(mainWindow().roamingPref->Value(), c.roamingPrefAfter) << c.answer;
+        EXPECT_EQ(control<rb::CheckBox>("CheckBoxRoamingPref").Value(), c.roamingPrefAfter) << c.answer;
         EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());
     }
-    EXPECT_EQ(count("AT+COPS=1,2,\"26202\";+cops?"), 2);
+    const std::string selection = "AT+COPS=1,2,\"26202\";+cops?";
+    EXPECT_EQ(received(), (Commands{"AT", selection, "AT", selection}));
 }
 
 }  // namespace

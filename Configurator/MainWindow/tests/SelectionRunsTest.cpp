@@ -1,22 +1,22 @@
 // The operator selections the main window starts, on a virtual clock over a real
 // pseudo-terminal: the commands each device family gets, when the reply is evaluated, and
 // how an unanswered selection ends.
-#include "KlStateControlerSerial.h"
-#include "ModemLinkFixture.h"
+#include "../../ModemLink/tests/PtyModem.h"
+#include "Clock.h"
+#include "FensterTimedPleaseWait.h"
+#include "NetworkJobsFixture.h"
 #include "PhoneKessinY124.h"
-#include "PtyModem.h"
 #include "SKLDev.h"
+#include "klConnectionInfo.h"
 
 namespace {
 
-using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
 
-class SelectionRunsTest : public Fixture {
+class SelectionRunsTest : public NetworkJobsFixture {
   protected:
     void SetUp() override {
-        Fixture::SetUp();
-        mainWindow().Show();
+        NetworkJobsFixture::SetUp();
         port().SetSerialPort(modem.descriptor());
         ASSERT_TRUE(port().Open());
     }
@@ -24,9 +24,9 @@ class SelectionRunsTest : public Fixture {
         modem.deliver();
         clock.Advance(ms);
     }
-    static QString network(const char* rest) { return QStringLiteral("[") + text(389) + QStringLiteral("] ") + rest; }
+    static QString network(const char* rest) { return NetworkJobsFixture::network(QString::fromLatin1(rest)); }
     rb::VirtualClock clock;
-    PtyModem modem;
+    modemlinktest::PtyModem modem;
 };
 
 TEST_F(SelectionRunsTest, EachFamilyGetsItsFirstStepAndSelectionCommand) {
@@ -51,7 +51,7 @@ TEST_F(SelectionRunsTest, EachFamilyGetsItsFirstStepAndSelectionCommand) {
         {"automatic, any other", 0, false, false, nullptr, "AT", "AT+cops=0;+cops?"},
     };
     for (const auto& c : cases) {
-        Fenster6Operations::reset();
+        window().mStateControlerDail.cancel();
         modem.take();
         G::ModemTyp = c.family;
         App::mPhone = c.kessinY124 ? std::make_shared<PhoneKessinY124>(klPhone()) : std::make_shared<klPhone>();
@@ -59,79 +59,98 @@ TEST_F(SelectionRunsTest, EachFamilyGetsItsFirstStepAndSelectionCommand) {
         App::mPhone->sklDev->DeviceId =
             c.roamcrestMaxEmea ? App::mPhone->sklDev->Value(QStringLiteral("DEVICE_OSTRAN_ROAMCREST_MAX_EMEA")) : 1;
         if (c.row)
-            Fenster6Operations::setActiveNetwork(network(c.row));
+            window().setActiveNetwork(network(c.row));
         else
-            Fenster6Operations::setActiveNetworkToAutomatic();
+            window().setActiveNetworkToAutomatic();
         EXPECT_EQ(modem.take(), std::string(c.first) + "\r") << c.what;
         modem.answer(std::string(c.first) + "\r\r\nOK\r\n");
         advance(1000);
         EXPECT_EQ(modem.take(), std::string(c.selection) + "\r") << c.what;
-        EXPECT_TRUE(Fenster6Operations::mPopUpMenuRoamingInProgress) << c.what;
+        EXPECT_TRUE(window().mPopUpMenuRoamingInProgress) << c.what;
     }
 }
 
-TEST_F(SelectionRunsTest, AReplyIsReadAt31SecondsAndAnUnansweredSelectionEndsAt84) {
+TEST_F(SelectionRunsTest, APickedRowIsSelectedWithTheReplyReadAt31SecondsAndAnUnansweredSelectionEndsAt84) {
     G::ModemTyp = 0;
-    Fenster6Operations::setActiveNetwork(network("DE T-Mobile * [ID: 26201]"));
-    modem.answer("AT\r\r\nOK\r\n");
-    advance(1000);
-    ASSERT_EQ(modem.take(), "AT\rAT+COPS=1,2,\"26201\";+cops?\r");
-    modem.answer("AT+COPS=1,2,\"26201\";+cops?\r\r\n+COPS: 1,2,\"26201\",2\r\n\r\nOK\r\n");
-    advance(29999);
-    EXPECT_TRUE(Fenster6Operations::mPopUpMenuRoamingInProgress);
-    advance(1);
-    EXPECT_EQ(clock.Now(), 31000);
-    EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
-    EXPECT_FALSE(mainWindow().roomer->Visible());
-
-    // No answer at all: the command again at 31 s and 61 s, then the clean-up at 84 s.
-    Fenster6Operations::reset();
-    modem.take();
-    const qint64 start = clock.Now();
-    Fenster6Operations::setActiveNetwork(network("DE T-Mobile * [ID: 26201]"));
+    App::ConnectionInfo = std::make_shared<klConnectionInfo>();
+    const QString picked = network("DE T-Mobile * [ID: 26201]");
+    window().mPopUpMenuRoamingInProgress = true;
+    setRows({text(399), network("DE Vodafone.de * [ID: 26202]"), picked, text(390)});
+    popup().SetListIndex(-1);
+    window().mPopUpMenuRoamingInProgress = false;
+    popup().SetListIndex(2);  // the user's pick
     EXPECT_EQ(modem.take(), "AT\r");
     modem.answer("AT\r\r\nOK\r\n");
-    int selections = 0;
+    advance(1000);
+    EXPECT_EQ(modem.take(), "AT+COPS=1,2,\"26201\";+cops?\r");
+    modem.answer("AT+COPS=1,2,\"26201\";+cops?\r\r\n+COPS: 1,2,\"26201\",2\r\n\r\nOK\r\n");
+    advance(29999);
+    EXPECT_TRUE(roomerShown());
+    EXPECT_EQ(rows().first(), text(371) + QStringLiteral("100 ") + text(369));
+    EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("<StateToSet>26201"));
+    advance(1);
+    EXPECT_EQ(clock.Now(), 31000);
+    EXPECT_FALSE(roomerShown());
+    EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("26201"));
+    EXPECT_EQ(rows(), (QStringList{network("DE Vodafone.de * [ID: 26202]"), picked, text(390), text(395)}));
+    EXPECT_EQ(popup().Text(), picked);
+    EXPECT_FALSE(window().mPopUpMenuRoamingInProgress);
+    EXPECT_EQ(modem.take(), "");
+
+    // No answer at all: the command again at 31 s and 61 s, then the clean-up at 84 s.
+    modem.take();
+    const qint64 start = clock.Now();
+    window().setActiveNetwork(network("DE T-Mobile * [ID: 26201]"));
+    EXPECT_EQ(modem.take(), "AT\r");
+    modem.answer("AT\r\r\nOK\r\n");
+    std::string sent;
     while (clock.Now() - start < 83000) {
         advance(1000);
-        if (modem.take() == "AT+COPS=1,2,\"26201\";+cops?\r") ++selections;
+        sent += modem.take();
     }
-    EXPECT_EQ(selections, 3);
-    EXPECT_TRUE(Fenster6Operations::mPopUpMenuRoamingInProgress);
-    EXPECT_TRUE(mainWindow().roomer->Visible());
+    const std::string selection = "AT+COPS=1,2,\"26201\";+cops?\r";
+    EXPECT_EQ(sent, selection + selection + selection);
+    EXPECT_TRUE(window().mPopUpMenuRoamingInProgress);
+    EXPECT_TRUE(roomerShown());
+    EXPECT_TRUE(rows().join(QLatin1Char('\n')).contains(text(371)));
     advance(1000);
-    EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
-    EXPECT_FALSE(mainWindow().roomer->Visible());
-    EXPECT_FALSE(Fenster6Operations::mStateControlerDail->running());
+    EXPECT_EQ(clock.Now() - start, 84000);
+    EXPECT_FALSE(window().mPopUpMenuRoamingInProgress);
+    EXPECT_FALSE(roomerShown());
+    EXPECT_FALSE(rows().join(QLatin1Char('\n')).contains(text(371)));
+    EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());
+    EXPECT_FALSE(window().latestRun()->running());
     EXPECT_FALSE(port().mControlerActive);
 }
 
 TEST_F(SelectionRunsTest, ARowWithoutAnIdSendsNothing) {
     for (const char* row : {"somewhere", "DE T-Mobile * [ID: 2620]", "1234567"}) {
-        Fenster6Operations::setActiveNetwork(network(row));
+        window().setActiveNetwork(network(row));
         EXPECT_EQ(modem.take(), "") << row;
-        EXPECT_FALSE(Fenster6Operations::mStateControlerDail) << row;
+        EXPECT_FALSE(window().latestRun()) << row;
+        EXPECT_TRUE(rows().isEmpty()) << row;
     }
 }
 
 TEST_F(SelectionRunsTest, ScanRowsAppearOnlyAt190Seconds) {
     G::ModemTyp = 0;
     G::Force_OPS_Num = false;
-    Fenster6Operations::getReachableNetworks();
+    window().getReachableNetworks();
     EXPECT_EQ(modem.take(), "AT+cops=0\r");
-    EXPECT_EQ(mainWindow().popup->ListIndex(), 0);
+    EXPECT_EQ(popup().ListIndex(), 0);
     modem.answer("AT+cops=0\r\r\nOK\r\n");
     advance(80000);
     EXPECT_EQ(modem.take(), "AT+cops=?\r");
     // The card answers at once; the list is read one full step time later.
     modem.answer("AT+cops=?\r\r\n+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",2),,(0-4),(0-2)\r\n\r\nOK\r\n");
     advance(109999);
-    EXPECT_FALSE(mainWindow().rows().join(QLatin1Char('\n')).contains(QStringLiteral("26201")));
+    EXPECT_FALSE(rows().join(QLatin1Char('\n')).contains(QStringLiteral("26201")));
     advance(1);
     EXPECT_EQ(clock.Now(), 190000);
-    EXPECT_TRUE(mainWindow().rows().join(QLatin1Char('\n')).contains(QStringLiteral("26201")))
-        << mainWindow().rows().join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(mainWindow().roomer->Visible());
+    EXPECT_TRUE(rows().join(QLatin1Char('\n')).contains(QStringLiteral("26201")))
+        << rows().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(roomerShown());
+    EXPECT_EQ(modem.take(), "");
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The reply hooks of the operator scan and of the manual and automatic selection, and the
 // popup rows, state and dialogs they leave.
+#include "Clock.h"
 #include "Crypt.h"
 #include "DBCommunicator.h"
 #include "FensterTimedPleaseWait.h"
 #include "FensterTrySetOpsOrAutomaticOrCancel.h"
 #include "KlStateATcommand.h"
 #include "KlStateControlerSerial.h"
-#include "ModemLinkFixture.h"
+#include "NetworkJobsFixture.h"
 #include "NetworkOperator.h"
 #include "PushButton.h"
 #include "WindowTryAgainOrAbort.h"
@@ -21,22 +22,13 @@
 
 namespace {
 
-using namespace modemlinktest;
-
-class OperatorRepliesTest : public Fixture {
+class OperatorRepliesTest : public NetworkJobsFixture {
   protected:
-    void SetUp() override {
-        Fixture::SetUp();
-        mainWindow().Show();
-    }
-    QString network(const char* id) const {
-        return QStringLiteral("[") + text(389) + QStringLiteral("] ") + QString::fromLatin1(id);
-    }
-    QString searching() const { return text(370) + QStringLiteral("300 ") + text(369); }
-    void rows(const QStringList& list) {
-        mainWindow().popup->DeleteAllRows();
-        for (const QString& r : list) mainWindow().popup->AddRow(r);
-    }
+    static QString network(const char* id) { return NetworkJobsFixture::network(QString::fromLatin1(id)); }
+    static QString searching() { return text(370) + QStringLiteral("300 ") + text(369); }
+    static void rows(const QStringList& list) { setRows(list); }
+    static QStringList rows() { return NetworkJobsFixture::rows(); }
+    static rb::CheckBox& roamingPref() { return control<rb::CheckBox>("CheckBoxRoamingPref"); }
     // The user's answer to the scan's try-again question; its message is kept.
     void answerScan(bool again) {
         responder.OnModal([this, again](rb::Window& w) {
@@ -55,7 +47,7 @@ class OperatorRepliesTest : public Fixture {
     QStringList asked;
     void scanAnswer(const QString& reply) {
         FensterTimedPleaseWait::Get().Show();
-        mainWindow().roomer->SetVisible(true);
+        control<rb::Control>("ChasingArrowsRoomer").SetVisible(true);
         klCopsReplyHandler().handleStateResult(reply);
     }
     rb::VirtualClock clock;
@@ -67,18 +59,17 @@ TEST_F(OperatorRepliesTest, ScanListsTheUsableNetworksInReverseOrderBetweenTheFi
         QStringLiteral("AT+cops=?\r\r\n+COPS: (2,\"A\",\"A\",\"26201\",2),(1,\"B\",\"B\",\"26202\",2),"
                        "(1,\"B\",\"B\",\"26202\",0),(3,\"C\",\"C\",\"26203\",0),(0,\"D\",\"D\",\"26204\"),"
                        "(1,\"Bad\",\"Bad\",\"262;1\"),,(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n"));
-    EXPECT_EQ(mainWindow().rows(),
-              (QStringList{text(399), QStringLiteral("X"), network("26202"), network("26201"), text(390)}));
-    EXPECT_EQ(mainWindow().popup->ListIndex(), 1);  // row 0 was selected before 399 went on top
-    EXPECT_FALSE(mainWindow().roomer->Visible());
+    EXPECT_EQ(rows(), (QStringList{text(399), QStringLiteral("X"), network("26202"), network("26201"), text(390)}));
+    EXPECT_EQ(popup().ListIndex(), 1);  // row 0 was selected before 399 went on top
+    EXPECT_FALSE(roomerShown());
     EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());
-    EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
+    EXPECT_FALSE(window().mPopUpMenuRoamingInProgress);
 
     // A second scan adds only what is new and keeps the rows it no longer sees.
     rows({searching(), text(399), QStringLiteral("X"), network("26202"), network("26201"), text(390)});
     scanAnswer(QStringLiteral("+COPS: (1,\"E\",\"E\",\"310410\")\r\nOK\r\n"));
-    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), network("310410"), QStringLiteral("X"), network("26202"),
-                                                network("26201"), text(390)}));
+    EXPECT_EQ(rows(), (QStringList{text(399), network("310410"), QStringLiteral("X"), network("26202"),
+                                   network("26201"), text(390)}));
 }
 
 TEST_F(OperatorRepliesTest, KnownOperatorsAreShownWithCountryAndName) {
@@ -94,9 +85,8 @@ TEST_F(OperatorRepliesTest, KnownOperatorsAreShownWithCountryAndName) {
     scanAnswer(QStringLiteral(
         "+COPS: (2,\"Vodafone.de\",\"Vodafone\",\"26202\"),(1,\"X\",\"X\",\"99999\"),,(0-4),(0-2)\r\nOK"));
     // Into an empty popup the rows go in answer order; an unknown id shows bare.
-    EXPECT_EQ(mainWindow().rows(),
-              (QStringList{text(399), QStringLiteral("[") + text(389) + QStringLiteral("] ") + shown, network("99999"),
-                           text(375), text(390)}));
+    EXPECT_EQ(rows(), (QStringList{text(399), QStringLiteral("[") + text(389) + QStringLiteral("] ") + shown,
+                                   network("99999"), text(375), text(390)}));
     EXPECT_EQ(klCopsSetReplyHandler().getPrettyOps(QStringLiteral("26202")),
               vodafone->getStringRepresentationForListBox());
 }
@@ -104,7 +94,7 @@ TEST_F(OperatorRepliesTest, KnownOperatorsAreShownWithCountryAndName) {
 TEST_F(OperatorRepliesTest, ScanWithANetworkOnTopGetsTheAutomaticRow) {
     rows({network("26201"), text(374)});
     scanAnswer(QStringLiteral("+COPS: (2,\"O2\",\"O2 - de\",\"26207\"),,(0-4),(0-2)\r\nOK"));
-    EXPECT_EQ(mainWindow().rows(), (QStringList{text(399), network("26201"), network("26207"), text(375), text(390)}));
+    EXPECT_EQ(rows(), (QStringList{text(399), network("26201"), network("26207"), text(375), text(390)}));
 }
 
 TEST_F(OperatorRepliesTest, EveryAnswerShapeGivesAllItsNetworksOnEveryFamily) {
@@ -162,7 +152,7 @@ TEST_F(OperatorRepliesTest, EveryAnswerShapeGivesAllItsNetworksOnEveryFamily) {
                 App::mPhone->mModemID = f.deviceId;
                 rows({QStringLiteral("X")});
                 scanAnswer(QString::fromLatin1(shape.reply));
-                EXPECT_EQ(mainWindow().rows(), expected) << f.name << ", " << shape.name << ", after " << lastCommand;
+                EXPECT_EQ(rows(), expected) << f.name << ", " << shape.name << ", after " << lastCommand;
             }
         }
     }
@@ -174,26 +164,26 @@ TEST_F(OperatorRepliesTest, ScanWithoutEntriesAsksToTryAgain) {
     scanAnswer(QStringLiteral("+COPS: ,,(0,1,2,3,4),(0,1,2)\r\nOK\r\n"));
     EXPECT_EQ(responder.ModalWindows(), QStringList{QStringLiteral("WindowTryAgainOrAbort")});
     EXPECT_EQ(asked, QStringList{text(394)});
-    EXPECT_EQ(mainWindow().rows(), QStringList{QStringLiteral("X")});
-    EXPECT_FALSE(mainWindow().roomer->Visible());
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("X")});
+    EXPECT_FALSE(roomerShown());
 
     // Trying again starts a new scan that keeps its busy indicator and waiting window.
     rows({searching(), QStringLiteral("X")});
     answerScan(true);
     scanAnswer(QStringLiteral("+COPS: \r\nOK\r\n"));
-    EXPECT_TRUE(mainWindow().roomer->Visible());
+    EXPECT_TRUE(roomerShown());
     EXPECT_TRUE(FensterTimedPleaseWait::Get().Visible());
-    ASSERT_TRUE(Fenster6Operations::mStateControlerDail);
-    EXPECT_TRUE(Fenster6Operations::mStateControlerDail->running());
+    ASSERT_TRUE(window().latestRun());
+    EXPECT_TRUE(window().latestRun()->running());
 }
 
 TEST_F(OperatorRepliesTest, ScanTimeOutRemovesTheSearchingRowsAndAsks) {
     rows({searching(), QStringLiteral("X"), searching()});
-    mainWindow().roomer->SetVisible(true);
+    control<rb::Control>("ChasingArrowsRoomer").SetVisible(true);
     answerScan(false);
     klCopsTimeoutHandler().handleTimeOut();
-    EXPECT_EQ(mainWindow().rows(), QStringList{QStringLiteral("X")});
-    EXPECT_FALSE(mainWindow().roomer->Visible());
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("X")});
+    EXPECT_FALSE(roomerShown());
     EXPECT_EQ(responder.ModalWindows(), QStringList{QStringLiteral("WindowTryAgainOrAbort")});
 }
 
@@ -226,15 +216,14 @@ TEST_F(SelectionRepliesTest, ManualSelectionConfirmedWithAndWithoutEcho) {
         select(c.id, QString::fromLatin1(c.reply));
         EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QString::fromLatin1(c.id));
         EXPECT_EQ(App::ConnectionInfos->Connections.size(), 1);
-        EXPECT_EQ(mainWindow().rows(),
-                  (QStringList{network("26201"), network("26202"), network("310410"), text(390), text(395)}));
-        EXPECT_EQ(mainWindow().popup->Text(), network(c.id)) << c.id;
+        EXPECT_EQ(rows(), (QStringList{network("26201"), network("26202"), network("310410"), text(390), text(395)}));
+        EXPECT_EQ(popup().Text(), network(c.id)) << c.id;
         EXPECT_TRUE(responder.ModalWindows().empty());
     }
 }
 
 TEST_F(SelectionRepliesTest, ManualSelectionTheModemDidNotTakeIsAFailure) {
-    mainWindow().roamingPref->SetValue(true);
+    roamingPref().SetValue(true);
     struct Case {
         const char* reply;
         rb::PushButton* FensterTrySetOpsOrAutomaticOrCancel::*answer;
@@ -252,9 +241,9 @@ TEST_F(SelectionRepliesTest, ManualSelectionTheModemDidNotTakeIsAFailure) {
         select("26202", QString::fromLatin1(c.reply));
         EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("<StateToSet>26202"));
         EXPECT_TRUE(App::ConnectionInfos->Connections.isEmpty());
-        EXPECT_EQ(mainWindow().rows().size(), 6);  // unchanged, the reason row included
-        EXPECT_EQ(mainWindow().roamingPref->Value(), c.roamingPrefAfter);
-        EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
+        EXPECT_EQ(rows().size(), 6);  // unchanged, the reason row included
+        EXPECT_EQ(roamingPref().Value(), c.roamingPrefAfter);
+        EXPECT_FALSE(window().mPopUpMenuRoamingInProgress);
     }
     EXPECT_EQ(responder.ModalWindows().size(), 2);
 }
@@ -266,14 +255,15 @@ TEST_F(SelectionRepliesTest, TryingAgainSendsTheSelectionOfTheSameRowOnceMore) {
     answerSelection(&FensterTrySetOpsOrAutomaticOrCancel::PushButtonSetOpsAgain);
     klCopsSetReplyHandler().handleStateResult(
         QStringLiteral("AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 0,2,\"26201\"\r\nOK\r\n"));
-    ASSERT_TRUE(Fenster6Operations::mStateControlerDail);
-    EXPECT_TRUE(Fenster6Operations::mStateControlerDail->running());
-    EXPECT_EQ(Fenster6Operations::mStateControlerDail->mStates.back()->getSerial(), Fenster1::Serial1(2));
-    EXPECT_EQ(static_cast<KlStateATcommand&>(*Fenster6Operations::mStateControlerDail->mStates.back()).mAtCommand,
+    const KlStateControlerSerial* run = window().latestRun();
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(run->running());
+    EXPECT_EQ(run->mStates.back()->getSerial(), Fenster1::Serial1(2));
+    EXPECT_EQ(static_cast<KlStateATcommand&>(*run->mStates.back()).mAtCommand,
               QStringLiteral("AT+COPS=1,2,\"26202\";+cops?"));
-    EXPECT_TRUE(mainWindow().roomer->Visible());
+    EXPECT_TRUE(roomerShown());
     EXPECT_TRUE(FensterTimedPleaseWait::Get().Visible());
-    EXPECT_TRUE(Fenster6Operations::mPopUpMenuRoamingInProgress);
+    EXPECT_TRUE(window().mPopUpMenuRoamingInProgress);
 }
 
 TEST_F(SelectionRepliesTest, ManualSelectionWithoutAConnectionRecordStillUpdatesThePopup) {
@@ -281,7 +271,7 @@ TEST_F(SelectionRepliesTest, ManualSelectionWithoutAConnectionRecordStillUpdates
     rows({network("26201"), network("26202")});
     klCopsSetReplyHandler().handleStateResult(
         QStringLiteral("AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 1,2,\"26202\"\r\nOK\r\n"));
-    EXPECT_EQ(mainWindow().popup->Text(), network("26202"));
+    EXPECT_EQ(popup().Text(), network("26202"));
 }
 
 TEST_F(SelectionRepliesTest, AutomaticSelectionPutsTheChosenNetworkOnTop) {
@@ -289,14 +279,14 @@ TEST_F(SelectionRepliesTest, AutomaticSelectionPutsTheChosenNetworkOnTop) {
     FensterTimedPleaseWait::Get().Show();
     klCopsSetReplyHandler().handleStateResult(
         QStringLiteral("AT+cops=0;+cops?\r\r\n+COPS: 0,2,\"310410\",2\r\n\r\nOK\r\n"));
-    EXPECT_EQ(mainWindow().rows(), (QStringList{QStringLiteral("310410"), network("26201"), text(390)}));
-    EXPECT_EQ(mainWindow().popup->ListIndex(), 0);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("310410"), network("26201"), text(390)}));
+    EXPECT_EQ(popup().ListIndex(), 0);
     EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());
 
     // Only the echo, no operator answer: nothing but the clean-up.
     rows({network("26201"), text(375)});
     klCopsSetReplyHandler().handleStateResult(QStringLiteral("AT+cops=0;+cops?\r\r\n+COPS: 0\r\nOK\r\n"));
-    EXPECT_EQ(mainWindow().rows(), (QStringList{network("26201"), text(375)}));
+    EXPECT_EQ(rows(), (QStringList{network("26201"), text(375)}));
     EXPECT_FALSE(application->Quitting());
 }
 
@@ -311,12 +301,12 @@ TEST_F(SelectionRepliesTest, PendingRoamcrestResetEndsWithTheAutomaticSelection)
 
 TEST_F(SelectionRepliesTest, UnansweredSelectionIsCleanedUpByItsTimeOut) {
     rows({text(371) + QStringLiteral("100 ") + text(369), network("26201")});
-    Fenster6Operations::mPopUpMenuRoamingInProgress = true;
-    mainWindow().roomer->SetVisible(true);
+    window().mPopUpMenuRoamingInProgress = true;
+    control<rb::Control>("ChasingArrowsRoomer").SetVisible(true);
     klCopsSetTimeoutHandler().handleTimeOut();
-    EXPECT_EQ(mainWindow().rows(), QStringList{network("26201")});
-    EXPECT_FALSE(Fenster6Operations::mPopUpMenuRoamingInProgress);
-    EXPECT_FALSE(mainWindow().roomer->Visible());
+    EXPECT_EQ(rows(), QStringList{network("26201")});
+    EXPECT_FALSE(window().mPopUpMenuRoamingInProgress);
+    EXPECT_FALSE(roomerShown());
 }
 
 }  // namespace
