@@ -97,15 +97,16 @@ VTGsmOperationHandle GsmOperation::start(const QString& deviceName, VTGsmStatusC
     // A Qt thread, as the port's notifier needs one; its event dispatcher comes with it.
     std::unique_ptr<QThread> thread(QThread::create([operation, body = std::move(body)] {
         operation->queue(VTGsmOperationStarted, [handle = operation.get()] { return static_cast<void*>(handle); });
+        // Terminated ends the operation wherever it comes, in the report of a failure too.
         try {
-            body(*operation);
+            try {
+                body(*operation);
+            } catch (const GsmFailure& failure) {
+                operation->fail(failure.event, "ended", failure.what());
+            } catch (const std::exception& failure) {
+                operation->fail(VTGsmUndefinedError, "failed", failure.what());
+            }
         } catch (const Terminated&) {
-        } catch (const GsmFailure& failure) {
-            qWarning("VTGsmKit: operation on %s ended: %s", qPrintable(operation->deviceName()), failure.what());
-            operation->postReason(failure.event, failure.what());
-        } catch (const std::exception& failure) {
-            qWarning("VTGsmKit: operation on %s failed: %s", qPrintable(operation->deviceName()), failure.what());
-            operation->postReason(VTGsmUndefinedError, failure.what());
         }
         Operations::instance().remove(operation);
     }));
@@ -170,8 +171,10 @@ void GsmOperation::postDictionary(fnd::PlistValue dictionary) {
     queue(VTGsmFinished, [value] { return static_cast<void*>(value.get()); });
 }
 
-void GsmOperation::postReason(VTGsmStatusEvents event, const std::string& reason) {
+void GsmOperation::fail(VTGsmStatusEvents event, const char* how, const std::string& reason) {
+    // A step that the termination cut short is no failure.
     if (terminated_) return;
+    qWarning("VTGsmKit: operation on %s %s: %s", qPrintable(deviceName_), how, reason.c_str());
     auto value = std::make_shared<std::string>(reason);
     queue(event, [value] { return static_cast<void*>(value->data()); });
 }
