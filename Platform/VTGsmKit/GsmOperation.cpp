@@ -96,9 +96,10 @@ VTGsmOperationHandle GsmOperation::start(const QString& deviceName, VTGsmStatusC
     auto operation = std::make_shared<GsmOperation>(deviceName, callback, context);
     // A Qt thread, as the port's notifier needs one; its event dispatcher comes with it.
     std::unique_ptr<QThread> thread(QThread::create([operation, body = std::move(body)] {
-        operation->queue(VTGsmOperationStarted, [handle = operation.get()] { return static_cast<void*>(handle); });
-        // Terminated ends the operation wherever it comes, in the report of a failure too.
+        // Terminated ends the operation wherever it comes: before it started, or in the report of a
+        // failure too.
         try {
+            operation->queue(VTGsmOperationStarted, [handle = operation.get()] { return static_cast<void*>(handle); });
             try {
                 body(*operation);
             } catch (const GsmFailure& failure) {

@@ -257,6 +257,17 @@ TEST_F(VTGsmKitTest, TheApplicationsEndEndsItsOperations) {
         EXPECT_EQ(first.events, firstSeen) << c.name << ": no event after the end";
         EXPECT_EQ(second.events, secondSeen) << c.name << ": no event after the end";
     }
+    // Ended at once, mostly before its thread has begun.
+    sim_->SetSilent(false);
+    for (int i = 0; i < 10; ++i) {
+        Events early;
+        ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &early), 0);
+        app_.reset();
+        EXPECT_FALSE(isDeviceLocked(kDevice));
+        app_.emplace(argc_, argv_);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(early.events.empty());
+    }
 }
 
 TEST_F(VTGsmKitTest, OperationsStartedTogetherOnOneDeviceTakeTurns) {
