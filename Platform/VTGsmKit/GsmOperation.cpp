@@ -3,34 +3,81 @@
 #include "GsmDialogue.h"
 #include "SerialClock/Clock.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 #include <QtDebug>
 
 #include <chrono>
 #include <set>
-#include <thread>
+#include <vector>
 
 namespace gsmkit {
 
 namespace {
 
-std::mutex& registryMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+// How long the application's end waits for its operations to wind up.
+constexpr unsigned long kEndWaitMs = 5000;
 
-std::set<std::shared_ptr<GsmOperation>>& registry() {
-    static std::set<std::shared_ptr<GsmOperation>> running;
-    return running;
-}
+// The running operations and the threads they run on. Never destroyed, so that a thread that
+// outlives the application's end finds it still at the process's exit.
+class Operations {
+  public:
+    static Operations& instance() {
+        static auto* operations = new Operations;
+        return *operations;
+    }
 
-std::shared_ptr<GsmOperation> find(VTGsmOperationHandle handle) {
-    for (const auto& operation : registry())
-        if (operation.get() == handle) return operation;
-    return nullptr;
-}
+    // Keeps the operation until its thread takes it out; frees the threads that have ended.
+    void add(const std::shared_ptr<GsmOperation>& operation, std::unique_ptr<QThread> thread) {
+        {
+            std::lock_guard<std::mutex> guard(runningMutex_);
+            running_.insert(operation);
+        }
+        std::lock_guard<std::mutex> guard(threadsMutex_);
+        std::erase_if(threads_, [](const std::unique_ptr<QThread>& ended) { return ended->isFinished(); });
+        threads_.push_back(std::move(thread));
+        threads_.back()->start();
+    }
+    void remove(const std::shared_ptr<GsmOperation>& operation) {
+        std::lock_guard<std::mutex> guard(runningMutex_);
+        running_.erase(operation);
+    }
+    std::shared_ptr<GsmOperation> find(VTGsmOperationHandle handle) {
+        std::lock_guard<std::mutex> guard(runningMutex_);
+        for (const auto& operation : running_)
+            if (operation.get() == handle) return operation;
+        return nullptr;
+    }
+    std::vector<std::shared_ptr<GsmOperation>> running() {
+        std::lock_guard<std::mutex> guard(runningMutex_);
+        return {running_.begin(), running_.end()};
+    }
+
+    // At the application's end no event can reach a caller: every operation is terminated and
+    // its thread's event loops, a reply's wait among them, are left; the threads that end in
+    // time are freed. One that does not is left to the process's exit, as it would be
+    // destroyed running.
+    static void endAll() {
+        Operations& operations = instance();
+        for (const auto& operation : operations.running()) GsmOperation::terminate(operation.get());
+        std::lock_guard<std::mutex> guard(operations.threadsMutex_);
+        for (const auto& thread : operations.threads_) thread->quit();
+        QDeadlineTimer deadline(kEndWaitMs);
+        std::erase_if(operations.threads_,
+                      [&](const std::unique_ptr<QThread>& thread) { return thread->wait(deadline); });
+        if (!operations.threads_.empty())
+            qWarning("VTGsmKit: %d operations did not end with the application", int(operations.threads_.size()));
+    }
+
+  private:
+    std::mutex runningMutex_;
+    std::set<std::shared_ptr<GsmOperation>> running_;
+    std::mutex threadsMutex_;
+    std::vector<std::unique_ptr<QThread>> threads_;
+};
 
 }  // namespace
 
@@ -47,37 +94,34 @@ GsmOperation::GsmOperation(const QString& deviceName, VTGsmStatusCallback callba
 VTGsmOperationHandle GsmOperation::start(const QString& deviceName, VTGsmStatusCallback callback, void* context,
                                          Body body) {
     auto operation = std::make_shared<GsmOperation>(deviceName, callback, context);
-    {
-        std::lock_guard<std::mutex> guard(registryMutex());
-        registry().insert(operation);
-    }
-    VTGsmOperationHandle handle = operation.get();
-    std::thread([operation, body = std::move(body)] {
-        // The port's notifier needs the thread's event dispatcher, which an event loop makes.
-        QEventLoop dispatcher;
-        operation->queue(VTGsmOperationStarted, [handle = operation.get()] { return static_cast<void*>(handle); });
+    // A Qt thread, as the port's notifier needs one; its event dispatcher comes with it.
+    std::unique_ptr<QThread> thread(QThread::create([operation, body = std::move(body)] {
+        // Terminated ends the operation wherever it comes: before it started, or in the report of a
+        // failure too.
         try {
-            body(*operation);
+            operation->queue(VTGsmOperationStarted, [handle = operation.get()] { return static_cast<void*>(handle); });
+            try {
+                body(*operation);
+            } catch (const GsmFailure& failure) {
+                operation->fail(failure.event, "ended", failure.what());
+            } catch (const std::exception& failure) {
+                operation->fail(VTGsmUndefinedError, "failed", failure.what());
+            }
         } catch (const Terminated&) {
-        } catch (const GsmFailure& failure) {
-            qWarning("VTGsmKit: operation on %s ended: %s", qPrintable(operation->deviceName()), failure.what());
-            operation->postReason(failure.event, failure.what());
-        } catch (const std::exception& failure) {
-            qWarning("VTGsmKit: operation on %s failed: %s", qPrintable(operation->deviceName()), failure.what());
-            operation->postReason(VTGsmUndefinedError, failure.what());
         }
-        std::lock_guard<std::mutex> guard(registryMutex());
-        registry().erase(operation);
-    }).detach();
-    return handle;
+        Operations::instance().remove(operation);
+    }));
+    // Re-added at every start: each application's end runs it once, and runs it first.
+    if (QCoreApplication::instance()) {
+        qRemovePostRoutine(Operations::endAll);
+        qAddPostRoutine(Operations::endAll);
+    }
+    Operations::instance().add(operation, std::move(thread));
+    return operation.get();
 }
 
 bool GsmOperation::terminate(VTGsmOperationHandle handle) {
-    std::shared_ptr<GsmOperation> operation;
-    {
-        std::lock_guard<std::mutex> guard(registryMutex());
-        operation = find(handle);
-    }
+    const std::shared_ptr<GsmOperation> operation = Operations::instance().find(handle);
     if (!operation) return false;
     {
         std::lock_guard<std::mutex> guard(operation->mutex_);
@@ -88,8 +132,7 @@ bool GsmOperation::terminate(VTGsmOperationHandle handle) {
 }
 
 void GsmOperation::continueOn(const QString& deviceName) {
-    std::lock_guard<std::mutex> guard(registryMutex());
-    for (const auto& operation : registry()) {
+    for (const auto& operation : Operations::instance().running()) {
         if (operation->deviceName_ != deviceName) continue;
         {
             std::lock_guard<std::mutex> wait(operation->mutex_);
@@ -129,8 +172,10 @@ void GsmOperation::postDictionary(fnd::PlistValue dictionary) {
     queue(VTGsmFinished, [value] { return static_cast<void*>(value.get()); });
 }
 
-void GsmOperation::postReason(VTGsmStatusEvents event, const std::string& reason) {
+void GsmOperation::fail(VTGsmStatusEvents event, const char* how, const std::string& reason) {
+    // A step that the termination cut short is no failure.
     if (terminated_) return;
+    qWarning("VTGsmKit: operation on %s %s: %s", qPrintable(deviceName_), how, reason.c_str());
     auto value = std::make_shared<std::string>(reason);
     queue(event, [value] { return static_cast<void*>(value->data()); });
 }

@@ -24,7 +24,8 @@ class GsmOperation : public std::enable_shared_from_this<GsmOperation> {
     // What the worker does: the steps, reporting through the operation.
     using Body = std::function<void(GsmOperation& operation)>;
 
-    // Runs body on a new worker thread; the handle of the running operation.
+    // Runs body on a new worker thread; the handle of the running operation. The application's
+    // end terminates the running operations and waits a little for their threads.
     static VTGsmOperationHandle start(const QString& deviceName, VTGsmStatusCallback callback, void* context,
                                       Body body);
     static bool terminate(VTGsmOperationHandle handle);
@@ -41,7 +42,8 @@ class GsmOperation : public std::enable_shared_from_this<GsmOperation> {
     void post(VTGsmStatusEvents event);
     void postResult(int result);
     void postDictionary(fnd::PlistValue dictionary);
-    void postReason(VTGsmStatusEvents event, const std::string& reason);
+    // Logs how the operation ended (`how` and the reason) and reports it with the reason.
+    void fail(VTGsmStatusEvents event, const char* how, const std::string& reason);
 
     // Waits for ms of program time; false when terminated meanwhile.
     bool pause(qint64 ms);

@@ -64,11 +64,14 @@ std::mutex& turnOf(const QString& deviceName) {
 }
 
 // Holds the device's turn and its access lock while an operation talks to the device: another
-// program's use makes the device busy.
+// program's use makes the device busy. An operation terminated while it waited for its turn ends
+// there.
 class DeviceUse {
   public:
-    explicit DeviceUse(const QString& deviceName) : deviceName_(deviceName), turn_(turnOf(deviceName)) {
-        if (!DeviceAccessLock::acquire(deviceName, 0)) throw GsmFailure(VTGsmDeviceBusy, "the device is in use");
+    explicit DeviceUse(const GsmOperation& operation)
+        : deviceName_(operation.deviceName()), turn_(turnOf(deviceName_)) {
+        operation.checkpoint();
+        if (!DeviceAccessLock::acquire(deviceName_, 0)) throw GsmFailure(VTGsmDeviceBusy, "the device is in use");
     }
     ~DeviceUse() { DeviceAccessLock::release(deviceName_); }
     DeviceUse(const DeviceUse&) = delete;
@@ -137,7 +140,7 @@ void awaitRegistration(GsmDialogue& modem, GsmOperation& operation) {
 // the device free.
 void groundInit(GsmOperation& operation, const QStringList& commands) {
     {
-        DeviceUse use(operation.deviceName());
+        DeviceUse use(operation);
         GsmDialogue modem(operation.deviceName());
         operation.post(VTGsmInitializingDevice);
         sendCommands(modem, operation, commands);
@@ -161,7 +164,7 @@ fnd::PlistValue::Dictionary bearerOf(int accessTechnology) {
 }
 
 fnd::PlistValue::Dictionary readNetworkInfo(GsmOperation& operation) {
-    DeviceUse use(operation.deviceName());
+    DeviceUse use(operation);
     GsmDialogue modem(operation.deviceName());
     const auto shortName = modem.currentOperator(1);
     operation.checkpoint();
@@ -190,14 +193,14 @@ fnd::PlistValue::Dictionary readNetworkInfo(GsmOperation& operation) {
 }
 
 fnd::PlistValue::Dictionary readDeviceInfo(GsmOperation& operation) {
-    DeviceUse use(operation.deviceName());
+    DeviceUse use(operation);
     GsmDialogue modem(operation.deviceName());
     return {{"SerDevOstranOidFWV", modem.revision().toStdString()},
             {"SerDevOstranSerial", modem.serialNumber().toStdString()}};
 }
 
 void sendConnectInit(GsmOperation& operation, const QStringList& commands) {
-    DeviceUse use(operation.deviceName());
+    DeviceUse use(operation);
     GsmDialogue modem(operation.deviceName());
     sendCommands(modem, operation, commands);
 }
@@ -248,7 +251,7 @@ int getTheDeviceInfo(unsigned, const QString& port, VTGsmStatusCallback callback
 int startPowerOffDeviceEx(unsigned, const QString& deviceName, VTGsmStatusCallback, void*) {
     return GsmOperation::start(deviceName, nullptr, nullptr,
                                [](GsmOperation& operation) {
-                                   DeviceUse use(operation.deviceName());
+                                   DeviceUse use(operation);
                                    GsmDialogue(operation.deviceName()).radioOff();
                                })
                ? 1

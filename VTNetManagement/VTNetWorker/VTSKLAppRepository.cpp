@@ -172,12 +172,17 @@ std::optional<fnd::PlistValue> VTSKLAppRepository::copyRepositoryValueForPath(co
     return vtRegistryCopyValue(repositoryRef, path.toStdString());
 }
 
-int64_t VTSKLAppRepository::getAppType() const {
-    return vtRegistryCopyIntValue(repositoryRef, "/skerrylink/ApplicationType");
+// Read through the value getter, so that a plain repository answers as the enciphered one: an
+// integer, or a boolean as 0 or 1; anything else 0.
+int64_t VTSKLAppRepository::integerAt(const QString& path) const {
+    const std::optional<fnd::PlistValue> value = copyRepositoryValueForPath(path);
+    return value && (value->isNumber() || value->type() == fnd::PlistValue::Type::Boolean) ? value->intValue() : 0;
 }
 
+int64_t VTSKLAppRepository::getAppType() const { return integerAt("/skerrylink/ApplicationType"); }
+
 bool VTSKLAppRepository::isSingleKonfigEdition() const {
-    return vtRegistryCopyIntValue(repositoryRef, "/skerrylink/IsSingleKonfigurationEdition") > 0;
+    return integerAt("/skerrylink/IsSingleKonfigurationEdition") > 0;
 }
 
 std::optional<fnd::PlistValue> VTSKLAppRepository::copyHooks() const {

@@ -47,6 +47,7 @@ class VTSKLAppRepository {
     explicit VTSKLAppRepository(Unopened) {}
     void openStore(const ApplicationBundle& bundle);
     std::optional<QString> textAt(const QString& path, bool copy) const;
+    int64_t integerAt(const QString& path) const;
 
     VTRegistryRef repositoryRef = nullptr;
 };

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 extern char** environ;
@@ -78,6 +79,13 @@ class VTGsmKitTest : public ::testing::Test {
         setPin(nullptr);
         setDeviceNetPinKitSupport(1);
         previous_ = qInstallMessageHandler(keepLog);
+    }
+    // Operations run on threads that Qt knows: it has nothing to say about them.
+    void TearDown() override {
+        std::lock_guard<std::mutex> guard(gLogMutex);
+        for (const QString& line : gLog)
+            EXPECT_FALSE(line.contains(QStringLiteral("QThread")) || line.contains(QStringLiteral("QEventLoop")))
+                << line.toStdString();
     }
     ~VTGsmKitTest() override {
         qInstallMessageHandler(previous_);
@@ -134,7 +142,7 @@ class VTGsmKitTest : public ::testing::Test {
     int argc_ = 1;
     char name_[16] = "VTGsmKitTest";
     char* argv_[2] = {name_, nullptr};
-    QCoreApplication app_{argc_, argv_};
+    std::optional<QCoreApplication> app_{std::in_place, argc_, argv_};
     std::unique_ptr<ModemSimulator> sim_;
     QtMessageHandler previous_ = nullptr;
 };
@@ -210,6 +218,56 @@ TEST_F(VTGsmKitTest, WithoutTheKitsPinSupportTheSimsRequestEndsTheInitialisation
     ASSERT_TRUE(finished(on));
     EXPECT_EQ(on.events.back(), VTGsmFinished);
     EXPECT_EQ(count(received(), "AT+CPIN=\"1234\""), 1);
+}
+
+// The application ends while operations still run: one waits for continueGroundInit or for the
+// reply of a modem gone silent, another for its turn on the device. Each ends with it, sends
+// nothing more and gives the device back.
+TEST_F(VTGsmKitTest, TheApplicationsEndEndsItsOperations) {
+    qputenv("SKL_GSM_REGISTRATION_TIMEOUT", "1");
+    Personality searching = shipped("sierra");
+    searching.creg = "0,2";
+    begin(searching);
+    struct Case {
+        const char* name;
+        bool silent;
+    };
+    for (const Case c : {Case{"waiting for continue", false}, Case{"waiting for a reply", true}}) {
+        sim_->SetSilent(c.silent);
+        const size_t sent = received().size();
+        Events first;
+        Events second;
+        second.wantsDictionary = true;
+        ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &first), 0);
+        ASSERT_NE(getTheDeviceInfo(12, kDevice, Events::record, &second), 0);
+        ASSERT_TRUE(until([&] {
+            const bool waiting =
+                c.silent ? received().size() > sent
+                         : std::count(first.events.begin(), first.events.end(), int(VTGsmRegistrationTimeout)) == 1;
+            return waiting && first.operation && second.operation;
+        })) << c.name;
+        const std::vector<int> firstSeen = first.events;
+        const std::vector<int> secondSeen = second.events;
+        app_.reset();
+        EXPECT_EQ(terminateOperation(first.operation), 0) << c.name << ": ended with the application";
+        EXPECT_EQ(terminateOperation(second.operation), 0) << c.name << ": ended with the application";
+        EXPECT_FALSE(isDeviceLocked(kDevice)) << c.name;
+        app_.emplace(argc_, argv_);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(first.events, firstSeen) << c.name << ": no event after the end";
+        EXPECT_EQ(second.events, secondSeen) << c.name << ": no event after the end";
+    }
+    // Ended at once, mostly before its thread has begun.
+    sim_->SetSilent(false);
+    for (int i = 0; i < 10; ++i) {
+        Events early;
+        ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &early), 0);
+        app_.reset();
+        EXPECT_FALSE(isDeviceLocked(kDevice));
+        app_.emplace(argc_, argv_);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(early.events.empty());
+    }
 }
 
 TEST_F(VTGsmKitTest, OperationsStartedTogetherOnOneDeviceTakeTurns) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -98,9 +99,40 @@ TEST_F(AppRepositoryTest, APlainXmlRepositoryAnswersFromItsDictionary) {
     EXPECT_EQ(repository.copyLocalizableTableName(), QString("Skerrylink"));
     EXPECT_FALSE(repository.getHookNameTuneMainMenu());
     EXPECT_EQ(repository.copyHooks()->find("afterConnect")->stringValue(), "hooks/after-connect");
-    // Only the keyed store holds these.
-    EXPECT_EQ(repository.getAppType(), 0);
-    EXPECT_FALSE(repository.isSingleKonfigEdition());
+    EXPECT_EQ(repository.getAppType(), 3);
+    EXPECT_TRUE(repository.isSingleKonfigEdition());
+}
+
+TEST_F(AppRepositoryTest, APlainRepositoryAnswersTheApplicationTypeAndEditionAsTheStoreReadsThem) {
+    struct Case {
+        const char* name;
+        std::optional<fnd::PlistValue> type;
+        std::optional<fnd::PlistValue> single;
+        int64_t appType;
+        bool singleEdition;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"integers",  fnd::PlistValue(2),      fnd::PlistValue(1),     2, true},
+        {"zero",      fnd::PlistValue(0),      fnd::PlistValue(0),     0, false},
+        {"booleans",  fnd::PlistValue(true),   fnd::PlistValue(false), 1, false},
+        {"negative",  fnd::PlistValue(-1),     fnd::PlistValue(-1),   -1, false},
+        {"texts",     fnd::PlistValue("3"),    fnd::PlistValue("1"),   0, false},
+        {"missing",   std::nullopt,            std::nullopt,           0, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        fnd::PlistValue contents = repositoryContents();
+        fnd::PlistValue::Dictionary& skerrylink = contents.find("skerrylink")->dictRef();
+        skerrylink.erase("ApplicationType");
+        skerrylink.erase("IsSingleKonfigurationEdition");
+        if (c.type) skerrylink["ApplicationType"] = *c.type;
+        if (c.single) skerrylink["IsSingleKonfigurationEdition"] = *c.single;
+        write(resource("app_repository.plist"), contents.toXml());
+        const VTAppRepository repository = VTAppRepository::fromBundleWithPath(bundle());
+        EXPECT_EQ(repository.getAppType(), c.appType) << c.name;
+        EXPECT_EQ(repository.isSingleKonfigEdition(), c.singleEdition) << c.name;
+    }
 }
 
 TEST_F(AppRepositoryTest, AFileThatDoesNotBeginAsXmlIsOpenedAsAnEncipheredStore) {
