@@ -112,10 +112,8 @@ void VTSKLMobileConnector::initConnectionManagerForce(bool force) {
     }
     sklTexts = VTBundleTexts(*sklPath);
     try {
-        // By value path: a plain repository of the bundle answers there as the enciphered one does.
-        const auto appType =
-            VTAppRepository::fromBundleWithPath(*sklPath).getRepositoryValueForPath("/skerrylink/ApplicationType");
-        connectionManager = VTConnectionManager::getInstance(appType ? int(appType->intValue()) : 0);
+        connectionManager =
+            VTConnectionManager::getInstance(int(VTAppRepository::fromBundleWithPath(*sklPath).getAppType()));
     } catch (const fnd::NSException& e) {
         logText(QString::fromStdString(e.reason()));
         return;

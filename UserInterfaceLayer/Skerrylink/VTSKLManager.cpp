@@ -195,10 +195,7 @@ void VTSKLManager::postInitForPlugins() {
 int VTSKLManager::getAppType() {
     if (sklType == -1) {
         try {
-            // Asked by path, so that the plain repository of a build answers as the enciphered one.
-            const std::optional<fnd::PlistValue> type =
-                VTAppRepository().getRepositoryValueForPath("/skerrylink/ApplicationType");
-            sklType = type && type->isNumber() ? int(type->intValue()) : 0;
+            sklType = int(VTAppRepository().getAppType());
         } catch (const fnd::NSException& e) {
             qWarning("%s", e.what());
         }

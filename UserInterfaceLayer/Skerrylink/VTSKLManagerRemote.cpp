@@ -83,9 +83,7 @@ bool VTSKLManager::addProfileName(const VTSKLSentProfile& values) {
     }
     try {
         qInfo("DeviceNumber %d", int(values.deviceId));
-        const std::optional<fnd::PlistValue> single =
-            VTAppRepository().getRepositoryValueForPath("/skerrylink/IsSingleKonfigurationEdition");
-        const QString name = storeSentProfile(values, single && single->isNumber() && single->intValue() > 0);
+        const QString name = storeSentProfile(values, VTAppRepository().isSingleKonfigEdition());
         if (values.deviceId == 5106 || values.deviceId == 5119)
             qInfo().noquote() << "set monitor device name" << values.deviceName.chopped(1) + "2";
         runHook(VTAppRepository().getHookNameTuneConnectionProfile());
