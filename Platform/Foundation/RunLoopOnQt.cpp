@@ -9,8 +9,10 @@ namespace fnd {
 RunLoopOnQt::RunLoopOnQt(RunLoop& loop, QObject* parent) : QObject(parent), loop_(loop) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &RunLoopOnQt::dispatch);
-    // Sources change inside the loop's callbacks too: the notifiers follow once the callback is over.
+    // Sources change inside the loop's callbacks too: new notifiers follow once the callback is
+    // over. A removed source's descriptor is often closed right after, so its notifier goes at once.
     loop_.setSourcesChanged([this] {
+        dropUnwatched();
         if (followQueued_) return;
         followQueued_ = true;
         QMetaObject::invokeMethod(this, &RunLoopOnQt::follow, Qt::QueuedConnection);
@@ -25,8 +27,7 @@ void RunLoopOnQt::dispatch() {
     follow();
 }
 
-void RunLoopOnQt::follow() {
-    followQueued_ = false;
+std::set<int> RunLoopOnQt::dropUnwatched() {
     const std::vector<int> wanted = loop_.descriptors();
     const std::set<int> fds(wanted.begin(), wanted.end());
     for (auto it = notifiers_.begin(); it != notifiers_.end();) {
@@ -38,7 +39,12 @@ void RunLoopOnQt::follow() {
         it->second->deleteLater();
         it = notifiers_.erase(it);
     }
-    for (int fd : fds) {
+    return fds;
+}
+
+void RunLoopOnQt::follow() {
+    followQueued_ = false;
+    for (int fd : dropUnwatched()) {
         if (notifiers_.count(fd)) continue;
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, &RunLoopOnQt::dispatch);

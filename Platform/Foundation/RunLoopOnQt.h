@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace fnd {
 
@@ -22,6 +23,8 @@ class RunLoopOnQt : public QObject {
   private:
     void dispatch();
     void follow();  // matches the notifiers and the timer to the loop's sources
+    // Ends the notifiers of descriptors the loop no longer watches; the descriptors it watches.
+    std::set<int> dropUnwatched();
 
     RunLoop& loop_;
     std::map<int, QSocketNotifier*> notifiers_;

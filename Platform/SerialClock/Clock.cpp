@@ -5,9 +5,10 @@
 namespace serialclock {
 
 namespace {
+// Never destroyed, as the real clock: timers switched off during the process's exit ask for it.
 std::vector<Clock*>& Stack() {
-    static std::vector<Clock*> stack;
-    return stack;
+    static auto* stack = new std::vector<Clock*>;
+    return *stack;
 }
 }  // namespace
 

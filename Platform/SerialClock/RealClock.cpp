@@ -68,13 +68,14 @@ double RealClock::ScaleFrom(const QByteArray& text) {
     return scale;
 }
 
+// Never destroyed, nor its driver: timers still go away during the process's exit (those of
+// plug-ins Qt unloads, of objects other statics hold) and cancel on the clock then, when Qt's
+// event dispatcher may already be gone.
 RealClock& RealClock::Instance() {
-    static RealClock clock;
-    return clock;
+    static RealClock* clock = new RealClock;
+    return *clock;
 }
 
-// The driver is not deleted: the clock lives until the process ends, and Qt's event
-// dispatcher may already be gone by then.
 RealClock::RealClock() : mScale(ScaleFrom(qgetenv("SKL_DELAY_SCALE"))), mDriver(new Driver) {
     // The clock may first be read on a worker thread; its timers belong to the main thread.
     if (QCoreApplication* app = QCoreApplication::instance()) mDriver->moveToThread(app->thread());

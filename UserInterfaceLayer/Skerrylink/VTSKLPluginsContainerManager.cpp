@@ -48,6 +48,7 @@ void VTSKLPluginsContainerManager::packSurfaceWithTitle(const QString& title, QW
         if (plugin->getProperty(title).toString() != QStringLiteral("yes")) continue;
         auto* view = qobject_cast<QWidget*>(plugin->getMainView());
         if (!view) continue;
+        if (view->parentWidget() != target) viewHomes.insert(view, view->parentWidget());
         view->setParent(target);
         view->move(x, target->height() - view->height());  // on the bottom edge
         view->show();
@@ -56,10 +57,10 @@ void VTSKLPluginsContainerManager::packSurfaceWithTitle(const QString& title, QW
 }
 
 void VTSKLPluginsContainerManager::clearContainer() {
-    // The plug-ins own their views: they leave the container but stay alive.
+    // The plug-ins own their views: they go back to the windows they came from, which free them.
     for (QWidget* child : containerView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         child->hide();
-        child->setParent(nullptr);
+        child->setParent(viewHomes.take(child));
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Which plug-in belongs to which surface of the main window's container (1: not connected,
 // 2: connected), and the packing of one surface's views into the container.
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
-class QWidget;
 class VTSKLAbstractPlugin;
 class VTSKLPluginLocator;
 class VTSKLPluginsContainerView;
@@ -36,6 +38,8 @@ class VTSKLPluginsContainerManager : public QObject {
   private:
     VTSKLPluginsContainerView* containerView;
     VTSKLPluginLocator* pluginsLocator = nullptr;
+    // The parent each packed view had before it entered the container.
+    QHash<QWidget*, QPointer<QWidget>> viewHomes;
     int currSurface = 0;
     VTSKLSurfacesHost* surfacesHost;
 };

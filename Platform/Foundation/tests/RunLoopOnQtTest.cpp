@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,14 @@
 
 namespace {
 
+// The Qt application of one case.
+struct QtApplication {
+    int argc = 1;
+    char name[16] = "RunLoopOnQtTest";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
+
 bool runQtUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
     QDeadlineTimer deadline(milliseconds);
     while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -19,10 +28,7 @@ bool runQtUntil(const std::function<bool()>& condition, int milliseconds = 5000)
 }
 
 TEST(RunLoopOnQt, TheLoopsTimersAndDescriptorsCallBackWhileQtRuns) {
-    int argc = 1;
-    char name[] = "RunLoopOnQtTest";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    QtApplication qt;
     fnd::RunLoop loop;
     fnd::RunLoopOnQt adapter(loop);
 
@@ -57,6 +63,40 @@ TEST(RunLoopOnQt, TheLoopsTimersAndDescriptorsCallBackWhileQtRuns) {
     EXPECT_EQ(received, "ab");
     ::close(fds[0]);
     ::close(fds[1]);
+}
+
+QStringList warnings;
+
+// A source removed outside the loop's callbacks (by a Qt event) whose descriptor its owner closes
+// at once: Qt never watches the closed descriptor.
+TEST(RunLoopOnQt, ARemovedSourcesDescriptorMayBeClosedAtOnce) {
+    QtApplication qt;
+    fnd::RunLoop loop;
+    fnd::RunLoopOnQt adapter(loop);
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.append(text); });
+    for (int round = 0; round < 20; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const fnd::RunLoop::SourceId source = loop.addFdSource(fds[0], [] {});
+        bool closed = false;
+        QTimer::singleShot(1, [&] {
+            loop.remove(source);
+            ::close(fds[0]);
+            closed = true;
+        });
+        ASSERT_TRUE(runQtUntil([&] { return closed; }));
+        // Qt's loop turns a few times after the close: it polls what it watches each time.
+        int turns = 0;
+        QTimer turner;
+        QObject::connect(&turner, &QTimer::timeout, [&] { ++turns; });
+        turner.start(1);
+        ASSERT_TRUE(runQtUntil([&] { return turns >= 3; }));
+        ::close(fds[1]);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("Invalid socket")).isEmpty()) << warnings.join('\n').toStdString();
 }
 
 }  // namespace

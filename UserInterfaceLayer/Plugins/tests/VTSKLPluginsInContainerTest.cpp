@@ -106,8 +106,8 @@ TEST(PluginsInContainer, EachSurfaceShowsItsThreeViewsSideBySideInTheMainWindows
     shown({kSignal, kPeriods, kSession});
     manager.switchToSurface(2, false);
     shown({kSignal, kActivity, kTimer});
-    EXPECT_EQ(qobject_cast<QWidget*>(plugin(kPeriods)->getMainView())->parentWidget(), nullptr)
-        << "a view of the other surface leaves the container and lives on";
+    EXPECT_EQ(qobject_cast<QWidget*>(plugin(kPeriods)->getMainView())->parent(), plugin(kPeriods)->getMainWindow())
+        << "a view of the other surface goes back to its plug-in's window";
     EXPECT_EQ(manager.testChangeSurface(), "pluginscontainer.Surface1");
 }
 

@@ -78,7 +78,6 @@ void writeScript(const QString& path, const QByteArray& body) {
 class SkerrylinkAppTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        appkittest::guiApp();
         QCoreApplication::setApplicationName("skerrylink");
         ASSERT_TRUE(home.isValid());
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
@@ -211,6 +210,8 @@ class SkerrylinkAppTest : public ::testing::Test {
 
     const QString kImsi = QStringLiteral("262011234567890");
 
+    // Made first: the run loop's socket notifiers need the application.
+    QApplication& application = appkittest::guiApp();
     QTemporaryDir home;
     DaemonFixture daemon;
     fnd::RunLoopOnQt runLoop;
@@ -416,6 +417,25 @@ TEST_F(SkerrylinkAppTest, QuittingWhileConnectedAndAnsweringNoQuitsAndLeavesTheL
     EXPECT_EQ(manager->terminateReply(), VTSKLManager::TerminateNow);
     // The period plug-in's refresh ends with the link, not with stop.
     manager->statusChangedWith(0, 0);
+}
+
+// The plug-ins outlive the manager, and their windows own their views: the views of the
+// container go back to them, so that the plug-ins free them at the program's exit.
+TEST_F(SkerrylinkAppTest, AsTheManagerGoesThePlugInsViewsGoBackToTheirWindows) {
+    launch();
+    manager->statusChangedWith(2, 0);
+    ASSERT_EQ(controller->getContainerView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 3);
+    const QList<VTSKLAbstractPlugin*> plugins = *manager->pluginsLocator()->getIterator();
+    delete manager;
+    manager = nullptr;
+    int views = 0;
+    for (VTSKLAbstractPlugin* plugin : plugins) {
+        auto* view = qobject_cast<QWidget*>(plugin->getMainView());
+        if (!view) continue;
+        ++views;
+        EXPECT_EQ(view->parent(), plugin->getMainWindow()) << plugin->getTitle().value_or("?").toStdString();
+    }
+    EXPECT_EQ(views, 5) << "both surfaces' views";
 }
 
 TEST_F(SkerrylinkAppTest, ThePreferencesActionShowsThePreferencesWindowWithTheStoredValues) {
