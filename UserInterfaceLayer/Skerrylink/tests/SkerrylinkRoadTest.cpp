@@ -1,7 +1,8 @@
 // The real program's first start, as root on an X server and a session bus of its own, read and
 // worked through the accessibility bus: without a profile it starts the real configurator, whose
 // Connect stores the profile; the program then reaches "Ready", connects through the daemon, the
-// PPP controller and the fake pppd in a private network namespace, and keeps the session.
+// PPP controller and the fake pppd in a private network namespace, keeps the session, and ends
+// cleanly when the user quits.
 #include "ConfiguratorProgram.h"
 #include "LinkedModem.h"
 #include "RoadFixture.h"
@@ -40,6 +41,9 @@ class SkerrylinkRoadTest : public ::testing::Test {
         settings.insert(QStringLiteral("SKL_ROOT"), road.root());
         settings.insert(QStringLiteral("XDG_STATE_HOME"), program.folder() + QStringLiteral("/state"));
         settings.insert(QStringLiteral("SKL_STARTUP_ITEM"), QStringLiteral("/nonexistent"));
+        // Leaks found at the program's exit are reported in its log.
+        settings.insert(QStringLiteral("LSAN_OPTIONS"),
+                        QStringLiteral("suppressions=" SKL_SOURCE_DIR "/scripts/lsan.supp:print_suppressions=0"));
         // The configurator finds the card among the serial ports, the program by its name in the root.
         const QProcessEnvironment env =
             configuratortest::onScreenEnvironment(program, session, card.simulator().SlavePath(), settings);
@@ -92,6 +96,18 @@ class SkerrylinkRoadTest : public ::testing::Test {
                      QStringLiteral("/VTSKLManager"), QStringLiteral("--method"),
                      QStringLiteral("veltrane.VTSKLExternalCommProtocol.invokeProcess")});
         return gdbus.waitForFinished(15000) && gdbus.exitStatus() == QProcess::NormalExit && gdbus.exitCode() == 0;
+    }
+    // Ctrl+Q on the main window, as the user quits.
+    bool quitWithKeys() {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(session.environment());
+        xdotool.start(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--pid"),
+             QString::number(app.processId()), QStringLiteral("--name"), QStringLiteral("^skerrylink$"),
+             QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("ctrl+q")});
+        return xdotool.waitForFinished(15000) && xdotool.exitStatus() == QProcess::NormalExit &&
+               xdotool.exitCode() == 0;
     }
     QString sessions() const {
         QProcess sqlite;
@@ -157,6 +173,16 @@ TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTh
     while (sessions() != QStringLiteral("1|1") && !stored.hasExpired()) QThread::msleep(200);
     EXPECT_EQ(sessions(), QStringLiteral("1|1"));
     EXPECT_GE(bytesIn(), 500000);
+
+    // Quitting after the session ends the program cleanly: every plug-in's timer and view goes
+    // while the suite's clock still lives, and none is left behind.
+    ASSERT_TRUE(quitWithKeys());
+    ASSERT_TRUE(app.waitForFinished(30000)) << output();
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output();
+    EXPECT_EQ(app.exitCode(), 0) << output();
+    const std::string log = output();
+    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
 }
 
 }  // namespace
