@@ -13,6 +13,7 @@
 namespace {
 
 namespace G = GlobalsAndUtils;
+using modemlinktest::runUntil;
 using Commands = std::vector<std::string>;
 
 const char* const kNoOperators =

@@ -10,6 +10,7 @@
 namespace {
 
 namespace G = GlobalsAndUtils;
+using modemlinktest::runUntil;
 using Commands = std::vector<std::string>;
 
 class ScanOnSimulatorTest : public SimulatedCardFixture {

@@ -4,7 +4,6 @@
 #include "../../ModemLink/tests/CardOnPort.h"
 #include "NetworkJobsFixture.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -18,13 +17,6 @@ class SimulatedCardFixture : public NetworkJobsFixture {
         ASSERT_TRUE(Communication::F_Port_On());
         ASSERT_TRUE(GlobalsAndUtils::Port_Open);
         mark = sim->Received().size();
-    }
-    // Runs the event loop until done() holds (or a generous guard time has passed).
-    static bool runUntil(const std::function<bool()>& done, int guardMs = 60000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < guardMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
     }
     // The commands the card received since the last call (or since the start).
     std::vector<std::string> received() {

@@ -6,6 +6,10 @@
 #include "Personality.h"
 #include "klStatedSerial.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +30,15 @@ inline std::unique_ptr<modemsim::ModemSimulator> cardOnPort(const std::string& p
     d.Path = d.InputDriverName = d.OutputDriverName = QString::fromStdString(card->SlavePath());
     port.SetSerialPort(d);
     return card;
+}
+
+// Runs the event loop until done() holds (or a generous guard time has passed): the card
+// answers at its own pace.
+inline bool runUntil(const std::function<bool()>& done, int guardMs = 60000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < guardMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 }  // namespace modemlinktest

@@ -10,7 +10,6 @@
 #include "Text.h"
 #include "appPreferences.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -47,13 +46,6 @@ class SimulatedModemTest : public Fixture {
         for (const QString& line : lines)
             if (line.startsWith(QStringLiteral("Status1="))) return line.mid(8);
         return QString();
-    }
-    // Runs the event loop until done() holds (or a generous guard time has passed).
-    static bool runUntil(const std::function<bool()>& done, int guardMs = 60000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < guardMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
     }
     bool sent(const std::string& command) const {
         for (const auto& line : sim->Received())
