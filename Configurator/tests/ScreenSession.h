@@ -24,11 +24,16 @@ class ScreenSession {
 
     // Starts the X server and the bus; the accessibility bus's runtime folder is made in `folder`.
     ::testing::AssertionResult start(const QString& folder) {
+        // What the X server says goes to a file, which it cannot fill as it could a pipe that
+        // nobody reads while the test runs.
+        xserverLog = folder + QStringLiteral("/xserver.log");
+        xserver.setStandardErrorFile(xserverLog);
         const QString display = startAndReadLine(
             xserver, QStringLiteral("Xvfb"),
             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (display.isEmpty()) return ::testing::AssertionFailure() << xserver.readAllStandardError().toStdString();
+        if (display.isEmpty())
+            return ::testing::AssertionFailure() << ConfiguratorProgram::read(xserverLog).toStdString();
         screen.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
         // The accessibility bus of this session lives in a runtime folder of its own, not in
         // the home folder that other sessions of the same user share.
@@ -39,12 +44,29 @@ class ScreenSession {
         QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
         busEnvironment.insert(screen);
         sessionBus.setProcessEnvironment(busEnvironment);
-        const QString bus = startAndReadLine(
-            sessionBus, QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        // The bus is reached through a file in that folder, so programs in another network
+        // namespace reach it as well as the X server's file socket.
+        const QString bus =
+            startAndReadLine(sessionBus, QStringLiteral("dbus-daemon"),
+                             {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                              QStringLiteral("--print-address=1"), QStringLiteral("--address=unix:dir=") + runtime});
         if (bus.isEmpty()) return ::testing::AssertionFailure() << sessionBus.readAllStandardError().toStdString();
         screen.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
-        return ::testing::AssertionSuccess();
+        return reachable();
+    }
+
+    // Whether a client here opens the display; otherwise what the X server said.
+    ::testing::AssertionResult reachable() {
+        QProcess client;
+        client.setProcessEnvironment(environment());
+        client.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+        if (client.waitForFinished(kStartWait) && client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "display " << screen.value(QStringLiteral("DISPLAY")).toStdString() << " not reachable ("
+               << client.readAllStandardError().toStdString() << "); the X server "
+               << (xserver.state() == QProcess::Running ? "runs" : "has ended")
+               << " and said: " << ConfiguratorProgram::read(xserverLog).toStdString();
     }
 
     // What a program on this screen needs besides `base`: the display, the bus, the runtime
@@ -114,6 +136,7 @@ class ScreenSession {
     }
 
     QProcess xserver;
+    QString xserverLog;
     QProcess sessionBus;
     QProcessEnvironment screen;
 };

@@ -24,9 +24,14 @@ const QString kApplication = QStringLiteral("skerrylink");
 class SkerrylinkRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!RoadFixture::enterNetworkNamespace()) GTEST_SKIP() << "needs root for a private network namespace";
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root for a private network namespace";
         ASSERT_TRUE(program.prepare());
+        // The screen starts outside the link's network namespace: there its X server takes a display
+        // number that no other server of this machine holds, and the programs inside reach it, and
+        // the buses, through their sockets' files.
         ASSERT_TRUE(session.start(program.folder()));
+        ASSERT_TRUE(RoadFixture::enterNetworkNamespace());
+        ASSERT_TRUE(session.reachable());
         // The card as the system names it, in the system root that the daemon and the program share.
         ASSERT_TRUE(card.start(road.root()));
         ASSERT_TRUE(road.start()) << road.daemon().output().toStdString();
