@@ -14,7 +14,19 @@ if [[ $(id -u) -ne 0 ]]; then exec sudo --preserve-env=DISPLAY,XAUTHORITY,BUILD_
 if [[ -z ${SKL_DEMO_INSIDE:-} ]]; then
     "$root/scripts/install-deps.sh"
     "$root/scripts/build.sh"
-    SKL_DEMO_INSIDE=1 exec unshare --net --mount --propagation private dbus-run-session -- "$0" "$@"
+    inside=(unshare --net --mount --propagation private dbus-run-session -- "$0" "$@")
+    [[ -n ${DISPLAY:-} ]] && SKL_DEMO_INSIDE=1 exec "${inside[@]}"
+    # Nobody at the screen: an X server of our own, started out here, where it takes a display
+    # number that no other server of this machine holds; inside the namespace the programs reach
+    # it through its socket file.
+    screen=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$screen" >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$screen"' EXIT
+    for _ in $(seq 50); do [[ -s $screen ]] && break; sleep 0.1; done
+    [[ -s $screen ]] || { echo "demo: Xvfb did not start" >&2; exit 1; }
+    SKL_DEMO_INSIDE=1 SKL_DEMO_SCREEN=:$(cat "$screen") "${inside[@]}"
+    exit
 fi
 
 work=$(mktemp -d)
@@ -77,14 +89,11 @@ if [[ -n ${DISPLAY:-} ]]; then
     exit 0
 fi
 
-# Nobody at the screen: an X server of our own; the configurator that skerrylink starts is worked
-# through the accessibility bus as a screen reader would, the main window's button through the
-# control interface.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+# Nobody at the screen: on the X server started outside, the configurator that skerrylink starts
+# is worked through the accessibility bus as a screen reader would, the main window's button
+# through the control interface.
 mkdir -m 700 "$work/runtime"
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR=$work/runtime
+export DISPLAY=$SKL_DEMO_SCREEN QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR=$work/runtime
 dbus-monitor --session "interface='veltrane.DistributedNotificationCenter'" >"$work/notifications.log" 2>&1 &
 pids+=($!)
 "$program" >"$work/skerrylink.log" 2>&1 &
