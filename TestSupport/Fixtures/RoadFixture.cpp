@@ -1,9 +1,7 @@
 #include "RoadFixture.h"
 
+#include "EventWait.h"
 #include "VTNetAbstractCommandClient.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <unistd.h>
 
@@ -34,19 +32,12 @@ bool RoadFixture::start(const QStringList& daemonArguments) {
     return true;
 }
 
-bool processEventsUntil(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer guard;
-    guard.start();
-    while (!done() && guard.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
-
 std::vector<int> kitOperationEvents(const std::function<void(VTGsmStatusCallback, void*)>& start) {
     std::vector<int> events;
     start([](VTGsmStatusEvents event, void* context, void* const*,
              int) { static_cast<std::vector<int>*>(context)->push_back(event); },
           &events);
     const std::set<int> last{6, 7, 9, 11, 12, 18, 19, 20};
-    processEventsUntil([&] { return !events.empty() && last.count(events.back()); });
+    processEventsUntil([&] { return !events.empty() && last.count(events.back()); }, 20000);
     return events;
 }

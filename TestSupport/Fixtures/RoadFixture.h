@@ -36,9 +36,6 @@ class RoadFixture {
     std::unique_ptr<ppptest::ControllerProcess> mController;
 };
 
-// Runs Qt's events until `done` holds or the time is over: whether it held.
-bool processEventsUntil(const std::function<bool()>& done, int milliseconds = 20000);
-
 // Runs a kit operation to its end (an event that ends an operation, within 20 seconds): the
 // events it sent, in order.
 std::vector<int> kitOperationEvents(const std::function<void(VTGsmStatusCallback, void*)>& start);

@@ -1,12 +1,11 @@
 // The manager's singleton, its initialisation from the profile store, and the PIN it hands to
 // the kit, seen in what the modem simulator receives.
 #include "ConnectionFixture.h"
+#include "EventWait.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
 
 #include <gtest/gtest.h>
-
-#include <QElapsedTimer>
 
 namespace {
 
@@ -116,10 +115,7 @@ TEST_P(ProfilePin, ReachesTheSimAsDigits) {
         static_cast<std::vector<int>*>(context)->push_back(event);
     };
     ASSERT_EQ(manager().getConnection()->startGroundInit(record, &events), 0);
-    QElapsedTimer guard;
-    guard.start();
-    while ((events.empty() || (events.back() != 7 && events.back() != 18)) && guard.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    processEventsUntil([&] { return !events.empty() && (events.back() == 7 || events.back() == 18); }, 20000);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), c.last);
     std::vector<std::string> pins;

@@ -1,11 +1,10 @@
 // The connection's daemon requests, record by record, against a scripted daemon socket, and its
 // device operations against the modem simulator.
 #include "ConnectionFixture.h"
+#include "EventWait.h"
 #include "VTConnection.h"
 
 #include <gtest/gtest.h>
-
-#include <QElapsedTimer>
 
 namespace {
 
@@ -197,10 +196,7 @@ TEST_F(VTConnectionTest, DeviceOperationsReachTheKit) {
     };
     profile_->setCoreInitString(QStringLiteral("AT&F\\13"));
     EXPECT_EQ(connection().startGroundInit(record, &seen), 0) << "started";
-    QElapsedTimer guard;
-    guard.start();
-    while ((seen.events.empty() || seen.events.back() != VTGsmFinished) && guard.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    processEventsUntil([&] { return !seen.events.empty() && seen.events.back() == VTGsmFinished; }, 20000);
     EXPECT_EQ(seen.events, (std::vector<int>{16, 1, 14, 2, 3, 4, 7}));
 
     profile_->setCoreInitString(QStringLiteral("AT&F") + QChar(0x1b));

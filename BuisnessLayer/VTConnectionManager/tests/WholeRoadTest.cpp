@@ -1,6 +1,7 @@
 // The whole road of a connection as the main application drives it: the default profile's
 // connection brings the simulated modem up through the kit, then connects through the client
 // framework, the daemon, the PPP controller and the fake pppd in a private network namespace.
+#include "EventWait.h"
 #include "LinkedModem.h"
 #include "RoadFixture.h"
 #include "VTConnection.h"
@@ -61,7 +62,7 @@ TEST_F(WholeRoad, ConnectLimitDisconnectAndALostDaemon) {
 
     ASSERT_TRUE(connection.acquireGsmLock(0.01, true));
     ASSERT_TRUE(connection.connect2()) << connection.getErrorCode() << " " << road_.daemon().output().toStdString();
-    ASSERT_TRUE(processEventsUntil([&] { return connection.isConnected() == 2; }))
+    ASSERT_TRUE(processEventsUntil([&] { return connection.isConnected() == 2; }, 20000))
         << road_.daemon().output().toStdString();
 
     const std::optional<QString> guid = connection.getSessionGUID();

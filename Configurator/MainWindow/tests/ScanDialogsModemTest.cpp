@@ -2,6 +2,7 @@
 // port (program time scaled down): the please-wait window while the modem searches, the
 // try-again question when no operators come back, and the question after a selection the
 // modem refused.
+#include "EventWait.h"
 #include "FensterTimedPleaseWait.h"
 #include "FensterTrySetOpsOrAutomaticOrCancel.h"
 #include "PushButton.h"
@@ -13,7 +14,7 @@
 namespace {
 
 namespace G = GlobalsAndUtils;
-using modemlinktest::runUntil;
+using modemlinktest::kCardWaitMs;
 using Commands = std::vector<std::string>;
 
 const char* const kNoOperators =
@@ -53,7 +54,7 @@ TEST_F(ScanDialogsModemTest, AScanWithoutOperatorsAsksAndTryingAgainScansOnce) {
     EXPECT_EQ(wait.StaticTextReason->Text(), text(370) + QStringLiteral("300 ") + text(369));
     EXPECT_EQ(wait.PushButtonCancel->Caption(), text(319));
     EXPECT_EQ(wait.ProgressBar1->Maximum(), 1505);
-    ASSERT_TRUE(runUntil([this] { return responder.ModalWindows().size() == 2 && idle(); }));
+    ASSERT_TRUE(processEventsUntil([this] { return responder.ModalWindows().size() == 2 && idle(); }, kCardWaitMs));
     EXPECT_EQ(seen, (QStringList{text(396), text(394)}));
     EXPECT_EQ(received(), (Commands{"AT+cops=0", "AT+cops=?", "AT+cops=0", "AT+cops=?"}));
     EXPECT_FALSE(wait.Visible());
@@ -62,7 +63,7 @@ TEST_F(ScanDialogsModemTest, AScanWithoutOperatorsAsksAndTryingAgainScansOnce) {
 TEST_F(ScanDialogsModemTest, AbortAsksNoFurtherScan) {
     responder.OnModal([](rb::Window& w) { dynamic_cast<WindowTryAgainOrAbort&>(w).PushButtonAbort->Push(); });
     window().getReachableNetworks();
-    ASSERT_TRUE(runUntil([this] { return responder.ModalWindows().size() == 1 && idle(); }));
+    ASSERT_TRUE(processEventsUntil([this] { return responder.ModalWindows().size() == 1 && idle(); }, kCardWaitMs));
     EXPECT_EQ(received(), (Commands{"AT+cops=0", "AT+cops=?"}));
     EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());
 }
@@ -91,7 +92,8 @@ TEST_F(ScanDialogsModemTest, ARefusedSelectionAsksAutomaticClearsTheRoamingPrefe
         FensterTimedPleaseWait& wait = FensterTimedPleaseWait::Get();
         EXPECT_TRUE(wait.Visible());
         EXPECT_EQ(wait.StaticTextReason->Text(), text(371) + QStringLiteral("100 ") + text(369));
-        ASSERT_TRUE(runUntil([&] { return responder.ModalWindows().size() == asked + 1 && idle(); }));
+        ASSERT_TRUE(
+            processEventsUntil([&] { return responder.ModalWindows().size() == asked + 1 && idle(); }, kCardWaitMs));
         EXPECT_EQ(responder.ModalWindows().last(), QStringLiteral("FensterTrySetOpsOrAutomaticOrCancel"));
         EXPECT_EQ(control<rb::CheckBox>("CheckBoxRoamingPref").Value(), c.roamingPrefAfter) << c.answer;
         EXPECT_FALSE(FensterTimedPleaseWait::Get().Visible());

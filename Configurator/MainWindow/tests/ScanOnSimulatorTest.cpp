@@ -1,6 +1,7 @@
 // The main window's operator scan and manual selection against the modem simulator through
 // the real serial port, on the real clock (program time scaled down): each family's scan
 // command and the rows its answer gives, and a confirmed selection stored once per SIM.
+#include "EventWait.h"
 #include "SimulatedCardFixture.h"
 #include "klConnectionInfo.h"
 #include "klConnectionInfoStorage.h"
@@ -10,7 +11,7 @@
 namespace {
 
 namespace G = GlobalsAndUtils;
-using modemlinktest::runUntil;
+using modemlinktest::kCardWaitMs;
 using Commands = std::vector<std::string>;
 
 class ScanOnSimulatorTest : public SimulatedCardFixture {
@@ -30,7 +31,7 @@ TEST_F(ScanOnSimulatorTest, ScanThenManualSelection) {
     setRows({QStringLiteral("X"), text(374)});
 
     window().getReachableNetworks();
-    ASSERT_TRUE(runUntil(idle));
+    ASSERT_TRUE(processEventsUntil(idle, kCardWaitMs));
     const QString a = network(QStringLiteral("26201"));
     const QString b = network(QStringLiteral("26202"));
     EXPECT_EQ(rows(), (QStringList{text(399), QStringLiteral("X"), b, a, text(390)}));
@@ -40,7 +41,7 @@ TEST_F(ScanOnSimulatorTest, ScanThenManualSelection) {
 
     // The user picks B (shown with its name when the operator database knows it).
     window().setActiveNetwork(vodafone());
-    ASSERT_TRUE(runUntil(idle));
+    ASSERT_TRUE(processEventsUntil(idle, kCardWaitMs));
     EXPECT_EQ(received(), (Commands{"AT", "AT+COPS=1,2,\"26202\";+cops?"}));
     EXPECT_EQ(sim->CurrentOperator(), "26202");
     EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("26202"));
@@ -68,7 +69,7 @@ TEST_P(ScanTest, FamilysCommandReachesTheCardAndItsAnswerGivesTheRows) {
     G::Force_OPS_Num = c.numeric;
     G::ModemTyp = c.family;
     window().getReachableNetworks();
-    ASSERT_TRUE(runUntil(idle));
+    ASSERT_TRUE(processEventsUntil(idle, kCardWaitMs));
     EXPECT_EQ(received(), (Commands{"AT+cops=0", c.command}));
     QStringList expected{text(399)};
     for (const QString& id : c.ids) expected << network(id);
@@ -118,7 +119,7 @@ TEST_F(ScanOnSimulatorTest, ConfirmedSelectionIsStoredOncePerSimAcrossRuns) {
         App::ConnectionInfo->SimCardIMI = QStringLiteral("262011234567890");
         App::ConnectionInfo->manualSelectedNetwork = QStringLiteral("<StateToSet>26202");
         window().setActiveNetwork(vodafone());
-        ASSERT_TRUE(runUntil(idle));
+        ASSERT_TRUE(processEventsUntil(idle, kCardWaitMs));
         EXPECT_EQ(received(), (Commands{"AT", "AT+COPS=1,2,\"26202\";+cops?"}));
         EXPECT_EQ(App::ConnectionInfos->Connections.size(), 1);
         App::ConnectionInfos->writeConnectioninfostorage();

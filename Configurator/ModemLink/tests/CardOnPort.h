@@ -6,10 +6,6 @@
 #include "Personality.h"
 #include "klStatedSerial.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,13 +28,8 @@ inline std::unique_ptr<modemsim::ModemSimulator> cardOnPort(const std::string& p
     return card;
 }
 
-// Runs the event loop until done() holds (or a generous guard time has passed): the card
-// answers at its own pace.
-inline bool runUntil(const std::function<bool()>& done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < guardMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+// How long a test runs the event loop for what it waits for of the card: a generous bound, as the
+// card answers at its own pace.
+inline constexpr int kCardWaitMs = 60000;
 
 }  // namespace modemlinktest

@@ -4,6 +4,7 @@
 #include "CardOnPort.h"
 #include "CryptUtils.h"
 #include "Eingabe.h"
+#include "EventWait.h"
 #include "ModemLinkFixture.h"
 #include "PhoneKessinCIND_Device.h"
 #include "PushButton.h"
@@ -94,7 +95,7 @@ TEST_P(PinSequenceTest, RunsToItsEnd) {
         });
     }
     startGroup(2);
-    ASSERT_TRUE(runUntil([this] { return ended(); }));
+    ASSERT_TRUE(processEventsUntil([this] { return ended(); }, kCardWaitMs));
     EXPECT_TRUE(sent("AT+CPIN?"));
     if (c.pinSent) {
         EXPECT_TRUE(sent(c.pinSent));
@@ -152,7 +153,7 @@ TEST_P(SignalSourceTest, GivesTheReading) {
     G::CSQ = true;
     G::Status = 4;
     startGroup(4);
-    ASSERT_TRUE(runUntil([] { return G::Status == 5; }));
+    ASSERT_TRUE(processEventsUntil([] { return G::Status == 5; }, kCardWaitMs));
     EXPECT_TRUE(sent(c.command));
     EXPECT_EQ(G::SignalQuality, QString::fromLatin1(c.quality));
     EXPECT_EQ(mainWindow().quality->Text(), text(c.classText));

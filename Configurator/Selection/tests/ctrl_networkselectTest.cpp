@@ -5,6 +5,7 @@
 #include "Crypt.h"
 #include "DBCommunicator.h"
 #include "DialupNetwork.h"
+#include "EventWait.h"
 #include "GSMNetworks.h"
 #include "NetworkServiceCheck.h"
 #include "OperatorFixture.h"
@@ -44,12 +45,9 @@ class ctrl_networkselectTest : public StartFixture {
         ASSERT_TRUE(GlobalDBProperties::dbComm);
     }
     // Runs the event loop until the loader has ended (bounded).
-    static void runLoader(ctrl_networkselect& controller, int guardMs = 60000) {
-        QElapsedTimer t;
-        t.start();
+    static void runLoader(ctrl_networkselect& controller) {
         controller.runFetchConfigsThread();
-        while (!controller.listAlreadyFilled && t.elapsed() < guardMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        processEventsUntil([&] { return controller.listAlreadyFilled; }, 60000);
     }
     static QStringList texts(const ctrl_networkselect& controller) {
         QStringList out;

@@ -2,6 +2,7 @@
 // of the test's own umockdev testbed, with a stand-in main application and a test menu-bar extra.
 #include "UmockdevTestbed.h"
 
+#include "EventWait.h"
 #include "ObserverFixture.h"
 
 #include <QElapsedTimer>
@@ -10,7 +11,7 @@
 
 namespace {
 
-using observertest::runQtUntil;
+using observertest::kWaitMs;
 using observertest::writeFile;
 
 class AgentProgram : public ::testing::Test {
@@ -52,7 +53,7 @@ class AgentProgram : public ::testing::Test {
         agent.waitForFinished(10000);
     }
     bool waitForOutput(const QString& text) {
-        return runQtUntil(
+        return processEventsUntil(
             [&] {
                 out += QString::fromUtf8(agent.readAllStandardOutput());
                 err += QString::fromUtf8(agent.readAllStandardError());
@@ -101,7 +102,7 @@ TEST_F(AgentProgram, APluggedModemIsLoggedAfterItsSettleDelayAndOpensTheMainAppl
     EXPECT_GE(elapsed.elapsed(), 500);  // the E270 waits 5 s, a tenth of it at this scale
     EXPECT_TRUE(out.contains("deviceAdded vendor=4817 product=4099 -> looked up vtDeviceID=0*** name=Huawei E270"));
     EXPECT_TRUE(waitForOutput("Observer sessionActivated(true) startOnCardInserted(true)"));
-    ASSERT_TRUE(runQtUntil([&] { return observertest::launches(folder.path()).size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return observertest::launches(folder.path()).size() == 1; }, kWaitMs));
 
     bed.uevent(stick, "remove");
     ASSERT_TRUE(waitForOutput("Observer:Device '/dev/cu.HUAWEIMobile-Modem' removed..."));
@@ -115,17 +116,17 @@ TEST_F(AgentProgram, ChangedPreferencesLoadOrRemoveTheMenuExtraAndRecordANativeO
     EXPECT_EQ(nativeItemAdded(), "");
     observertest::writePreferences(folder.path() + "/config", {{"ShowSKLStatusInMenuBar", true}});
     ASSERT_TRUE(emitPrefsChanged());
-    ASSERT_TRUE(runQtUntil([&] { return nativeItemAdded() == "<true/>"; }));
+    ASSERT_TRUE(processEventsUntil([&] { return nativeItemAdded() == "<true/>"; }, kWaitMs));
     // The record and the extra's own log are written apart: the log is waited for.
     const QString loaded = "removeAppleInternetConnectMenuExtra\nloadSKLMenuExtra\n";
-    EXPECT_TRUE(runQtUntil([&] { return fileText(folder.path() + "/extra.log") == loaded; }))
+    EXPECT_TRUE(processEventsUntil([&] { return fileText(folder.path() + "/extra.log") == loaded; }, kWaitMs))
         << fileText(folder.path() + "/extra.log").toStdString();
 
     observertest::writePreferences(folder.path() + "/config", {{"ShowSKLStatusInMenuBar", false}});
     ASSERT_TRUE(emitPrefsChanged());
-    ASSERT_TRUE(runQtUntil([&] { return nativeItemAdded() == "<false/>"; }));
+    ASSERT_TRUE(processEventsUntil([&] { return nativeItemAdded() == "<false/>"; }, kWaitMs));
     const QString removed = loaded + "removeSKLMenuExtra\n";
-    EXPECT_TRUE(runQtUntil([&] { return fileText(folder.path() + "/extra.log") == removed; }))
+    EXPECT_TRUE(processEventsUntil([&] { return fileText(folder.path() + "/extra.log") == removed; }, kWaitMs))
         << fileText(folder.path() + "/extra.log").toStdString();
     EXPECT_TRUE(waitForOutput("Observer:Preferences changed..."));
 }

@@ -4,6 +4,7 @@
 
 #include "DeviceNotifications.h"
 #include "DeviceObserverAgent.h"
+#include "EventWait.h"
 #include "ObserverFixture.h"
 #include "SerialClock/Clock.h"
 #include "VTSKLAgentObserver.h"
@@ -13,8 +14,8 @@
 namespace {
 
 using observertest::gReports;
+using observertest::kWaitMs;
 using observertest::Report;
-using observertest::runQtUntil;
 
 class AgentTest : public ::testing::Test {
   protected:
@@ -57,9 +58,9 @@ TEST_F(AgentTest, AfterWakingAnArrivalWithinFifteenSecondsIsPoweredOnAndSleepRep
     // Plugged in 10 s after waking: the U740 and a PC card (delay 0), then the E270 (delay 5).
     const QString u740 = addStick(bed, "1-1", "1410", "1410", "ttyUSB0");
     const QString card = bed.addPcCard("0.0", "0x0013", "0x0000");
-    ASSERT_TRUE(runQtUntil([&] { return gReports.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return gReports.size() == 2; }, kWaitMs));
     const QString e270 = addStick(bed, "1-2", "12d1", "1003", "ttyUSB4");
-    ASSERT_TRUE(runQtUntil([&] { return clock.NextDueIn() >= 0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return clock.NextDueIn() >= 0; }, kWaitMs));
     clock.Advance(4999);
     EXPECT_EQ(gReports.size(), 2u);
     clock.Advance(1);
@@ -76,7 +77,7 @@ TEST_F(AgentTest, AfterWakingAnArrivalWithinFifteenSecondsIsPoweredOnAndSleepRep
     // Removed devices leave the list.
     gReports.clear();
     for (const QString& device : {u740, card, e270}) bed.uevent(device, "remove");
-    ASSERT_TRUE(runQtUntil([&] { return gReports.size() == 3; }));
+    ASSERT_TRUE(processEventsUntil([&] { return gReports.size() == 3; }, kWaitMs));
     EXPECT_EQ(gReports, (std::vector<Report>{{1, "/dev/cu.wwan"}, {1, ""}, {1, "/dev/cu.HUAWEIMobile-Modem"}}));
     EXPECT_TRUE(agent.usbDevices().empty());
 }
@@ -92,7 +93,11 @@ class MockLogind {
         env.insert("DBUS_SYSTEM_BUS_ADDRESS", address_);
         mock_.setProcessEnvironment(env);
         mock_.start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "logind"});
-        EXPECT_TRUE(runQtUntil([&] { return gdbus({"introspect", "--object-path", "/org/freedesktop/login1"}); }));
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                return gdbus({"introspect", "--object-path", "/org/freedesktop/login1"});
+            },
+            kWaitMs));
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toUtf8());
     }
     ~MockLogind() {
@@ -145,16 +150,16 @@ TEST_F(AgentTest, LogindsSleepReportsTheUsbDevicesRemovedAndFreesTheInhibitorWak
 
     gReports.clear();
     ASSERT_TRUE(logind.prepareForSleep(true));
-    ASSERT_TRUE(runQtUntil([&] { return !gReports.empty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !gReports.empty(); }, kWaitMs));
     EXPECT_EQ(gReports, (std::vector<Report>{{1, "/dev/cu.wwan"}}));
-    EXPECT_TRUE(runQtUntil([&] { return logind.inhibitors() == 0; }));
+    EXPECT_TRUE(processEventsUntil([&] { return logind.inhibitors() == 0; }, kWaitMs));
 
     ASSERT_TRUE(logind.prepareForSleep(false));
-    ASSERT_TRUE(runQtUntil([&] { return gReports.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return gReports.size() == 2; }, kWaitMs));
     EXPECT_EQ(gReports[1], (Report{2, "/dev/cu.wwan"}));
-    EXPECT_TRUE(runQtUntil([&] { return logind.inhibitors() == 1; }));
+    EXPECT_TRUE(processEventsUntil([&] { return logind.inhibitors() == 1; }, kWaitMs));
     for (const QString& device : {u740, card}) bed.uevent(device, "remove");
-    ASSERT_TRUE(runQtUntil([&] { return gReports.size() == 4; }));
+    ASSERT_TRUE(processEventsUntil([&] { return gReports.size() == 4; }, kWaitMs));
 }
 
 TEST_F(AgentTest, TheObserverOpensTheMainApplicationAsThePreferenceOfTheEventSaysWhileTheSessionIsActive) {
@@ -179,13 +184,13 @@ TEST_F(AgentTest, TheObserverOpensTheMainApplicationAsThePreferenceOfTheEventSay
     EXPECT_NE(log.find("Observer sessionActivated(true) startOnSystemWake(false)"), std::string::npos) << log;
     EXPECT_EQ(log.find("Observer:Open skerrylink application..."), std::string::npos) << log;
     observer.deviceWasAdded("/dev/cu.wwan");
-    ASSERT_TRUE(runQtUntil([&] { return observertest::launches(folder.path()).size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return observertest::launches(folder.path()).size() == 1; }, kWaitMs));
 
     // The session goes to the background: nothing is opened.
     ASSERT_TRUE(logind.gdbus({"call", "--object-path", "/org/freedesktop/login1/session/c1", "--method",
                               "org.freedesktop.DBus.Mock.UpdateProperties", "org.freedesktop.login1.Session",
                               "{'Active': <false>}"}));
-    ASSERT_TRUE(runQtUntil([&] { return !observer.checkConditionsForStartSKL(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !observer.checkConditionsForStartSKL(); }, kWaitMs));
     testing::internal::CaptureStderr();
     observer.deviceWasAdded("/dev/cu.wwan");
     log = testing::internal::GetCapturedStderr();

@@ -2,14 +2,12 @@
 // What the observer's tests share: a Qt application, preferences and a stand-in main application
 // in a temporary folder, and the reports of the three callback slots.
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +15,8 @@
 
 namespace observertest {
 
-inline bool runQtUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return condition();
-}
+// How long a case runs Qt's events for what it waits for, unless it says otherwise.
+inline constexpr int kWaitMs = 10000;
 
 inline void writeFile(const QString& path, const QByteArray& content, int mode = 0644) {
     QDir().mkpath(QFileInfo(path).path());

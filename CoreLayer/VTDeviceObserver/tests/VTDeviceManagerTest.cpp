@@ -6,6 +6,7 @@
 #include "VTDeviceManager.h"
 #include "VTGsmKit.h"
 
+#include "EventWait.h"
 #include "ModemSimulator.h"
 #include "NSException.h"
 #include "ObserverFixture.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-using observertest::runQtUntil;
+using observertest::kWaitMs;
 
 struct Delegate : VTDeviceManagerDelegate {
     void deviceWillRecognize() override { events.push_back("will"); }
@@ -94,7 +95,8 @@ TEST_F(VTDeviceManagerTest, TheFirstContactResetsTheModemOnItsAppPortAndTellsThe
     manager.listenWith();
     ASSERT_TRUE(manager.startQueryDeviceAndInit(true));
     EXPECT_EQ(delegate.events, std::vector<std::string>{"will"});
-    ASSERT_TRUE(runQtUntil([&] { return delegate.events.size() == 2 && manager.getDeviceInfo().has_value(); }, 20000));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return delegate.events.size() == 2 && manager.getDeviceInfo().has_value(); }, 20000));
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"will", "did"}));
     const std::vector<std::string> sent = sim->Received();
     const auto first = std::find(sent.begin(), sent.end(), "ATE1;V1");
@@ -120,7 +122,7 @@ TEST_F(VTDeviceManagerTest, TheFirstContactResetsTheModemOnItsAppPortAndTellsThe
     ASSERT_TRUE(bed.passIoctlsThrough(sim->SlavePath()));
     delegate.events.clear();
     ASSERT_TRUE(manager.startQueryDeviceAndInit(true));
-    ASSERT_TRUE(runQtUntil([&] { return delegate.events.size() == 2; }, 20000));
+    ASSERT_TRUE(processEventsUntil([&] { return delegate.events.size() == 2; }, 20000));
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"will", "error 18"}));
     const std::vector<std::string> asked = sim->Received();
     EXPECT_EQ(
@@ -136,17 +138,17 @@ TEST_F(VTDeviceManagerTest, NetworkInformationRepeatsTwoSecondsAfterEachAnswerUn
     manager.setDelegate(&delegate);
     manager.setDeviceName("HSO Application");
     manager.executeInBackground();
-    ASSERT_TRUE(runQtUntil([&] { return delegate.netInfos == 1 && clock.NextDueIn() >= 0; }, 20000));
+    ASSERT_TRUE(processEventsUntil([&] { return delegate.netInfos == 1 && clock.NextDueIn() >= 0; }, 20000));
     EXPECT_EQ(clock.NextDueIn(), 2000);
     const size_t firstQuery = sim->Received().size();
     clock.Advance(1999);
     clock.Advance(1);
-    ASSERT_TRUE(runQtUntil([&] { return delegate.netInfos == 2 && clock.NextDueIn() >= 0; }, 20000));
+    ASSERT_TRUE(processEventsUntil([&] { return delegate.netInfos == 2 && clock.NextDueIn() >= 0; }, 20000));
     EXPECT_EQ(sim->Received().size(), 2 * firstQuery) << "the same query again";
     EXPECT_TRUE(manager.getNetInfo().has_value());
     manager.setFireAgain(false);
     clock.Advance(2000);
-    ASSERT_TRUE(runQtUntil([&] { return delegate.netInfos == 3; }, 20000));
+    ASSERT_TRUE(processEventsUntil([&] { return delegate.netInfos == 3; }, 20000));
     EXPECT_EQ(clock.NextDueIn(), -1) << "no query after the answer once fireAgain is off";
     EXPECT_TRUE(delegate.events.empty());
 }
@@ -158,7 +160,7 @@ TEST_F(VTDeviceManagerTest, ADeviceLockedElsewhereIsAnsweredYesWithoutAnyKitCall
     QProcess holder;
     holder.start("flock", {root.path() + "/run/lock/skerrylink-HSO Application.lock", "sleep", "60"});
     ASSERT_TRUE(holder.waitForStarted());
-    ASSERT_TRUE(runQtUntil([&] { return isDeviceLocked("HSO Application"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return isDeviceLocked("HSO Application"); }, kWaitMs));
     VTDeviceManager manager;
     Delegate delegate;
     manager.setDelegate(&delegate);
@@ -200,7 +202,7 @@ TEST_F(VTDeviceManagerTest, OnlyDevicesWithADeviceIdAreFoundAndTheCenterTellsOne
     EXPECT_THROW(center->addObserver([](VTDeviceNotificationCenter*) {}, "DeviceAdded", std::nullopt),
                  fnd::NSException);
     addStick({"HSO Modem"}, false);
-    ASSERT_TRUE(runQtUntil([&] { return !told.empty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !told.empty(); }, kWaitMs));
     EXPECT_EQ(std::count(told.begin(), told.end(), "first"), 0);
     finder.find();
     ASSERT_EQ(finder.count(), 1);

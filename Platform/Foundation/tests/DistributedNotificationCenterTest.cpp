@@ -1,25 +1,22 @@
 // Distributed notifications on the private session bus of the test run.
 #include "DistributedNotificationCenter.h"
 
+#include "EventWait.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <vector>
 
 namespace {
 
 using fnd::DistributedNotificationCenter;
 
-bool runQtUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return condition();
-}
+// How long a case runs Qt's events for what it waits for.
+constexpr int kWaitMs = 5000;
 
 struct Heard {
     QString observer, name, object;
@@ -45,13 +42,13 @@ TEST(DistributedNotificationCenter, ObserversHearWhatMatchesTheirNameAndObjectFr
                                     "--signal", QString(DistributedNotificationCenter::kInterface) + ".Notification",
                                     "VTSKLPrefsChangedNotification", "skerrylink_prefs"}),
         0);
-    ASSERT_TRUE(runQtUntil([&] { return heard.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return heard.size() == 2; }, kWaitMs));
     ASSERT_TRUE(center.postNotification("VTSKLPrefsChangedNotification", "other"));
     ASSERT_TRUE(center.postNotification("VTSKLConnectionStartedNotification", "skerrylink_app"));
-    ASSERT_TRUE(runQtUntil([&] { return heard.size() == 5; }));
+    ASSERT_TRUE(processEventsUntil([&] { return heard.size() == 5; }, kWaitMs));
     center.removeObserver(anyObject);
     ASSERT_TRUE(center.postNotification("VTSKLConnectionStartedNotification"));
-    ASSERT_TRUE(runQtUntil([&] { return heard.size() == 6; }));
+    ASSERT_TRUE(processEventsUntil([&] { return heard.size() == 6; }, kWaitMs));
 
     const std::vector<std::array<const char*, 3>> expected = {
         {"prefs", "VTSKLPrefsChangedNotification", "skerrylink_prefs"},

@@ -1,15 +1,14 @@
 // The run loop served by Qt's event loop: timers and descriptors of the loop call back while Qt runs.
 #include "RunLoopOnQt.h"
 
+#include "EventWait.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-
-#include <functional>
 
 namespace {
 
@@ -21,11 +20,8 @@ struct QtApplication {
     QCoreApplication app{argc, argv};
 };
 
-bool runQtUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return condition();
-}
+// How long a case runs Qt's events for what it waits for.
+constexpr int kWaitMs = 5000;
 
 TEST(RunLoopOnQt, TheLoopsTimersAndDescriptorsCallBackWhileQtRuns) {
     QtApplication qt;
@@ -34,7 +30,7 @@ TEST(RunLoopOnQt, TheLoopsTimersAndDescriptorsCallBackWhileQtRuns) {
 
     int ticks = 0;
     const fnd::RunLoop::SourceId timer = loop.addTimer(0.01, 0.01, [&] { ++ticks; });
-    ASSERT_TRUE(runQtUntil([&] { return ticks >= 3; }));
+    ASSERT_TRUE(processEventsUntil([&] { return ticks >= 3; }, kWaitMs));
     loop.remove(timer);
 
     int fds[2];
@@ -47,13 +43,13 @@ TEST(RunLoopOnQt, TheLoopsTimersAndDescriptorsCallBackWhileQtRuns) {
         if (received == "ab") loop.remove(source);  // removed from inside its own callback
     });
     ASSERT_EQ(::write(fds[1], "a", 1), 1);
-    ASSERT_TRUE(runQtUntil([&] { return received == "a"; }));
+    ASSERT_TRUE(processEventsUntil([&] { return received == "a"; }, kWaitMs));
     // A source added by a callback of the loop is served too.
     bool once = false;
     loop.addTimer(0, 0, [&] { loop.addTimer(0.01, 0, [&] { once = true; }); });
-    ASSERT_TRUE(runQtUntil([&] { return once; }));
+    ASSERT_TRUE(processEventsUntil([&] { return once; }, kWaitMs));
     ASSERT_EQ(::write(fds[1], "bc", 2), 2);
-    ASSERT_TRUE(runQtUntil([&] { return received == "ab"; }));
+    ASSERT_TRUE(processEventsUntil([&] { return received == "ab"; }, kWaitMs));
     EXPECT_FALSE(loop.contains(source));
     // The removed source is no longer served: "c" stays in the pipe.
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -86,13 +82,13 @@ TEST(RunLoopOnQt, ARemovedSourcesDescriptorMayBeClosedAtOnce) {
             ::close(fds[0]);
             closed = true;
         });
-        ASSERT_TRUE(runQtUntil([&] { return closed; }));
+        ASSERT_TRUE(processEventsUntil([&] { return closed; }, kWaitMs));
         // Qt's loop turns a few times after the close: it polls what it watches each time.
         int turns = 0;
         QTimer turner;
         QObject::connect(&turner, &QTimer::timeout, [&] { ++turns; });
         turner.start(1);
-        ASSERT_TRUE(runQtUntil([&] { return turns >= 3; }));
+        ASSERT_TRUE(processEventsUntil([&] { return turns >= 3; }, kWaitMs));
         ::close(fds[1]);
     }
     qInstallMessageHandler(previous);

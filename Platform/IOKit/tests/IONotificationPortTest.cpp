@@ -1,24 +1,19 @@
 // Matching, registry walks and notifications over devices made up by umockdev.
 #include "UmockdevTestbed.h"
 
+#include "EventWait.h"
 #include "IONotificationPort.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
 using iokit::IONotificationPort;
 
-bool runQtUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return condition();
-}
+// How long a case runs Qt's events for what it waits for.
+constexpr int kWaitMs = 5000;
 
 iokit::MatchingDictionary usb(int32_t vendor, int32_t product) {
     iokit::MatchingDictionary match = iokit::IOServiceMatching("IOUSBDevice");
@@ -85,9 +80,9 @@ TEST(IOKit, ArrivalsRemovalsAndInterestReachTheirCallbacks) {
     // A device that umockdev adds is announced as udev would ("add").
     bed.addUsbDevice("1-2", "0af0", "6901", "Lutscher");  // no registration matches it
     const QString second = bed.addUsbDevice("1-3", "12d1", "1003", "E270");
-    ASSERT_TRUE(runQtUntil([&] { return events.size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return events.size() == 1; }, kWaitMs));
     bed.uevent(present, "remove");
-    ASSERT_TRUE(runQtUntil([&] { return events.size() == 3; }));
+    ASSERT_TRUE(processEventsUntil([&] { return events.size() == 3; }, kWaitMs));
     const std::vector<QString> expected = {"first " + second, "interest e0000010", "gone " + present};
     EXPECT_EQ(events, expected);
 }

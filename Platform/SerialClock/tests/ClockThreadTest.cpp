@@ -3,8 +3,9 @@
 #include "SerialClock/Clock.h"
 #include "SerialClock/Timer.h"
 
+#include "EventWait.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 
@@ -27,10 +28,7 @@ TEST(RealClockThreads, FirstUseOnAWorkerKeepsTimersOnTheMainThread) {
     timer.SetAction([&] { fired = true; });
     timer.SetMode(serialclock::Timer::ModeSingle);
     // A bound against hanging, not a speed goal.
-    QElapsedTimer guard;
-    guard.start();
-    while (!fired && guard.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(fired);
+    EXPECT_TRUE(processEventsUntil([&] { return fired; }, 10000));
 }
 
 // A worker with an event loop of its own (as a modem dialogue runs) gets its timers there.

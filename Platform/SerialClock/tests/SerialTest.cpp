@@ -2,17 +2,16 @@
 
 #include "SerialClock/Clock.h"
 
+#include "EventWait.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
 #include "RunSelf.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <functional>
 
 namespace {
 
@@ -33,17 +31,10 @@ using modemsim::Personality;
 using serialclock::Serial;
 using serialclock::SerialError;
 
-// Runs the event loop until `done` holds; false if it does not within the guard time.
-bool RunUntil(const std::function<bool()>& done, int guardMs = 5000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > guardMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
+// The waits for what the simulated modem sends: their bound, and the sleep after each round of
+// events that leaves the processor to the simulator's thread.
+constexpr int kWaitMs = 5000;
+constexpr int kPauseMs = 1;
 
 // Root passes a line's exclusive mode and file modes: as root, the calling case runs again as
 // user nobody (true, with the outcome checked); false when already an ordinary user.
@@ -138,7 +129,7 @@ TEST_F(SerialTest, SendsAtAndReceivesOkWithBothFlowControlsOn) {
 
     mPort.Write(QByteArray("AT\r"));
     mPort.XmitWait();
-    ASSERT_TRUE(RunUntil([&] { return All().contains("OK"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return All().contains("OK"); }, kWaitMs, kPauseMs));
     EXPECT_EQ(All(), "\r\nOK\r\n");
     EXPECT_EQ(mSim->Received(), std::vector<std::string>{"AT"});
 }
@@ -218,7 +209,7 @@ TEST_F(SerialTest, SplitOkArrivesInTwoDataAvailableEvents) {
     Begin("echo = off\nchunk = 3\nchunk-gap = 300\n");
     ASSERT_TRUE(mPort.Open());
     mPort.Write(QByteArray("AT\r"));
-    ASSERT_TRUE(RunUntil([&] { return All() == "\r\nOK\r\n"; }));
+    ASSERT_TRUE(processEventsUntil([&] { return All() == "\r\nOK\r\n"; }, kWaitMs, kPauseMs));
     EXPECT_EQ(mEvents, 2);
     EXPECT_EQ(mReads, (QList<QByteArray>{"\r\nO", "K\r\n"}));
 }
@@ -236,7 +227,7 @@ TEST_F(SerialTest, DataEventsComeAgainDuringABlockingDelay) {
     });
     ASSERT_TRUE(mPort.Open());
     mPort.Write(QByteArray("AT\r"));
-    ASSERT_TRUE(RunUntil([&] { return All() == "\r\nOK\r\n" && depth == 0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return All() == "\r\nOK\r\n" && depth == 0; }, kWaitMs, kPauseMs));
     EXPECT_EQ(deepest, 2);
 }
 
@@ -247,7 +238,7 @@ TEST_F(SerialTest, DataLeftUnreadStaysForTheNextReader) {
     QObject::connect(&mPort, &Serial::DataAvailable, [&] { ++events; });
     ASSERT_TRUE(mPort.Open());
     mPort.Write(QString("AT+CGMI\r"));
-    ASSERT_TRUE(RunUntil([&] { return mPort.BytesAvailable() >= 14; }));
+    ASSERT_TRUE(processEventsUntil([&] { return mPort.BytesAvailable() >= 14; }, kWaitMs, kPauseMs));
     EXPECT_GE(events, 1);
     EXPECT_TRUE(mPort.ReadAll().startsWith("AT+CGMI\r\r\nGeneric"));
     EXPECT_EQ(mPort.ReadAll(), QByteArray());
@@ -257,7 +248,7 @@ TEST_F(SerialTest, VanishedDeviceClosesThePortAndIsReported) {
     Begin("echo = off\n");
     ASSERT_TRUE(mPort.Open());
     mSim->Stop();
-    ASSERT_TRUE(RunUntil([&] { return !mLost.isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !mLost.isEmpty(); }, kWaitMs, kPauseMs));
     EXPECT_EQ(mLost, "HUAWEIMobile-Modem");
     EXPECT_FALSE(mPort.IsOpen());
     EXPECT_EQ(mPort.Error(), SerialError::Gone);

@@ -8,6 +8,7 @@
 #include "PropertyList.h"
 #include "SerialClock/Serial.h"
 
+#include "EventWait.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
 
@@ -104,19 +105,16 @@ class VTGsmKitTest : public ::testing::Test {
         ASSERT_TRUE(QFile::link(QString::fromStdString(sim_->SlavePath()),
                                 root_.path() + QStringLiteral("/dev/cu.") + kDevice));
     }
-    // Runs the event loop until `done` holds; false after 20 s.
-    bool until(const std::function<bool()>& done) {
-        QElapsedTimer guard;
-        guard.start();
-        while (!done() && guard.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
+    // How long a case runs the event loop for what it waits for of the kit and the card.
+    static constexpr int kWaitMs = 20000;
     bool finished(const Events& e) {
-        return until([&] {
-            return !e.events.empty() && (e.events.back() == VTGsmFinished || e.events.back() == VTGsmSimError ||
-                                         e.events.back() == VTGsmUndefinedError || e.events.back() == VTGsmDeviceBusy ||
-                                         e.events.back() == VTGsmQuitRequest);
-        });
+        return processEventsUntil(
+            [&] {
+                return !e.events.empty() && (e.events.back() == VTGsmFinished || e.events.back() == VTGsmSimError ||
+                                             e.events.back() == VTGsmUndefinedError ||
+                                             e.events.back() == VTGsmDeviceBusy || e.events.back() == VTGsmQuitRequest);
+            },
+            kWaitMs);
     }
     std::vector<std::string> received() const { return sim_->Received(); }
     static long count(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -130,10 +128,12 @@ class VTGsmKitTest : public ::testing::Test {
         EXPECT_TRUE(port.Open());
         port.Write(QByteArray("AT+CPINR\r"));
         QByteArray reply;
-        until([&] {
-            reply += port.ReadAll();
-            return reply.contains("OK");
-        });
+        processEventsUntil(
+            [&] {
+                reply += port.ReadAll();
+                return reply.contains("OK");
+            },
+            kWaitMs);
         const int at = reply.indexOf("+CPINR: SIM PIN,");
         return at < 0 ? std::string() : reply.mid(at + 16, 1).toStdString();
     }
@@ -240,12 +240,15 @@ TEST_F(VTGsmKitTest, TheApplicationsEndEndsItsOperations) {
         second.wantsDictionary = true;
         ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &first), 0);
         ASSERT_NE(getTheDeviceInfo(12, kDevice, Events::record, &second), 0);
-        ASSERT_TRUE(until([&] {
-            const bool waiting =
-                c.silent ? received().size() > sent
-                         : std::count(first.events.begin(), first.events.end(), int(VTGsmRegistrationTimeout)) == 1;
-            return waiting && first.operation && second.operation;
-        })) << c.name;
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                const bool waiting =
+                    c.silent ? received().size() > sent
+                             : std::count(first.events.begin(), first.events.end(), int(VTGsmRegistrationTimeout)) == 1;
+                return waiting && first.operation && second.operation;
+            },
+            kWaitMs))
+            << c.name;
         const std::vector<int> firstSeen = first.events;
         const std::vector<int> secondSeen = second.events;
         app_.reset();
@@ -301,9 +304,10 @@ TEST_F(VTGsmKitTest, UnsolicitedCodesAreNotedByCodeOnceTheDeviceIsWatched) {
         Events e;
         const size_t before = count(received(), "AT+CREG?");
         ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &e), 0);
-        ASSERT_TRUE(until([&] { return size_t(count(received(), "AT+CREG?")) >= before + polls && enough(); }));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return size_t(count(received(), "AT+CREG?")) >= before + polls && enough(); }, kWaitMs));
         ASSERT_EQ(terminateOperation(e.operation), 1);
-        ASSERT_TRUE(until([&] { return !isDeviceLocked(kDevice); }));
+        ASSERT_TRUE(processEventsUntil([&] { return !isDeviceLocked(kDevice); }, kWaitMs));
     };
     search(3, [] { return true; });
     EXPECT_TRUE(noted().isEmpty()) << "dropped unseen while the device is not watched";
@@ -467,14 +471,15 @@ TEST_F(VTGsmKitTest, ATimedOutSearchWaitsForContinueAndEndsWhenTerminated) {
     Events e;
     ASSERT_NE(startGroundInitEx(12, kDevice, kInit, Events::record, &e), 0);
     const auto timeouts = [&] { return std::count(e.events.begin(), e.events.end(), int(VTGsmRegistrationTimeout)); };
-    ASSERT_TRUE(until([&] { return timeouts() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return timeouts() == 1; }, kWaitMs));
     const size_t polls = count(received(), "AT+CREG?");
     continueGroundInit(kDevice);
-    ASSERT_TRUE(until([&] { return timeouts() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return timeouts() == 2; }, kWaitMs));
     EXPECT_GT(size_t(count(received(), "AT+CREG?")), polls) << "the search went on";
 
     ASSERT_EQ(terminateOperation(e.operation), 1);
-    ASSERT_TRUE(until([&] { return terminateOperation(e.operation) == 0; })) << "the operation ends";
+    ASSERT_TRUE(processEventsUntil([&] { return terminateOperation(e.operation) == 0; }, kWaitMs))
+        << "the operation ends";
     const size_t seen = e.events.size();
     QCoreApplication::processEvents();
     EXPECT_EQ(e.events.size(), seen) << "no event after the end";

@@ -15,12 +15,6 @@ void HttpsTestServer::ensureApplication() {
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
 }
 
-bool HttpsTestServer::runUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(20000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
-
 bool HttpsTestServer::start(const QString& folder) {
     folder_ = folder;
     QDir().mkpath(folder + "/replies");

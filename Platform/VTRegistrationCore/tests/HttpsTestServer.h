@@ -7,8 +7,6 @@
 #include <QProcess>
 #include <QString>
 
-#include <functional>
-
 class HttpsTestServer {
   public:
     // Starts the server in `folder`; false when it does not come up.
@@ -23,8 +21,8 @@ class HttpsTestServer {
 
     // A core application for the tests' event loop, made once.
     static void ensureApplication();
-    // Runs the event loop until `done` or 20 s.
-    static bool runUntil(const std::function<bool()>& done);
+    // How long a test runs the event loop for a reply of the server and what follows it.
+    static constexpr int kReplyWaitMs = 20000;
 
   private:
     QString folder_;

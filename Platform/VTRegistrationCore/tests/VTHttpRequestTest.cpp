@@ -2,6 +2,7 @@
 // certificate made by openssl for this run.
 #include "VTHttpRequest.h"
 
+#include "EventWait.h"
 #include "HttpsTestServer.h"
 
 #include <QTemporaryDir>
@@ -34,7 +35,7 @@ class VTHttpRequestTest : public ::testing::Test {
     static void run(VTHttpRequest& request, Events& events) {
         request.setObserver(&events);
         request.execute();
-        ASSERT_TRUE(HttpsTestServer::runUntil([&] { return events.ended(); }));
+        ASSERT_TRUE(processEventsUntil([&] { return events.ended(); }, HttpsTestServer::kReplyWaitMs));
     }
     QList<QJsonObject> records() const { return server.records(); }
 

@@ -2,6 +2,7 @@
 // connected through the client framework, the daemon, the PPP controller and the fake pppd in a
 // private network namespace, traffic injected into the link; the figures shown against the
 // daemon's live row and the session rows it stored (read with the sqlite3 shell).
+#include "EventWait.h"
 #include "GuiTestApp.h"
 #include "LinkedModem.h"
 #include "RoadFixture.h"
@@ -93,7 +94,7 @@ TEST_F(PluginsOnTheRoad, FiguresOfTheLinkWhileConnectedAndOfTheStoredRowsAfter) 
               7);
     ASSERT_TRUE(connection.acquireGsmLock(0.01, true));
     ASSERT_TRUE(connection.connect2()) << connection.getErrorCode() << " " << road.daemon().output().toStdString();
-    ASSERT_TRUE(processEventsUntil([&] { return connection.isConnected() == 2; }))
+    ASSERT_TRUE(processEventsUntil([&] { return connection.isConnected() == 2; }, 20000))
         << road.daemon().output().toStdString();
     const std::optional<QString> guid = connection.getSessionGUID();
     ASSERT_TRUE(guid && !guid->isEmpty());

@@ -2,6 +2,7 @@
 // the signal of skl-modemsim's card through the GSM device kit, the statistics from the daemon's
 // snapshots. Every shown text fits its field and no two fields of a view overlap; with
 // SKL_SCREENSHOT_DIR set, both surfaces are kept there to be looked at.
+#include "EventWait.h"
 #include "GuiTestApp.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
@@ -20,7 +21,6 @@
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -132,10 +132,7 @@ TEST_F(PluginsOnScreen, BothSurfacesWithLiveFigures) {
     StatusRecorder host;
     signal->setDelegate(&host);
     signal->update();
-    QDeadlineTimer deadline(20000);
-    while (!host.messages.contains(QStringLiteral("did 3")) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(host.messages.contains(QStringLiteral("did 3")));
+    ASSERT_TRUE(processEventsUntil([&] { return host.messages.contains(QStringLiteral("did 3")); }, 20000));
 
     serialclock::VirtualClock clock;
     const double now = fnd::absoluteTimeGetCurrent();

@@ -1,5 +1,6 @@
 // The signal information plug-in, loaded from its bundle, asking the modem simulator through the
 // GSM device kit for the default profile's device.
+#include "EventWait.h"
 #include "GuiTestApp.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
@@ -9,7 +10,6 @@
 #include "VTSKLProfilesManager.h"
 #include "VTSKLUserRepository.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -74,9 +74,7 @@ class SignalInfo : public ::testing::Test {
     void updateAndWait() {
         host.messages.clear();
         plugin->update();
-        QDeadlineTimer deadline(20000);
-        while (!host.messages.contains(QStringLiteral("did 3")) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        processEventsUntil([&] { return host.messages.contains(QStringLiteral("did 3")); }, 20000);
         EXPECT_EQ(host.messages, (QStringList{"will 3", "did 3"}));
     }
     QLabel* field(const char* name) { return view->findChild<QLabel*>(QLatin1String(name)); }

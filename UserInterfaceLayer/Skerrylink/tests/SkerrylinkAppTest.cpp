@@ -4,6 +4,7 @@
 // manager finds its repository, plug-ins and configurator as the application does.
 #include "DaemonFixture.h"
 #include "DistributedNotificationCenter.h"
+#include "EventWait.h"
 #include "GuiTestApp.h"
 #include "ModemSimulator.h"
 #include "NSException.h"
@@ -50,15 +51,8 @@
 
 namespace {
 
-// Runs the event loop until the condition holds or the time is up.
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+// How long a case runs the event loop for what it waits for, unless it says otherwise.
+constexpr int kWaitMs = 5000;
 
 QString macosFolder() { return QCoreApplication::applicationDirPath(); }
 
@@ -260,7 +254,7 @@ TEST_F(SkerrylinkAppTest, InvokeProcessDuringTheGroundInitialisationRunsOnceTheD
                                                          kVTSKLExternalCommProtocol, "invokeConfiguration");
     oneWay.setAutoStartService(false);
     ASSERT_TRUE(client.send(oneWay));
-    EXPECT_TRUE(waitFor([&] { return manager->postUpdateSelector() == "configDialog"; }));
+    EXPECT_TRUE(processEventsUntil([&] { return manager->postUpdateSelector() == "configDialog"; }, kWaitMs));
 }
 
 TEST_F(SkerrylinkAppTest, ASentProfileBecomesTheDefaultAndAResendReplacesIt) {
@@ -531,8 +525,8 @@ TEST_F(SkerrylinkAppTest, ReturnConnectsAndControlSStartsTheAgentThenAsksItToSav
     VTSKLWindow* window = controller->getMainWindow();
     QKeyEvent controlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, "s");
     EXPECT_TRUE(window->performKeyEquivalent(&controlS));
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(started); }));
-    EXPECT_TRUE(waitFor([&] { return saves == 1; }));
+    EXPECT_TRUE(processEventsUntil([&] { return QFile::exists(started); }, kWaitMs));
+    EXPECT_TRUE(processEventsUntil([&] { return saves == 1; }, kWaitMs));
     // The agent ends with us: asked first.
     EXPECT_EQ(manager->terminateSilent(), VTSKLManager::TerminateNow);
 
@@ -556,7 +550,7 @@ TEST_F(SkerrylinkAppTest, AConfiguratorThatCannotStartFreesTheLockAndOneThatEnds
     writeScript(bundle + "/Contents/MacOS/SKLConfigurator", "echo \"started $#\" > '" + hintFile.toUtf8() + "'\n");
     manager->sklChangeProfile();
     EXPECT_EQ(manager->currentState(), VTSKLManager::ProfileChange);
-    EXPECT_TRUE(waitFor([&] { return quits == 1; }, 10000)) << "no profile was made: the application quits";
+    EXPECT_TRUE(processEventsUntil([&] { return quits == 1; }, 10000)) << "no profile was made: the application quits";
     QFile hint(hintFile);
     ASSERT_TRUE(hint.open(QIODevice::ReadOnly));
     EXPECT_EQ(hint.readAll().trimmed(), "started 0") << "no supported device: no hint";
@@ -599,10 +593,12 @@ TEST_F(SkerrylinkAppTest, TheLightShowsTheReachabilityAndTheLogoPulsesThroughIts
     EXPECT_EQ(shownFrame(), 0);
     controller->setEnabledLogoAnimation(true);
     std::set<int> seen;
-    EXPECT_TRUE(waitFor([&] {
-        seen.insert(shownFrame());
-        return seen == std::set<int>{0, 1, 2, 3, 4};
-    }));
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            seen.insert(shownFrame());
+            return seen == std::set<int>{0, 1, 2, 3, 4};
+        },
+        kWaitMs));
     controller->setEnabledLogoAnimation(false);
     EXPECT_EQ(shownFrame(), 0);
 }
@@ -632,8 +628,8 @@ TEST_F(SkerrylinkAppTest, ANetworkReadingWithoutADefaultProfileAsksForOneAsTheUp
     EXPECT_NO_THROW(networkReading());
     EXPECT_EQ(manager->currentState(), VTSKLManager::ProfileChange);
     EXPECT_EQ(statusLine(), "Changing profile...");
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(started); }));
-    EXPECT_TRUE(waitFor([&] { return quits == 1; }, 10000)) << "it ended without storing one";
+    EXPECT_TRUE(processEventsUntil([&] { return QFile::exists(started); }, kWaitMs));
+    EXPECT_TRUE(processEventsUntil([&] { return quits == 1; }, 10000)) << "it ended without storing one";
 }
 
 // The sleep paths under python3-dbusmock's logind on a bus of the test's own that stands in for
@@ -676,7 +672,7 @@ class SkerrylinkSleepTest : public SkerrylinkAppTest {
     bool inhibitorsBecome(int count, int milliseconds = 10000) {
         for (QDeadlineTimer deadline(milliseconds); inhibitors() != count;) {
             if (deadline.hasExpired()) return false;
-            waitFor([] { return false; }, 200);
+            processEventsUntil([] { return false; }, 200);
         }
         return true;
     }

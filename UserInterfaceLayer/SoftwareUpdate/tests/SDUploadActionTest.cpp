@@ -1,5 +1,6 @@
 // The software-details upload against the loopback HTTPS server, with a real bundle and its
 // plain application repository in a temporary folder.
+#include "EventWait.h"
 #include "HttpsTestServer.h"
 #include "NSException.h"
 #include "SDUploadAction.h"
@@ -69,7 +70,8 @@ class SDUploadActionTest : public ::testing::Test {
         SDUploadAction action(server.host(), QString(path), d);
         action.setDelegate(&delegate);
         action.beginAction();
-        ASSERT_TRUE(HttpsTestServer::runUntil([&] { return delegate.ended || delegate.failed; }));
+        ASSERT_TRUE(
+            processEventsUntil([&] { return delegate.ended || delegate.failed; }, HttpsTestServer::kReplyWaitMs));
     }
 
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 // The update engine with the real updater and upload against the loopback HTTPS server: the
 // appcast, the download, the SHA-256 and Ed25519 checks and the hand-over to a stand-in installer
 // that records what it gets.
+#include "EventWait.h"
 #include "HttpsTestServer.h"
 #include "PackageVerifier.h"
 #include "SoftwareDetails.h"
@@ -98,8 +99,9 @@ class UpdateEngineTest : public ::testing::Test {
     // Runs a check until the installer has the package or the engine gives up.
     void check() {
         updater.checkForUpdates();
-        ASSERT_TRUE(HttpsTestServer::runUntil(
-            [this] { return !outcome.isEmpty() || VTSoftwareUpdater::lookupUpdateStateFile() == 3; }));
+        ASSERT_TRUE(
+            processEventsUntil([this] { return !outcome.isEmpty() || VTSoftwareUpdater::lookupUpdateStateFile() == 3; },
+                               HttpsTestServer::kReplyWaitMs));
         EXPECT_FALSE(engine.updateInProgress());
     }
     QStringList gets() const {

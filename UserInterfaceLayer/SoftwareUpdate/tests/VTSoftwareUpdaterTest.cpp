@@ -1,5 +1,6 @@
 // The updater with the real upload against the loopback HTTPS server; the update engine is a
 // recording stand-in that triggers the check as the engine does.
+#include "EventWait.h"
 #include "HttpsTestServer.h"
 #include "SerialClock/Clock.h"
 #include "SoftwareDetails.h"
@@ -51,7 +52,7 @@ class VTSoftwareUpdaterTest : public ::testing::Test {
     }
     void TearDown() override { unsetenv("XDG_STATE_HOME"); }
     void waitForEngine() {
-        ASSERT_TRUE(HttpsTestServer::runUntil([this] { return engine.finished(); }));
+        ASSERT_TRUE(processEventsUntil([this] { return engine.finished(); }, HttpsTestServer::kReplyWaitMs));
     }
 
     QTemporaryDir dir;
@@ -118,7 +119,9 @@ TEST_F(VTSoftwareUpdaterTest, AConditionCheckIsTriedTenTimesTwoSecondsApartAndAF
     updater.applicationReachedUpdateCondition();
     for (int attempt = 1; attempt <= 10; ++attempt) {
         const qsizetype checks = engine.calls.count(attempt == 1 ? "check automatic" : "check manual");
-        ASSERT_TRUE(HttpsTestServer::runUntil([&] { return engine.calls.count("abandon") == attempt; })) << attempt;
+        ASSERT_TRUE(
+            processEventsUntil([&] { return engine.calls.count("abandon") == attempt; }, HttpsTestServer::kReplyWaitMs))
+            << attempt;
         EXPECT_EQ(10 - attempt, updater.retriesLeft());
         EXPECT_FALSE(QFile::exists(VTSoftwareUpdater::updateStateFilename()));
         clock.Advance(1999);
@@ -130,7 +133,7 @@ TEST_F(VTSoftwareUpdaterTest, AConditionCheckIsTriedTenTimesTwoSecondsApartAndAF
 
     engine.calls.clear();
     updater.checkForUpdateIfFirstStart();
-    ASSERT_TRUE(HttpsTestServer::runUntil([&] { return engine.calls.contains("abandon"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return engine.calls.contains("abandon"); }, HttpsTestServer::kReplyWaitMs));
     EXPECT_EQ(QStringList({"reset", "check automatic", "abandon"}), engine.calls);
     EXPECT_EQ(-1, clock.NextDueIn()) << "a first-start check is tried once";
 

@@ -3,6 +3,7 @@
 #include "VTNetMsg.h"
 #include "VTNetStartConnCommandClient.h"
 
+#include "EventWait.h"
 #include "StandardFolders.h"
 
 #include <QCoreApplication>
@@ -10,10 +11,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -27,15 +26,10 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+// The waits of these cases: their bound, and the sleep after each round of events that leaves
+// the processor to the bus's daemon and the mocked logind on the other side.
+constexpr int kWaitMs = 10000;
+constexpr int kPauseMs = 5;
 
 class LoginSessionTest : public ::testing::Test {
   protected:
@@ -50,7 +44,8 @@ class LoginSessionTest : public ::testing::Test {
     void SetUp() override {
         bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
         ASSERT_TRUE(bus_.waitForStarted(5000));
-        ASSERT_TRUE(waitFor([&] { return bus_.canReadLine(); }, 10000)) << "dbus-daemon gave no address";
+        ASSERT_TRUE(processEventsUntil([&] { return bus_.canReadLine(); }, kWaitMs, kPauseMs))
+            << "dbus-daemon gave no address";
         const QByteArray address = bus_.readLine().trimmed();
         // Before the first use of the system bus in this process.
         ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.constData(), 1);
@@ -59,10 +54,13 @@ class LoginSessionTest : public ::testing::Test {
         logind_.setProcessEnvironment(env);
         logind_.start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "logind"});
         ASSERT_TRUE(logind_.waitForStarted(5000));
-        ASSERT_TRUE(waitFor([] {
-            QDBusConnectionInterface* names = QDBusConnection::systemBus().interface();
-            return names && names->isServiceRegistered("org.freedesktop.login1").value();
-        })) << "the mocked logind did not come up";
+        ASSERT_TRUE(processEventsUntil(
+            [] {
+                QDBusConnectionInterface* names = QDBusConnection::systemBus().interface();
+                return names && names->isServiceRegistered("org.freedesktop.login1").value();
+            },
+            kWaitMs, kPauseMs))
+            << "the mocked logind did not come up";
     }
     void TearDown() override {
         logind_.kill();
@@ -150,9 +148,9 @@ TEST_F(LoginSessionTest, DeactivationAndActivationReachTheFirstListener) {
     session.addSessionListener(&first);
     session.addSessionListener(&second);
     setSessionProperties({{"Active", false}});
-    ASSERT_TRUE(waitFor([&] { return first.events.size() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return first.events.size() == 1; }, kWaitMs, kPauseMs));
     setSessionProperties({{"Active", true}});
-    ASSERT_TRUE(waitFor([&] { return first.events.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return first.events.size() == 2; }, kWaitMs, kPauseMs));
     EXPECT_EQ(first.events, (std::vector<std::string>{"deactivated", "activated"}));
     EXPECT_TRUE(second.events.empty());
 }
