@@ -46,8 +46,10 @@ class SkerrylinkRoadTest : public ::testing::Test {
         settings.insert(QStringLiteral("SKL_ROOT"), road.root());
         settings.insert(QStringLiteral("XDG_STATE_HOME"), program.folder() + QStringLiteral("/state"));
         settings.insert(QStringLiteral("SKL_STARTUP_ITEM"), QStringLiteral("/nonexistent"));
-        // After a connection its exit leaves 240 bytes in three allocations whose stacks the fast
-        // unwinder cannot follow past the allocator, and the slow one makes the road too slow to go:
+        // Once the plug-ins' card turn has drawn with OpenGL, Mesa's driver holds 240 bytes of its
+        // one-time start-up in its own statics; the display's close at exit unloads the driver, and
+        // the fast unwinder's stacks of those allocations then end in code no longer mapped, which
+        // no suppression can name (the slow unwinder's can, but makes the road too slow to go):
         // leaks stay with the in-process tests; this run's exit is read for sanitizer runtime errors.
         QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
         settings.insert(QStringLiteral("ASAN_OPTIONS"),
