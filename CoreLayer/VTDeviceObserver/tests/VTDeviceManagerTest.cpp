@@ -58,12 +58,14 @@ class VTDeviceManagerTest : public ::testing::Test {
         ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()), root.path() + "/dev/cu." + port));
     }
 
+    // The testbed outlives the application: the application's end stops the kit's threads, and
+    // one that still closes its port then runs its ioctls through the testbed.
+    iokittest::Testbed bed;
     int argc = 1;
     char name[20] = "VTDeviceManagerTest";
     char* argv[2] = {name, nullptr};
     QCoreApplication app{argc, argv};
     QTemporaryDir root;
-    iokittest::Testbed bed;
     serialclock::VirtualClock clock;
     std::unique_ptr<modemsim::ModemSimulator> sim;
 };
