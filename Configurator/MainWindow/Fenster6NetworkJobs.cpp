@@ -58,13 +58,8 @@ std::shared_ptr<KlStateATcommand> step(klStatedSerial& port, int seconds, const 
 
 // The Ostran Roamcrest Max EMEA is the one family-20 device that registers in mode 1.
 bool roamcrestMaxEmea() {
-    if (!App::mPhone || !App::mPhone->sklDev) return false;
-    try {
-        return App::mPhone->sklDev->DeviceId ==
-               App::mPhone->sklDev->Value(QStringLiteral("DEVICE_OSTRAN_ROAMCREST_MAX_EMEA"));
-    } catch (...) {
-        return false;
-    }
+    return App::mPhone && App::mPhone->sklDev &&
+           App::mPhone->sklDev->IsModel(QStringLiteral("DEVICE_OSTRAN_ROAMCREST_MAX_EMEA"));
 }
 
 }  // namespace

@@ -48,13 +48,8 @@ void count() {
 }
 
 bool isAircard875() {
-    if (!App::mPhone || !App::mPhone->sklDev) return false;
-    try {
-        return App::mPhone->sklDev->DeviceId ==
-               App::mPhone->sklDev->Value(QStringLiteral("DEVICE_SIERRA_WIRELESS_AIRCARD_875"));
-    } catch (...) {
-        return false;
-    }
+    return App::mPhone && App::mPhone->sklDev &&
+           App::mPhone->sklDev->IsModel(QStringLiteral("DEVICE_SIERRA_WIRELESS_AIRCARD_875"));
 }
 
 void expectedAnswerCheck() {

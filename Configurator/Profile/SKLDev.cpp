@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace {
 
 // Every model the configurator knows, by maker, each group in the order of its identifiers.
@@ -315,13 +317,24 @@ const QHash<QString, int32_t>& byUpperKey() {
     return table;
 }
 
+std::optional<int32_t> idOf(const QString& key) {
+    const auto& table = byUpperKey();
+    const auto it = table.constFind(key.toUpper());
+    if (it == table.constEnd()) return std::nullopt;
+    return it.value();
+}
+
 }  // namespace
 
 int32_t SKLDev::Value(const QString& key) const {
-    const auto& table = byUpperKey();
-    const auto it = table.constFind(key.toUpper());
-    if (it == table.constEnd()) throw rb::KeyNotFoundException(key);
-    return it.value();
+    const std::optional<int32_t> id = idOf(key);
+    if (!id) throw rb::KeyNotFoundException(key);
+    return *id;
+}
+
+bool SKLDev::IsModel(const QString& key) const {
+    const std::optional<int32_t> id = idOf(key);
+    return id && *id == DeviceId;
 }
 
 std::span<const SKLDev::Entry> SKLDev::Entries() { return kEntries; }

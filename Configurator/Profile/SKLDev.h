@@ -16,6 +16,8 @@ class SKLDev {
     // The identifier of a key, matched without regard to letter case. An unknown key
     // raises rb::KeyNotFoundException, as a dictionary lookup of a missing key does.
     int32_t Value(const QString& key) const;
+    // Whether the owner stands for the model of `key`; false for a key the table lacks.
+    bool IsModel(const QString& key) const;
 
     // Every key with its identifier, by maker.
     static std::span<const Entry> Entries();

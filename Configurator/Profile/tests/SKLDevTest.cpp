@@ -356,3 +356,14 @@ TEST(SKLDev, UnknownKeyRaisesKeyNotFound) {
     EXPECT_THROW(dev.Value("DEVICE_NOT_A_MODEL"), rb::KeyNotFoundException);
     EXPECT_THROW(dev.Value(""), rb::KeyNotFoundException);
 }
+
+TEST(SKLDev, IsModelMatchesTheOwnersModelInAnyLetterCaseAndNoUnknownKey) {
+    SKLDev dev;
+    dev.DeviceId = dev.Value(QStringLiteral("DEVICE_OSTRAN_ROAMCREST_MAX_EMEA"));
+    EXPECT_TRUE(dev.IsModel(QStringLiteral("DEVICE_OSTRAN_ROAMCREST_MAX_EMEA")));
+    EXPECT_TRUE(dev.IsModel(QStringLiteral("device_ostran_roamcrest_max_emea")));
+    EXPECT_FALSE(dev.IsModel(QStringLiteral("DEVICE_SIERRA_WIRELESS_AIRCARD_875")));
+    EXPECT_FALSE(dev.IsModel(QStringLiteral("DEVICE_NOT_A_MODEL")));
+    dev.DeviceId = 0;
+    EXPECT_FALSE(dev.IsModel(QStringLiteral("DEVICE_NOT_A_MODEL"))) << "no key stands for no device";
+}
