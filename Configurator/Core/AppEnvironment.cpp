@@ -42,6 +42,13 @@ bool isUserFile(const QString& name) {
     return userFiles.contains(name, Qt::CaseInsensitive);
 }
 
+// A program (an application bundle or an executable file) is never copied: the user could
+// replace the copy, and only the installed one may run.
+bool isProgram(const rb::FolderItem& item) {
+    return item.Directory() ? item.Name().endsWith(QStringLiteral(".app"), Qt::CaseInsensitive)
+                            : QFileInfo(item.POSIXPath()).isExecutable();
+}
+
 // A shipped file (database, pictures, branding) whose bundle copy is newer than the
 // per-user one is brought up to date.
 void copyFile(const rb::FolderItem& source, const rb::FolderItem& folder) {
@@ -106,19 +113,14 @@ bool App::referenceToApplicationSupportPaths(const rb::FolderItem& resourcesFold
 }
 
 void App::CopyFileOrFolderTo(const rb::FolderItem& source, const rb::FolderItem& destination) {
+    if (isProgram(source)) return;
     if (!source.Directory()) {
         copyFile(source, destination);
         return;
     }
     const rb::FolderItem folder = destination.Child(source.Name());
     if (!folder.Exists()) folder.CreateAsFolder();
-    for (int i = 1; i <= source.Count(); ++i) {
-        const rb::FolderItem item = source.Item(i);
-        if (item.Directory())
-            CopyFileOrFolderTo(item, folder);
-        else
-            copyFile(item, folder);
-    }
+    for (int i = 1; i <= source.Count(); ++i) CopyFileOrFolderTo(source.Item(i), folder);
 }
 
 void App::exOpen() { Xtension = std::make_shared<LoadXtensions>(); }

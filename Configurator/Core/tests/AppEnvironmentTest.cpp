@@ -75,6 +75,23 @@ TEST_F(AppEnvironmentTest, ReadOnlyResourcesMoveToAPrivateCopyThatKeepsTheUsersF
     EXPECT_TRUE(responder.Messages().isEmpty());
 }
 
+TEST_F(AppEnvironmentTest, ThePrivateCopyTakesTheDataButNoProgram) {
+    // The configuration tool's bundle and a helper script lie among the shipped data.
+    const QString tool = specific() + QStringLiteral("/VTConfigProxyTool.app/Contents/MacOS/VTConfigProxyTool");
+    const QString script = specific() + QStringLiteral("/helper.sh");
+    for (const QString& program : {tool, script}) {
+        writeFile(program, "#!/bin/sh\n");
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
+    }
+    writeFile(specific() + QStringLiteral("/VTConfigProxyTool.app/Contents/Info.plist"), "<plist/>");
+    rb::WriteProtection::Protect(resources());
+
+    ASSERT_TRUE(App::checkAppEnviroment(G::Ordner_Resources));
+    EXPECT_EQ(readFile(privateSpecific() + QStringLiteral("/sklDB.db")), "shipped");
+    EXPECT_FALSE(QFileInfo::exists(privateSpecific() + QStringLiteral("/VTConfigProxyTool.app")));
+    EXPECT_FALSE(QFileInfo::exists(privateSpecific() + QStringLiteral("/helper.sh")));
+}
+
 TEST_F(AppEnvironmentTest, NoPlaceForThePrivateCopyStopsWithoutSaving) {
     rb::WriteProtection::Protect(resources());
     rb::WriteProtection::Protect(data.path());
