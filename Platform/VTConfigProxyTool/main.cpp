@@ -15,7 +15,6 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -33,22 +32,19 @@ int fail(int code, const std::string& why) {
     return code;
 }
 
-std::string ownPath() {
-    char path[PATH_MAX] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? std::string(path, std::size_t(n)) : std::string();
-}
-
 // Root writes itself; so does a caller whose system root is a folder of its own (tests, demo).
 bool writesSystemPartItself() {
     const std::string root = fnd::systemRoot();
     return ::geteuid() == 0 || (!root.empty() && ::access(root.c_str(), W_OK) == 0);
 }
 
-// The installed tool again, with root rights, on the fields without the secrets: it checks them anew.
+// The installed tool, with root rights, on the fields without the secrets: it checks them anew.
+// It is the root-owned one that the polkit action names, never this process's own file, which
+// may be a copy that its user can replace.
 bool writeThroughPrivilegedRun(ProfileFields fields, std::string* error) {
     for (Field secret : {UserName, Password, pinNr}) fields[secret].clear();
-    const std::vector<std::string> argv = security::privilegedCommand(ownPath(), {"writeDialupConfiguration", "-"});
+    const std::string installed = VTCONFIGPROXYTOOL_INSTALLED;
+    const std::vector<std::string> argv = security::privilegedCommand(installed, {"writeDialupConfiguration", "-"});
     QStringList arguments;
     for (std::size_t i = 1; i < argv.size(); ++i) arguments << QString::fromStdString(argv[i]);
     QProcess run;
@@ -63,7 +59,15 @@ bool writeThroughPrivilegedRun(ProfileFields fields, std::string* error) {
     run.closeWriteChannel();
     run.waitForFinished(-1);  // the administrator may take a while to answer
     if (run.exitStatus() == QProcess::NormalExit && run.exitCode() == kDone) return true;
-    *error = "the privileged run failed";
+    // pkexec ends with 126 when the password was not given, with 127 when no right was granted or
+    // the program is missing.
+    const int code = run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+    if (code == 127 && ::access(installed.c_str(), X_OK) != 0)
+        *error = "the configuration tool is not installed: " + installed;
+    else if (code == 126 || code == 127)
+        *error = "the administrator did not authorise writing the dial-up configuration";
+    else
+        *error = "the privileged run failed";
     return false;
 }
 

@@ -183,7 +183,9 @@ TEST_F(ProxyToolProgram, AnotherSystemRootIsWrittenByThePrivilegedRunWithoutSecr
     fs::permissions(shared, fs::perms::owner_all);
     ASSERT_EQ(run.exitCode, 0) << run.errorText;
     const std::string record = fileContent(pkexecRecord_);
-    EXPECT_EQ(record.substr(0, record.find('\n')), std::string(VTCONFIGPROXYTOOL) + " writeDialupConfiguration -");
+    // The installed tool, whichever tool the caller ran.
+    EXPECT_EQ(record.substr(0, record.find('\n')),
+              std::string(VTCONFIGPROXYTOOL_INSTALLED) + " writeDialupConfiguration -");
     EXPECT_NE(record.find("*99#"), std::string::npos);
     for (const char* secret : {"tm-secret", "tm-user", "0815"}) EXPECT_EQ(record.find(secret), std::string::npos);
 }

@@ -1,0 +1,42 @@
+#pragma once
+// For root tests: the installed suite and a real polkit in a private mount namespace of the test
+// process. scripts/install.sh installs into a staging root that is laid over /usr; /etc and /var
+// take writes in a layer of their own, /run and /dev are fresh; a system bus of its own listens
+// on the standard socket (pkexec is setuid and reads no bus address from its environment) and
+// starts polkitd, which answers with one rule that grants one account one action. What the test runs next,
+// also as another user, sees that system; nothing reaches the machine's own files.
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <string>
+
+class PrivatePolkit {
+  public:
+    PrivatePolkit() = default;
+    PrivatePolkit(const PrivatePolkit&) = delete;
+    PrivatePolkit& operator=(const PrivatePolkit&) = delete;
+    ~PrivatePolkit();
+
+    // Installs and starts it all; false with `error` said when a step failed.
+    bool start(const std::string& account, const std::string& actionId, std::string* error);
+    // The kernel's tty behind /dev/cu.<portName> in the private /dev: what the naming table's udev
+    // link gives a plugged-in card.
+    bool linkSerialPort(const std::string& portName, std::string* error);
+    // The files written below `folder` (/etc, /var) since the start, as paths of that system.
+    QStringList writtenBelow(const QString& folder) const;
+
+  private:
+    bool mountScratch(std::string* error);
+    bool install(std::string* error);
+    bool layOver(std::string* error);
+    bool freshDev(std::string* error);
+    // Notes a folder of the machine that a mount now covers.
+    bool covered(const QString& folder, bool mounted);
+    bool startBusAndPolkit(const std::string& account, const std::string& actionId, std::string* error);
+
+    QTemporaryDir scratch_;
+    bool scratchMounted_ = false;
+    QStringList covered_;
+    QProcess bus_;
+};
