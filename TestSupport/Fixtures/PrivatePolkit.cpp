@@ -128,7 +128,7 @@ bool PrivatePolkit::freshDev(std::string* error) {
     if (!QDir().mkpath(dev) || !mountOver("tmpfs", dev, "tmpfs", 0, "mode=0755", error) ||
         !QDir().mkpath(dev + "/pts") || !QDir().mkpath(dev + "/shm"))
         return failed(error, "private /dev");
-    for (const char* node : {"null", "zero", "full", "random", "urandom", "tty", "ptmx"}) {
+    for (const char* node : {"null", "zero", "full", "random", "urandom", "tty"}) {
         const QString target = dev + "/" + node;
         if (!writeFile(target, {}, QFile::ReadOwner) ||
             !mountOver(QString("/dev/") + node, target, nullptr, MS_BIND, {}, error))
@@ -137,7 +137,9 @@ bool PrivatePolkit::freshDev(std::string* error) {
     for (const char* link : {"fd", "stdin", "stdout", "stderr"})
         if (!QFile::link(QFile::symLinkTarget(QString("/dev/") + link), dev + "/" + link))
             return failed(error, std::string("/dev/") + link);
-    return mountOver("/dev/pts", dev + "/pts", nullptr, MS_BIND, {}, error) &&
+    // Pseudo-terminals of its own: the machine's ptmx finds only the machine's pts folder.
+    if (!QFile::link("pts/ptmx", dev + "/ptmx")) return failed(error, "/dev/ptmx");
+    return mountOver("devpts", dev + "/pts", "devpts", 0, "newinstance,ptmxmode=0666,mode=0620", error) &&
            mountOver("tmpfs", dev + "/shm", "tmpfs", 0, "mode=1777", error) &&
            covered("/dev", mountOver(dev, "/dev", nullptr, MS_BIND | MS_REC, {}, error));
 }
