@@ -79,6 +79,9 @@ TEST_F(SKLConfiguratorTest, ReadOnlyBundleWorksFromThePerUserCopy) {
     EXPECT_FALSE(QFileInfo::exists(resources() + QStringLiteral("/TSLSPhonebook.ini")));
     ASSERT_TRUE(QFileInfo::exists(privateSpecific() + QStringLiteral("/HSCSD Info.txt")));
     EXPECT_TRUE(QFileInfo::exists(privateSpecific() + QStringLiteral("/sklDB.db")));
+    // The configuration tool stays in the bundle: the user's copy of a program could be replaced.
+    ASSERT_TRUE(QFileInfo::exists(specific() + QStringLiteral("/VTConfigProxyTool.app")));
+    EXPECT_FALSE(QFileInfo::exists(privateSpecific() + QStringLiteral("/VTConfigProxyTool.app")));
     EXPECT_FALSE(read(log()).contains("not installed with appropriate rights")) << read(log()).toStdString();
 
     // A setting the user changed in the copy survives the next start's copy.
