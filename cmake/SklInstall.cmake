@@ -49,6 +49,15 @@ install(DIRECTORY ${SKL_BUNDLE_DIR}/ DESTINATION ${SKL_INSTALL_DIR}
   USE_SOURCE_PERMISSIONS
   PATTERN MacOS EXCLUDE
   PATTERN tests EXCLUDE)
+# The links in the programs' folders (the application's to its configurator), by which a program
+# finds its siblings, are installed as links too.
+file(GLOB_RECURSE skl_bundle_entries LIST_DIRECTORIES true RELATIVE ${SKL_BUNDLE_DIR} ${SKL_BUNDLE_DIR}/*)
+foreach(entry IN LISTS skl_bundle_entries)
+  if(IS_SYMLINK ${SKL_BUNDLE_DIR}/${entry} AND entry MATCHES "/MacOS/[^/]+$" AND NOT entry MATCHES "(^|/)tests/")
+    get_filename_component(place ${entry} DIRECTORY)
+    install(FILES ${SKL_BUNDLE_DIR}/${entry} DESTINATION ${SKL_INSTALL_DIR}/${place})
+  endif()
+endforeach()
 
 # The helper programs, beside the bundles; the links to the programs a user or the system starts.
 set(skl_links ${PROJECT_BINARY_DIR}/install-links)
