@@ -149,6 +149,9 @@ install(FILES ${skl_policies} DESTINATION share/polkit-1/actions)
 if(TARGET skerrylink)
   install(FILES ${PROJECT_SOURCE_DIR}/UserInterfaceLayer/Skerrylink/bundle/skerrylink.desktop
     DESTINATION share/applications)
+  # The entry's icon: the logo with every wave lit, the dock icon's brightest frame.
+  install(FILES ${PROJECT_SOURCE_DIR}/UserInterfaceLayer/Skerrylink/bundle/Resources/skl_dock_icon_frame5.png
+    DESTINATION share/icons/hicolor/48x48/apps RENAME skerrylink.png)
 endif()
 if(TARGET VTSKLSupportInfoAgent)
   # The agent's entries: the application, its D-Bus activation and the report's file type.

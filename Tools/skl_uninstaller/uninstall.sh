@@ -38,6 +38,7 @@ suite_paths="
 /usr/share/polkit-1/actions/veltrane.skerrylink.uninstaller.policy
 /usr/share/dbus-1/services/veltrane.VTSKLSupportInfoAgent.service
 /usr/share/applications/skerrylink.desktop
+/usr/share/icons/hicolor/48x48/apps/skerrylink.png
 /usr/share/applications/veltrane.VTSKLSupportInfoAgent.desktop
 /usr/share/mime/packages/veltrane.VTSKLSupportInfoAgent.xml
 /etc/xdg/autostart/skl_device_observer.desktop

@@ -134,6 +134,11 @@ TEST(InstalledLayout, InstallsTheManifestSafelyAndTheUninstallScriptRemovesExact
         const Outcome validate = runIn("desktop-file-validate", {entry}, d);
         EXPECT_EQ(validate.code, 0) << entry.toStdString() << validate.out.toStdString();
     }
+    // The application's launcher shows the application's own icon, from the icon theme.
+    const QRegularExpression iconLine("^Icon=(.+)$", QRegularExpression::MultilineOption);
+    const QString icon =
+        iconLine.match(QString::fromUtf8(readAll(d + "/usr/share/applications/skerrylink.desktop"))).captured(1);
+    EXPECT_TRUE(manifest.contains("/usr/share/icons/hicolor/48x48/apps/" + icon + ".png")) << icon.toStdString();
 
     // The installed libraries find their frameworks' resources in the installed suite, not in the
     // build tree their fallback names.
