@@ -130,6 +130,13 @@ TEST(InstalledLayout, InstallsTheManifestSafelyAndTheUninstallScriptRemovesExact
                                   "/usr/lib/systemd/system/skl-pppconfd.service"},
                                  d);
     EXPECT_EQ(verify.code, 0) << verify.out.toStdString() << verify.err.toStdString();
+    // The daemon and the controller run as root with only what they need: the system's measure of a
+    // service's exposure (0 to 100) keeps them below its "unsafe".
+    for (const char* unit :
+         {"/usr/lib/systemd/system/vtnetmgrd.service", "/usr/lib/systemd/system/skl-pppconfd.service"}) {
+        const Outcome security = runIn("systemd-analyze", {"security", "--offline=yes", "--threshold=80", d + unit}, d);
+        EXPECT_EQ(security.code, 0) << unit << "\n" << security.out.toStdString() << security.err.toStdString();
+    }
     for (const QString& entry : desktopEntries) {
         const Outcome validate = runIn("desktop-file-validate", {entry}, d);
         EXPECT_EQ(validate.code, 0) << entry.toStdString() << validate.out.toStdString();
