@@ -4,8 +4,10 @@
 #   lib/skerrylink/lib                                        the suite's shared libraries
 #   bin, sbin                                                 links to the programs
 #   the systemd units of the daemon and the PPP controller, the tmpfiles.d entry, the polkit
-#   actions, the D-Bus service of the support-info agent, the device observer's autostart entry and
-#   the udev rule that links each modem port to /dev/cu.<name> by the serial ports' naming table.
+#   actions and the rule that lets the user at the machine start the daemon, the D-Bus service of
+#   the support-info agent, the desktop entries and the application's icon, the device observer's
+#   autostart entry and the udev rule that links each modem port to /dev/cu.<name> by the serial
+#   ports' naming table.
 # Test programs, test plug-ins, generators and benchmarks are not installed.
 set(SKL_INSTALL_DIR lib/skerrylink)
 set(SKL_NOT_INSTALLED "[Tt]est|_stand_in|-gen$|Bench|Fuzz|skl-fakepppd|skl-modemsim")
@@ -146,6 +148,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/skerrylink.conf DESTINATIO
 install(FILES ${PROJECT_BINARY_DIR}/udev/70-skerrylink.rules DESTINATION lib/udev/rules.d)
 file(GLOB skl_policies ${PROJECT_SOURCE_DIR}/resources/polkit/*.policy)
 install(FILES ${skl_policies} DESTINATION share/polkit-1/actions)
+# The user at the machine may start the daemon, as its clients do, without a password.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/polkit/50-skerrylink-vtnetmgrd.rules DESTINATION share/polkit-1/rules.d)
 if(TARGET skerrylink)
   install(FILES ${PROJECT_SOURCE_DIR}/UserInterfaceLayer/Skerrylink/bundle/skerrylink.desktop
     DESTINATION share/applications)

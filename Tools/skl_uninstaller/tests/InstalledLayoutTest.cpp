@@ -94,7 +94,8 @@ TEST(InstalledLayout, InstallsTheManifestSafelyAndTheUninstallScriptRemovesExact
           "/usr/lib/skerrylink/skl_uninstaller", "/usr/bin/skl_uninstaller", "/usr/lib/skerrylink/uninstall.sh",
           "/usr/lib/systemd/system/vtnetmgrd.service", "/usr/lib/systemd/system/skl-pppconfd.service",
           "/usr/sbin/skl-pppconfd", "/usr/lib/tmpfiles.d/skerrylink.conf", "/usr/lib/udev/rules.d/70-skerrylink.rules",
-          "/usr/share/polkit-1/actions/veltrane.skerrylink.uninstaller.policy"})
+          "/usr/share/polkit-1/actions/veltrane.skerrylink.uninstaller.policy",
+          "/usr/share/polkit-1/rules.d/50-skerrylink-vtnetmgrd.rules"})
         EXPECT_TRUE(manifest.contains(path)) << path;
 
     QStringList desktopEntries;
