@@ -4,8 +4,10 @@
 #   lib/skerrylink/lib                                        the suite's shared libraries
 #   bin, sbin                                                 links to the programs
 #   the systemd units of the daemon and the PPP controller, the tmpfiles.d entry, the polkit
-#   actions, the D-Bus service of the support-info agent, the device observer's autostart entry and
-#   the udev rule that links each modem port to /dev/cu.<name> by the serial ports' naming table.
+#   actions and the rule that lets the user at the machine start the daemon, the D-Bus service of
+#   the support-info agent, the desktop entries and the application's icon, the device observer's
+#   autostart entry and the udev rule that links each modem port to /dev/cu.<name> by the serial
+#   ports' naming table.
 # Test programs, test plug-ins, generators and benchmarks are not installed.
 set(SKL_INSTALL_DIR lib/skerrylink)
 set(SKL_NOT_INSTALLED "[Tt]est|_stand_in|-gen$|Bench|Fuzz|skl-fakepppd|skl-modemsim")
@@ -49,6 +51,15 @@ install(DIRECTORY ${SKL_BUNDLE_DIR}/ DESTINATION ${SKL_INSTALL_DIR}
   USE_SOURCE_PERMISSIONS
   PATTERN MacOS EXCLUDE
   PATTERN tests EXCLUDE)
+# The links in the programs' folders (the application's to its configurator), by which a program
+# finds its siblings, are installed as links too.
+file(GLOB_RECURSE skl_bundle_entries LIST_DIRECTORIES true RELATIVE ${SKL_BUNDLE_DIR} ${SKL_BUNDLE_DIR}/*)
+foreach(entry IN LISTS skl_bundle_entries)
+  if(IS_SYMLINK ${SKL_BUNDLE_DIR}/${entry} AND entry MATCHES "/MacOS/[^/]+$" AND NOT entry MATCHES "(^|/)tests/")
+    get_filename_component(place ${entry} DIRECTORY)
+    install(FILES ${SKL_BUNDLE_DIR}/${entry} DESTINATION ${SKL_INSTALL_DIR}/${place})
+  endif()
+endforeach()
 
 # The helper programs, beside the bundles; the links to the programs a user or the system starts.
 set(skl_links ${PROJECT_BINARY_DIR}/install-links)
@@ -137,9 +148,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/skerrylink.conf DESTINATIO
 install(FILES ${PROJECT_BINARY_DIR}/udev/70-skerrylink.rules DESTINATION lib/udev/rules.d)
 file(GLOB skl_policies ${PROJECT_SOURCE_DIR}/resources/polkit/*.policy)
 install(FILES ${skl_policies} DESTINATION share/polkit-1/actions)
+# The user at the machine may start the daemon, as its clients do, without a password.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/polkit/50-skerrylink-vtnetmgrd.rules DESTINATION share/polkit-1/rules.d)
 if(TARGET skerrylink)
   install(FILES ${PROJECT_SOURCE_DIR}/UserInterfaceLayer/Skerrylink/bundle/skerrylink.desktop
     DESTINATION share/applications)
+  # The entry's icon: the logo with every wave lit, the dock icon's brightest frame.
+  install(FILES ${PROJECT_SOURCE_DIR}/UserInterfaceLayer/Skerrylink/bundle/Resources/skl_dock_icon_frame5.png
+    DESTINATION share/icons/hicolor/48x48/apps RENAME skerrylink.png)
 endif()
 if(TARGET VTSKLSupportInfoAgent)
   # The agent's entries: the application, its D-Bus activation and the report's file type.

@@ -26,4 +26,8 @@ manifest=/usr/lib/skerrylink/install-manifest
     echo "$manifest"
 } | sort -u > "$destdir$manifest"
 chmod 0644 "$destdir$manifest"
+# The folders the tmpfiles.d entry names are there at once, not only after the next boot.
+if [ -z "$destdir" ] && command -v systemd-tmpfiles >/dev/null 2>&1; then
+    systemd-tmpfiles --create /usr/lib/tmpfiles.d/skerrylink.conf
+fi
 echo "Installed; the list of installed paths is $manifest"

@@ -1,8 +1,11 @@
 // skl_uninstaller [--dry-run]: removes the installed suite with administrator rights.
-// The first copy has polkit's pkexec (the setting SKL_PKEXEC) run the installed, root-owned copy
-// as root, also when root starts it, and logs what that copy prints, as one text. The privileged copy (root,
-// "--privileged") runs the installed uninstall script with the options it knows. Exit: 0 after a privileged run was
-// started, -2 when it could not be started, -1 on an error; the privileged copy ends with the script's status.
+// A dry run only lists what would go, which every user may read: the installed uninstall script
+// runs as the user, printing to his output, and no right is asked for. Otherwise the first copy
+// has polkit's pkexec (the setting SKL_PKEXEC) run the installed, root-owned copy as root, also
+// when root starts it, and logs what that copy prints, as one text. The privileged copy (root,
+// "--privileged") runs the installed uninstall script with the options it knows. Exit: 0 after a
+// privileged run was started, -2 when it could not be started, -1 on an error; the privileged copy
+// and a dry run end with the script's status.
 #include "NSLog.h"
 #include "StandardFolders.h"
 
@@ -15,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +27,8 @@ extern char** environ;
 namespace {
 
 const char* const kPrivilegedFlag = "--privileged";
-const char* const kKnownOptions[] = {"--dry-run"};
+const char* const kDryRunFlag = "--dry-run";
+const char* const kKnownOptions[] = {kDryRunFlag};
 
 std::string installedCopy() { return fnd::systemPath("/usr/lib/skerrylink/skl_uninstaller"); }
 std::string uninstallScript() { return fnd::systemPath("/usr/lib/skerrylink/uninstall.sh"); }
@@ -95,29 +100,51 @@ bool trusted(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == 0 && (st.st_mode & 022) == 0;
 }
 
-int privilegedCopy(int argc, char** argv) {
+// Runs the installed uninstall script with the options, its output to this program's: its status,
+// none when it could not run (reported).
+std::optional<int> runScript(const std::vector<std::string>& options) {
     const std::string script = uninstallScript();
+    if (!trusted(script)) {
+        failed("Not a trusted uninstall script: " + script);
+        return std::nullopt;
+    }
     std::vector<std::string> command{"/bin/sh", script};
+    command.insert(command.end(), options.begin(), options.end());
+    std::fflush(stdout);
+    pid_t child = 0;
+    if (!spawn(command, nullptr, &child)) {
+        failed("Error run " + script + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    return waitFor(child);
+}
+
+int privilegedCopy(int argc, char** argv) {
+    std::vector<std::string> options;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         bool known = false;
         for (const char* k : kKnownOptions) known = known || option == k;
         if (!known) return failed("Unknown option " + option.substr(0, 64));
-        command.push_back(option);
+        options.push_back(option);
     }
-    if (!trusted(script)) return failed("Not a trusted uninstall script: " + script);
-    std::fflush(stdout);
-    pid_t child = 0;
-    if (!spawn(command, nullptr, &child)) return failed("Error run " + script + ": " + std::strerror(errno));
-    const int status = waitFor(child);
+    const std::optional<int> status = runScript(options);
+    if (!status) return -1;
     std::printf("_successful_\n");
     std::fflush(stdout);
-    return status;
+    return *status;
+}
+
+bool dryRunOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], kDryRunFlag) != 0) return false;
+    return argc > 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (::getuid() == 0 && argc > 1 && std::strcmp(argv[1], kPrivilegedFlag) == 0) return privilegedCopy(argc, argv);
+    if (dryRunOnly(argc, argv)) return runScript({kDryRunFlag}).value_or(-1);
     return firstCopy(argc, argv);
 }

@@ -36,8 +36,10 @@ suite_paths="
 /usr/lib/udev/rules.d/70-skerrylink.rules
 /usr/share/polkit-1/actions/veltrane.skerrylink.configproxytool.policy
 /usr/share/polkit-1/actions/veltrane.skerrylink.uninstaller.policy
+/usr/share/polkit-1/rules.d/50-skerrylink-vtnetmgrd.rules
 /usr/share/dbus-1/services/veltrane.VTSKLSupportInfoAgent.service
 /usr/share/applications/skerrylink.desktop
+/usr/share/icons/hicolor/48x48/apps/skerrylink.png
 /usr/share/applications/veltrane.VTSKLSupportInfoAgent.desktop
 /usr/share/mime/packages/veltrane.VTSKLSupportInfoAgent.xml
 /etc/xdg/autostart/skl_device_observer.desktop

@@ -19,8 +19,10 @@
 
 namespace {
 
-// The shared folder is everyone's, with the sticky bit so that no one removes another's files.
-constexpr mode_t kSharedMode = 01777;
+// The shared folder is root's, as the install makes it: nothing of the suite writes there as a user
+// (each user's update state lies in his own folders), so no one else may write there either.
+constexpr mode_t kSharedMode = 0755;
+constexpr const char* kSharedModeText = "0755";
 
 bool socketAnswers() {
     const QByteArray path = VTNetMgrSocketPath();
@@ -91,7 +93,7 @@ bool VTNetMgrStarter::copyAuthorization() const { return ::geteuid() == 0; }
 
 bool VTNetMgrStarter::checkPermissions() const {
     struct stat st {};
-    return ::stat(sharedFolder().c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & kSharedMode) == kSharedMode;
+    return ::stat(sharedFolder().c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 07777) == kSharedMode;
 }
 
 bool VTNetMgrStarter::repairPermissions() {
@@ -99,8 +101,8 @@ bool VTNetMgrStarter::repairPermissions() {
     const std::string folder = sharedFolder();
     if (::chmod(folder.c_str(), kSharedMode) == 0 && checkPermissions()) return true;
     if (!authorized_) authorization();
-    const bool made = exists(folder) ? security::runPrivileged("/bin/chmod", {"1777", folder})
-                                     : security::runPrivileged("/bin/mkdir", {"-m", "1777", folder});
+    const bool made = exists(folder) ? security::runPrivileged("/bin/chmod", {kSharedModeText, folder})
+                                     : security::runPrivileged("/bin/mkdir", {"-m", kSharedModeText, folder});
     return made && security::runPrivileged("/bin/chown", {"0:0", folder});
 }
 

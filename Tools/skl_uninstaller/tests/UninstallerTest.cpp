@@ -34,14 +34,19 @@ class Uninstaller : public ::testing::Test {
     }
     void elevation(const QByteArray& body) { write(root_.path() + "/pkexec", "#!/bin/sh\n" + body, 0755); }
 
-    // The first copy, as the user starts it from the installed suite.
-    int run(const QStringList& arguments) {
+    // The first copy, as the user starts it from the installed suite (as nobody when asked).
+    int run(const QStringList& arguments, bool asNobody = false) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("SKL_ROOT", root_.path());
         env.insert("SKL_PKEXEC", root_.path() + "/pkexec");
         QProcess launcher;
         launcher.setProcessEnvironment(env);
-        launcher.start(suite_ + "/skl_uninstaller", arguments);
+        if (asNobody)
+            launcher.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                  suite_ + "/skl_uninstaller"} +
+                                          arguments);
+        else
+            launcher.start(suite_ + "/skl_uninstaller", arguments);
         if (!launcher.waitForFinished(30000)) return -1000;
         out_ = launcher.readAllStandardOutput();
         log_ = launcher.readAllStandardError();
@@ -56,8 +61,8 @@ class Uninstaller : public ::testing::Test {
 TEST_F(Uninstaller, OutputInPiecesIsLoggedOnceAsOneText) {
     write(suite_ + "/uninstall.sh",
           "printf 'abc'; sleep 0.1; printf 'def'; sleep 0.1; printf 'ghi'; sleep 0.1; printf ' %s' \"$@\"\n", 0755);
-    EXPECT_EQ(run({"--dry-run"}), 0);
-    EXPECT_EQ(log_.count("abcdefghi --dry-run_successful_\n"), 1) << log_.toStdString();
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(log_.count("abcdefghi _successful_\n"), 1) << log_.toStdString();
     EXPECT_TRUE(out_.isEmpty());
 }
 
@@ -106,16 +111,22 @@ TEST_F(Uninstaller, TheScriptRemovesTheSuitesPathsWithoutFollowingLinksAndLeaves
     ASSERT_TRUE(QFile::link(r + "/outside", suite_ + "/bundles/link"));
     ASSERT_TRUE(QFile::link("../lib/skerrylink/skl_uninstaller", r + "/usr/bin/skl_uninstaller"));
 
-    EXPECT_EQ(run({"--dry-run"}), 0);
+    // The listing is anyone's: an ordinary user gets it without being asked for a right, which
+    // here would be refused.
+    ASSERT_EQ(::chmod(r.toUtf8().constData(), 0755), 0);
+    elevation("exit 127\n");
+    EXPECT_EQ(run({"--dry-run"}, true), 0) << log_.toStdString();
+    EXPECT_FALSE(log_.contains("Fatal error")) << log_.toStdString();
     const QByteArray expected = "/usr/bin/skl_uninstaller\n/usr/lib/systemd/system/vtnetmgrd.service\n";
-    EXPECT_TRUE(log_.contains(expected)) << log_.toStdString();
+    EXPECT_TRUE(out_.contains(expected)) << out_.toStdString();
     for (const char* path :
          {"/usr/lib/skerrylink/bundles/link\n", "/usr/lib/skerrylink/bundles/Some.app/Contents/Info.plist\n",
           "/usr/lib/skerrylink/uninstall.sh\n", "/usr/lib/skerrylink/bundles/Some.app/Contents/\n",
           "/usr/lib/skerrylink/\n"})
-        EXPECT_TRUE(log_.contains(path)) << path;
-    EXPECT_FALSE(log_.contains("/outside")) << "a link is not entered";
-    EXPECT_FALSE(log_.contains("/home")) << log_.toStdString();
+        EXPECT_TRUE(out_.contains(path)) << path;
+    EXPECT_FALSE(out_.contains("/outside")) << "a link is not entered";
+    EXPECT_FALSE(out_.contains("/home")) << out_.toStdString();
+    elevation("exec \"$@\"\n");
     EXPECT_TRUE(QFile::exists(r + "/usr/lib/systemd/system/vtnetmgrd.service")) << "a dry run changes nothing";
 
     EXPECT_EQ(run({}), 0);

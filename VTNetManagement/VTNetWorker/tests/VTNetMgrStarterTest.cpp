@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -120,22 +121,48 @@ TEST(VTNetMgrStarter, OthersHandTheStartupItemToPkexec) {
     EXPECT_EQ(result, 0);
 }
 
-TEST(VTNetMgrStarter, TheSharedFolderIsRepairedToStickyNotWorldWritable) {
+TEST(VTNetMgrStarter, TheSharedFolderIsRepairedToTheInstalledModeNeverWorldWritable) {
     QTemporaryDir root;
     ::setenv("SKL_ROOT", root.path().toUtf8().constData(), 1);
     const auto starter = VTNetMgrStarter::defaultStarter();
     const std::string folder = VTNetMgrStarter::sharedFolder();
     EXPECT_FALSE(starter->checkPermissions());
     QDir().mkpath(QString::fromStdString(folder));
-    for (mode_t mode : {mode_t(0755), mode_t(0777)}) {
+    for (mode_t mode : {mode_t(0700), mode_t(0777), mode_t(01777)}) {
         ::chmod(folder.c_str(), mode);
         EXPECT_FALSE(starter->checkPermissions()) << std::oct << mode;
         EXPECT_TRUE(starter->repairPermissions());
-        EXPECT_EQ(modeOf(folder), 01777u);
+        EXPECT_EQ(modeOf(folder), 0755u);
         EXPECT_TRUE(starter->checkPermissions());
     }
     EXPECT_THROW(starter->stop(), fnd::NSException);
     ::unsetenv("SKL_ROOT");
+}
+
+// The system's tmpfiles make the shipped entries in a temporary root: an ordinary user's start
+// finds the shared folder right and asks nobody for a password.
+TEST(VTNetMgrStarter, WhatTheInstallMakesNeedsNoRepairByAnOrdinaryUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "tmpfiles makes root's folders as root";
+    QTemporaryDir dir;
+    ::chmod(dir.path().toUtf8().constData(), 0755);
+    const QString root = dir.filePath("root");
+    QProcess tmpfiles;
+    tmpfiles.start("systemd-tmpfiles",
+                   {"--create", "--root=" + root, QStringLiteral(SKL_SOURCE_DIR "/resources/systemd/skerrylink.conf")});
+    ASSERT_TRUE(tmpfiles.waitForFinished(30000));
+    ASSERT_EQ(tmpfiles.exitCode(), 0) << tmpfiles.readAllStandardError().toStdString();
+    const QString asked = dir.filePath("asked");
+    writeScript(dir.filePath("pkexec"), "echo \"$@\" >> " + asked.toUtf8() + "\n");
+    EXPECT_EQ(runAsUser(kNobody,
+                        [&] {
+                            ::setenv("SKL_ROOT", root.toUtf8().constData(), 1);
+                            ::setenv("SKL_PKEXEC", dir.filePath("pkexec").toUtf8().constData(), 1);
+                            const auto starter = VTNetMgrStarter::defaultStarter();
+                            return starter->checkPermissions() && starter->repairPermissions() ? 0 : 1;
+                        }),
+              0);
+    QFile askedFile(asked);
+    EXPECT_FALSE(askedFile.open(QIODevice::ReadOnly)) << "pkexec " << askedFile.readAll().toStdString();
 }
 
 TEST(VTNetMgrStarter, TheUsersStoreFolderIsCheckedAndGivenBackToItsOwner) {
