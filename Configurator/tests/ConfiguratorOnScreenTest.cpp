@@ -1,6 +1,7 @@
 // The real program over the modem simulator at real speed, on an X server of its own
 // (Xvfb) with a session bus of its own, read and worked through the accessibility bus as a
 // person with a screen reader would.
+#include "ConfigCustomSettings.h"
 #include "ConfiguratorProgram.h"
 #include "Crypt.h"
 #include "DBCommunicator.h"
@@ -87,6 +88,42 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
         return titles;
     }
     std::string seen() const { return session.lines.join(QLatin1Char('\n')).toStdString(); }
+    // What the client framework's store in the user's data folder holds of the profile the
+    // program handed over after Connect, having ended by itself.
+    struct StoredProfile {
+        QString connectInit;
+        QString imsi;
+        QString imei;
+    };
+    ::testing::AssertionResult endsWithStoredProfile(StoredProfile& out) {
+        if (!configurator.waitForFinished(60000)) {
+            read({QStringLiteral("texts")});
+            return ::testing::AssertionFailure() << "the program did not end; it shows:\n" << seen();
+        }
+        if (configurator.exitStatus() != QProcess::NormalExit || configurator.exitCode() != 0)
+            return ::testing::AssertionFailure() << "the program ended with " << configurator.exitCode();
+        setenv("XDG_DATA_HOME", program.data().toUtf8().constData(), 1);
+        VTSKLProfilesManager* manager = VTSKLProfilesManager::getInstance();
+        VTSKLProfile* stored = manager->open();
+        if (stored) {
+            out = {stored->getConnectInitString().value_or(QString()), stored->getIMSINumber().value_or(QString()),
+                   stored->getIMEINumber().value_or(QString())};
+            stored->close();
+        }
+        VTSKLProfilesManager::release(manager);
+        unsetenv("XDG_DATA_HOME");
+        return stored ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no stored profile";
+    }
+    // The screen as a picture for a look by eye, when SKL_GRAB_DIR names a folder.
+    void shoot(const QString& name) const {
+        const QString folder = qEnvironmentVariable("SKL_GRAB_DIR");
+        if (folder.isEmpty()) return;
+        QProcess grab;
+        grab.setProcessEnvironment(session.environment());
+        grab.start(QStringLiteral("import"),
+                   {QStringLiteral("-window"), QStringLiteral("root"), folder + QLatin1Char('/') + name});
+        grab.waitForFinished(20000);
+    }
 
     configuratortest::ConfiguratorProgram program;
     configuratortest::ScreenSession session;
@@ -187,22 +224,49 @@ TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhi
     EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("label"), expected.name)) << seen();
 
     ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("Connect")}));
-    ASSERT_TRUE(configurator.waitForFinished(60000));
-    EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(configurator.exitCode(), 0);
+    StoredProfile stored;
+    ASSERT_TRUE(endsWithStoredProfile(stored));
+    EXPECT_TRUE(stored.connectInit.contains(expected.apn)) << stored.connectInit.toStdString();
+    EXPECT_EQ(stored.imsi, QStringLiteral("262021234567891"));
+    EXPECT_EQ(stored.imei, QStringLiteral("353456789012348"));
+}
 
-    // The client framework's store in the user's data folder holds the handed-over profile.
-    setenv("XDG_DATA_HOME", program.data().toUtf8().constData(), 1);
-    VTSKLProfilesManager* manager = VTSKLProfilesManager::getInstance();
-    VTSKLProfile* stored = manager->open();
-    ASSERT_NE(stored, nullptr);
-    EXPECT_TRUE(stored->getConnectInitString().value_or(QString()).contains(expected.apn))
-        << stored->getConnectInitString().value_or(QString()).toStdString();
-    EXPECT_EQ(stored->getIMSINumber(), QStringLiteral("262021234567891"));
-    EXPECT_EQ(stored->getIMEINumber(), QStringLiteral("353456789012348"));
-    stored->close();
-    VTSKLProfilesManager::release(manager);
-    unsetenv("XDG_DATA_HOME");
+TEST_F(ConfiguratorOnScreenTest, CustomSettingsConnectWithTheApnTypedInTheSheetAndNeverWithItsSample) {
+    using configuratortest::ConfiguratorProgram;
+    ASSERT_TRUE(returningUser());
+    // Custom settings chosen before and never edited: the settings file keeps the sample record.
+    const QString settingsFile = program.specific() + QStringLiteral("/HSCSD Info.txt");
+    QByteArray settings = ConfiguratorProgram::read(settingsFile);
+    ASSERT_TRUE(settings.contains("VPN=0,"));
+    settings.replace("VPN=0,", "VPN=1," + ConfigCustomSettings().getOldVPNInfo().toLatin1());
+    QFile file(settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(settings) == settings.size());
+    file.close();
+    const QString main = QStringLiteral("Tessaline");
+    const QString sheet = ConfiguratorProgram::resourceText(358);
+    const QString noApn = ConfiguratorProgram::resourceText(425);
+
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                     120));
+    // Connect refuses the sample and opens the sheet, whose fields show the sample only as hints.
+    ASSERT_TRUE(read(
+        {QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("within"), main, QStringLiteral("press"),
+         QStringLiteral("Connect"), QStringLiteral("within"), QString(), QStringLiteral("wait"), noApn,
+         QStringLiteral("press"), QStringLiteral("OK"), QStringLiteral("wait"), sheet, QStringLiteral("texts")},
+        120))
+        << seen();
+    shoot(QStringLiteral("configurator-custom-settings.png"));
+    EXPECT_FALSE(session.lines.join(QLatin1Char('\n')).contains(ConfigCustomSettings::kSampleAPN)) << seen();
+    // The user types the APN into the sheet and presses the main window's Connect.
+    ASSERT_TRUE(read({QStringLiteral("within"), sheet, QStringLiteral("type"), QStringLiteral("apn.of.mine"),
+                      QStringLiteral("within"), main, QStringLiteral("press"), QStringLiteral("Connect")}))
+        << seen();
+    StoredProfile stored;
+    ASSERT_TRUE(endsWithStoredProfile(stored));
+    EXPECT_TRUE(stored.connectInit.contains(QStringLiteral("apn.of.mine"))) << stored.connectInit.toStdString();
+    EXPECT_FALSE(stored.connectInit.contains(ConfigCustomSettings::kSampleAPN)) << stored.connectInit.toStdString();
 }
 
 TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {
