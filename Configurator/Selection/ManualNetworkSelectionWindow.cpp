@@ -69,16 +69,17 @@ ManualNetworkSelectionWindow::ManualNetworkSelectionWindow()
         new rb::StaticText(*this, {QStringLiteral("StaticTextFilter"), {14, 310, 50, 20}}, QStringLiteral("Filter:"));
     countryFilterEditField = new rb::EditField(*this, {QStringLiteral("countryFilterEditField"), {66, 308, 176, 22}});
     countryFilterEditField->TextChange = [this] { countryFilterEditField_TextChange(); };
-    const auto button = [this](const char* name, int left, const char* caption) {
-        return new rb::PushButton(*this, {QString::fromLatin1(name), {left, 310, 120, 20}},
+    const auto button = [this](const char* name, int left, int width, const char* caption) {
+        return new rb::PushButton(*this, {QString::fromLatin1(name), {left, 310, width, 20}},
                                   QString::fromLatin1(caption));
     };
-    UseCustomSettingsPushButton = button("UseCustomSettingsPushButton", 290, "Custom settings");
+    // The custom-settings caption is the longest in most languages.
+    UseCustomSettingsPushButton = button("UseCustomSettingsPushButton", 252, 158, "Custom settings");
     UseCustomSettingsPushButton->Action = [this] { UseCustomSettingsPushButton_Action(); };
-    CancelPushButton = button("CancelPushButton", 418, "Cancel");
+    CancelPushButton = button("CancelPushButton", 418, 120, "Cancel");
     CancelPushButton->SetCancel(true);
     CancelPushButton->Action = [this] { CancelPushButton_Action(); };
-    OKPushButton = button("OKPushButton", 546, "OK");
+    OKPushButton = button("OKPushButton", 546, 120, "OK");
     OKPushButton->SetDefault(true);
     OKPushButton->Action = [this] { OKPushButton_Action(); };
 }

@@ -182,6 +182,32 @@ TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAn
         << program.logLines().join('\n').toStdString();
 }
 
+TEST_F(ConfiguratorOnScreenTest, TheLanguageWindowOffersRadioButtonsAndFrenchShowsTheProgramInFrench) {
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Select Language:"), QStringLiteral("texts")})) << seen();
+    for (const char* language : {"English", "Deutsch", "Espa\u00f1ol", "Francais", "Italiano ", "Nederlands"})
+        EXPECT_EQ(
+            session.lines.filter(QStringLiteral("\tradio button\t") + QString::fromUtf8(language) + QLatin1Char('\t'))
+                .size(),
+            1)
+            << language << "\n"
+            << seen();
+    ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("Francais"), QStringLiteral("press"),
+                      QStringLiteral("OK"), QStringLiteral("wait"), QStringLiteral("Code PIN de la SIM"),
+                      QStringLiteral("type"), QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                     120))
+        << seen();
+    ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connecter"), QStringLiteral("texts")}, 120)) << seen();
+    const QString main = QStringLiteral("Tessaline");
+    EXPECT_TRUE(shows(main, QStringLiteral("label"), QStringLiteral("Appareil\u00a0:"))) << seen();
+    EXPECT_TRUE(shows(main, QStringLiteral("label"), QStringLiteral("Qualit\u00e9 du signal"))) << seen();
+    EXPECT_TRUE(shows(main, QStringLiteral("page tab"), QStringLiteral("Pr\u00e9f\u00e9rences"))) << seen();
+    shoot(QStringLiteral("configurator-french.png"));
+    ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Quitter")}));
+    ASSERT_TRUE(configurator.waitForFinished(10000));
+    EXPECT_EQ(configurator.exitCode(), 0);
+}
+
 // What the settings line should name and the profile should use for the simulated SIM's
 // operator: the operator's name and its default packet-data record, read through the
 // configurator's own reader of the bundle's operator database.
