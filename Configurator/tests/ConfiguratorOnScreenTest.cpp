@@ -38,12 +38,15 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     // The simulated card, with its SIM locked by its PIN; abroad, an Austrian SIM roams on
     // the German networks.
     void newCard(bool abroad = false) {
-        if (sim) sim->Stop();
         modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find("huawei"));
         if (abroad) {
             card.imsi = "232011234567890";
             card.creg = "0,5";
         }
+        useCard(std::move(card));
+    }
+    void useCard(modemsim::Personality card) {
+        if (sim) sim->Stop();
         sim = std::make_unique<modemsim::ModemSimulator>(std::move(card));
         sim->Start();
     }
@@ -206,6 +209,26 @@ TEST_F(ConfiguratorOnScreenTest, TheLanguageWindowOffersRadioButtonsAndFrenchSho
     ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Quitter")}));
     ASSERT_TRUE(configurator.waitForFinished(10000));
     EXPECT_EQ(configurator.exitCode(), 0);
+}
+
+TEST_F(ConfiguratorOnScreenTest, TheManualWindowOpensOnTheSimsCountryWithEachResellerOnce) {
+    ASSERT_TRUE(returningUser());
+    // A card that cannot select its operator by command gets the manual window at once; its
+    // SIM's home network is one of the three network codes of the resellers' host.
+    modemsim::Personality card =
+        modemsim::Personality::Load(SKL_SOURCE_DIR "/Configurator/Selection/tests/huawei-e660.txt");
+    card.imsi = "262031234567890";
+    useCard(std::move(card));
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Manual Network Settings Selection"),
+                      QStringLiteral("wait"), QStringLiteral("+ blau.de"), QStringLiteral("texts")},
+                     120))
+        << seen();
+    shoot(QStringLiteral("configurator-manual-selection.png"));
+    for (const char* row : {"Federal Republic of Germany", "+ blau.de", "+ FONIC"})
+        EXPECT_EQ(session.lines.filter(QLatin1Char('\t') + QLatin1String(row) + QLatin1Char('\t')).size(), 1)
+            << row << "\n"
+            << seen();
 }
 
 // What the settings line should name and the profile should use for the simulated SIM's
