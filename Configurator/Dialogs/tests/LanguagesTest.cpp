@@ -6,12 +6,15 @@
 #include "EingabeVPNWindow.h"
 #include "Encodings.h"
 #include "Fenster6.h"
+#include "FensterRCBand.h"
 #include "FensterSprachwahl.h"
 #include "MainWindowCaptions.h"
 #include "ManualNetworkSelectionWindow.h"
 #include "PushButton.h"
 #include "RadioButton.h"
 #include "StaticText.h"
+#include "WindowGSMInfoEingabe.h"
+#include "WindowTryAgainOrAbort.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,8 +83,15 @@ class LanguagesTest : public dialogstest::Fixture {
         main.openEingabeVPNSheetWindow();
         auto* manual = new ManualNetworkSelectionWindow();
         manual->init(nullptr, nullptr);
+        WindowGSMInfoEingabe& dialData = WindowGSMInfoEingabe::Get();
+        auto* retry = new WindowTryAgainOrAbort();
+        retry->Open();
+        FensterRCBand& band = FensterRCBand::Get();
+        band.Show();
+        activate(band);
         QMap<QString, Need> controls;
-        for (rb::Window* window : std::initializer_list<rb::Window*>{&main, G::EingabeVPN, manual})
+        for (rb::Window* window :
+             std::initializer_list<rb::Window*>{&main, G::EingabeVPN, manual, &dialData, retry, &band})
             for (const rb::Control* c : window->Controls())
                 if (const auto n = need(*c); n && !n->caption.trimmed().isEmpty())
                     controls.insert(
