@@ -13,6 +13,7 @@
 #include "differFunktions.h"
 #include "mdl_networkselect.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace G = GlobalsAndUtils;
@@ -43,6 +44,19 @@ rb::PushButton* button(rb::Window& window, const char* name, int left) {
     b->SetTextSize(12);
     return b;
 }
+
+// The default record's values: a field shows its own as a hint while it is empty.
+const ConfigCustomSettings& sample() {
+    static const ConfigCustomSettings record;
+    return record;
+}
+
+void hint(rb::EditField& field, const QString& text) {
+    if (auto* line = field.findChild<QLineEdit*>()) line->setPlaceholderText(text);
+}
+
+// A stored value as the field shows it: the sample's value as an empty field.
+QString shown(const QString& value, const QString& sampleValue) { return value == sampleValue ? QString() : value; }
 
 bool isApn(const QString& apn) {
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9.-]*$"));
@@ -89,6 +103,11 @@ EingabeVPNWindow::EingabeVPNWindow()
     Text_VPN_DNS1 = label(*this, "Text_VPN_DNS1", 131);
     Text_VPN_DNS2 = label(*this, "Text_VPN_DNS2", 160);
     Text_VPN_SettingName = label(*this, "Text_VPN_SettingName", 17);
+    // No hint for the password: a masked field would show it in clear.
+    hint(*Edit_VPN_APN, sample().apn());
+    hint(*Edit_VPN_UN, sample().username());
+    hint(*Edit_VPN_DNS1, sample().dns1());
+    hint(*Edit_VPN_DNS2, sample().dns2());
 }
 
 // The program-wide reference never outlives the window it names.
@@ -107,11 +126,11 @@ void EingabeVPNWindow::init(const ConfigCustomSettings& record) {
     Text_VPN_PW->SetText(G::texte(400));
     Text_VPN_UN->SetText(G::texte(401));
     Edit_VPN_Name->SetText(record.name());
-    Edit_VPN_APN->SetText(record.apn());
-    Edit_VPN_UN->SetText(record.username());
-    Edit_VPN_PW->SetText(record.password());
-    Edit_VPN_DNS1->SetText(record.dns1());
-    Edit_VPN_DNS2->SetText(record.dns2());
+    Edit_VPN_APN->SetText(shown(record.apn(), sample().apn()));
+    Edit_VPN_UN->SetText(shown(record.username(), sample().username()));
+    Edit_VPN_PW->SetText(shown(record.password(), sample().password()));
+    Edit_VPN_DNS1->SetText(shown(record.dns1(), sample().dns1()));
+    Edit_VPN_DNS2->SetText(shown(record.dns2(), sample().dns2()));
     Edit_VPN_UN->SetFocus();
     Edit_VPN_APN->SetFocus();
 }
@@ -126,15 +145,23 @@ std::shared_ptr<ConfigCustomSettings> EingabeVPNWindow::createCustomSettingConfi
 int EingabeVPNWindow::refusal() const {
     for (const rb::EditField* f : {Edit_VPN_APN, Edit_VPN_UN, Edit_VPN_PW, Edit_VPN_DNS1, Edit_VPN_DNS2})
         if (!ConfigCustomSettings::isStorableField(f->Text())) return kNotStorable;
-    if (!isApn(Edit_VPN_APN->Text().trimmed())) return kBadApn;
+    const QString apn = Edit_VPN_APN->Text().trimmed();
+    if (apn.isEmpty()) return kNoApn;
+    if (!isApn(apn)) return kBadApn;
     if (!isDns(Edit_VPN_DNS1->Text()) || !isDns(Edit_VPN_DNS2->Text())) return kBadDns;
     return 0;
 }
 
-void EingabeVPNWindow::PushButtonSave_Action() {
+bool EingabeVPNWindow::hasOwnApn(const ConfigCustomSettings* record) {
+    return record && !record->apn().trimmed().isEmpty() && record->apn() != sample().apn();
+}
+
+void EingabeVPNWindow::PushButtonSave_Action() { save(); }
+
+bool EingabeVPNWindow::save() {
     if (const int text = refusal()) {
         rb::MsgBox(G::texte(text));
-        return;
+        return false;
     }
     const std::shared_ptr<ConfigCustomSettings> record = createCustomSettingConfigFromGUIData();
     GlobalDBProperties::customSettingsConfig = record;
@@ -145,6 +172,7 @@ void EingabeVPNWindow::PushButtonSave_Action() {
     G::VPN_Info = record->getOldVPNInfo();
     IniFiles::Write_INI();
     finish();
+    return true;
 }
 
 void EingabeVPNWindow::PushButtonQuit_Action() { finish(); }

@@ -377,6 +377,7 @@ void Fenster6::Timer1_Action() {
 }
 
 void Fenster6::Connect(rb::Control* pressedLow) {
+    if (!takeCustomSettings()) return;
     if (pressedLow) pressedLow->SetEnabled(false);
     // The hand-over talks to the modem itself: no watchdog and no scan or selection run
     // may act on the port meanwhile.

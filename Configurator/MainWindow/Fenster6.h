@@ -72,9 +72,9 @@ class Fenster6 : public rb::Window, public NetworkJobs {
     void CheckBoxRoamingPref_Action(const QString& boxName);
     // The legacy engine's reply wait ran out.
     void Timer1_Action();
-    // Connect: the pressed low button (none for the high one) disabled, the modem dialogue
-    // stopped and the profile handed over. Handed over, the configurator quits; refused or
-    // cancelled (the hand-over has told why), the connect buttons are usable again.
+    // Connect: what the custom-settings sheet holds taken first, the pressed low button
+    // (none for the high one) disabled, the modem dialogue stopped and the profile handed over. Handed over, the
+    // configurator quits; refused or cancelled (the hand-over has told why), the connect buttons are usable again.
     void Connect(rb::Control* pressedLow);
 
     // The connection-settings line: in the popup form (roaming preference ticked, or the
@@ -113,6 +113,10 @@ class Fenster6 : public rb::Window, public NetworkJobs {
     void customNetworkSelectionAction(bool custom);
     // The custom-settings sheet on the stored custom record (a default one when none).
     void openEingabeVPNSheetWindow();
+    // Before Connect: an open sheet saved, and custom settings in use only with an APN of
+    // the user's own. False, with the user told why and the sheet open, when Connect must
+    // not go on.
+    bool takeCustomSettings();
     // The settings popup's last row: offer manual settings (true) or automatic ones.
     void updateConnectionSettingsPopupMenuState(bool offerManual);
 

@@ -11,6 +11,7 @@
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
 #include "IniFiles.h"
+#include "MsgBox.h"
 #include "NetworkPopup.h"
 #include "NetworkSelection.h"
 #include "PopupMenu.h"
@@ -282,6 +283,16 @@ void Fenster6::openEingabeVPNSheetWindow() {
     if (!GlobalDBProperties::customSettingsConfig)
         GlobalDBProperties::customSettingsConfig = std::make_shared<ConfigCustomSettings>();
     G::EingabeVPN->init(*GlobalDBProperties::customSettingsConfig);
+}
+
+bool Fenster6::takeCustomSettings() {
+    if (G::EingabeVPN && G::EingabeVPN->Visible() && !G::EingabeVPN->save()) return false;
+    if (!GlobalDBProperties::customSettingsActive ||
+        EingabeVPNWindow::hasOwnApn(GlobalDBProperties::customSettingsConfig.get()))
+        return true;
+    rb::MsgBox(G::texte(EingabeVPNWindow::kNoApn));
+    openEingabeVPNSheetWindow();
+    return false;
 }
 
 void Fenster6::updateConnectionSettingsPopupMenuState(bool offerManual) {

@@ -69,16 +69,17 @@ ManualNetworkSelectionWindow::ManualNetworkSelectionWindow()
         new rb::StaticText(*this, {QStringLiteral("StaticTextFilter"), {14, 310, 50, 20}}, QStringLiteral("Filter:"));
     countryFilterEditField = new rb::EditField(*this, {QStringLiteral("countryFilterEditField"), {66, 308, 176, 22}});
     countryFilterEditField->TextChange = [this] { countryFilterEditField_TextChange(); };
-    const auto button = [this](const char* name, int left, const char* caption) {
-        return new rb::PushButton(*this, {QString::fromLatin1(name), {left, 310, 120, 20}},
+    const auto button = [this](const char* name, int left, int width, const char* caption) {
+        return new rb::PushButton(*this, {QString::fromLatin1(name), {left, 310, width, 20}},
                                   QString::fromLatin1(caption));
     };
-    UseCustomSettingsPushButton = button("UseCustomSettingsPushButton", 290, "Custom settings");
+    // The custom-settings caption is the longest in most languages.
+    UseCustomSettingsPushButton = button("UseCustomSettingsPushButton", 252, 158, "Custom settings");
     UseCustomSettingsPushButton->Action = [this] { UseCustomSettingsPushButton_Action(); };
-    CancelPushButton = button("CancelPushButton", 418, "Cancel");
+    CancelPushButton = button("CancelPushButton", 418, 120, "Cancel");
     CancelPushButton->SetCancel(true);
     CancelPushButton->Action = [this] { CancelPushButton_Action(); };
-    OKPushButton = button("OKPushButton", 546, "OK");
+    OKPushButton = button("OKPushButton", 546, 120, "OK");
     OKPushButton->SetDefault(true);
     OKPushButton->Action = [this] { OKPushButton_Action(); };
 }
@@ -107,8 +108,19 @@ void ManualNetworkSelectionWindow::init(const OperatorPtr& op, const ConfigPtr& 
         chooseCountryInListBox(choosedCountry);
         chooseNetworkOperatorInListBox(choosedOperator);
         chooseConfigInListBox(choosedConfig);
+    } else if (const CountryPtr country = simCountry()) {
+        choosedCountry = country;
+        chooseCountryInListBox(country);
     }
     initialized = true;
+}
+
+CountryPtr ManualNetworkSelectionWindow::simCountry() {
+    const QString imsi = App::mPhone ? App::mPhone->mStrCimiValue : QString();
+    if (imsi.size() <= 5 || !GlobalDBProperties::dbComm) return nullptr;
+    const CountryList countries =
+        GlobalDBProperties::dbComm->getCountriesFromArray(differFunktions::getMccFromOPSID(imsi));
+    return countries.isEmpty() ? nullptr : countries.first();
 }
 
 void ManualNetworkSelectionWindow::fillCountryListBox(const QString& filter) {
@@ -172,22 +184,43 @@ void ManualNetworkSelectionWindow::updateNetworkOperatorsList(const CountryPtr& 
     for (const GroupedOrOperatorPtr& entry : combineGroupedNetworksWithSameNames(operators)) {
         if (entry->getNumberOfConfigs() > 0)
             addTagged(*networkOperatorsListBox, entry->name(), QVariant::fromValue(entry));
-        for (const VirtualOperatorPtr& mvno : db->getMvnoOperators(entry))
-            if (differFunktions::getNumberOfConfigs(*mvno) > 0)
-                addTagged(*networkOperatorsListBox, QStringLiteral("+ ") + mvno->name(),
-                          QVariant::fromValue(GroupedOrOperatorPtr(mvno)));
+        for (const VirtualOperatorPtr& mvno : resellers(db->getMvnoOperators(entry)))
+            addTagged(*networkOperatorsListBox, QStringLiteral("+ ") + mvno->name(),
+                      QVariant::fromValue(GroupedOrOperatorPtr(mvno)));
     }
 }
 
-OperatorPtr ManualNetworkSelectionWindow::homeMember(const GroupedREALNOs& group) const {
-    const QString imsi = App::mPhone ? App::mPhone->mStrCimiValue : QString();
-    qint32 mcc = 0;
-    qint32 mnc = 0;
-    if (imsi.size() > 5) {
-        mcc = differFunktions::getMccFromOPSID(imsi);
-        if (choosedCountry && choosedCountry->hasMCC(mcc))
-            mnc = differFunktions::getMncFromOPSID(imsi, choosedCountry->mnc_length());
+VirtualOperatorList ManualNetworkSelectionWindow::resellers(const VirtualOperatorList& virtuals) const {
+    const auto [mcc, mnc] = simNetwork();
+    const auto rank = [&](const VirtualOperatorPtr& mvno) {
+        if (choosedOperator && choosedOperator->id() == mvno->id() &&
+            rb::SameText(choosedOperator->networkType(), mvno->networkType()))
+            return 2;
+        return mvno->mcc() == mcc && mvno->mnc() == mnc ? 1 : 0;
+    };
+    VirtualOperatorList result;
+    for (const VirtualOperatorPtr& mvno : virtuals) {
+        if (differFunktions::getNumberOfConfigs(*mvno) <= 0) continue;
+        const auto same = std::find_if(result.begin(), result.end(),
+                                       [&](const VirtualOperatorPtr& kept) { return kept->name() == mvno->name(); });
+        if (same == result.end())
+            result << mvno;
+        else if (rank(mvno) > rank(*same))
+            *same = mvno;
     }
+    return result;
+}
+
+std::pair<qint32, qint32> ManualNetworkSelectionWindow::simNetwork() const {
+    const QString imsi = App::mPhone ? App::mPhone->mStrCimiValue : QString();
+    if (imsi.size() <= 5) return {0, 0};
+    const qint32 mcc = differFunktions::getMccFromOPSID(imsi);
+    if (!choosedCountry || !choosedCountry->hasMCC(mcc)) return {mcc, 0};
+    return {mcc, differFunktions::getMncFromOPSID(imsi, choosedCountry->mnc_length())};
+}
+
+OperatorPtr ManualNetworkSelectionWindow::homeMember(const GroupedREALNOs& group) const {
+    const auto [mcc, mnc] = simNetwork();
     OperatorPtr found;
     for (const RealOperatorPtr& member : group.getGroupedNetworks())
         if (member->mcc() == mcc && member->mnc() == mnc) found = member;

@@ -1,12 +1,16 @@
 #pragma once
 // The manual choice of the network settings: a country (with a filter), one of its
 // operators (real operators of one name and group combined in one row, virtual operators
-// after their parent), and one of that operator's settings records; or the user's own
-// custom settings. Shown modally; the result is read through the getters afterwards.
+// after their parent, one row per name), and one of that operator's settings records; or
+// the user's own custom settings. Opened without a choice, the SIM's country is chosen.
+// Shown modally; the result is read through the getters afterwards.
+#include "MVNO.h"
 #include "NetworkOperator.h"
 #include "REALNO.h"
 #include "RowTags.h"
 #include "Window.h"
+
+#include <utility>
 
 namespace rb {
 class EditField;
@@ -20,8 +24,12 @@ class ManualNetworkSelectionWindow : public rb::Window {
   public:
     ManualNetworkSelectionWindow();
 
-    // Texts, the country list, and the given choice preselected (nothing without an operator).
+    // Texts, the country list, and the given choice preselected; without an operator the
+    // SIM's country, when it is known.
     void init(const OperatorPtr& op, const ConfigPtr& config);
+    // The country of the SIM's IMSI: the first country of the database with its MCC; none
+    // without a readable IMSI or such a country.
+    static CountryPtr simCountry();
     bool isConfigChoosed() const { return configChoosed; }
     bool isCustomSettingsChoosed() const { return customSettingsChoosed; }
     OperatorPtr getChoosedOperator() const { return choosedOperator; }
@@ -62,8 +70,14 @@ class ManualNetworkSelectionWindow : public rb::Window {
     rb::PushButton* OKPushButton;
 
   private:
+    // The SIM's home network (MCC, MNC) as the chosen country reads it; 0, 0 when unknown.
+    std::pair<qint32, qint32> simNetwork() const;
     // The SIM's home network among the members of a combined row; the first without one.
     OperatorPtr homeMember(const class GroupedREALNOs& group) const;
+    // A reseller on several network codes of its host has one virtual operator per code:
+    // one of them stands for all, the chosen operator's, else the SIM's home network's,
+    // else the first. Only those with settings records; in the order of first appearance.
+    VirtualOperatorList resellers(const VirtualOperatorList& virtuals) const;
 
     CountryPtr choosedCountry;
     OperatorPtr choosedOperator;

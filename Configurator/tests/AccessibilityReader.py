@@ -8,7 +8,9 @@ that run in order:
                button's caption, a window's title)
   texts        prints each showing object that has a name or a value, one per line:
                window title, role, name, value (tab-separated; line ends in a name as \\n)
-  type TEXT    puts TEXT into the program's showing text field
+  type TEXT    puts TEXT into the program's showing password field, else its first showing
+               text field that takes input; within a window, into that window's first one
+  within TITLE the steps after it look only into the window titled TITLE ("" for all)
   press NAME   presses the showing button (push, radio or check button) NAME
   enabled NAME until the showing button NAME can be pressed
   choose NAME  chooses the menu item NAME
@@ -30,6 +32,10 @@ class StepFailed(Exception):
     pass
 
 
+# The window title the steps look into; None for every window.
+scope = None
+
+
 def application(name, deadline):
     desktop = pyatspi.Registry.getDesktop(0)
     while True:
@@ -47,6 +53,8 @@ def showing(app):
     """(window title, object) for each showing object of the program, windows first."""
     for window in app:
         if window is None or not window.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        if scope is not None and window.name != scope:
             continue
         pending = [window]
         while pending:
@@ -134,13 +142,14 @@ def texts(app):
 
 
 def type_text(app, text):
-    for role in ("password text", "text"):
-        try:
-            find(app, role, None).queryEditableText().setTextContents(text)
-            return
-        except StepFailed:
-            continue
-    raise StepFailed("no showing text field")
+    fields = [obj for _, obj in showing(app)
+              if obj.getRoleName() in ("password text", "text") and obj.getState().contains(pyatspi.STATE_ENABLED)
+              and obj.getState().contains(pyatspi.STATE_EDITABLE)]
+    if scope is None:
+        fields.sort(key=lambda obj: obj.getRoleName() != "password text")
+    if not fields:
+        raise StepFailed("no showing text field that takes input")
+    fields[0].queryEditableText().setTextContents(text)
 
 
 def act(obj):
@@ -163,6 +172,7 @@ def choose(app, name):
 
 
 def main():
+    global scope
     parser = argparse.ArgumentParser()
     parser.add_argument("--timeout", type=float, default=30)
     parser.add_argument("application")
@@ -179,7 +189,9 @@ def main():
             if not steps:
                 raise StepFailed(f"step {step!r} needs an argument")
             argument = steps.pop(0)
-            if step == "wait":
+            if step == "within":
+                scope = argument or None
+            elif step == "wait":
                 wait(app, argument, args.timeout)
             elif step == "gone":
                 wait_gone(app, argument, args.timeout)

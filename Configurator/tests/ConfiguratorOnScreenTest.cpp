@@ -1,6 +1,7 @@
 // The real program over the modem simulator at real speed, on an X server of its own
 // (Xvfb) with a session bus of its own, read and worked through the accessibility bus as a
 // person with a screen reader would.
+#include "ConfigCustomSettings.h"
 #include "ConfiguratorProgram.h"
 #include "Crypt.h"
 #include "DBCommunicator.h"
@@ -37,12 +38,15 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     // The simulated card, with its SIM locked by its PIN; abroad, an Austrian SIM roams on
     // the German networks.
     void newCard(bool abroad = false) {
-        if (sim) sim->Stop();
         modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find("huawei"));
         if (abroad) {
             card.imsi = "232011234567890";
             card.creg = "0,5";
         }
+        useCard(std::move(card));
+    }
+    void useCard(modemsim::Personality card) {
+        if (sim) sim->Stop();
         sim = std::make_unique<modemsim::ModemSimulator>(std::move(card));
         sim->Start();
     }
@@ -87,6 +91,42 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
         return titles;
     }
     std::string seen() const { return session.lines.join(QLatin1Char('\n')).toStdString(); }
+    // What the client framework's store in the user's data folder holds of the profile the
+    // program handed over after Connect, having ended by itself.
+    struct StoredProfile {
+        QString connectInit;
+        QString imsi;
+        QString imei;
+    };
+    ::testing::AssertionResult endsWithStoredProfile(StoredProfile& out) {
+        if (!configurator.waitForFinished(60000)) {
+            read({QStringLiteral("texts")});
+            return ::testing::AssertionFailure() << "the program did not end; it shows:\n" << seen();
+        }
+        if (configurator.exitStatus() != QProcess::NormalExit || configurator.exitCode() != 0)
+            return ::testing::AssertionFailure() << "the program ended with " << configurator.exitCode();
+        setenv("XDG_DATA_HOME", program.data().toUtf8().constData(), 1);
+        VTSKLProfilesManager* manager = VTSKLProfilesManager::getInstance();
+        VTSKLProfile* stored = manager->open();
+        if (stored) {
+            out = {stored->getConnectInitString().value_or(QString()), stored->getIMSINumber().value_or(QString()),
+                   stored->getIMEINumber().value_or(QString())};
+            stored->close();
+        }
+        VTSKLProfilesManager::release(manager);
+        unsetenv("XDG_DATA_HOME");
+        return stored ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no stored profile";
+    }
+    // The screen as a picture for a look by eye, when SKL_GRAB_DIR names a folder.
+    void shoot(const QString& name) const {
+        const QString folder = qEnvironmentVariable("SKL_GRAB_DIR");
+        if (folder.isEmpty()) return;
+        QProcess grab;
+        grab.setProcessEnvironment(session.environment());
+        grab.start(QStringLiteral("import"),
+                   {QStringLiteral("-window"), QStringLiteral("root"), folder + QLatin1Char('/') + name});
+        grab.waitForFinished(20000);
+    }
 
     configuratortest::ConfiguratorProgram program;
     configuratortest::ScreenSession session;
@@ -145,6 +185,52 @@ TEST_F(ConfiguratorOnScreenTest, TheUserReadsTheCardAndThePinPromptTypesThePinAn
         << program.logLines().join('\n').toStdString();
 }
 
+TEST_F(ConfiguratorOnScreenTest, TheLanguageWindowOffersRadioButtonsAndFrenchShowsTheProgramInFrench) {
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Select Language:"), QStringLiteral("texts")})) << seen();
+    for (const char* language : {"English", "Deutsch", "Espa\u00f1ol", "Francais", "Italiano ", "Nederlands"})
+        EXPECT_EQ(
+            session.lines.filter(QStringLiteral("\tradio button\t") + QString::fromUtf8(language) + QLatin1Char('\t'))
+                .size(),
+            1)
+            << language << "\n"
+            << seen();
+    ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("Francais"), QStringLiteral("press"),
+                      QStringLiteral("OK"), QStringLiteral("wait"), QStringLiteral("Code PIN de la SIM"),
+                      QStringLiteral("type"), QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                     120))
+        << seen();
+    ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connecter"), QStringLiteral("texts")}, 120)) << seen();
+    const QString main = QStringLiteral("Tessaline");
+    EXPECT_TRUE(shows(main, QStringLiteral("label"), QStringLiteral("Appareil\u00a0:"))) << seen();
+    EXPECT_TRUE(shows(main, QStringLiteral("label"), QStringLiteral("Qualit\u00e9 du signal"))) << seen();
+    EXPECT_TRUE(shows(main, QStringLiteral("page tab"), QStringLiteral("Pr\u00e9f\u00e9rences"))) << seen();
+    shoot(QStringLiteral("configurator-french.png"));
+    ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Quitter")}));
+    ASSERT_TRUE(configurator.waitForFinished(10000));
+    EXPECT_EQ(configurator.exitCode(), 0);
+}
+
+TEST_F(ConfiguratorOnScreenTest, TheManualWindowOpensOnTheSimsCountryWithEachResellerOnce) {
+    ASSERT_TRUE(returningUser());
+    // A card that cannot select its operator by command gets the manual window at once; its
+    // SIM's home network is one of the three network codes of the resellers' host.
+    modemsim::Personality card =
+        modemsim::Personality::Load(SKL_SOURCE_DIR "/Configurator/Selection/tests/huawei-e660.txt");
+    card.imsi = "262031234567890";
+    useCard(std::move(card));
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Manual Network Settings Selection"),
+                      QStringLiteral("wait"), QStringLiteral("+ blau.de"), QStringLiteral("texts")},
+                     120))
+        << seen();
+    shoot(QStringLiteral("configurator-manual-selection.png"));
+    for (const char* row : {"Federal Republic of Germany", "+ blau.de", "+ FONIC"})
+        EXPECT_EQ(session.lines.filter(QLatin1Char('\t') + QLatin1String(row) + QLatin1Char('\t')).size(), 1)
+            << row << "\n"
+            << seen();
+}
+
 // What the settings line should name and the profile should use for the simulated SIM's
 // operator: the operator's name and its default packet-data record, read through the
 // configurator's own reader of the bundle's operator database.
@@ -187,22 +273,49 @@ TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhi
     EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("label"), expected.name)) << seen();
 
     ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("Connect")}));
-    ASSERT_TRUE(configurator.waitForFinished(60000));
-    EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(configurator.exitCode(), 0);
+    StoredProfile stored;
+    ASSERT_TRUE(endsWithStoredProfile(stored));
+    EXPECT_TRUE(stored.connectInit.contains(expected.apn)) << stored.connectInit.toStdString();
+    EXPECT_EQ(stored.imsi, QStringLiteral("262021234567891"));
+    EXPECT_EQ(stored.imei, QStringLiteral("353456789012348"));
+}
 
-    // The client framework's store in the user's data folder holds the handed-over profile.
-    setenv("XDG_DATA_HOME", program.data().toUtf8().constData(), 1);
-    VTSKLProfilesManager* manager = VTSKLProfilesManager::getInstance();
-    VTSKLProfile* stored = manager->open();
-    ASSERT_NE(stored, nullptr);
-    EXPECT_TRUE(stored->getConnectInitString().value_or(QString()).contains(expected.apn))
-        << stored->getConnectInitString().value_or(QString()).toStdString();
-    EXPECT_EQ(stored->getIMSINumber(), QStringLiteral("262021234567891"));
-    EXPECT_EQ(stored->getIMEINumber(), QStringLiteral("353456789012348"));
-    stored->close();
-    VTSKLProfilesManager::release(manager);
-    unsetenv("XDG_DATA_HOME");
+TEST_F(ConfiguratorOnScreenTest, CustomSettingsConnectWithTheApnTypedInTheSheetAndNeverWithItsSample) {
+    using configuratortest::ConfiguratorProgram;
+    ASSERT_TRUE(returningUser());
+    // Custom settings chosen before and never edited: the settings file keeps the sample record.
+    const QString settingsFile = program.specific() + QStringLiteral("/HSCSD Info.txt");
+    QByteArray settings = ConfiguratorProgram::read(settingsFile);
+    ASSERT_TRUE(settings.contains("VPN=0,"));
+    settings.replace("VPN=0,", "VPN=1," + ConfigCustomSettings().getOldVPNInfo().toLatin1());
+    QFile file(settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(settings) == settings.size());
+    file.close();
+    const QString main = QStringLiteral("Tessaline");
+    const QString sheet = ConfiguratorProgram::resourceText(358);
+    const QString noApn = ConfiguratorProgram::resourceText(425);
+
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                     120));
+    // Connect refuses the sample and opens the sheet, whose fields show the sample only as hints.
+    ASSERT_TRUE(read(
+        {QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("within"), main, QStringLiteral("press"),
+         QStringLiteral("Connect"), QStringLiteral("within"), QString(), QStringLiteral("wait"), noApn,
+         QStringLiteral("press"), QStringLiteral("OK"), QStringLiteral("wait"), sheet, QStringLiteral("texts")},
+        120))
+        << seen();
+    shoot(QStringLiteral("configurator-custom-settings.png"));
+    EXPECT_FALSE(session.lines.join(QLatin1Char('\n')).contains(ConfigCustomSettings::kSampleAPN)) << seen();
+    // The user types the APN into the sheet and presses the main window's Connect.
+    ASSERT_TRUE(read({QStringLiteral("within"), sheet, QStringLiteral("type"), QStringLiteral("apn.of.mine"),
+                      QStringLiteral("within"), main, QStringLiteral("press"), QStringLiteral("Connect")}))
+        << seen();
+    StoredProfile stored;
+    ASSERT_TRUE(endsWithStoredProfile(stored));
+    EXPECT_TRUE(stored.connectInit.contains(QStringLiteral("apn.of.mine"))) << stored.connectInit.toStdString();
+    EXPECT_FALSE(stored.connectInit.contains(ConfigCustomSettings::kSampleAPN)) << stored.connectInit.toStdString();
 }
 
 TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {

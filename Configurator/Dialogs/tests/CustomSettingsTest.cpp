@@ -16,6 +16,7 @@
 #include "mdl_networkselect.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,8 +84,20 @@ TEST_F(CustomSettingsTest, OpensOnTheDefaultRecordWithItsCaptionsAndTheFocusInTh
     EXPECT_EQ(sheet.PushButtonQuit->Caption(), text(398));
     EXPECT_EQ(sheet.Edit_VPN_Name->Text(), text(358));
     EXPECT_FALSE(sheet.Edit_VPN_Name->Enabled());
-    EXPECT_EQ(sheet.Edit_VPN_APN->Text(), ConfigCustomSettings::kSampleAPN);
-    EXPECT_EQ(sheet.Edit_VPN_DNS1->Text(), QStringLiteral("000.000.000.000"));
+    // The default record's sample values are hints in empty fields, the password none.
+    const struct {
+        const rb::EditField* field;
+        QString hint;
+    } samples[] = {{sheet.Edit_VPN_APN, ConfigCustomSettings::kSampleAPN},
+                   {sheet.Edit_VPN_UN, QStringLiteral("my_username")},
+                   {sheet.Edit_VPN_PW, QString()},
+                   {sheet.Edit_VPN_DNS1, QStringLiteral("000.000.000.000")},
+                   {sheet.Edit_VPN_DNS2, QStringLiteral("000.000.000.000")}};
+    for (const auto& sample : samples) {
+        EXPECT_TRUE(sample.field->Text().isEmpty()) << sample.field->Name().toStdString();
+        EXPECT_EQ(sample.field->findChild<QLineEdit*>()->placeholderText(), sample.hint)
+            << sample.field->Name().toStdString();
+    }
     EXPECT_TRUE(sheet.Edit_VPN_PW->Password());
     EXPECT_TRUE(sheet.Edit_VPN_APN->HasFocus());
     const int limits[] = {25, 35, 25, 25, 15, 15};
@@ -97,7 +110,37 @@ TEST_F(CustomSettingsTest, OpensOnTheDefaultRecordWithItsCaptionsAndTheFocusInTh
     sheet.Edit_VPN_APN->SetText(QStringLiteral("unsaved"));
     Fenster6::Get().openEingabeVPNSheetWindow();
     EXPECT_EQ(G::EingabeVPN, &sheet);
-    EXPECT_EQ(sheet.Edit_VPN_APN->Text(), ConfigCustomSettings::kSampleAPN);
+    EXPECT_TRUE(sheet.Edit_VPN_APN->Text().isEmpty());
+}
+
+TEST_F(CustomSettingsTest, SampleValuesNeverReachTheSavedRecordAndOwnValuesShowAsStored) {
+    EingabeVPNWindow& sheet = open();
+    sheet.Edit_VPN_APN->SetText(QStringLiteral("internet.example"));
+    sheet.PushButtonSave->Push();
+    ASSERT_TRUE(GlobalDBProperties::customSettingsConfig);
+    const ConfigCustomSettings& saved = *GlobalDBProperties::customSettingsConfig;
+    EXPECT_EQ(saved.apn(), QStringLiteral("internet.example"));
+    EXPECT_TRUE(saved.username().isEmpty());
+    EXPECT_TRUE(saved.password().isEmpty());
+    EXPECT_TRUE(saved.dns1().isEmpty());
+    EXPECT_TRUE(saved.dnsAuto());
+    EXPECT_TRUE(EingabeVPNWindow::hasOwnApn(&saved));
+    settle();
+
+    GlobalDBProperties::customSettingsConfig = std::make_shared<ConfigCustomSettings>(
+        QStringLiteral("apn.mine"), true, QStringLiteral("me"), true, QStringLiteral("pw"), false,
+        QStringLiteral("10.0.0.1"), QStringLiteral("000.000.000.000"));
+    EingabeVPNWindow& again = open();
+    EXPECT_EQ(again.Edit_VPN_APN->Text(), QStringLiteral("apn.mine"));
+    EXPECT_EQ(again.Edit_VPN_UN->Text(), QStringLiteral("me"));
+    EXPECT_EQ(again.Edit_VPN_PW->Text(), QStringLiteral("pw"));
+    EXPECT_EQ(again.Edit_VPN_DNS1->Text(), QStringLiteral("10.0.0.1"));
+    EXPECT_TRUE(again.Edit_VPN_DNS2->Text().isEmpty());
+
+    // The sample record, or none, names no APN of the user's own.
+    const ConfigCustomSettings sampleRecord;
+    EXPECT_FALSE(EingabeVPNWindow::hasOwnApn(&sampleRecord));
+    EXPECT_FALSE(EingabeVPNWindow::hasOwnApn(nullptr));
 }
 
 TEST_F(CustomSettingsTest, ReturnSavesTheTypedFieldsIntoTheSettingsFile) {
@@ -150,11 +193,12 @@ TEST_F(CustomSettingsTest, SavedWhileInUseTheyBecomeTheConnectionSettings) {
     EXPECT_EQ(tableRows(), QStringList{text(358)});
 }
 
-TEST_F(CustomSettingsTest, TheDefaultRecordSavedUnchangedKeepsAutomaticDns) {
+TEST_F(CustomSettingsTest, DnsFieldsWithoutAServerKeepAutomaticDns) {
     for (const auto& [dns1, dns2, automatic] :
          {std::tuple{"000.000.000.000", "000.000.000.000", true}, std::tuple{"", "0.0.0.0", true},
           std::tuple{"", "", true}, std::tuple{"8.8.8.8", "", false}}) {
         EingabeVPNWindow& sheet = open();
+        sheet.Edit_VPN_APN->SetText(QStringLiteral("web"));
         sheet.Edit_VPN_DNS1->SetText(QString::fromLatin1(dns1));
         sheet.Edit_VPN_DNS2->SetText(QString::fromLatin1(dns2));
         sheet.PushButtonSave->Push();
@@ -170,9 +214,16 @@ TEST_F(CustomSettingsTest, FieldsTheFileCannotKeepAreRefusedAndNothingIsStored) 
         const char* dns1;
         int message;
     } cases[] = {
-        {"a;b", "u", "", 421},          {"web", "u;x", "", 421},          {"web", "u\x01", "", 421},
-        {"web apn", "u", "", 422},      {"web/x", "u", "", 422},          {"web", "u", "1.2.3", 423},
-        {"web", "u", "256.1.1.1", 423}, {"web", "u", "dns.example", 423},
+        {"", "u", "", 425},
+        {"  ", "u", "", 425},
+        {"a;b", "u", "", 421},
+        {"web", "u;x", "", 421},
+        {"web", "u\x01", "", 421},
+        {"web apn", "u", "", 422},
+        {"web/x", "u", "", 422},
+        {"web", "u", "1.2.3", 423},
+        {"web", "u", "256.1.1.1", 423},
+        {"web", "u", "dns.example", 423},
     };
     EingabeVPNWindow& sheet = open();
     const auto before = GlobalDBProperties::customSettingsConfig;
@@ -202,7 +253,7 @@ TEST_F(CustomSettingsTest, QuitDropsTheEditsAndChangesNothing) {
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/HSCSD Info.txt")));
     EXPECT_EQ(App::mDeadlockTimer->Mode(), rb::Timer::ModeSingle);
     settle();
-    EXPECT_EQ(open().Edit_VPN_APN->Text(), ConfigCustomSettings::kSampleAPN);
+    EXPECT_TRUE(open().Edit_VPN_APN->Text().isEmpty());
 }
 
 TEST_F(CustomSettingsTest, TheMainWindowsEditButtonOpensTheSheet) {
@@ -213,7 +264,7 @@ TEST_F(CustomSettingsTest, TheMainWindowsEditButtonOpensTheSheet) {
     edit->Push();
     ASSERT_NE(G::EingabeVPN, nullptr);
     EXPECT_TRUE(G::EingabeVPN->Visible());
-    EXPECT_EQ(G::EingabeVPN->Edit_VPN_APN->Text(), ConfigCustomSettings::kSampleAPN);
+    EXPECT_TRUE(G::EingabeVPN->Edit_VPN_APN->Text().isEmpty());
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // quits or stays open for another try. The configuration tool is a stand-in script in a
 // temporary Resources folder, or missing.
 #include "BevelButton.h"
+#include "ConfigCustomSettings.h"
 #include "Country.h"
+#include "CustomSettingsOperator.h"
+#include "EditField.h"
+#include "EingabeVPNWindow.h"
 #include "F_Quit.h"
 #include "GSM_QA_PROFILE.h"
 #include "MainWindowFixture.h"
@@ -130,6 +134,50 @@ TEST_F(ConnectTest, RefusedHandOverTellsWhyAndLeavesTheConnectButtonsUsable) {
         EXPECT_EQ(responder.Messages().back(), G::texte(1014) + QString::fromLatin1(c.reason)) << c.what;
         EXPECT_TRUE(Fenster6::Get().Visible() || !Fenster6::Get().Closed()) << c.what;
     }
+}
+
+TEST_F(ConnectTest, CustomSettingsConnectWithWhatTheSheetHoldsAndNeverWithItsSample) {
+    tool(0);
+    // Custom settings chosen and never edited: the default record with its sample values
+    // is the connection settings.
+    GlobalDBProperties::customSettingsActive = true;
+    GlobalDBProperties::customSettingOperator = std::make_shared<CustomSettingsOperator>();
+    GlobalDBProperties::choosedOperator = GlobalDBProperties::customSettingOperator;
+    GlobalDBProperties::customSettingsConfig = std::make_shared<ConfigCustomSettings>();
+    G::GDCONT_APN = ConfigCustomSettings::kSampleAPN;
+
+    const struct {
+        const char* what;
+        const char* typed;  // into the sheet's APN field; none: the sheet is not open
+        bool handedOver;
+    } cases[] = {{"the sheet never opened", nullptr, false},
+                 {"the sheet open without an APN", "", false},
+                 {"the sheet open with the user's APN", "apn.of.mine", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.typed) {
+            ASSERT_TRUE(G::EingabeVPN && G::EingabeVPN->Visible());
+            G::EingabeVPN->Edit_VPN_APN->SetText(QString::fromLatin1(c.typed));
+        }
+        const qsizetype shown = responder.Messages().size();
+        press("PushButtonConnectLow");
+        EXPECT_EQ(handOvers(), c.handedOver ? 1 : 0);
+        EXPECT_EQ(G::Quitting(), c.handedOver);
+        if (c.handedOver) break;
+        ASSERT_EQ(responder.Messages().size(), shown + 1);
+        EXPECT_EQ(responder.Messages().back(), G::texte(EingabeVPNWindow::kNoApn));
+        for (const char* name : kConnectButtons) EXPECT_TRUE(usable(name)) << name;
+        // The sheet is there to type the APN into.
+        ASSERT_NE(G::EingabeVPN, nullptr);
+        EXPECT_TRUE(G::EingabeVPN->Visible());
+    }
+    EXPECT_EQ(GlobalDBProperties::customSettingsConfig->apn(), QStringLiteral("apn.of.mine"));
+    EXPECT_EQ(G::GDCONT_APN, QStringLiteral("apn.of.mine"));
+    QFile given(handedOver());
+    ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+    const QByteArray profile = given.readAll();
+    EXPECT_TRUE(profile.contains("apn.of.mine")) << profile.toStdString();
+    EXPECT_FALSE(profile.contains(ConfigCustomSettings::kSampleAPN.toLatin1())) << profile.toStdString();
 }
 
 }  // namespace

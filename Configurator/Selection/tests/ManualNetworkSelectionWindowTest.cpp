@@ -19,6 +19,7 @@
 #include "ScriptedResponder.h"
 #include "StartFixture.h"
 #include "StaticText.h"
+#include "klPhone.h"
 #include "klResourceManager.h"
 
 namespace {
@@ -193,6 +194,46 @@ TEST_F(ManualNetworkSelectionWindowTest, IsReadableWithNothingOverlapping) {
     window->Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     expectReadable(*window, QStringLiteral("ManualNetworkSelectionWindow.png"));
+}
+
+TEST_F(ManualNetworkSelectionWindowTest, EachResellerHasOneRowForTheSimsHomeNetworkInTheSimsCountry) {
+    App::mPhone = std::make_shared<klPhone>();
+    OperatorPtr onFive;
+    for (const char* imsi : {"262031234567890", "262051234567890"}) {
+        SCOPED_TRACE(imsi);
+        App::mPhone->mStrCimiValue = QString::fromLatin1(imsi);
+        auto* opened = new ManualNetworkSelectionWindow();
+        opened->init(nullptr, nullptr);
+        // Opened without a choice: the SIM's country is chosen, its operators shown.
+        ASSERT_GE(opened->countryListBox->ListIndex(), 0);
+        EXPECT_EQ(opened->countryListBox->List(opened->countryListBox->ListIndex()),
+                  QStringLiteral("Federal Republic of Germany"));
+        ASSERT_TRUE(opened->getChoosedCountry());
+        EXPECT_EQ(opened->getChoosedCountry(), ManualNetworkSelectionWindow::simCountry());
+        QStringList operators = rows(*opened->networkOperatorsListBox);
+        ASSERT_GT(operators.size(), 5);
+        EXPECT_EQ(operators.removeDuplicates(), 0) << operators.join(QStringLiteral(", ")).toStdString();
+        // The reseller on the three network codes of its host stands for the SIM's one.
+        const int blau = rowOf(*opened->networkOperatorsListBox, QStringLiteral("+ blau.de"));
+        ASSERT_GE(blau, 0);
+        opened->networkOperatorsListBox->SetListIndex(blau);
+        ASSERT_TRUE(opened->getChoosedOperator());
+        EXPECT_EQ(opened->getChoosedOperator()->getOpsIDStr(), QString::fromLatin1(imsi).left(5));
+        EXPECT_GT(opened->configsListBox->ListCount(), 0);
+        onFive = opened->getChoosedOperator();
+    }
+    // A stored choice of another network code than the SIM's is preselected as it was.
+    App::mPhone->mStrCimiValue = QStringLiteral("262031234567890");
+    window->init(onFive, nullptr);
+    const int row = window->networkOperatorsListBox->ListIndex();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(window->networkOperatorsListBox->List(row), QStringLiteral("+ blau.de"));
+    EXPECT_EQ(window->getChoosedOperator(), window->networkOperatorsListBox->RowTag(row).value<GroupedOrOperatorPtr>());
+    EXPECT_EQ(window->getChoosedOperator()->id(), onFive->id());
+
+    // An IMSI of no country of the database chooses none.
+    App::mPhone->mStrCimiValue = QStringLiteral("999991234567890");
+    EXPECT_FALSE(ManualNetworkSelectionWindow::simCountry());
 }
 
 TEST_F(ManualNetworkSelectionWindowTest, OperatorsOfOneNameAndGroupShareARow) {

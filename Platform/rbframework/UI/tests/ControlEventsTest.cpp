@@ -1,5 +1,6 @@
 // A value set from code raises the control's action once, only on a change,
 // exactly as a user change does.
+#include <QAccessible>
 #include <QtTest/QTest>
 #include <functional>
 
@@ -129,6 +130,33 @@ TEST_F(ControlEventsTest, ChoosingARadioButtonClearsTheOthersOfItsGroupOnly) {
   expert->SetValue(false);
   EXPECT_FALSE(expert->Value());
   EXPECT_EQ(actions.size(), 2u);
+}
+
+TEST_F(ControlEventsTest, ARadioButtonReachesScreenReadersAsARadioButtonThatTheyCanChoose) {
+  SampleWindow& w = rb::Implicit<SampleWindow>();
+  auto* gprs = w.Find<rb::RadioButton>(QStringLiteral("ButtonUebertragungsart1"), 17);
+  auto* expert = w.Find<rb::RadioButton>(QStringLiteral("ButtonExpertenModus"));
+  int chosen = 0;
+  gprs->Action = [&chosen] { ++chosen; };
+  expert->SetValue(true);
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(gprs);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->role(), QAccessible::RadioButton);
+  EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("GPRS"));
+  EXPECT_TRUE(reader->state().checkable);
+  EXPECT_FALSE(reader->state().checked);
+  ASSERT_NE(reader->actionInterface(), nullptr);
+  EXPECT_EQ(reader->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(gprs->Value());
+  EXPECT_FALSE(expert->Value());
+  EXPECT_TRUE(reader->state().checked);
+  EXPECT_EQ(chosen, 1);
+  // A disabled one is not chosen by its action either.
+  gprs->SetValue(false);
+  gprs->SetEnabled(false);
+  reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_FALSE(gprs->Value());
 }
 
 TEST_F(ControlEventsTest, ExceptionOfAnActionSetFromCodeReachesTheCaller) {
