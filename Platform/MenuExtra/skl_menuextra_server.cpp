@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     openlog("skl_menuextra_server", LOG_PID | LOG_CONS, LOG_USER);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(QStringLiteral("skerrylink"));
     menuextra::MenuExtraServer server;
     if (!server.start()) {
         syslog(LOG_NOTICE, "Another menu extra server runs");

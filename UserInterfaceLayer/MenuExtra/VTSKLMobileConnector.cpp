@@ -21,6 +21,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <syslog.h>
@@ -77,7 +78,7 @@ static void connectionStatusChanged(VTNetBaseListener* listener) {
 }
 
 VTSKLMobileConnector::VTSKLMobileConnector(VTSKLMobileConnectorDelegate* delegate, const QString& ownBundlePath)
-    : _delegate(delegate), ownTexts(ownBundlePath) {
+    : _delegate(delegate), ownBundlePath(ownBundlePath), ownTexts(ownBundlePath) {
     lockRetry.SetPeriod(kLockRetryMs);
     lockRetry.SetAction([this] { tryConnect(); });
     initConnectionManagerForce(false);
@@ -101,8 +102,19 @@ VTConnection* VTSKLMobileConnector::connection() const {
     return connectionManager ? connectionManager->getConnection() : nullptr;
 }
 
+std::optional<QString> VTSKLMobileConnector::sklPathFor(const QString& ownBundlePath) {
+    const std::unique_ptr<VTSKLFinder> finder = VTSKLFinder::sklFinder();
+    if (std::optional<QString> found = finder->getPathForSKL()) return found;
+    if (ownBundlePath.isEmpty()) return std::nullopt;
+    QDir suite(ownBundlePath);
+    while (!suite.dirName().endsWith(QLatin1String(".app")))
+        if (!suite.cdUp()) return std::nullopt;
+    if (!suite.cdUp()) return std::nullopt;
+    return finder->getPathForSKLIn(suite.path());
+}
+
 void VTSKLMobileConnector::initConnectionManagerForce(bool force) {
-    sklPath = VTSKLFinder::sklFinder()->getPathForSKL();
+    sklPath = sklPathFor(ownBundlePath);
     if (!sklPath) {
         if (!force) return;
         sklPath = QString::fromLatin1(kDefaultSKLPath);

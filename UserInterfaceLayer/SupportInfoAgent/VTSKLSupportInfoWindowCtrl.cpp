@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -401,16 +402,30 @@ void VTSKLSupportInfoWindowCtrl::printShowingPrintPanel(bool showPanels) {
 }
 
 int VTSKLSupportInfoWindowCtrl::runSheet(QDialog& sheet) {
+    if (closeWhenSheetsEnd_) return QDialog::Rejected;
     bool ended = false;
     QEventLoop loop;
     connect(&sheet, &QDialog::finished, &loop, [&] {
         ended = true;
         loop.quit();
     });
+    sheets_.emplace_back(&sheet);
     appkit::WindowResponder::current().presentSheet(sheet, *this);
     if (!ended) loop.exec();
+    sheets_.pop_back();
     sheet.hide();
+    // A close asked for while the sheet ran happens now, outside every loop of this window.
+    if (closeWhenSheetsEnd_ && sheets_.empty()) close();
     return sheet.result();
+}
+
+void VTSKLSupportInfoWindowCtrl::closeEvent(QCloseEvent* event) {
+    if (sheets_.empty()) return QMainWindow::closeEvent(event);
+    // A sheet's loop runs on this window's stack, with the sheet on it: deleting the window from
+    // inside that loop would free both under it. The sheets end first, then the window closes.
+    event->ignore();
+    closeWhenSheetsEnd_ = true;
+    for (QDialog* sheet : sheets_) sheet->reject();
 }
 
 int VTSKLSupportInfoWindowCtrl::alert(const QString& name, const QString& title, const QString& message,
