@@ -26,6 +26,8 @@
 
 namespace {
 
+using configuratortest::ConfiguratorProgram;
+
 class ConfiguratorOnScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -35,10 +37,10 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     }
 
     // The simulated card, with its SIM locked by its PIN; abroad, an Austrian SIM roams on
-    // the German networks.
-    void newCard(bool abroad = false) {
+    // the German networks. Another personality of the simulator stands in for the card.
+    void newCard(bool abroad = false, const char* personality = "huawei") {
         if (sim) sim->Stop();
-        modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find("huawei"));
+        modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find(personality));
         if (abroad) {
             card.imsi = "232011234567890";
             card.creg = "0,5";
@@ -169,12 +171,27 @@ DatabaseChoice defaultChoice(const QString& specific, const QString& operatorId)
     return {op->getNameWitnCountryShort(), differFunktions::getAPN(*records.at(index))};
 }
 
-TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
+// A card with its SIM locked by the PIN 1234, whose SIM's home network is 262/02.
+struct ConnectingCard {
+    const char* personality;
+    const char* device;  // the name the main window shows
+    // The service check's commands from the IMSI query on, then the mode's init command
+    // that ends the initialisation.
+    std::vector<std::string> check;
+    const char* imsi;
+    const char* imei;
+};
+
+class ConnectingCardTest : public ConfiguratorOnScreenTest, public ::testing::WithParamInterface<ConnectingCard> {};
+
+TEST_P(ConnectingCardTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
+    const ConnectingCard& card = GetParam();
     ASSERT_TRUE(returningUser());
     const DatabaseChoice expected = defaultChoice(program.specific(), QStringLiteral("26202"));
     ASSERT_FALSE(expected.name.isEmpty());
     ASSERT_FALSE(expected.apn.isEmpty());
 
+    newCard(false, card.personality);
     launch();
     ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
                       QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
@@ -185,6 +202,11 @@ TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhi
                      120))
         << seen();
     EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("label"), expected.name)) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("label"), QString::fromLatin1(card.device)))
+        << seen();
+    const std::vector<std::string> received = sim->Received();
+    const auto imsiQuery = std::find(received.begin(), received.end(), "AT+cimi");
+    EXPECT_EQ(std::vector<std::string>(imsiQuery, received.end()), card.check);
 
     ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("Connect")}));
     ASSERT_TRUE(configurator.waitForFinished(60000));
@@ -198,15 +220,30 @@ TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhi
     ASSERT_NE(stored, nullptr);
     EXPECT_TRUE(stored->getConnectInitString().value_or(QString()).contains(expected.apn))
         << stored->getConnectInitString().value_or(QString()).toStdString();
-    EXPECT_EQ(stored->getIMSINumber(), QStringLiteral("262021234567891"));
-    EXPECT_EQ(stored->getIMEINumber(), QStringLiteral("353456789012348"));
+    EXPECT_EQ(stored->getIMSINumber(), QString::fromLatin1(card.imsi));
+    EXPECT_EQ(stored->getIMEINumber(), QString::fromLatin1(card.imei));
     stored->close();
     VTSKLProfilesManager::release(manager);
     unsetenv("XDG_DATA_HOME");
 }
 
+// The data card answers with the network's number; the phone, asked only "AT+COPS?", with
+// its name, and then once for the number.
+INSTANTIATE_TEST_SUITE_P(
+    Cards, ConnectingCardTest,
+    ::testing::Values(ConnectingCard{"huawei",
+                                     "HUAWEI E220 HSDPA USB MODEM",
+                                     {"AT+cimi", "AT+COPS=3,2;+COPS?;+creg?;+cimi", "ATE1^SYSCFG=2,2,3FFFFFFF,1,2"},
+                                     "262021234567891",
+                                     "353456789012348"},
+                      ConnectingCard{"nokia",
+                                     "Nokia 6230i",
+                                     {"AT+cimi", "AT+COPS?", "AT+COPS=3,2;+COPS?", "ATE0V1&C1&D2X1+IFC=3,1"},
+                                     "262021234567893",
+                                     "354567890123452"}),
+    [](const auto& info) { return std::string(info.param.personality); });
+
 TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {
-    using configuratortest::ConfiguratorProgram;
     const QString settings = program.specific() + QStringLiteral("/Tessaline.ini");
     const QString connections = program.specific() + QStringLiteral("/VTTSConnectionInfos.res");
     const auto received = [this] { return sim->Received(); };

@@ -124,11 +124,12 @@ TEST_P(PinSequenceTest, RunsToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PinSequenceTest,
     ::testing::Values(
-        PinSequence{"ReadySim", "sim = READY\n", false, "LEER", nullptr, nullptr, {}, false, true},
+        // Without an operator database the SIM's network is unknown, which the user is told.
+        PinSequence{"ReadySim", "sim = READY\n", false, "LEER", nullptr, nullptr, {45}, false, true},
         PinSequence{"StoredPinSentWithoutAsking", "sim = SIM PIN\npin = 1234\n", true, "1234", nullptr,
-                    "AT+CPIN=\"1234\"", {}, false, false},
+                    "AT+CPIN=\"1234\"", {45}, false, false},
         PinSequence{"EnteredPinKeptOnlyInMemory", "sim = SIM PIN\npin = 4711\n", false, "LEER", "4711",
-                    "AT+CPIN=\"4711\"", {}, false, true},
+                    "AT+CPIN=\"4711\"", {45}, false, true},
         PinSequence{"WrongStoredPin", "sim = SIM PIN\npin = 1234\n", true, "9999", nullptr, "AT+CPIN=\"9999\"",
                     {64, 35}, true, true},
         PinSequence{"BlockedSim", "sim = SIM PUK\n", false, "LEER", nullptr, nullptr, {55, 35}, true, true}),
