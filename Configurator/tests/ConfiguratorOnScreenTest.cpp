@@ -243,6 +243,21 @@ INSTANTIATE_TEST_SUITE_P(
                                      "354567890123452"}),
     [](const auto& info) { return std::string(info.param.personality); });
 
+TEST_F(ConfiguratorOnScreenTest, WithoutASimTheUserReadsThatTheSimIsMissing) {
+    ASSERT_TRUE(returningUser());
+    newCard(false, "huawei-nosim");
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), ConfiguratorProgram::resourceText(57), QStringLiteral("texts")}, 120))
+        << seen();
+    EXPECT_FALSE(session.lines.join(QLatin1Char('\n')).contains(ConfiguratorProgram::resourceText(64))) << seen();
+    ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("OK"), QStringLiteral("wait"),
+                      ConfiguratorProgram::resourceText(35), QStringLiteral("press"), QStringLiteral("OK")}))
+        << seen();
+    ASSERT_TRUE(configurator.waitForFinished(30000));
+    EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(configurator.exitCode(), 0);
+}
+
 TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {
     const QString settings = program.specific() + QStringLiteral("/Tessaline.ini");
     const QString connections = program.specific() + QStringLiteral("/VTTSConnectionInfos.res");

@@ -138,6 +138,14 @@ TEST_F(CheckEndToEndTest, PhonesNamingTheirNetworkGetTheOperatorOfTheirSim) {
     }
 }
 
+TEST_F(CheckEndToEndTest, NoSimIsToldAsSuch) {
+    ASSERT_EQ(run("huawei-nosim"), 0) << trace();
+    EXPECT_EQ(lines.count(QStringLiteral("message: ") + resourceText(57)), 1) << trace();
+    EXPECT_EQ(lines.count(QStringLiteral("message: ") + resourceText(35)), 1) << trace();
+    EXPECT_FALSE(logged(QStringLiteral("message: ") + resourceText(64))) << trace();
+    EXPECT_EQ(count("AT+cimi"), 0u) << trace();
+}
+
 TEST_F(CheckEndToEndTest, NetworkMissingFromTheDatabaseAsksTheUser) {
     ASSERT_EQ(run("huawei-unknown-network", QStringLiteral("dialog: Quit")), 0) << trace();
     const QString prompt = QStringLiteral("dialog: ") + resourceText(45) + QStringLiteral("\\n") + resourceText(1010);
