@@ -258,6 +258,25 @@ TEST_F(ConfiguratorOnScreenTest, WithoutASimTheUserReadsThatTheSimIsMissing) {
     EXPECT_EQ(configurator.exitCode(), 0);
 }
 
+// A phone that gives its signal as an indicator: the signal is read where its list of
+// indicator names puts it.
+TEST_F(ConfiguratorOnScreenTest, PhoneGivingItsSignalAsAnIndicatorShowsIt) {
+    ASSERT_TRUE(returningUser());
+    newCard(false, "kessin-cind");
+    launch();
+    // The indicator "signal" at 3 of 5: 18 on the signal scale, 59%.
+    ASSERT_TRUE(read({QStringLiteral("wait"), ConfiguratorProgram::resourceText(432), QStringLiteral("texts")}, 120))
+        << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("progress bar"), QString(), QStringLiteral("59")))
+        << seen();
+    EXPECT_FALSE(session.lines.join(QLatin1Char('\n')).contains(ConfiguratorProgram::resourceText(122))) << seen();
+    const std::vector<std::string> received = sim->Received();
+    EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CIND=?;+CIND?"), 1);
+    EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CIND?"), 0);
+    ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Quit")}));
+    ASSERT_TRUE(configurator.waitForFinished(10000));
+}
+
 TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {
     const QString settings = program.specific() + QStringLiteral("/Tessaline.ini");
     const QString connections = program.specific() + QStringLiteral("/VTTSConnectionInfos.res");
