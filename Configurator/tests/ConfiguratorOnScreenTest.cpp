@@ -27,6 +27,8 @@
 
 namespace {
 
+using configuratortest::ConfiguratorProgram;
+
 class ConfiguratorOnScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -36,9 +38,9 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     }
 
     // The simulated card, with its SIM locked by its PIN; abroad, an Austrian SIM roams on
-    // the German networks.
-    void newCard(bool abroad = false) {
-        modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find("huawei"));
+    // the German networks. Another personality of the simulator stands in for the card.
+    void newCard(bool abroad = false, const char* personality = "huawei") {
+        modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find(personality));
         if (abroad) {
             card.imsi = "232011234567890";
             card.creg = "0,5";
@@ -255,12 +257,27 @@ DatabaseChoice defaultChoice(const QString& specific, const QString& operatorId)
     return {op->getNameWitnCountryShort(), differFunktions::getAPN(*records.at(index))};
 }
 
-TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
+// A card with its SIM locked by the PIN 1234, whose SIM's home network is 262/02.
+struct ConnectingCard {
+    const char* personality;
+    const char* device;  // the name the main window shows
+    // The service check's commands from the IMSI query on, then the mode's init command
+    // that ends the initialisation.
+    std::vector<std::string> check;
+    const char* imsi;
+    const char* imei;
+};
+
+class ConnectingCardTest : public ConfiguratorOnScreenTest, public ::testing::WithParamInterface<ConnectingCard> {};
+
+TEST_P(ConnectingCardTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
+    const ConnectingCard& card = GetParam();
     ASSERT_TRUE(returningUser());
     const DatabaseChoice expected = defaultChoice(program.specific(), QStringLiteral("26202"));
     ASSERT_FALSE(expected.name.isEmpty());
     ASSERT_FALSE(expected.apn.isEmpty());
 
+    newCard(false, card.personality);
     launch();
     ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
                       QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
@@ -271,13 +288,18 @@ TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhi
                      120))
         << seen();
     EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("label"), expected.name)) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("label"), QString::fromLatin1(card.device)))
+        << seen();
+    const std::vector<std::string> received = sim->Received();
+    const auto imsiQuery = std::find(received.begin(), received.end(), "AT+cimi");
+    EXPECT_EQ(std::vector<std::string>(imsiQuery, received.end()), card.check);
 
     ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("Connect")}));
     StoredProfile stored;
     ASSERT_TRUE(endsWithStoredProfile(stored));
     EXPECT_TRUE(stored.connectInit.contains(expected.apn)) << stored.connectInit.toStdString();
-    EXPECT_EQ(stored.imsi, QStringLiteral("262021234567891"));
-    EXPECT_EQ(stored.imei, QStringLiteral("353456789012348"));
+    EXPECT_EQ(stored.imsi, QString::fromLatin1(card.imsi));
+    EXPECT_EQ(stored.imei, QString::fromLatin1(card.imei));
 }
 
 TEST_F(ConfiguratorOnScreenTest, CustomSettingsConnectWithTheApnTypedInTheSheetAndNeverWithItsSample) {
@@ -318,8 +340,57 @@ TEST_F(ConfiguratorOnScreenTest, CustomSettingsConnectWithTheApnTypedInTheSheetA
     EXPECT_FALSE(stored.connectInit.contains(ConfigCustomSettings::kSampleAPN)) << stored.connectInit.toStdString();
 }
 
+// The data card answers with the network's number; the phone, asked only "AT+COPS?", with
+// its name, and then once for the number.
+INSTANTIATE_TEST_SUITE_P(
+    Cards, ConnectingCardTest,
+    ::testing::Values(ConnectingCard{"huawei",
+                                     "HUAWEI E220 HSDPA USB MODEM",
+                                     {"AT+cimi", "AT+COPS=3,2;+COPS?;+creg?;+cimi", "ATE1^SYSCFG=2,2,3FFFFFFF,1,2"},
+                                     "262021234567891",
+                                     "353456789012348"},
+                      ConnectingCard{"nokia",
+                                     "Nokia 6230i",
+                                     {"AT+cimi", "AT+COPS?", "AT+COPS=3,2;+COPS?", "ATE0V1&C1&D2X1+IFC=3,1"},
+                                     "262021234567893",
+                                     "354567890123452"}),
+    [](const auto& info) { return std::string(info.param.personality); });
+
+TEST_F(ConfiguratorOnScreenTest, WithoutASimTheUserReadsThatTheSimIsMissing) {
+    ASSERT_TRUE(returningUser());
+    newCard(false, "huawei-nosim");
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), ConfiguratorProgram::resourceText(57), QStringLiteral("texts")}, 120))
+        << seen();
+    EXPECT_FALSE(session.lines.join(QLatin1Char('\n')).contains(ConfiguratorProgram::resourceText(64))) << seen();
+    ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("OK"), QStringLiteral("wait"),
+                      ConfiguratorProgram::resourceText(35), QStringLiteral("press"), QStringLiteral("OK")}))
+        << seen();
+    ASSERT_TRUE(configurator.waitForFinished(30000));
+    EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(configurator.exitCode(), 0);
+}
+
+// A phone that gives its signal as an indicator: the signal is read where its list of
+// indicator names puts it.
+TEST_F(ConfiguratorOnScreenTest, PhoneGivingItsSignalAsAnIndicatorShowsIt) {
+    ASSERT_TRUE(returningUser());
+    newCard(false, "kessin-cind");
+    launch();
+    // The indicator "signal" at 3 of 5: 18 on the signal scale, 59%.
+    ASSERT_TRUE(read({QStringLiteral("wait"), ConfiguratorProgram::resourceText(432), QStringLiteral("texts")}, 120))
+        << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("progress bar"), QString(), QStringLiteral("59")))
+        << seen();
+    EXPECT_FALSE(session.lines.join(QLatin1Char('\n')).contains(ConfiguratorProgram::resourceText(122))) << seen();
+    const std::vector<std::string> received = sim->Received();
+    EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CIND=?;+CIND?"), 1);
+    EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CIND?"), 0);
+    ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Quit")}));
+    ASSERT_TRUE(configurator.waitForFinished(10000));
+}
+
 TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {
-    using configuratortest::ConfiguratorProgram;
     const QString settings = program.specific() + QStringLiteral("/Tessaline.ini");
     const QString connections = program.specific() + QStringLiteral("/VTTSConnectionInfos.res");
     const auto received = [this] { return sim->Received(); };
