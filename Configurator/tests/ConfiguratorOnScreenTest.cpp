@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -48,9 +49,9 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     }
 
     // Starts the program on the screen and the simulated card, with the further settings.
-    void launch(const QProcessEnvironment& extra = {}) {
+    void launch(const QProcessEnvironment& extra = {}, const QString& portName = QStringLiteral("HUAWEIMobile-Modem")) {
         const QProcessEnvironment env =
-            configuratortest::onScreenEnvironment(program, session, sim->SlavePath(), extra);
+            configuratortest::onScreenEnvironment(program, session, sim->SlavePath(), extra, portName);
         configurator.setProcessEnvironment(env);
         configurator.setProcessChannelMode(QProcess::ForwardedChannels);
         configurator.start(program.executable(), {});
@@ -87,6 +88,11 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
         return titles;
     }
     std::string seen() const { return session.lines.join(QLatin1Char('\n')).toStdString(); }
+    ::testing::AssertionResult typePin() {
+        return read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                     QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                    120);
+    }
 
     configuratortest::ConfiguratorProgram program;
     configuratortest::ScreenSession session;
@@ -169,16 +175,25 @@ DatabaseChoice defaultChoice(const QString& specific, const QString& operatorId)
     return {op->getNameWitnCountryShort(), differFunktions::getAPN(*records.at(index))};
 }
 
-TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
+// The port lister names phones on the CDC-ACM driver "usbmodem<bus-port>:<interface>" and
+// keeps the blanks of interface names: Connect stores the profile on such ports as on a
+// port of the naming table, and the dial-up files are named after the port's file-name form.
+struct NamedPort {
+    const char* name;
+    const char* fileName;
+};
+
+class ConnectOnScreenTest : public ConfiguratorOnScreenTest, public ::testing::WithParamInterface<NamedPort> {};
+
+TEST_P(ConnectOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
+    const QString port = QString::fromLatin1(GetParam().name);
     ASSERT_TRUE(returningUser());
     const DatabaseChoice expected = defaultChoice(program.specific(), QStringLiteral("26202"));
     ASSERT_FALSE(expected.name.isEmpty());
     ASSERT_FALSE(expected.apn.isEmpty());
 
-    launch();
-    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
-                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
-                     120));
+    launch({}, port);
+    ASSERT_TRUE(typePin());
     // Probing and the service check end with the operator's settings named and Connect usable.
     ASSERT_TRUE(read({QStringLiteral("wait"), expected.name, QStringLiteral("enabled"), QStringLiteral("Connect"),
                       QStringLiteral("texts")},
@@ -196,6 +211,7 @@ TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhi
     VTSKLProfilesManager* manager = VTSKLProfilesManager::getInstance();
     VTSKLProfile* stored = manager->open();
     ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->getDeviceName(), port);
     EXPECT_TRUE(stored->getConnectInitString().value_or(QString()).contains(expected.apn))
         << stored->getConnectInitString().value_or(QString()).toStdString();
     EXPECT_EQ(stored->getIMSINumber(), QStringLiteral("262021234567891"));
@@ -203,7 +219,25 @@ TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhi
     stored->close();
     VTSKLProfilesManager::release(manager);
     unsetenv("XDG_DATA_HOME");
+
+    // The system's dial-up configuration reaches the card's line.
+    const QString peers = program.folder() + QStringLiteral("/root/etc/ppp/peers");
+    const QString peerFile = QStringLiteral("skerrylink-") + QString::fromLatin1(GetParam().fileName);
+    EXPECT_EQ(QDir(peers).entryList(QDir::Files), QStringList{peerFile});
+    const QByteArray peer = configuratortest::ConfiguratorProgram::read(peers + QLatin1Char('/') + peerFile);
+    const QString line = QFileInfo(QString::fromStdString(sim->SlavePath())).canonicalFilePath();
+    EXPECT_TRUE(peer.contains('\n' + line.toUtf8() + '\n')) << peer.toStdString();
 }
+
+std::string caseName(const ::testing::TestParamInfo<NamedPort>& info) {
+    return info.index == 0 ? "NamingTable" : info.index == 1 ? "Phone" : "InterfaceName";
+}
+
+INSTANTIATE_TEST_SUITE_P(PortNames, ConnectOnScreenTest,
+                         ::testing::Values(NamedPort{"HUAWEIMobile-Modem", "HUAWEIMobile-Modem"},
+                                           NamedPort{"usbmodem1-3:1", "usbmodem1-3+3A1"},
+                                           NamedPort{"RC HSDPA MODEM", "RC+20HSDPA+20MODEM"}),
+                         caseName);
 
 TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {
     using configuratortest::ConfiguratorProgram;
@@ -220,11 +254,6 @@ TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesN
     const auto ageSettings = [&] {
         QFile file(settings);
         return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
-    };
-    const auto typePin = [this] {
-        return read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
-                     QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
-                    120);
     };
     const auto closeAndEnd = [this] {
         ASSERT_TRUE(session.close(QStringLiteral("Tessaline")));
