@@ -315,4 +315,44 @@ TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesN
     }
 }
 
+// The card pulled out while the program is idle or scanning: the user is told within 5 s,
+// and no Connect can be pressed.
+TEST_F(ConfiguratorOnScreenTest, AModemPulledOutWhileIdleOrScanningIsToldAtOnceAndConnectIsDisabled) {
+    const QString gone = configuratortest::ConfiguratorProgram::resourceText(11);
+    const auto pullOut = [&] {
+        sim->Stop();
+        ASSERT_TRUE(read({QStringLiteral("wait"), gone, QStringLiteral("disabled"), QStringLiteral("Connect")}, 5))
+            << seen();
+        ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("OK")}));
+        ASSERT_TRUE(configurator.waitForFinished(30000));
+        EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+    };
+    ASSERT_TRUE(returningUser());
+    {
+        SCOPED_TRACE("idle");
+        launch();
+        ASSERT_TRUE(typePin());
+        ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect")}, 120)) << seen();
+        pullOut();
+    }
+    {
+        // Abroad, the user starts a scan; program time runs ten times faster, as in the
+        // closing case, so the pick is not taken during one of the engine's waits.
+        SCOPED_TRACE("during a scan");
+        newCard(true);
+        QProcessEnvironment faster;
+        faster.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+        launch(faster);
+        ASSERT_TRUE(typePin());
+        const QString searching = configuratortest::ConfiguratorProgram::resourceText(370) + QStringLiteral(" 300 ") +
+                                  configuratortest::ConfiguratorProgram::resourceText(369);
+        ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("pick"),
+                          QStringLiteral("Germany Vodafone * [ID: 26202]"),
+                          configuratortest::ConfiguratorProgram::resourceText(374), QStringLiteral("wait"), searching},
+                         120))
+            << seen();
+        pullOut();
+    }
+}
+
 }  // namespace
