@@ -8,6 +8,7 @@
 #include "Fenster1.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
+#include "MainWindowControls.h"
 #include "MsgBox.h"
 #include "Preferences.h"
 #include "Text.h"
@@ -178,8 +179,6 @@ bool TimeoutLimitReached() {
 void CountRestart() { ++restarts; }
 
 void Deliver(Event event) {
-    // An idle engine has no group for the loss to end.
-    if (event == Event::PortGone && group == 0) return;
     // A dispatch for a quit always waits for the event loop: it is asked from inside a
     // window's close handling.
     if (event == Event::Dispatch || busy()) {
@@ -206,6 +205,10 @@ void NoAnswer() {
         if (auto* arrows = WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"),
                                                                       QStringLiteral("ChasingArrows1"), i))
             arrows->SetVisible(false);
+    // Nothing can be connected without the modem, not even while the message shows.
+    for (const char* name : MainWindowControls::kConnectButtons)
+        if (auto* button = WindowControls::control<rb::Control>(QStringLiteral("Fenster6"), QString::fromLatin1(name)))
+            button->SetEnabled(false);
     SetBefehl(0, QStringLiteral("Modul1.Check_SignalQualityAgain()"));
     if (auto* timer1 = Fenster1::Timer1()) timer1->SetMode(rb::Timer::ModeOff);
     rb::MsgBox(G::texte(11));

@@ -70,8 +70,9 @@ void ResumeHeldEvents();
 // engine goes idle, and the dispatch that ends the program comes as soon as the engine is
 // free instead of with the next reply time-out.
 void RequestQuit();
-// The modem no longer answers: the running group ends, the busy indicators go, the user
-// is told (text 11) and the program quits.
+// The modem no longer answers or went away (also while the engine is idle or a scan
+// runs): the running group ends, the busy indicators go, Connect is disabled, the user is
+// told (text 11) and the program quits.
 void NoAnswer();
 
 // Group 0, step 0 and empty texts (for tests).

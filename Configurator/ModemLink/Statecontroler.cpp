@@ -7,6 +7,19 @@
 #include "klStatedSerial.h"
 
 #include <QtDebug>
+#include <algorithm>
+
+namespace {
+
+// The modem went away: a run ends without its hooks, as the modem link tells the user.
+bool portGone(const Statecontroler::Steps& steps) {
+    return std::any_of(steps.begin(), steps.end(), [](const auto& step) {
+        const klStatedSerial* port = step->getSerial();
+        return port && !port->IsOpen() && port->Error() == serialclock::SerialError::Gone;
+    });
+}
+
+}  // namespace
 
 void Statecontroler::initStatecontroler(const Steps& steps, int32_t stoptimeoutsec) {
     mStates = steps;
@@ -36,6 +49,10 @@ void Statecontroler::start() {
 
 void Statecontroler::action() {
     if (mInHook) return;
+    if (portGone(mStates)) {
+        cancel();
+        return;
+    }
     const int32_t last = static_cast<int32_t>(mStates.size()) - 1;
     if (mStateIndex > last) {
         timersOff();
@@ -79,7 +96,7 @@ void Statecontroler::stopNow() {
     if (mInHook) return;
     timersOff();
     releasePort();
-    if (mTimeOutHook && !mTimedOut) {
+    if (mTimeOutHook && !mTimedOut && !portGone(mStates)) {
         mTimedOut = true;
         auto hook = mTimeOutHook;
         hook->handleTimeOut();

@@ -13,6 +13,7 @@ that run in order:
   within TITLE the steps after it look only into the window titled TITLE ("" for all)
   press NAME   presses the showing button (push, radio or check button) NAME
   enabled NAME until the showing button NAME can be pressed
+  disabled NAME  that no showing button NAME can be pressed now
   choose NAME  chooses the menu item NAME
   gone TEXT    until no showing object of the program is named TEXT
   pick BOX ROW opens the showing popup menu (combo box) named BOX and clicks its row ROW,
@@ -133,6 +134,12 @@ def wait_enabled(app, name, timeout):
         time.sleep(0.2)
 
 
+def check_disabled(app, name):
+    for _, obj in showing(app):
+        if obj.getRoleName() == "push button" and obj.name == name and obj.getState().contains(pyatspi.STATE_ENABLED):
+            raise StepFailed(f"button {name!r} can be pressed")
+
+
 def texts(app):
     for title, obj in showing(app):
         number = value(obj)
@@ -201,6 +208,8 @@ def main():
                 pick(app, argument, steps.pop(0), args.timeout)
             elif step == "enabled":
                 wait_enabled(app, argument, args.timeout)
+            elif step == "disabled":
+                check_disabled(app, argument)
             elif step == "type":
                 type_text(app, argument)
             elif step == "press":

@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -54,9 +55,9 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     }
 
     // Starts the program on the screen and the simulated card, with the further settings.
-    void launch(const QProcessEnvironment& extra = {}) {
+    void launch(const QProcessEnvironment& extra = {}, const QString& portName = QStringLiteral("HUAWEIMobile-Modem")) {
         const QProcessEnvironment env =
-            configuratortest::onScreenEnvironment(program, session, sim->SlavePath(), extra);
+            configuratortest::onScreenEnvironment(program, session, sim->SlavePath(), extra, portName);
         configurator.setProcessEnvironment(env);
         configurator.setProcessChannelMode(QProcess::ForwardedChannels);
         configurator.start(program.executable(), {});
@@ -96,6 +97,7 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     // What the client framework's store in the user's data folder holds of the profile the
     // program handed over after Connect, having ended by itself.
     struct StoredProfile {
+        QString deviceName;
         QString connectInit;
         QString imsi;
         QString imei;
@@ -111,8 +113,8 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
         VTSKLProfilesManager* manager = VTSKLProfilesManager::getInstance();
         VTSKLProfile* stored = manager->open();
         if (stored) {
-            out = {stored->getConnectInitString().value_or(QString()), stored->getIMSINumber().value_or(QString()),
-                   stored->getIMEINumber().value_or(QString())};
+            out = {stored->getDeviceName().value_or(QString()), stored->getConnectInitString().value_or(QString()),
+                   stored->getIMSINumber().value_or(QString()), stored->getIMEINumber().value_or(QString())};
             stored->close();
         }
         VTSKLProfilesManager::release(manager);
@@ -128,6 +130,11 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
         grab.start(QStringLiteral("import"),
                    {QStringLiteral("-window"), QStringLiteral("root"), folder + QLatin1Char('/') + name});
         grab.waitForFinished(20000);
+    }
+    ::testing::AssertionResult typePin() {
+        return read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                     QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                    120);
     }
 
     configuratortest::ConfiguratorProgram program;
@@ -257,10 +264,16 @@ DatabaseChoice defaultChoice(const QString& specific, const QString& operatorId)
     return {op->getNameWitnCountryShort(), differFunktions::getAPN(*records.at(index))};
 }
 
-// A card with its SIM locked by the PIN 1234, whose SIM's home network is 262/02.
+// A card with its SIM locked by the PIN 1234, whose SIM's home network is 262/02, on a port
+// of the naming table or named as the port lister names phones on the CDC-ACM driver
+// ("usbmodem<bus-port>:<interface>") and keeps the blanks of interface names: Connect stores
+// the profile on each, and the dial-up files are named after the port's file-name form.
 struct ConnectingCard {
+    const char* name;  // the case's name
     const char* personality;
     const char* device;  // the name the main window shows
+    const char* port;
+    const char* portFileName;
     // The service check's commands from the IMSI query on, then the mode's init command
     // that ends the initialisation.
     std::vector<std::string> check;
@@ -272,16 +285,15 @@ class ConnectingCardTest : public ConfiguratorOnScreenTest, public ::testing::Wi
 
 TEST_P(ConnectingCardTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
     const ConnectingCard& card = GetParam();
+    const QString port = QString::fromLatin1(card.port);
     ASSERT_TRUE(returningUser());
     const DatabaseChoice expected = defaultChoice(program.specific(), QStringLiteral("26202"));
     ASSERT_FALSE(expected.name.isEmpty());
     ASSERT_FALSE(expected.apn.isEmpty());
 
     newCard(false, card.personality);
-    launch();
-    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
-                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
-                     120));
+    launch({}, port);
+    ASSERT_TRUE(typePin());
     // Probing and the service check end with the operator's settings named and Connect usable.
     ASSERT_TRUE(read({QStringLiteral("wait"), expected.name, QStringLiteral("enabled"), QStringLiteral("Connect"),
                       QStringLiteral("texts")},
@@ -298,8 +310,17 @@ TEST_P(ConnectingCardTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStor
     StoredProfile stored;
     ASSERT_TRUE(endsWithStoredProfile(stored));
     EXPECT_TRUE(stored.connectInit.contains(expected.apn)) << stored.connectInit.toStdString();
+    EXPECT_EQ(stored.deviceName, port);
     EXPECT_EQ(stored.imsi, QString::fromLatin1(card.imsi));
     EXPECT_EQ(stored.imei, QString::fromLatin1(card.imei));
+
+    // The system's dial-up configuration reaches the card's line.
+    const QString peers = program.folder() + QStringLiteral("/root/etc/ppp/peers");
+    const QString peerFile = QStringLiteral("skerrylink-") + QString::fromLatin1(card.portFileName);
+    EXPECT_EQ(QDir(peers).entryList(QDir::Files), QStringList{peerFile});
+    const QByteArray peer = configuratortest::ConfiguratorProgram::read(peers + QLatin1Char('/') + peerFile);
+    const QString line = QFileInfo(QString::fromStdString(sim->SlavePath())).canonicalFilePath();
+    EXPECT_TRUE(peer.contains('\n' + line.toUtf8() + '\n')) << peer.toStdString();
 }
 
 TEST_F(ConfiguratorOnScreenTest, CustomSettingsConnectWithTheApnTypedInTheSheetAndNeverWithItsSample) {
@@ -318,9 +339,7 @@ TEST_F(ConfiguratorOnScreenTest, CustomSettingsConnectWithTheApnTypedInTheSheetA
     const QString noApn = ConfiguratorProgram::resourceText(425);
 
     launch();
-    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
-                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
-                     120));
+    ASSERT_TRUE(typePin());
     // Connect refuses the sample and opens the sheet, whose fields show the sample only as hints.
     ASSERT_TRUE(read(
         {QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("within"), main, QStringLiteral("press"),
@@ -341,20 +360,27 @@ TEST_F(ConfiguratorOnScreenTest, CustomSettingsConnectWithTheApnTypedInTheSheetA
 }
 
 // The data card answers with the network's number; the phone, asked only "AT+COPS?", with
-// its name, and then once for the number.
+// its name, and then once for the number. The data card also on a phone's port name and on
+// an interface name with blanks.
+const std::vector<std::string> kCardCheck{"AT+cimi", "AT+COPS=3,2;+COPS?;+creg?;+cimi", "ATE1^SYSCFG=2,2,3FFFFFFF,1,2"};
 INSTANTIATE_TEST_SUITE_P(
     Cards, ConnectingCardTest,
-    ::testing::Values(ConnectingCard{"huawei",
-                                     "HUAWEI E220 HSDPA USB MODEM",
-                                     {"AT+cimi", "AT+COPS=3,2;+COPS?;+creg?;+cimi", "ATE1^SYSCFG=2,2,3FFFFFFF,1,2"},
-                                     "262021234567891",
+    ::testing::Values(ConnectingCard{"huawei", "huawei", "HUAWEI E220 HSDPA USB MODEM", "HUAWEIMobile-Modem",
+                                     "HUAWEIMobile-Modem", kCardCheck, "262021234567891", "353456789012348"},
+                      ConnectingCard{"huaweiOnAPhonesPort", "huawei", "HUAWEI E220 HSDPA USB MODEM", "usbmodem1-3:1",
+                                     "usbmodem1-3+3A1", kCardCheck, "262021234567891", "353456789012348"},
+                      ConnectingCard{"huaweiOnAnInterfaceName", "huawei", "HUAWEI E220 HSDPA USB MODEM",
+                                     "RC HSDPA MODEM", "RC+20HSDPA+20MODEM", kCardCheck, "262021234567891",
                                      "353456789012348"},
                       ConnectingCard{"nokia",
+                                     "nokia",
                                      "Nokia 6230i",
+                                     "HUAWEIMobile-Modem",
+                                     "HUAWEIMobile-Modem",
                                      {"AT+cimi", "AT+COPS?", "AT+COPS=3,2;+COPS?", "ATE0V1&C1&D2X1+IFC=3,1"},
                                      "262021234567893",
                                      "354567890123452"}),
-    [](const auto& info) { return std::string(info.param.personality); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfiguratorOnScreenTest, WithoutASimTheUserReadsThatTheSimIsMissing) {
     ASSERT_TRUE(returningUser());
@@ -404,11 +430,6 @@ TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesN
     const auto ageSettings = [&] {
         QFile file(settings);
         return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
-    };
-    const auto typePin = [this] {
-        return read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
-                     QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
-                    120);
     };
     const auto closeAndEnd = [this] {
         ASSERT_TRUE(session.close(QStringLiteral("Tessaline")));
@@ -467,6 +488,46 @@ TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesN
         EXPECT_GT(QFileInfo(settings).lastModified(), old);
         EXPECT_TRUE(ConfiguratorProgram::read(connections).startsWith("ConnectionInfo0="))
             << ConfiguratorProgram::read(connections).toStdString();
+    }
+}
+
+// The card pulled out while the program is idle or scanning: the user is told within 5 s,
+// and no Connect can be pressed.
+TEST_F(ConfiguratorOnScreenTest, AModemPulledOutWhileIdleOrScanningIsToldAtOnceAndConnectIsDisabled) {
+    const QString gone = configuratortest::ConfiguratorProgram::resourceText(11);
+    const auto pullOut = [&] {
+        sim->Stop();
+        ASSERT_TRUE(read({QStringLiteral("wait"), gone, QStringLiteral("disabled"), QStringLiteral("Connect")}, 5))
+            << seen();
+        ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("OK")}));
+        ASSERT_TRUE(configurator.waitForFinished(30000));
+        EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+    };
+    ASSERT_TRUE(returningUser());
+    {
+        SCOPED_TRACE("idle");
+        launch();
+        ASSERT_TRUE(typePin());
+        ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect")}, 120)) << seen();
+        pullOut();
+    }
+    {
+        // Abroad, the user starts a scan; program time runs ten times faster, as in the
+        // closing case, so the pick is not taken during one of the engine's waits.
+        SCOPED_TRACE("during a scan");
+        newCard(true);
+        QProcessEnvironment faster;
+        faster.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+        launch(faster);
+        ASSERT_TRUE(typePin());
+        const QString searching = configuratortest::ConfiguratorProgram::resourceText(370) + QStringLiteral(" 300 ") +
+                                  configuratortest::ConfiguratorProgram::resourceText(369);
+        ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("pick"),
+                          QStringLiteral("Germany Vodafone * [ID: 26202]"),
+                          configuratortest::ConfiguratorProgram::resourceText(374), QStringLiteral("wait"), searching},
+                         120))
+            << seen();
+        pullOut();
     }
 }
 

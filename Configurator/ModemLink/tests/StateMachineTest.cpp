@@ -109,6 +109,28 @@ TEST_F(StateMachineTest, OverallTimeOutStopsOnceFromInitialisationAndClearsThePo
     EXPECT_EQ(modem.take(), "");
 }
 
+// The card pulled out while a scan waits: the user is told at once, and the run ends
+// without sending again and without its retry question.
+TEST_F(StateMachineTest, AModemThatVanishesDuringAScanIsToldAtOnceAndTheRunEndsQuietly) {
+    controller.initKlStateControlerSerial({step(80, "AT+cops=0"), step(110, "AT+cops=?", true)}, 300);
+    controller.setTimeOutHook(hook);
+    controller.start();
+    EXPECT_EQ(modem.take(), "AT+cops=0\r");
+    modem.answer("AT+cops=0\r\r\nOK\r\n");
+    advance(80000);
+    EXPECT_EQ(modem.take(), "AT+cops=?\r");
+    const qint64 before = clock.Now();
+    modem.hangUp();
+    EXPECT_TRUE(PtyModem::runUntil([this] { return !responder.Messages().isEmpty(); }));
+    EXPECT_EQ(responder.Messages(), QStringList{text(11)});
+    EXPECT_LE(clock.Now() - before, 5000);
+    clock.Advance(300000);
+    EXPECT_FALSE(controller.running());
+    EXPECT_EQ(hook->timeouts, 0);
+    EXPECT_TRUE(hook->results.isEmpty());
+    EXPECT_EQ(responder.Messages(), QStringList{text(11)});
+}
+
 TEST_F(StateMachineTest, GoalAlreadyWaitingCompletesTheFirstStepWithoutSendingIt) {
     rb::StaticText display(mainWindow(), {QStringLiteral("Display"), {0, 0, 100, 20}});
     controller.initKlStateControlerSerial({step(1, "AT"), step(30, "AT+cops=0;+cops?", true)}, 84);
