@@ -35,6 +35,9 @@ void F_Tries();
 // quit requests are taken meanwhile (WaitInputGate); once the program is ending it does not
 // wait, and a quit asked during the wait ends it early.
 void F_wait(double seconds);
+// F_wait for a reply: it ends as soon as the modem port holds a complete reply (a final
+// result code), at once when one is there already.
+void F_waitForReply(double seconds);
 // Speed and flow control of the modem port; empty baud text takes Modem_Baud.
 void F_Config_SerialPort(const QString& baud);
 
