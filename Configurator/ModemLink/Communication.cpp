@@ -64,6 +64,7 @@ bool busy() {
 // The blocking delay in parts, taking the user's requests after each; a quit asked
 // meanwhile ends it, and so does the condition once it holds.
 void blockingWait(double seconds, const std::function<bool()>& done = {}) {
+    const WaitInputGate::Hold hold;
     const bool wasStopping = stopping();
     const double scaled = GlobalDBProperties::acceleratorEnabled ? seconds / 2 : seconds;
     for (qint64 left = std::llround(scaled * 1000); left > 0;) {
