@@ -41,8 +41,14 @@ void Statecontroler::initStatecontroler(const Steps& steps, int32_t stoptimeouts
     }
 }
 
+Statecontroler::~Statecontroler() { QObject::disconnect(mReplies); }
+
 void Statecontroler::start() {
     if (!mActionTimer) return;
+    // The steps share one port: the first step's.
+    if (!mStates.empty() && mStates.front()->getSerial() && !mReplies)
+        mReplies =
+            QObject::connect(mStates.front()->getSerial(), &rb::Serial::DataAvailable, [this] { replyArrived(); });
     if (mStateIndex == 0) action();
     if (mActionTimer) mActionTimer->SetMode(rb::Timer::ModeMultiple);
 }
@@ -53,21 +59,30 @@ void Statecontroler::action() {
         cancel();
         return;
     }
-    const int32_t last = static_cast<int32_t>(mStates.size()) - 1;
-    if (mStateIndex > last) {
+    if (mStateIndex >= static_cast<int32_t>(mStates.size())) {
         timersOff();
         mTimeOutHook.reset();
         return;
     }
+    if (!checkCurrent()) mStates[static_cast<size_t>(mStateIndex)]->action();
+}
+
+void Statecontroler::replyArrived() {
+    if (mInHook || mCancelled || !running() || mStateIndex >= static_cast<int32_t>(mStates.size())) return;
+    if (checkCurrent()) return;
+    // The modem has ended its reply without the goal: sending it again would only bring
+    // the same answer, so the run ends as its overall time-out would end it.
+    if (mStates[static_cast<size_t>(mStateIndex)]->replyEnded()) stopNow();
+}
+
+bool Statecontroler::checkCurrent() {
+    const int32_t last = static_cast<int32_t>(mStates.size()) - 1;
     KlSerialState& current = *mStates[static_cast<size_t>(mStateIndex)];
     mInHook = true;
     const bool reached = current.checkgoal();
     mInHook = false;
-    if (mCancelled) return;
-    if (!reached) {
-        current.action();
-        return;
-    }
+    if (mCancelled) return true;
+    if (!reached) return false;
     ++mStateIndex;
     if (mStateIndex > last) {
         timersOff();
@@ -77,7 +92,7 @@ void Statecontroler::action() {
                                                 QStringLiteral("States abgeschlossen") + GlobalsAndUtils::CR);
         // A finished run hands the port back, so the legacy engine hears the modem again.
         releasePort();
-        return;
+        return true;
     }
     KlSerialState& next = *mStates[static_cast<size_t>(mStateIndex)];
     mActionTimer->SetPeriod(static_cast<qint64>(next.mTimeout));
@@ -85,6 +100,7 @@ void Statecontroler::action() {
     next.init();
     next.action();
     if (mRefStateDisplayStaticText) mRefStateDisplayStaticText->SetText(next.getName());
+    return true;
 }
 
 QString Statecontroler::getStateName() const {
@@ -114,6 +130,8 @@ bool Statecontroler::running() const {
 }
 
 void Statecontroler::timersOff() {
+    QObject::disconnect(mReplies);
+    mReplies = {};
     if (mActionTimer) mActionTimer->SetMode(rb::Timer::ModeOff);
     if (mStopTimer) mStopTimer->SetMode(rb::Timer::ModeOff);
 }

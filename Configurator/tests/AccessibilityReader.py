@@ -112,7 +112,9 @@ def pick(app, box_name, row, timeout):
     rows = [item for child in box for item in child if item is not None and item.name == row]
     if not rows:
         raise StepFailed(f"popup menu {box_name!r} has no row {row!r}")
-    click(box)
+    # A list that is open already (a scan opens it on its networks) is picked from as it is.
+    if not box.getState().contains(pyatspi.STATE_EXPANDED):
+        click(box)
     deadline = time.monotonic() + timeout
     while not rows[0].getState().contains(pyatspi.STATE_SHOWING):
         if time.monotonic() > deadline:
@@ -212,6 +214,10 @@ def main():
                 check_disabled(app, argument)
             elif step == "type":
                 type_text(app, argument)
+            elif step == "click":
+                # A click of the mouse, as a person makes it (press takes the control's
+                # accessible action instead).
+                click(find(app, "push button", argument, "list item", "menu item", "radio button", "check box"))
             elif step == "press":
                 act(find(app, "push button", argument, "radio button", "check box"))
             elif step == "choose":

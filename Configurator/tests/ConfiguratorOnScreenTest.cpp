@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -416,6 +417,69 @@ TEST_F(ConfiguratorOnScreenTest, PhoneGivingItsSignalAsAnIndicatorShowsIt) {
     ASSERT_TRUE(configurator.waitForFinished(10000));
 }
 
+TEST_F(ConfiguratorOnScreenTest, AScanAnsweredAtOnceListsItsNetworksAtOnceAndClicksMadeAtOnceAreTaken) {
+    using configuratortest::ConfiguratorProgram;
+    ASSERT_TRUE(returningUser());
+    const auto sent = [this](const std::string& command) {
+        const auto lines = sim->Received();
+        const auto at = std::find(lines.begin(), lines.end(), command);
+        return at == lines.end() ? -1 : int(at - lines.begin());
+    };
+    const auto count = [this](const std::string& command) {
+        const auto lines = sim->Received();
+        return std::count(lines.begin(), lines.end(), command);
+    };
+    // Abroad the popup of reachable networks shows.
+    newCard(true);
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                     120));
+    const QString registered = QStringLiteral("Germany Vodafone * [ID: 26202]");
+    ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("pick"), registered,
+                      ConfiguratorProgram::resourceText(374)},
+                     120))
+        << seen();
+    // The card lists its networks 0.8 s after the query.
+    QDeadlineTimer asked(30000);
+    const std::string scan = "AT+COPS=3,2;+cops=?";
+    while (sent(scan) < 0 && !asked.hasExpired()) QThread::msleep(20);
+    const int query = sent(scan);
+    ASSERT_GE(query, 0);
+    ASSERT_TRUE(sim->WaitForAnswered(size_t(query) + 1, std::chrono::seconds(10)));
+    QElapsedTimer sinceReply;
+    sinceReply.start();
+    const QString tMobile = QStringLiteral("[") + ConfiguratorProgram::resourceText(389) +
+                            QStringLiteral("] Germany T-Mobile(Telekom) * [ID: 26201]");
+    ASSERT_TRUE(read({QStringLiteral("wait"), tMobile}, 5));
+    EXPECT_LT(sinceReply.elapsed(), 5000);
+    // The popup opened on the networks: a click on one at once selects it.
+    ASSERT_TRUE(read({QStringLiteral("click"), tMobile})) << seen();
+    QDeadlineTimer selected(20000);
+    while (sim->CurrentOperator() != "26201" && !selected.hasExpired()) QThread::msleep(20);
+    ASSERT_EQ(sim->CurrentOperator(), "26201");
+    // Connect clicked as soon as it is usable again stores the profile and ends the program.
+    ASSERT_TRUE(
+        read({QStringLiteral("gone"),
+              ConfiguratorProgram::resourceText(371) + QStringLiteral(" 100 ") + ConfiguratorProgram::resourceText(369),
+              QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("click"), QStringLiteral("Connect")},
+             60))
+        << seen();
+    ASSERT_TRUE(configurator.waitForFinished(60000));
+    EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(configurator.exitCode(), 0);
+    EXPECT_EQ(count("AT+cops=0"), 1);
+    EXPECT_EQ(count(scan), 1);
+    EXPECT_EQ(count("AT+COPS=1,2,\"26201\";+cops?"), 1);
+    setenv("XDG_DATA_HOME", program.data().toUtf8().constData(), 1);
+    VTSKLProfilesManager* manager = VTSKLProfilesManager::getInstance();
+    VTSKLProfile* stored = manager->open();
+    EXPECT_NE(stored, nullptr);
+    if (stored) stored->close();
+    VTSKLProfilesManager::release(manager);
+    unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {
     const QString settings = program.specific() + QStringLiteral("/Tessaline.ini");
     const QString connections = program.specific() + QStringLiteral("/VTTSConnectionInfos.res");
@@ -463,7 +527,6 @@ TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesN
         faster.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
         launch(faster);
         ASSERT_TRUE(typePin());
-        // Each job's waiting text shows until its reply has been read.
         const auto waiting = [](int text, const char* seconds) {
             return ConfiguratorProgram::resourceText(text) + QLatin1Char(' ') + QLatin1String(seconds) +
                    QLatin1Char(' ') + ConfiguratorProgram::resourceText(369);
@@ -471,15 +534,16 @@ TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesN
         const QString registered = QStringLiteral("Germany Vodafone * [ID: 26202]");
         const QString tMobile = QStringLiteral("[") + ConfiguratorProgram::resourceText(389) +
                                 QStringLiteral("] Germany T-Mobile(Telekom) * [ID: 26201]");
+        // The card answers at once, so the waiting texts show only briefly: the scan opens the
+        // popup on its networks, and the selection is over once its waiting text has gone.
         ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("pick"), registered,
-                          ConfiguratorProgram::resourceText(374), QStringLiteral("wait"), waiting(370, "300"),
-                          QStringLiteral("gone"), waiting(370, "300")},
+                          ConfiguratorProgram::resourceText(374), QStringLiteral("wait"), tMobile},
                          120))
             << seen();
-        ASSERT_TRUE(read({QStringLiteral("pick"), registered, tMobile, QStringLiteral("wait"), waiting(371, "100"),
-                          QStringLiteral("gone"), waiting(371, "100")},
-                         60))
-            << seen();
+        ASSERT_TRUE(read({QStringLiteral("click"), tMobile})) << seen();
+        QDeadlineTimer selected(20000);
+        while (sim->CurrentOperator() != "26201" && !selected.hasExpired()) QThread::msleep(20);
+        ASSERT_TRUE(read({QStringLiteral("gone"), waiting(371, "100")}, 60)) << seen();
         EXPECT_EQ(count("AT+cops=0"), 1);
         EXPECT_EQ(count("AT+COPS=3,2;+cops=?"), 1);
         EXPECT_EQ(count("AT+COPS=1,2,\"26201\";+cops?"), 1);
