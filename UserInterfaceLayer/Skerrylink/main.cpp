@@ -2,6 +2,7 @@
 // and Foundation's run loop on Qt's event loop.
 #include "RunLoopOnQt.h"
 #include "StandardFolders.h"
+#include "VTSKLControlConnection.h"
 #include "VTSKLController.h"
 #include "VTSKLManager.h"
 
@@ -20,7 +21,12 @@ int main(int argc, char* argv[]) {
         fnd::environmentSetting("SKL_ID", "veltrane.skerrylink"),
         QDir(QCoreApplication::applicationDirPath() + "/../Resources").absolutePath().toStdString() + "/");
     VTSKLManager* manager = VTSKLManager::getInstance();
-    if (!manager) return 1;
+    if (!manager) {
+        // Another copy runs: this start brings its window forward.
+        if (!VTSKLControlConnection::reopenRunningCopy()) return 1;
+        std::fputs("skerrylink runs already: its window comes forward\n", stderr);
+        return 0;
+    }
     VTSKLController controller(manager);
     controller.awakeFromNib();
     controller.applicationDidFinishLaunching();

@@ -443,7 +443,8 @@ TEST_F(SkerrylinkAppTest, ThePreferencesActionShowsThePreferencesWindowWithTheSt
     EXPECT_FALSE(showAtStart->isChecked()) << "the stored value, not the default";
 }
 
-// The real program, offscreen on the test's bus and system root: its log and exit code.
+// The real program, offscreen on the test's bus and system root: its log and exit code. The
+// test's event loop turns meanwhile, so that the manager of the test answers it.
 std::pair<int, QByteArray> runProgram(const QString& program) {
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
@@ -451,7 +452,7 @@ std::pair<int, QByteArray> runProgram(const QString& program) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     run.setProcessEnvironment(env);
     run.start(program);
-    if (!run.waitForFinished(60000)) {
+    if (!processEventsUntil([&] { return run.state() == QProcess::NotRunning; }, 60000)) {
         run.kill();
         run.waitForFinished();
         return {-1, run.readAll()};
@@ -459,10 +460,13 @@ std::pair<int, QByteArray> runProgram(const QString& program) {
     return {run.exitCode(), run.readAll()};
 }
 
-TEST_F(SkerrylinkAppTest, TheProgramQuitsWhenTheNameIsTakenOrNoPlugInLoads) {
+TEST_F(SkerrylinkAppTest, ASecondCopyBringsTheHiddenWindowForwardAndAProgramWithoutPlugInsQuits) {
+    launch();
+    ASSERT_FALSE(controller->getMainWindow()->isVisible());
     auto [code, log] = runProgram(SKERRYLINK_PATH);
-    EXPECT_EQ(code, 1);
-    EXPECT_TRUE(log.contains("Failed to register name")) << log.toStdString();
+    EXPECT_EQ(code, 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("its window comes forward")) << log.toStdString();
+    EXPECT_TRUE(controller->getMainWindow()->isVisible());
 
     // A copy of the bundle without plug-ins, with the name free.
     delete manager;
