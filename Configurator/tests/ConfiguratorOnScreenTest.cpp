@@ -223,14 +223,13 @@ TEST_F(ConfiguratorOnScreenTest, TheLanguageWindowOffersRadioButtonsAndFrenchSho
 
 TEST_F(ConfiguratorOnScreenTest, TheManualWindowOpensOnTheSimsCountryWithEachResellerOnce) {
     ASSERT_TRUE(returningUser());
-    // A card that cannot select its operator by command gets the manual window at once; its
-    // SIM's home network is one of the three network codes of the resellers' host.
-    modemsim::Personality card =
-        modemsim::Personality::Load(SKL_SOURCE_DIR "/Configurator/Selection/tests/huawei-e660.txt");
-    card.imsi = "262031234567890";
-    useCard(std::move(card));
+    // A card that cannot select its operator by command, whose SIM's German network the
+    // database does not know: the user is told so and chooses in the manual window, which
+    // opens on the SIM's country.
+    useCard(modemsim::Personality::Load(SKL_SOURCE_DIR "/Configurator/Selection/tests/huawei-e660.txt"));
     launch();
-    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Manual Network Settings Selection"),
+    ASSERT_TRUE(read({QStringLiteral("wait"), ConfiguratorProgram::resourceText(45), QStringLiteral("press"),
+                      QStringLiteral("OK"), QStringLiteral("wait"), QStringLiteral("Manual Network Settings Selection"),
                       QStringLiteral("wait"), QStringLiteral("+ blau.de"), QStringLiteral("texts")},
                      120))
         << seen();
