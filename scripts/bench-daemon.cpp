@@ -12,6 +12,7 @@
 //                                                    and 99th percentile, then the reply's code, bytes in and out
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -105,6 +106,9 @@ int timeRequests(const char* path, bool fresh, int requests, const std::string& 
     for (int i = 0; i < requests; ++i) {
         const auto start = std::chrono::steady_clock::now();
         const int fd = fresh ? tryConnect(path) : kept;
+        // A request the service never reads counts as unanswered after 2 s.
+        const timeval patience{2, 0};
+        if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         char header[20];
         uint32_t payload = 0;
         bool answered = fd >= 0 &&
