@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <set>
 #include <vector>
 
@@ -97,12 +96,8 @@ bool Preferences::load() {
 }
 
 bool Preferences::setAside(const std::string& fault) {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", gmtime_r(&now, &utc));
-    const std::string aside = path_ + ".damaged-" + stamp;
-    const bool moved = ::rename(path_.c_str(), aside.c_str()) == 0;
+    const std::string aside = fnd::setAsideDamagedFile(path_);
+    const bool moved = !aside.empty();
     const std::string text = moved ? fnd::format("Damaged preferences file %s (%s) set aside as %s", path_.c_str(),
                                                  fault.c_str(), aside.c_str())
                                    : fnd::format("Damaged preferences file %s (%s) cannot be set aside: %s",
