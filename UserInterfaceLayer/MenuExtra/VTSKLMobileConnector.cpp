@@ -185,6 +185,9 @@ void VTSKLMobileConnector::followMainApplication(bool started) {
         progress(2, 1.0f);
     else
         progress(3, 0.5f);
+    // A link that came up before the notification reached us is no change to the listener: the
+    // daemon, asked once the listener is in place, tells it.
+    if (started && isConnected() && _delegate) _delegate->operationDidFinish(2);
 }
 
 bool VTSKLMobileConnector::update() {
