@@ -13,6 +13,7 @@
 #include "VTSKLAppRepository.h"
 #include "VTSKLControlInterface.h"
 #include "VTSKLFinder.h"
+#include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLUserRepository.h"
 
@@ -63,6 +64,27 @@ int64_t integerPreference(const char* key) {
     const auto value = VTSKLPreferencesStorage::getInstance().getValueForPreference(key);
     return value ? value->intValue() : 0;
 }
+
+// The default profile's device lock, held while the object lives when it can be had at once. The
+// kit's readiness check trusts a held lock, this program's or another's, and then leaves the port
+// alone.
+class DefaultDeviceLock {
+  public:
+    DefaultDeviceLock() {
+        const VTSKLDefaultProfile open;
+        device = open.profile->getDeviceName().value_or(QString());
+        held = !device.isEmpty() && acquireDeviceLockEx(device, 0, false) != 0;
+    }
+    ~DefaultDeviceLock() {
+        if (held) unlockDeviceLock(device);
+    }
+    DefaultDeviceLock(const DefaultDeviceLock&) = delete;
+    DefaultDeviceLock& operator=(const DefaultDeviceLock&) = delete;
+
+  private:
+    QString device;
+    bool held = false;
+};
 
 }  // namespace
 
@@ -163,13 +185,24 @@ void VTSKLMobileConnector::followMainApplication(bool started) {
         progress(2, 1.0f);
     else
         progress(3, 0.5f);
+    // A link that came up before the notification reached us is no change to the listener: the
+    // daemon, asked once the listener is in place, tells it.
+    if (started && isConnected() && _delegate) _delegate->operationDidFinish(2);
 }
 
 bool VTSKLMobileConnector::update() {
     if (!connectionManager) return false;
     deviceName.reset();
     try {
-        if (connectionManager->init(nullptr, nullptr) == 3) return false;
+        // Beside the running main application the device is the application's, and its answers
+        // stand for the device's: the connection object is kept, or, while there is none, made
+        // under the device lock, so that no check of ours opens the port in the middle of the
+        // application's operation (whose every step takes the lock without waiting).
+        const bool besideApplication = VTSKLFinder::isSKLLaunched();
+        std::optional<DefaultDeviceLock> lock;
+        if (besideApplication && !connection() && VTSKLProfilesManager::getInstance()->isProfileExists())
+            lock.emplace();
+        if (!(besideApplication && connection()) && connectionManager->init(nullptr, nullptr) == 3) return false;
         setupPreferences();
         return true;
     } catch (int) {

@@ -5,6 +5,7 @@
 // whose Disconnect ends the link. The item follows the link (its menu's entry and state, the
 // time in the tool tip) and is named for the suite.
 #include "ConnectorFixture.h"
+#include "FakeMainApplication.h"
 #include "OtherUser.h"
 #include "RoadFixture.h"
 #include "TestStatusNotifierWatcher.h"
@@ -97,33 +98,36 @@ class MenuBarServerRoadTest : public ConnectorFixture {
             if (!becomeUser(kNobody)) ::_exit(200);
         });
     }
-    // The server of the user's session, as its autostart entry starts it.
-    void startServer() {
-        asTheUser(server);
-        server.setProcessChannelMode(QProcess::ForwardedChannels);
-        server.start(QStringLiteral(SKL_MENUEXTRA_SERVER), {QStringLiteral(SKL_MENU_EXTRA_BUNDLE)});
-        ASSERT_TRUE(server.waitForStarted(10000));
-        ASSERT_TRUE(until([&] { return watcher.items().size() == 1; }, 30000)) << "the item shows in the tray";
-        item = watcher.items().front();
+    // A server of the user's session, as its autostart entry starts it; its item is the tray's newest.
+    void startServer(QProcess& process, QString& shown) {
+        const qsizetype before = watcher.items().size();
+        asTheUser(process);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(QStringLiteral(SKL_MENUEXTRA_SERVER), {QStringLiteral(SKL_MENU_EXTRA_BUNDLE)});
+        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(until([&] { return watcher.items().size() == before + 1; }, 30000)) << "the item shows in the tray";
+        shown = watcher.items().back();
     }
+    void startServer() { startServer(server, item); }
     // The first entry of the menu as the host opens it, with its state.
-    HostMenuEntry processEntry() {
-        const QString layout = trayhost::openMenu(item);
+    HostMenuEntry processEntry() { return processEntry(item); }
+    HostMenuEntry processEntry(const QString& of) {
+        const QString layout = trayhost::openMenu(of);
         const QRegularExpressionMatch first =
             QRegularExpression(QStringLiteral("\\(\\d+, \\{([^}]*'label': <'([^']*)'>[^}]*)\\}")).match(layout);
         if (!first.hasMatch()) return {layout, false};
         return {first.captured(2), !first.captured(1).contains(QStringLiteral("'enabled': <false>"))};
     }
     // Waits until the host's menu offers the entry, enabled.
-    bool offers(const QString& label, int ms) {
+    bool offers(const QString& label, int ms, const QString& of = {}) {
         return until(
             [&] {
-                const HostMenuEntry entry = processEntry();
+                const HostMenuEntry entry = processEntry(of.isEmpty() ? item : of);
                 return entry.label == label && entry.enabled;
             },
             ms);
     }
-    QString toolTip() { return trayhost::property(item, "ToolTip"); }
+    QString toolTip(const QString& of = {}) { return trayhost::property(of.isEmpty() ? item : of, "ToolTip"); }
     // Whether the fake pppd's link is up in the test's network namespace.
     static bool linkIsUp() {
         struct if_nameindex* interfaces = ::if_nameindex();
@@ -140,6 +144,7 @@ class MenuBarServerRoadTest : public ConnectorFixture {
     QString display;
     QProcess server;
     QString item;
+    FakeMainApplication mainApplication;
 };
 
 TEST_F(MenuBarServerRoadTest, TheItemsConnectConnectsAndItsDisconnectDisconnects) {
@@ -159,6 +164,25 @@ TEST_F(MenuBarServerRoadTest, TheItemsConnectConnectsAndItsDisconnectDisconnects
     ASSERT_TRUE(until([&] { return !linkIsUp(); }, 60000)) << road.daemon().output().toStdString();
     EXPECT_TRUE(offers(QStringLiteral("Connect..."), 30000)) << processEntry().label.toStdString();
     EXPECT_FALSE(toolTip().contains("00:00:")) << toolTip().toStdString();
+}
+
+TEST_F(MenuBarServerRoadTest, AnItemThatHearsOfTheLinkOnlyAfterItIsUpShowsItsTime) {
+    startServer();
+    // Another program of the user (the test's own connector, run as the user, who then owns what
+    // it writes) brings the link up; the item hears of it from the main application only
+    // afterwards, as a notification held back on a busy bus arrives.
+    ASSERT_EQ(::seteuid(kNobody), 0);
+    connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
+    connector->connect();
+    const bool up = until([&] { return linkIsUp(); }, 90000);
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_TRUE(up) << road.daemon().output().toStdString();
+    ASSERT_TRUE(offers(QStringLiteral("Disconnect..."), 30000)) << "the daemon tells the item the link is up";
+    ASSERT_FALSE(toolTip().contains("00:00:")) << toolTip().toStdString();
+    ASSERT_TRUE(mainApplication.registerOn(QDBusConnection::sessionBus()));
+    ASSERT_TRUE(QDBusConnection::sessionBus().send(FakeMainApplication::startedNotification()));
+    EXPECT_TRUE(until([&] { return toolTip().contains("00:00:"); }, 20000)) << toolTip().toStdString();
+    EXPECT_EQ(processEntry().label, QStringLiteral("Disconnect..."));
 }
 
 }  // namespace
