@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -107,15 +105,6 @@ std::string Bundle::resourcePath(const std::string& name) const {
     std::string path = folder_ + "/" + name;
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? path : std::string();
-}
-
-std::string setAsideDamagedFile(const std::string& path) {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", gmtime_r(&now, &utc));
-    const std::string aside = path + ".damaged-" + stamp;
-    return ::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
 }
 
 }  // namespace fnd

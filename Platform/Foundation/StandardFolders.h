@@ -22,10 +22,6 @@ std::string frameworkResources(const std::string& name, const std::string& codeF
 std::string frameworkResourcesOf(const std::string& name, const void* address, const std::string& otherwise);
 
 // Bundles by identifier. A bundle is known once registered with its resources folder.
-// Renames a damaged file to "<path>.damaged-<UTC time>", so that it is kept and a new one can be
-// made: the new name, or "" with errno when it could not be renamed.
-std::string setAsideDamagedFile(const std::string& path);
-
 class Bundle {
   public:
     static void registerBundle(const std::string& identifier, const std::string& resourcesFolder);

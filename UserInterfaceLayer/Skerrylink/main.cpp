@@ -1,5 +1,6 @@
 // The main application: its manager (the control interface on the session bus), the main window
 // and Foundation's run loop on Qt's event loop.
+#include "GuardedApplication.h"
 #include "RunLoopOnQt.h"
 #include "StandardFolders.h"
 #include "VTSKLControlConnection.h"
@@ -11,8 +12,8 @@
 
 #include <cstdio>
 
-int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+static int programMain(int argc, char** argv) {
+    fnd::GuardedApplication<QApplication> application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("skerrylink");
     fnd::RunLoopOnQt runLoop;
@@ -38,3 +39,5 @@ int main(int argc, char* argv[]) {
     delete manager;
     return code;
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

@@ -1,6 +1,7 @@
 #include "VTSKLSupportInfoWindowCtrl.h"
 
 #include <sys/stat.h>
+#include <syslog.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,6 +100,10 @@ bool VTSKLSupportInfoWindowCtrl::readFromFile(const QString& path) {
     if (!document_->loadDataRepresentation(std::string_view(bytes.constData(), size_t(bytes.size())),
                                            VTSKLSupportInfoDocument::kDocumentType))
         return false;
+    if (const VTSKLSupportInfoOutlineModel outline(document_->dataSource()); !outline.refusal().empty()) {
+        syslog(LOG_ERR, "Error read support info content: %s", outline.refusal().c_str());
+        return false;
+    }
     fileName_ = QFileInfo(path).absoluteFilePath();
     windowControllerDidLoadNib();
     return true;

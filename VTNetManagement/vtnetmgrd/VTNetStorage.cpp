@@ -1,5 +1,6 @@
 #include "VTNetStorage.h"
 
+#include "DamagedFile.h"
 #include "Exceptions.h"
 #include "RunLoop.h"
 #include "StandardFolders.h"
@@ -109,17 +110,13 @@ void VTNetSQLiteStorageFactory::createConnection() {
 }
 
 bool VTNetSQLiteStorageFactory::setAsideDamaged(int code) {
-    const std::string aside = fnd::setAsideDamagedFile(path_);
-    if (aside.empty()) {
-        logEx(LOG_ERR, kLogError, "Damaged sessions database %s (code %d) cannot be set aside: %s", path_.c_str(), code,
-              std::strerror(errno));
-        return false;
-    }
+    const posixfile::SetAside aside = posixfile::setAside(path_, "sessions database", fnd::format("code %d", code));
     // Its journal belongs to it, not to the new file.
-    for (const char* journal : {"-wal", "-shm"}) ::rename((path_ + journal).c_str(), (aside + journal).c_str());
-    logEx(LOG_ERR, kLogError, "Damaged sessions database %s (code %d) set aside as %s", path_.c_str(), code,
-          aside.c_str());
-    return true;
+    if (aside.moved)
+        for (const char* journal : {"-wal", "-shm"})
+            ::rename((path_ + journal).c_str(), (aside.path + journal).c_str());
+    logEx(LOG_ERR, kLogError, "%s", aside.text.c_str());
+    return aside.moved;
 }
 
 void VTNetSQLiteStorageFactory::releaseConnection() {
