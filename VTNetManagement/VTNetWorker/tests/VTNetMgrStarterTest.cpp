@@ -107,7 +107,8 @@ TEST(VTNetMgrStarter, OthersHandTheStartupItemToPkexec) {
         ::setenv("SKL_PKEXEC", dir.filePath("pkexec").toUtf8().constData(), 1);
         ::setenv("SKL_STARTUP_ITEM", "/usr/lib/skerrylink/StartupItems/VTNetMgr/VTNetMgr", 1);
         const auto starter = VTNetMgrStarter::defaultStarter();
-        if (starter->isValid() || !starter->start()) return 1;
+        if (starter->isValid()) return 4;
+        if (!starter->start()) return 1;
         QFile argv(dir.filePath("argv"));
         if (!argv.open(QIODevice::ReadOnly)) return VTProcesses::getPidProcessWithName("vtnetmgrd") > 0 ? 4 : 2;
         return argv.readAll() == "/usr/lib/skerrylink/StartupItems/VTNetMgr/VTNetMgr\nstart\n" ? 0 : 3;
