@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "DBCommunicator.h"
 #include "DBException.h"
+#include "GlobalsAndUtils.h"
 #include "MsgBox.h"
 #include "SettingsTable.h"
 
@@ -63,7 +64,9 @@ void FetchConfigsThread::slice() {
         next();
     } catch (const DBException& e) {
         mRunning = false;
-        rb::MsgBox(QStringLiteral("Error: ") + e.Message());
+        // What the database said goes to the log; the user reads what it means for him.
+        qWarning("FetchConfigsThread: the operator list could not be read: %s", qPrintable(e.Message()));
+        rb::MsgBox(GlobalsAndUtils::texte(1038));
     } catch (const std::exception&) {
         mRunning = false;
         rb::MsgBox(QStringLiteral("undefined error, the application will close now..."));

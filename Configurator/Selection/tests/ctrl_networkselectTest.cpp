@@ -170,7 +170,9 @@ TEST_F(ctrl_networkselectTest, FailingQueryIsReportedOnceAndTheRowsStay) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     ASSERT_EQ(responder.Messages().size(), 1);
-    EXPECT_TRUE(responder.Messages().first().startsWith(QStringLiteral("Error: ")));
+    // The database's own words stay in the log.
+    EXPECT_FALSE(responder.Messages().first().contains(QStringLiteral("mvnos")));
+    EXPECT_EQ(responder.Messages().first(), G::texte(1038));
     EXPECT_FALSE(controller.listAlreadyFilled);
     EXPECT_GE(controller.table().ListCount(), before);
     EXPECT_EQ(texts(controller).first(), QStringLiteral("Germany Telekom Business - [262-01]"));
