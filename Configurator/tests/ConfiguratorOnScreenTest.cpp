@@ -41,13 +41,14 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
 
     // The simulated card, with its SIM locked by its PIN; abroad, an Austrian SIM roams on
     // the German networks. Another personality of the simulator stands in for the card.
-    void newCard(bool abroad = false, const char* personality = "huawei") {
+    void newCard(bool abroad = false, const char* personality = "huawei") { useCard(cardOf(abroad, personality)); }
+    static modemsim::Personality cardOf(bool abroad, const char* personality) {
         modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find(personality));
         if (abroad) {
             card.imsi = "232011234567890";
             card.creg = "0,5";
         }
-        useCard(std::move(card));
+        return card;
     }
     void useCard(modemsim::Personality card) {
         if (sim) sim->Stop();
@@ -575,13 +576,12 @@ TEST_F(ConfiguratorOnScreenTest, AModemPulledOutWhileIdleOrScanningIsToldAtOnceA
         pullOut();
     }
     {
-        // Abroad, the user starts a scan; program time runs ten times faster, as in the
-        // closing case, so the pick is not taken during one of the engine's waits.
+        // Abroad, the user starts a scan, which the card takes a minute to answer.
         SCOPED_TRACE("during a scan");
-        newCard(true);
-        QProcessEnvironment faster;
-        faster.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
-        launch(faster);
+        modemsim::Personality slowScan = cardOf(true, "huawei");
+        slowScan.scanDelayMs = 60000;
+        useCard(std::move(slowScan));
+        launch();
         ASSERT_TRUE(typePin());
         const QString searching = configuratortest::ConfiguratorProgram::resourceText(370) + QStringLiteral(" 300 ") +
                                   configuratortest::ConfiguratorProgram::resourceText(369);
