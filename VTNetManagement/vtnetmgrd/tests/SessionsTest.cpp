@@ -223,9 +223,11 @@ TEST_F(Sessions, AnOrdinaryUsersLinkGoesToItsOwnFileInContinuousSlices) {
     ASSERT_FALSE(interface.empty());
     const std::optional<VTNetIfSessionData> first = settledRow(serviceId, interface, 0);
     ASSERT_TRUE(first);
+    // Stores from here on find the session sampled: each writes a slice.
+    const int stores = int(daemon_.output().count("Store all sessions in DB..."));
     for (int burst = 0; burst < 3; ++burst) {
         ASSERT_TRUE(inject_.sendIn(3000));
-        ASSERT_TRUE(daemon_.printed("Store all sessions in DB...", 10000, burst + 2));
+        ASSERT_TRUE(daemon_.printed("Store all sessions in DB...", 10000, stores + burst + 1));
     }
     ASSERT_TRUE(settledRow(serviceId, interface, 9000));
     // A terminate signal stores the last slice of the link, which stays up.
@@ -329,6 +331,7 @@ TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) 
 
     daemon_.start(daemonArguments());
     ASSERT_TRUE(daemon_.waitForSocket());
+    const qint64 restarted = sinceConnect.elapsed();
     const Answer statistics = ask(statisticsRequest({service}));
     ASSERT_EQ(statistics.code, 0) << daemon_.output().toStdString();
     EXPECT_EQ(statistics.row->timeLimit(), 6u);
@@ -340,9 +343,15 @@ TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) 
     EXPECT_FALSE(daemon_.output().contains("The quantity of bytes is exceeded"))
         << "the limit counts from when it was set";
 
-    ASSERT_TRUE(waitFor([&] { return !kernelCounters(interface); }, 15000)) << daemon_.output().toStdString();
-    EXPECT_LE(sinceConnect.elapsed(), 8000) << "the link ends with its time limit";
+    ASSERT_TRUE(daemon_.printed("Close connection for the service: " + QByteArray::fromStdString(serviceId), 15000))
+        << daemon_.output().toStdString();
+    const qint64 closed = sinceConnect.elapsed();
     EXPECT_TRUE(daemon_.output().contains("The limit on time is exceeded"));
+    EXPECT_GE(closed, 6000) << "not before its time";
+    // By 8 s from the connect; on a machine so busy that the restart itself came later, at the
+    // first checks of the restarted daemon.
+    EXPECT_LE(closed, std::max<qint64>(8000, restarted + 2000)) << "restarted after " << restarted << " ms";
+    EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
 }
 
 TEST_F(Sessions, ADamagedDatabaseIsSetAsideAndTheLinkTrackedAndLimited) {
