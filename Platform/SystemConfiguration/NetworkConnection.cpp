@@ -110,6 +110,13 @@ bool NetworkConnection::stop(bool forceDisconnect) {
     return reply && reply->header.result == 0;
 }
 
+bool NetworkConnection::keepClientData(const fnd::PlistValue& data) {
+    auto link = linkOf(serviceId_);
+    if (!link) return false;
+    auto reply = ask(kPppKeepClientData, *link, data.toBinary());
+    return reply && reply->header.result == 0;
+}
+
 std::optional<std::vector<NetworkConnection::RunningLink>> NetworkConnection::copyRunningLinks() {
     auto reply = ask(kPppListLinks, kPppAnyLink, {});
     std::optional<fnd::PlistValue> list =
@@ -123,9 +130,11 @@ std::optional<std::vector<NetworkConnection::RunningLink>> NetworkConnection::co
         const fnd::PlistValue* service = entry.find("ServiceID");
         const fnd::PlistValue* owner = entry.find("Owner");
         const fnd::PlistValue* device = entry.find("DeviceName");
+        const fnd::PlistValue* data = entry.find("ClientData");
         if (!service || !service->isString() || !owner || !owner->isNumber()) continue;
-        links.push_back(
-            {service->stringValue(), uid_t(owner->intValue()), device ? device->stringValue() : std::string()});
+        links.push_back({service->stringValue(), uid_t(owner->intValue()),
+                         device ? device->stringValue() : std::string(),
+                         data && data->isDictionary() ? std::optional(*data) : std::nullopt});
     }
     return links;
 }

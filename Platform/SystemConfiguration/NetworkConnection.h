@@ -35,6 +35,9 @@ class NetworkConnection {
     // A caller that runs as root may name the user the link is for (its counters and control).
     bool start(const fnd::PlistValue& userOptions, bool linger, std::optional<uid_t> forUser = std::nullopt);
     bool stop(bool forceDisconnect);
+    // Kept by the controller with the service's running link (root only) and answered with it in
+    // copyRunningLinks: what a restarted caller needs to take the link over.
+    bool keepClientData(const fnd::PlistValue& data);
 
     bool scheduleWithRunLoop(fnd::RunLoop& loop);
     bool unscheduleFromRunLoop();
@@ -45,6 +48,7 @@ class NetworkConnection {
         std::string serviceId;
         uid_t owner = 0;
         std::string deviceName;
+        std::optional<fnd::PlistValue> clientData;
     };
     // The controller's running links; none when it cannot be asked.
     static std::optional<std::vector<RunningLink>> copyRunningLinks();

@@ -1,6 +1,7 @@
 #pragma once
 // Messages of the PPP controller socket: a 20-byte header in host byte order, then the data.
-// Types 2, 13 and 14 are the status and link-id queries; the others start, stop and list links.
+// Types 2, 13 and 14 are the status and link-id queries; the others start, stop and list links
+// and keep a client's data with a link.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,7 +16,9 @@ enum PppMessageType : uint16_t {
     kPppDisconnect = 41,       // link id
     kPppExtendedStatus = 42,   // link id -> binary property list {"PPP": {Status, LastCause, ...}}
     kPppHookEvent = 43,  // from pppd's ip-up and ip-down scripts: {Event, ServiceID, Interface, Local, Remote, DNS}
-    kPppListLinks = 44,  // -> binary property list: the running links [{Link, ServiceID, Owner, DeviceName}]
+    kPppListLinks =
+        44,  // -> binary property list: the running links [{Link, ServiceID, Owner, DeviceName, ClientData}]
+    kPppKeepClientData = 45,  // link id + binary property list: kept with the link's record until it ends
 };
 
 inline constexpr uint32_t kPppAnyLink = 0xFFFFFFFFu;

@@ -372,6 +372,13 @@ void VTCommandManager::recoverConnections() {
         connection->owner = link.owner;
         connection->userId = link.owner;
         connection->userName = VTNetAccountName(link.owner);
+        if (link.clientData) connection->recovered = VTNetRecoveryData::fromPlist(*link.clientData);
+        if (const std::optional<VTNetRecoveryData>& kept = connection->recovered) {
+            connection->flagsWord = kept->flagsWord;
+            connection->bytesLimit = kept->bytesLimit;
+            connection->timeLimit = kept->timeLimit;
+            connection->idleTime = kept->idleTime;
+        }
         connection->connection = VTNetMakeSystemConnection(link.serviceId, &VTCommandManager::connectionCallBack, this);
         if (!connection->connection->scheduleWithRunLoop(fnd::RunLoop::current())) {
             logEx(LOG_ERR, kLogError, "Error add new connection to the run loop: %s", sc::SCErrorString(sc::SCError()));

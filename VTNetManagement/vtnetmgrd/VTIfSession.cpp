@@ -1,5 +1,6 @@
 #include "VTIfSession.h"
 
+#include "NetworkConnection.h"
 #include "RunLoop.h"
 #include "UUID.h"
 #include "VTIfNet.h"
@@ -7,6 +8,7 @@
 #include "VTIfStat.h"
 #include "VTNetConnection.h"
 #include "VTNetPrefs.h"
+#include "VTNetRecoveryData.h"
 #include "VTNetService.h"
 #include "VTNetSessionMgrEnv.h"
 #include "VTPPPIfNet.h"
@@ -67,6 +69,46 @@ void VTIfSession::setConnectionRef(VTNetConnection* connection, bool withStorage
     connection_ = connection->retainConnection();
     if (withStorage) next_ = std::make_unique<VTIfSessionDB>(connection, std::move(next_));
     if (connection->additionalInfo) current_.setAdditionalInfo(QByteArray::fromStdString(*connection->additionalInfo));
+    if (connection->recovered) {
+        resume(*connection->recovered);
+        connection->recovered.reset();
+    }
+    keepRecoveryData();
+}
+
+void VTIfSession::resume(const VTNetRecoveryData& kept) {
+    logEx(LOG_INFO, kLogIfSession, "Session %s of the link taken over goes on", kept.sessionId.c_str());
+    sessionIdRef_ = kept.sessionId;
+    current_.setSessionId(QByteArray::fromStdString(sessionIdRef_));
+    limitSnapshot_.setStartTime(kept.limitStartTime);
+    limitSnapshot_.setTotalBytesIn(kept.limitBytesIn);
+    limitSnapshot_.setTotalBytesOut(kept.limitBytesOut);
+    limitStartClock_ = VTIfStat::clockNow() - (fnd::absoluteTimeGetCurrent() - kept.limitStartTime);
+    storeCount_ = kept.storeCount;
+    storedUntil_ = kept.storedUntil;
+    storedBytesIn_ = kept.storedBytesIn;
+    storedBytesOut_ = kept.storedBytesOut;
+    resumeStore_ = storeCount_ > 0;
+}
+
+void VTIfSession::keepRecoveryData() const {
+    if (!connection_ || !connection_->connection) return;
+    VTNetRecoveryData kept;
+    kept.flagsWord = connection_->flagsWord;
+    kept.bytesLimit = connection_->bytesLimit;
+    kept.timeLimit = connection_->timeLimit;
+    kept.idleTime = connection_->idleTime;
+    kept.sessionId = sessionIdRef_;
+    kept.limitStartTime = limitSnapshot_.startTime();
+    kept.limitBytesIn = limitSnapshot_.totalBytesIn();
+    kept.limitBytesOut = limitSnapshot_.totalBytesOut();
+    kept.storeCount = storeCount_;
+    kept.storedUntil = storedUntil_;
+    kept.storedBytesIn = storedBytesIn_;
+    kept.storedBytesOut = storedBytesOut_;
+    // Without it the link runs on; only a restart of this daemon would lose its limits.
+    if (!connection_->connection->keepClientData(kept.toPlist()))
+        logEx(LOG_ERR, kLogError, "Session %s: the PPP controller did not keep the link's limits", getGUID());
 }
 
 VTIfStat* VTIfSession::sampleOfService() const {
@@ -103,7 +145,14 @@ void VTIfSession::update() {
         if (storeStatistics_ && storeCount_ == 0) {
             storeStatistics_->sumIn = double(storeStatistics_->totalIn);
             storeStatistics_->sumOut = double(storeStatistics_->totalOut);
+        } else if (storeStatistics_ && resumeStore_) {
+            // A resumed session stores only what its last slice before the restart did not hold.
+            const auto since = [](uint64_t now, uint64_t stored) { return now > stored ? double(now - stored) : 0.0; };
+            storeStatistics_->sumIn = since(storeStatistics_->totalIn, storedBytesIn_);
+            storeStatistics_->sumOut = since(storeStatistics_->totalOut, storedBytesOut_);
+            storeStatistics_->firstTime = storedUntil_;
         }
+        resumeStore_ = false;
     } else if (std::unique_ptr<VTIfStat> sample{net->updateStat()}) {
         *storeStatistics_ += *sample;
     }
@@ -198,8 +247,12 @@ void VTIfSession::store() {
         return;
     }
     // The next slice starts at this one's last sample.
+    storedUntil_ = slice.stopTime();
+    storedBytesIn_ = sample ? sample->totalIn : storeStatistics_->totalIn;
+    storedBytesOut_ = sample ? sample->totalOut : storeStatistics_->totalOut;
     storeStatistics_ = std::move(sample);
     ++storeCount_;
+    keepRecoveryData();
 }
 
 void VTIfSession::store(const VTNetIfSessionData& row) {

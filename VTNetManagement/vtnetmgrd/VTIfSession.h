@@ -12,6 +12,7 @@
 class VTIfStat;
 class VTNetConnection;
 class VTNetService;
+struct VTNetRecoveryData;
 
 // Bits of a limit restart: 1 the byte count, 2 the time.
 enum VTSessionSnapshotParts : uint32_t {
@@ -34,8 +35,12 @@ class VTIfSession : public VTIfSessionAbstract {
     std::optional<VTNetIfSessionData> getLastSessionData() const;
     static VTNetIfSessionData makeSnapshot(const VTNetIfSessionData& templateRow, const VTIfStat& statistics);
 
-    // With storage, the slices go to the database of the connection's user.
+    // With storage, the slices go to the database of the connection's user. A connection taken
+    // over after a restart hands its session on: the same id, limits and stored traffic.
     void setConnectionRef(VTNetConnection* connection, bool withStorage = true);
+    // Gives the connection's limits and this session's state to the PPP controller to keep with
+    // the link.
+    void keepRecoveryData() const;
     void update();
     bool isValid(uint32_t bytesLimit, double timeLimit, double idleTime) const;
     void takeSnapshot(uint32_t parts);
@@ -52,6 +57,7 @@ class VTIfSession : public VTIfSessionAbstract {
     void init(VTNetService& service);
     VTIfStat* sampleOfService() const;
     void logStatistics(const char* prefix, const VTIfStat& statistics, bool session) const;
+    void resume(const VTNetRecoveryData& kept);
 
     std::string sessionIdRef_;
     std::string serviceId_;
@@ -63,6 +69,12 @@ class VTIfSession : public VTIfSessionAbstract {
     bool idle_ = false;
     VTNetConnection* connection_ = nullptr;
     uint32_t storeCount_ = 0;
+    // Where the last stored slice ended: time and the interface's counters.
+    double storedUntil_ = 0;
+    uint64_t storedBytesIn_ = 0;
+    uint64_t storedBytesOut_ = 0;
+    // A resumed session's first slice starts where the crashed daemon's last one ended.
+    bool resumeStore_ = false;
     // The time limit counts on the monotonic clock from here.
     double limitStartClock_ = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // A connection that the daemon started, reference-counted: its limits, the system connection,
 // the client waiting for its status, its device and service, its owner, its user and its tags.
+#include "VTNetRecoveryData.h"
+
 #include <sys/types.h>
 #include <cstdint>
 #include <memory>
@@ -43,6 +45,8 @@ class VTNetConnection {
     uid_t owner = 0;
     std::optional<std::string> userName;
     std::optional<std::string> additionalInfo;
+    // What a crashed daemon kept with the link, until the link's session has taken it over.
+    std::optional<VTNetRecoveryData> recovered;
 
   private:
     ~VTNetConnection();

@@ -276,7 +276,10 @@ const char* VTSessionsManager::getSessionGUIDByService(const std::string& servic
 }
 
 void VTSessionsManager::takeSessionSnapshotByService(const std::string& serviceId, uint32_t parts) {
-    if (VTIfSession* session = findSessionByServiceId(serviceId)) session->takeSnapshot(parts);
+    if (VTIfSession* session = findSessionByServiceId(serviceId)) {
+        session->takeSnapshot(parts);
+        session->keepRecoveryData();
+    }
 }
 
 std::optional<VTNetIfSessionData> VTSessionsManager::getSessionDataByService(const std::string& serviceId) {

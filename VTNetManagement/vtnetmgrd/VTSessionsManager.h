@@ -41,6 +41,7 @@ class VTSessionsManager : public VTCommandManager {
     VTIfSession* findSessionByServiceId(const std::string& serviceId);
     VTIfSession* findSessionByDeviceName(const std::string& name);
     const char* getSessionGUIDByService(const std::string& serviceId);
+    // After a change of the limits: restarts the parts of the count and keeps the new state with the link.
     void takeSessionSnapshotByService(const std::string& serviceId, uint32_t parts);
     std::optional<VTNetIfSessionData> getSessionDataByService(const std::string& serviceId);
     std::optional<VTNetIfSessionData> getSessionDataByDevice(const std::string& name);

@@ -199,6 +199,16 @@ PppController::Reply PppController::handle(const PppMessageHeader& request, cons
     case kPppListLinks:
         if (!mayControl(peerOf(fd))) return {EPERM, {}};
         return listLinks();
+    case kPppKeepClientData: {
+        // Only root keeps data with a link: it holds the limits its owner must not lift.
+        if (!mayControl(peerOf(fd))) return {EPERM, {}};
+        PppLink* link = linkFor(request.link);
+        if (!link || !link->isRunning()) return {ENOENT, {}};
+        std::optional<fnd::PlistValue> kept = fnd::PlistValue::fromData(data);
+        if (!kept || !kept->isDictionary()) return {EINVAL, {}};
+        link->keepClientData(std::move(*kept));
+        return {0, {}};
+    }
     default: return {EOPNOTSUPP, {}};
     }
 }
@@ -284,6 +294,7 @@ PppController::Reply PppController::listLinks() const {
         entry.set("ServiceID", link->serviceId());
         entry.set("Owner", int64_t(link->owner()));
         entry.set("DeviceName", link->command().deviceName);
+        if (link->clientData()) entry.set("ClientData", *link->clientData());
         list.arrayRef().push_back(std::move(entry));
     }
     return {0, list.toBinary()};

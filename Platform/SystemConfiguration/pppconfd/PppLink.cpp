@@ -163,6 +163,11 @@ bool PppLink::start(std::string* error) {
     return true;
 }
 
+void PppLink::keepClientData(fnd::PlistValue data) {
+    clientData_ = std::move(data);
+    if (pid_ > 0) saveRecord();
+}
+
 bool PppLink::signal(int number) const {
     // Through the pidfd the signal cannot reach another process that got the number later.
     if (pidFd_ >= 0) return ::syscall(SYS_pidfd_send_signal, pidFd_, number, nullptr, 0) == 0;
@@ -245,6 +250,7 @@ void PppLink::saveRecord() const {
     record.set("Remote", state_.remoteAddress);
     record.set("DNS", fnd::PlistValue::stringArray(state_.dns));
     record.set("UpSince", upSince_);
+    if (clientData_) record.set("ClientData", *clientData_);
     if (!posixfile::replaceFile(command_.recordPath, record.toBinary(), 0600))
         std::fprintf(stderr, "pppconfd: cannot keep the record of link %u: %s\n", id_, std::strerror(errno));
 }
@@ -258,6 +264,7 @@ void PppLink::restoreState(const fnd::PlistValue& record) {
         for (const fnd::PlistValue& server : dns->arrayValue()) state_.dns.push_back(server.stringValue());
     const fnd::PlistValue* upSince = record.find("UpSince");
     upSince_ = upSince ? upSince->realValue() : 0;
+    if (const fnd::PlistValue* data = record.find("ClientData"); data && data->isDictionary()) clientData_ = *data;
 }
 
 }  // namespace sc

@@ -45,6 +45,9 @@ class PppLink {
     std::optional<int> exitCode() const { return exitCode_; }
     double upSince() const { return upSince_; }  // absolute time when the link came up, 0 before
     unsigned maxConnect() const { return command_.maxConnect; }
+    // What the controller's client keeps with the link to take it over after its own restart.
+    const std::optional<fnd::PlistValue>& clientData() const { return clientData_; }
+    void keepClientData(fnd::PlistValue data);
 
   private:
     template <class Change>
@@ -66,6 +69,7 @@ class PppLink {
     PppLinkState state_;
     std::optional<int> exitCode_;
     double upSince_ = 0;
+    std::optional<fnd::PlistValue> clientData_;
 };
 
 }  // namespace sc

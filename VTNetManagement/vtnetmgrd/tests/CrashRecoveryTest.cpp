@@ -2,6 +2,7 @@
 // link again, one pppd and one service per device stay, a stop ends the live link, and no
 // options file (with the password) of a link that is gone remains.
 #include "LinkTestFixture.h"
+#include "NetworkConnection.h"
 #include "RequestAsUser.h"
 #include "StandardFolders.h"
 
@@ -113,6 +114,35 @@ TEST_F(CrashRecovery, KilledDaemonAndControllerFindTheirLinkAgain) {
     EXPECT_EQ(runFiles(), filesOfLink(2));
     EXPECT_EQ(pppdsOn(modem_.node()).size(), 1u);
     EXPECT_EQ(servicesFor(device_), 1);
+}
+
+TEST_F(CrashRecovery, WhatTheDaemonKeepsWithALinkIsRootsAndOutlivesTheController) {
+    ASSERT_EQ(replyCodeAsUser(kOwner, startRequest(device_)), 0) << daemon_.output().toStdString();
+    const std::string serviceId = serviceOfDevice(device_);
+    ASSERT_FALSE(interfaceOf(serviceId).empty());
+    const auto keptSession = [] {
+        const auto links = sc::NetworkConnection::copyRunningLinks();
+        const fnd::PlistValue* session = links && links->size() == 1 && links->front().clientData
+                                             ? links->front().clientData->find("SessionID")
+                                             : nullptr;
+        return session ? session->stringValue() : std::string();
+    };
+    ASSERT_TRUE(waitFor([&] { return !keptSession().empty(); })) << daemon_.output().toStdString();
+    const std::string session = keptSession();
+
+    // The owner cannot lift the limits the daemon keeps there.
+    EXPECT_EQ(runAsUser(kOwner,
+                        [&] {
+                            fnd::PlistValue none = fnd::PlistValue::dictionary();
+                            none.set("SessionID", "mine");
+                            return sc::NetworkConnection(serviceId).keepClientData(none) ? 1 : 0;
+                        }),
+              0);
+    EXPECT_EQ(keptSession(), session);
+
+    controller_->kill();
+    ASSERT_NO_FATAL_FAILURE(startController());
+    EXPECT_EQ(keptSession(), session) << "the restarted controller answers it with the link it takes over";
 }
 
 TEST_F(CrashRecovery, ALinkThatEndedWithoutControllerLeavesNoOptionsFile) {

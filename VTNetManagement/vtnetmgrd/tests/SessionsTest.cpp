@@ -8,6 +8,7 @@
 #include "VTRegistrationCore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -90,11 +91,12 @@ class Sessions : public LinkTest {
     virtual bool notStoring() const { return false; }
 
     // A start as the client library sends it, with tags, limits and bytes limit, by the user.
-    std::string startAs(uid_t uid, uint32_t bytesLimit = 0) {
+    std::string startAs(uid_t uid, uint32_t bytesLimit = 0, uint32_t timeLimit = 0) {
         const int code = runAsUser(uid, [&] {
             VTNetCommandHandle command = getConnectCommand();
             addStringParam(command, VTNetParamAdditionalInfo, kTags);
             if (bytesLimit) addNumberParam(command, VTNetParamBytesLimit, int(bytesLimit));
+            if (timeLimit) addNumberParam(command, VTNetParamTimeLimit, int(timeLimit));
             return start(command, device_);
         });
         EXPECT_EQ(code, 0) << daemon_.output().toStdString();
@@ -221,9 +223,11 @@ TEST_F(Sessions, AnOrdinaryUsersLinkGoesToItsOwnFileInContinuousSlices) {
     ASSERT_FALSE(interface.empty());
     const std::optional<VTNetIfSessionData> first = settledRow(serviceId, interface, 0);
     ASSERT_TRUE(first);
+    // Stores from here on find the session sampled: each writes a slice.
+    const int stores = int(daemon_.output().count("Store all sessions in DB..."));
     for (int burst = 0; burst < 3; ++burst) {
         ASSERT_TRUE(inject_.sendIn(3000));
-        ASSERT_TRUE(daemon_.printed("Store all sessions in DB...", 10000, burst + 2));
+        ASSERT_TRUE(daemon_.printed("Store all sessions in DB...", 10000, stores + burst + 1));
     }
     ASSERT_TRUE(settledRow(serviceId, interface, 9000));
     // A terminate signal stores the last slice of the link, which stays up.
@@ -273,11 +277,16 @@ TEST_F(Sessions, AnOrdinaryUsersLinkGoesToItsOwnFileInContinuousSlices) {
 TEST_F(Sessions, AKilledDaemonLosesNoStoredRowAndGoesOnStoring) {
     const std::string serviceId = startAs(kOwner);
     ASSERT_FALSE(serviceId.empty());
-    ASSERT_FALSE(interfaceOf(serviceId).empty());
+    const std::string interface = interfaceOf(serviceId);
+    ASSERT_FALSE(interface.empty());
     const QString file = databaseOf("nobody", kOwner);
     const auto rows = [&] { return sqlite(file, "SELECT count(*) FROM SESSIONTABLE;").value(0).value(0).toInt(); };
+    const auto storedIn = [&] {
+        return sqlite(file, "SELECT sum(TOTALBYTESIN) FROM SESSIONTABLE;").value(0).value(0).toULongLong();
+    };
     ASSERT_TRUE(daemon_.printed("Setup dependency for session"));
-    ASSERT_TRUE(waitFor([&] { return rows() >= 2; }));
+    ASSERT_TRUE(inject_.sendIn(3000));
+    ASSERT_TRUE(waitFor([&] { return rows() >= 2 && storedIn() >= 3000; }));
     const int before = rows();
     daemon_.process().kill();
     daemon_.process().waitForFinished(5000);
@@ -287,10 +296,62 @@ TEST_F(Sessions, AKilledDaemonLosesNoStoredRowAndGoesOnStoring) {
 
     daemon_.start(daemonArguments());
     ASSERT_TRUE(daemon_.waitForSocket());
-    // The link taken over is measured in a session of its own, stored in the same file.
-    EXPECT_TRUE(waitFor([&] { return sqlite(file, "SELECT DISTINCT SESSIONID FROM SESSIONTABLE;").size() == 2; }))
-        << daemon_.output().toStdString();
+    ASSERT_TRUE(inject_.sendIn(2000));
+    ASSERT_TRUE(waitFor([&] { return storedIn() >= 5000; })) << daemon_.output().toStdString();
+    EXPECT_EQ(daemon_.terminate(), 0);
+    const std::optional<sc::InterfaceRecord> kernel = kernelCounters(interface);
+    ASSERT_TRUE(kernel);
+
+    // The link taken over goes on in its stored session: its bytes are stored once, in slices
+    // that follow each other across the restart.
     EXPECT_GT(rows(), before);
+    EXPECT_EQ(sqlite(file, "SELECT DISTINCT SESSIONID FROM SESSIONTABLE;").size(), 1);
+    EXPECT_EQ(storedIn(), kernel->rxBytes);
+    const QList<QStringList> slices = sqlite(file, "SELECT STARTTIME, STOPTIME FROM SESSIONTABLE ORDER BY SESSNAPNUM;");
+    for (qsizetype i = 1; i < slices.size(); ++i) EXPECT_EQ(slices[i][0], slices[i - 1][1]) << i;
+}
+
+TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) {
+    QElapsedTimer sinceConnect;
+    sinceConnect.start();
+    const std::string serviceId = startAs(kOwner, 0, 6);
+    ASSERT_FALSE(serviceId.empty());
+    const std::string interface = interfaceOf(serviceId);
+    ASSERT_FALSE(interface.empty());
+    const VTNetParam service = requestRecord(VTNetParamServiceID, serviceId.c_str());
+    // A new byte limit from the owner, with flags: it counts from here on.
+    ASSERT_TRUE(inject_.sendIn(4000));
+    ASSERT_TRUE(settledRow(serviceId, interface, 4000));
+    const uint16_t props = VTNetPropReplyWanted | 0x10;
+    ASSERT_EQ(replyCodeAsUser(
+                  kOwner, requestMessage(VTNetMsgSetProperties, props, {service, number(VTNetParamBytesLimit, 3000)})),
+              0);
+    daemon_.process().kill();
+    daemon_.process().waitForFinished(5000);
+
+    daemon_.start(daemonArguments());
+    ASSERT_TRUE(daemon_.waitForSocket());
+    const qint64 restarted = sinceConnect.elapsed();
+    const Answer statistics = ask(statisticsRequest({service}));
+    ASSERT_EQ(statistics.code, 0) << daemon_.output().toStdString();
+    EXPECT_EQ(statistics.row->timeLimit(), 6u);
+    EXPECT_EQ(statistics.row->bytesLimit(), 3000u);
+    const Answer flags =
+        ask(requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {service}, VTNetParamConnectionFlags));
+    EXPECT_EQ(flags.code, 0);
+    EXPECT_EQ(flags.value1, props);
+    EXPECT_FALSE(daemon_.output().contains("The quantity of bytes is exceeded"))
+        << "the limit counts from when it was set";
+
+    ASSERT_TRUE(daemon_.printed("Close connection for the service: " + QByteArray::fromStdString(serviceId), 15000))
+        << daemon_.output().toStdString();
+    const qint64 closed = sinceConnect.elapsed();
+    EXPECT_TRUE(daemon_.output().contains("The limit on time is exceeded"));
+    EXPECT_GE(closed, 6000) << "not before its time";
+    // By 8 s from the connect; on a machine so busy that the restart itself came later, at the
+    // first checks of the restarted daemon.
+    EXPECT_LE(closed, std::max<qint64>(8000, restarted + 2000)) << "restarted after " << restarted << " ms";
+    EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
 }
 
 TEST_F(Sessions, ADamagedDatabaseIsSetAsideAndTheLinkTrackedAndLimited) {
