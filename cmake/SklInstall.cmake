@@ -120,8 +120,10 @@ function(skl_udev_id id digits out)
   endwhile()
   set(${out} ${id} PARENT_SCOPE)
 endfunction()
+# The programs look for a port's link under the file-name form of its name (the serial
+# library's SerialPortResolver::FileName); only a name that is its own form is taken here.
 foreach(row IN LISTS skl_rows)
-  if(NOT row MATCHES "^([0-9A-Fa-f]+):([0-9A-Fa-f]+|\\*):([0-9A-Fa-f]+|\\*)[ \t]+([A-Za-z0-9._-]+)[ \t]*$")
+  if(NOT row MATCHES "^([0-9A-Fa-f]+):([0-9A-Fa-f]+|\\*):([0-9A-Fa-f]+|\\*)[ \t]+([A-Za-z0-9_](\\.?[A-Za-z0-9_-])*\\.?)[ \t]*$")
     message(FATAL_ERROR "${skl_port_names}: a udev link cannot be made for \"${row}\"")
   endif()
   set(name ${CMAKE_MATCH_4})

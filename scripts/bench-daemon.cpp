@@ -1,13 +1,18 @@
 // The load tool of scripts/bench-daemon.sh: a bare echo service on a local socket, clients that
 // time request round trips, and idle clients that only hold their connections.
 //   bench-daemon echo <socket>                       replies 20 bytes to every 20-byte request
-//   bench-daemon time <socket> new|kept <requests>   median and 99th percentile round trip, microseconds
+//   bench-daemon time <socket> new|kept <requests>   median and 99th percentile round trip, microseconds,
+//                                                    and how many requests went unanswered
 //   bench-daemon idle <socket> <connections>         holds them until standard input ends
+//   bench-daemon churn <socket> <held>               connects as fast as it can, closing the oldest while
+//                                                    more than <held> are open, until standard input ends;
+//                                                    then prints the connections made per second
 //   bench-daemon stored <socket> <requests> <device> <before>
 //                                                    a stored-statistics request on one connection: median
 //                                                    and 99th percentile, then the reply's code, bytes in and out
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -28,10 +33,20 @@ sockaddr_un addressOf(const char* path) {
     return address;
 }
 
-int connectTo(const char* path) {
+// A connected socket, or -1 when the connect fails.
+int tryConnect(const char* path) {
     const sockaddr_un address = addressOf(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int connectTo(const char* path) {
+    const int fd = tryConnect(path);
+    if (fd < 0) {
         std::perror(path);
         std::exit(1);
     }
@@ -81,33 +96,46 @@ int echo(const char* path) {
 }
 
 // Times `requests` round trips of one request: the median and the 99th percentile in
-// microseconds, and the last reply (header and payload).
+// microseconds of those answered, and how many went unanswered (a connection reset or refused);
+// the last reply (header and payload).
 int timeRequests(const char* path, bool fresh, int requests, const std::string& request, std::string* lastReply) {
     std::vector<double> micros;
     micros.reserve(size_t(requests));
+    int unanswered = 0;
     int kept = fresh ? -1 : connectTo(path);
     for (int i = 0; i < requests; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const int fd = fresh ? connectTo(path) : kept;
+        const int fd = fresh ? tryConnect(path) : kept;
+        // A request the service never reads counts as unanswered after 2 s.
+        const timeval patience{2, 0};
+        if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         char header[20];
         uint32_t payload = 0;
-        bool answered = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size()) &&
+        bool answered = fd >= 0 &&
+                        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size()) &&
                         readAll(fd, header, sizeof header);
         if (answered) std::memcpy(&payload, header + 16, 4);
         std::string reply(header, sizeof header);
         reply.resize(sizeof header + payload);
         answered = answered && (payload == 0 || readAll(fd, reply.data() + sizeof header, payload));
+        if (fresh && fd >= 0) ::close(fd);
         if (!answered) {
-            std::fprintf(stderr, "request %d not answered\n", i);
-            return 1;
+            if (!fresh) {
+                std::fprintf(stderr, "request %d not answered\n", i);
+                return 1;
+            }
+            ++unanswered;
+            continue;
         }
-        if (fresh) ::close(fd);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         if (lastReply) *lastReply = reply;
     }
     if (kept >= 0) ::close(kept);
     std::sort(micros.begin(), micros.end());
-    std::printf("%.1f %.1f", micros[micros.size() / 2], micros[micros.size() * 99 / 100]);
+    if (micros.empty())
+        std::printf("- - %d", unanswered);
+    else
+        std::printf("%.1f %.1f %d", micros[micros.size() / 2], micros[micros.size() * 99 / 100], unanswered);
     return 0;
 }
 
@@ -165,6 +193,25 @@ int holdIdle(const char* path, int connections) {
     return 0;
 }
 
+int churn(const char* path, int held) {
+    // The newest `held` connections stay open in a ring; each new one replaces the oldest.
+    std::vector<int> ring(size_t(std::max(held, 1)), -1);
+    long made = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (pollfd input{STDIN_FILENO, POLLIN, 0}; ::poll(&input, 1, 0) == 0;)
+        for (int i = 0; i < 100; ++i) {
+            int& slot = ring[size_t(made) % ring.size()];
+            if (slot >= 0) ::close(slot);
+            slot = tryConnect(path);
+            made += slot >= 0;
+        }
+    for (int fd : ring)
+        if (fd >= 0) ::close(fd);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.0f\n", double(made) / seconds);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,9 +219,12 @@ int main(int argc, char** argv) {
     if (mode == "echo") return echo(argv[2]);
     if (mode == "time" && argc == 5) return timeRoundTrips(argv[2], std::string(argv[3]) == "new", std::atoi(argv[4]));
     if (mode == "idle" && argc == 4) return holdIdle(argv[2], std::atoi(argv[3]));
+    if (mode == "churn" && argc == 4) return churn(argv[2], std::atoi(argv[3]));
     if (mode == "stored" && argc == 6)
         return timeStoredRequests(argv[2], std::atoi(argv[3]), argv[4], uint32_t(std::strtoul(argv[5], nullptr, 10)));
-    std::fprintf(stderr, "usage: %s echo <socket> | time <socket> new|kept <requests> | idle <socket> <connections>\n",
+    std::fprintf(stderr,
+                 "usage: %s echo <socket> | time <socket> new|kept <requests> | idle <socket> <connections> | churn "
+                 "<socket> <held>\n",
                  argv[0]);
     return 2;
 }

@@ -23,16 +23,15 @@ namespace GlobalsAndUtils {
 
 struct State {
     // Edition, system, language and start-up flags
-    QString Programmstatus;         // "6700" from the application's start; saved scrambled as Status3
-    bool MacOSX = false;            // set by Check_MacOSversion
-    QString MacOSversion;           // e.g. "10.4.9"; empty below 8.5
-    QString MacOSversion_long;      // "MacOS X " / "MacOS " + MacOSversion
-    QString MacOSversion_expected;  // "MacOS X" when the system has no serial port (port check)
-    QString VTSystemFont;           // "System" on Mac OS X, else "Geneva" (start settings)
-    int32_t Sprache = 0;            // chosen language index (App::setlanguage numbering); 0 = none yet
-    int32_t FirstRun = 0;           // 1 from the start settings until the first network check or choice
-    int32_t TerminalFenster = 0;    // 1 once the second start-up stage runs
-    bool Expert_Selected = false;   // the user picked a mode in the protocol list
+    QString Programmstatus;        // "6700" from the application's start; saved scrambled as Status3
+    bool MacOSX = false;           // set by Check_MacOSversion
+    QString MacOSversion;          // e.g. "10.4.9"; empty below 8.5
+    QString MacOSversion_long;     // "MacOS X " / "MacOS " + MacOSversion
+    QString VTSystemFont;          // "System" on Mac OS X, else "Geneva" (start settings)
+    int32_t Sprache = 0;           // chosen language index (App::setlanguage numbering); 0 = none yet
+    int32_t FirstRun = 0;          // 1 from the start settings until the first network check or choice
+    int32_t TerminalFenster = 0;   // 1 once the second start-up stage runs
+    bool Expert_Selected = false;  // the user picked a mode in the protocol list
 
     // Folders (classic paths, folders end in ":")
     QString Ordner_Bundle;                   // the bundle folder (two levels above the executable)
@@ -251,7 +250,6 @@ inline QString& Programmstatus = state().Programmstatus;
 inline bool& MacOSX = state().MacOSX;
 inline QString& MacOSversion = state().MacOSversion;
 inline QString& MacOSversion_long = state().MacOSversion_long;
-inline QString& MacOSversion_expected = state().MacOSversion_expected;
 inline QString& VTSystemFont = state().VTSystemFont;
 inline int32_t& Sprache = state().Sprache;
 inline int32_t& FirstRun = state().FirstRun;

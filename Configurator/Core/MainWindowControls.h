@@ -6,6 +6,10 @@
 
 namespace MainWindowControls {
 
+// The main window's three Connect buttons.
+inline constexpr const char* kConnectButtons[] = {"PushButtonConnectLow", "bevelButtonQVConnectLow",
+                                                  "PushButtonConnectHigh"};
+
 inline rb::Window& window() {
     rb::Window* main = WindowControls::get(QStringLiteral("Fenster6"));
     if (!main) throw rb::NilObjectException(QStringLiteral("Fenster6"));

@@ -2,8 +2,6 @@
 // Kessin phones that report their signal as a value of the indicator list ("AT+CIND?").
 #include "klPhone.h"
 
-class QRegularExpression;
-
 class PhoneKessinCIND_Device : public klPhone {
   public:
     // A copy of `source` that shares its device identifier table; mRoaming and
@@ -12,11 +10,24 @@ class PhoneKessinCIND_Device : public klPhone {
 
     QString getSignalATCommand() const override;
 
-    // The fifth value of the "+CIND:" list times 6, as decimal text; "0" when the reply
-    // has no such value.
-    virtual QString getSignalstrength(const QString& reply) const;
+    // The signal query of the next measurement: the first one also asks for the
+    // indicators' names ("CIND=?;+CIND?"), every later one for the values alone, so a
+    // phone that refuses the names is asked for them once only.
+    QString nextSignalQuery();
+    // Takes the place of the "signal" indicator from the list of names in a reply to
+    // "+CIND=?"; a reply without such a list, or a list without "signal", leaves the
+    // model's own place.
+    void readIndicatorNames(const QString& reply);
+
+    // The value at the signal's place of the "+CIND:" list times 6, as decimal text; "0"
+    // when the reply has no such value.
+    QString getSignalstrength(const QString& reply) const;
 
   protected:
-    // The signal value: the first digit matched by group 1 of `pattern`, times 6.
-    static QString signalFrom(const QString& reply, const QRegularExpression& pattern);
+    // The place (from 1) read while no list of names has said otherwise: the fifth.
+    virtual int defaultSignalPlace() const;
+
+  private:
+    bool mIndicatorNamesAsked = false;
+    int mSignalPlace = 0;  // 0: the default place
 };

@@ -2,14 +2,9 @@
 
 #include "ModeCommands.h"
 
-#include <QRegularExpression>
-
 PhoneKessinY124::PhoneKessinY124(const klPhone& source) : PhoneKessinCIND_Device(source) {}
 
-QString PhoneKessinY124::getSignalstrength(const QString& reply) const {
-    static const QRegularExpression secondValue(QStringLiteral("[0-9],([0-9])"));
-    return signalFrom(reply, secondValue);
-}
+int PhoneKessinY124::defaultSignalPlace() const { return 2; }
 
 QString PhoneKessinY124::build_Ethernet_InitStr() const { return QStringLiteral("Test the Reply"); }
 

@@ -9,9 +9,6 @@ class PhoneKessinY124 : public PhoneKessinCIND_Device {
     // A copy of `source` that shares its device identifier table, as the base class makes it.
     explicit PhoneKessinY124(const klPhone& source);
 
-    // The second value of the "+CIND:" list times 6, as decimal text; "0" without one.
-    QString getSignalstrength(const QString& reply) const override;
-
     QString build_Ethernet_InitStr() const;
     // Leaves the profile as it is.
     bool loadIntoSKLProfile(SKLProfile& profile) const;
@@ -19,4 +16,8 @@ class PhoneKessinY124 : public PhoneKessinCIND_Device {
     QString getBearerCommand(int32_t index) const;
     // The device part of the init command: "V1E1".
     QString getDeviceInit() const;
+
+  protected:
+    // The cards read the second value while no list of names has said otherwise.
+    int defaultSignalPlace() const override;
 };

@@ -3,10 +3,18 @@
 #include "ChasingArrows.h"
 #include "GlobalsAndUtils.h"
 #include "StaticText.h"
+#include "WindowControls.h"
 
 #include <QColor>
 
 namespace {
+
+// The program's title as its main window carries it (a distributor may give its own), or the
+// configurator's own before the main window is there.
+QString programTitle() {
+    const rb::Window* main = WindowControls::find(QStringLiteral("Fenster6"));
+    return main && main->Visible() && !main->Title().isEmpty() ? main->Title() : GlobalsAndUtils::texte(1);
+}
 
 template <class W>
 void closeIfOpen() {
@@ -17,7 +25,6 @@ void closeIfOpen() {
 
 WaitWindow::WaitWindow(const Form& form)
     : ConfiguratorDialog(QString::fromLatin1(form.name), Frame::Sheet, {}), mTextNumber(form.textNumber) {
-    SetTitle(QStringLiteral("Untitled"));
     SetSize(form.width, form.height);
     SetBackColor(QColor(0xFF, 0xFF, 0xFF));
     ChasingArrows1 = new rb::ChasingArrows(*this, {QStringLiteral("ChasingArrows1"), form.arrows});
@@ -25,7 +32,10 @@ WaitWindow::WaitWindow(const Form& form)
     StaticText1->SetTextSize(14);
 }
 
-void WaitWindow::Event_Open() { StaticText1->SetText(GlobalsAndUtils::texte(mTextNumber)); }
+void WaitWindow::Event_Open() {
+    SetTitle(programTitle());
+    StaticText1->SetText(GlobalsAndUtils::texte(mTextNumber));
+}
 
 void WaitWindow::Event_Close() {
     if (Pause) Pause(2);

@@ -6,8 +6,10 @@
 #include "DelayMBS.h"
 #include "F_Quit.h"
 #include "Fenster1.h"
+#include "FinalResult.h"
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
+#include "MainWindowControls.h"
 #include "MsgBox.h"
 #include "Preferences.h"
 #include "Text.h"
@@ -61,11 +63,13 @@ bool busy() {
 }
 
 // The blocking delay in parts, taking the user's requests after each; a quit asked
-// meanwhile ends it.
-void blockingWait(double seconds) {
+// meanwhile ends it, and so does the condition once it holds.
+void blockingWait(double seconds, const std::function<bool()>& done = {}) {
+    const WaitInputGate::Hold hold;
     const bool wasStopping = stopping();
     const double scaled = GlobalDBProperties::acceleratorEnabled ? seconds / 2 : seconds;
     for (qint64 left = std::llround(scaled * 1000); left > 0;) {
+        if (done && done()) return;
         const qint64 part = std::min(left, kWaitSliceMs);
         mbs::DelayMBS(static_cast<double>(part) / 1000);
         left -= part;
@@ -178,8 +182,6 @@ bool TimeoutLimitReached() {
 void CountRestart() { ++restarts; }
 
 void Deliver(Event event) {
-    // An idle engine has no group for the loss to end.
-    if (event == Event::PortGone && group == 0) return;
     // A dispatch for a quit always waits for the event loop: it is asked from inside a
     // window's close handling.
     if (event == Event::Dispatch || busy()) {
@@ -206,6 +208,10 @@ void NoAnswer() {
         if (auto* arrows = WindowControls::control<rb::ChasingArrows>(QStringLiteral("Fenster6"),
                                                                       QStringLiteral("ChasingArrows1"), i))
             arrows->SetVisible(false);
+    // Nothing can be connected without the modem, not even while the message shows.
+    for (const char* name : MainWindowControls::kConnectButtons)
+        if (auto* button = WindowControls::control<rb::Control>(QStringLiteral("Fenster6"), QString::fromLatin1(name)))
+            button->SetEnabled(false);
     SetBefehl(0, QStringLiteral("Modul1.Check_SignalQualityAgain()"));
     if (auto* timer1 = Fenster1::Timer1()) timer1->SetMode(rb::Timer::ModeOff);
     rb::MsgBox(G::texte(11));
@@ -270,7 +276,8 @@ void Send_ToModem() {
     } else {
         qWarning("Communication: the modem port is not open; the command was not sent");
     }
-    if (rb::InStr(G::RealSendeString, QStringLiteral("+COPS=?")) > 0) F_wait(5);
+    // The network list takes the modem a while; a list it has ended is read at once.
+    if (rb::InStr(G::RealSendeString, QStringLiteral("+COPS=?")) > 0) F_waitForReply(5);
 }
 
 bool F_Port_On() {
@@ -304,6 +311,14 @@ void F_wait(double seconds) {
     // The program is ending: nothing is left to wait for.
     if (stopping()) return;
     blockingWait(seconds);
+}
+
+void F_waitForReply(double seconds) {
+    if (stopping()) return;
+    blockingWait(seconds, [] {
+        klStatedSerial* port = modemPort();
+        return port && port->IsOpen() && FinalResult::ended(QString::fromLatin1(port->LookAhead()));
+    });
 }
 
 void F_Config_SerialPort(const QString& baud) {

@@ -32,9 +32,13 @@ bool F_Port_On();
 // The flow-control retry of probing.
 void F_Tries();
 // Blocks for the given seconds (half as long with the accelerator). The user's close and
-// quit requests are taken meanwhile (WaitInputGate); once the program is ending it does not
-// wait, and a quit asked during the wait ends it early.
+// quit requests are taken meanwhile, other clicks and keys when it has ended
+// (WaitInputGate); once the program is ending it does not wait, and a quit asked during the
+// wait ends it early.
 void F_wait(double seconds);
+// F_wait for a reply: it ends as soon as the modem port holds a complete reply (a final
+// result code), at once when one is there already.
+void F_waitForReply(double seconds);
 // Speed and flow control of the modem port; empty baud text takes Modem_Baud.
 void F_Config_SerialPort(const QString& baud);
 
@@ -70,8 +74,9 @@ void ResumeHeldEvents();
 // engine goes idle, and the dispatch that ends the program comes as soon as the engine is
 // free instead of with the next reply time-out.
 void RequestQuit();
-// The modem no longer answers: the running group ends, the busy indicators go, the user
-// is told (text 11) and the program quits.
+// The modem no longer answers or went away (also while the engine is idle or a scan
+// runs): the running group ends, the busy indicators go, Connect is disabled, the user is
+// told (text 11) and the program quits.
 void NoAnswer();
 
 // Group 0, step 0 and empty texts (for tests).

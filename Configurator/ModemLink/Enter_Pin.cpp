@@ -17,6 +17,8 @@
 #include "WindowControls.h"
 #include "appPreferences.h"
 
+#include <QRegularExpression>
+
 namespace Enter_Pin {
 
 namespace G = GlobalsAndUtils;
@@ -56,6 +58,15 @@ QString storedPin() {
     if (isLeer(G::ReadStatus1)) return QStringLiteral("LEER");
     const QString plain = CryptUtils::F_DecryptString(G::ReadStatus1);
     return Eingabe::isValidPin(plain) ? plain : QStringLiteral("LEER");
+}
+
+// The error reply names a missing or unusable SIM (3GPP TS 27.007: 10 not inserted, 13
+// failure, 15 wrong), by number or by text.
+bool simMissingOrFaulty(const QString& reply) {
+    static const QRegularExpression error(
+        QStringLiteral("\\+CME ERROR:\\s*(10|13|15|SIM not inserted|SIM failure|SIM wrong)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return error.match(reply).hasMatch();
 }
 
 void handOn(int32_t group) {
@@ -133,7 +144,11 @@ void evaluateState() {
     } else if (is("SIM FAULT")) {
         endProgram(57);
     } else if (rb::SameText(state, Communication::ERR)) {
-        if (G::PIN_Count < 0) {
+        // No PIN has been sent when the SIM is missing, or when the run's first query
+        // fails: the SIM is at fault, not a PIN.
+        if (simMissingOrFaulty(EmpfString) || G::PIN_Count == 0) {
+            endProgram(57);
+        } else if (G::PIN_Count < 0) {
             handOn(1);
         } else {
             rb::MsgBox(G::texte(64));
@@ -206,7 +221,8 @@ void Get_PIN() {
         G::PIN_String = QStringLiteral("READY");
         return;
     }
-    if (rb::InStr(EmpfString, Communication::ERR) > 0) {
+    // Family 4's untolerated errors come as "OK" with the error flag.
+    if (rb::InStr(EmpfString, Communication::ERR) > 0 || G::M_ERROR) {
         G::PIN_String = Communication::ERR;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "EditField.h"
+#include "FinalResult.h"
 #include "GlobalsAndUtils.h"
 #include "MsgBox.h"
 #include "Preferences.h"
@@ -36,6 +37,8 @@ bool KlSerialState::checkgoal() {
     }
     return false;
 }
+
+bool KlSerialState::replyEnded() const { return FinalResult::ended(mSinceSend); }
 
 void KlSerialState::action() { rb::MsgBox(QStringLiteral("klSerialstate.action should be overwritten.")); }
 

@@ -21,6 +21,9 @@ class KlSerialState : public State {
     // an echoed command nor an operator name containing it, and a goal split over two
     // reads is still found. The hook gets the step's whole collected text.
     virtual bool checkgoal();
+    // What arrived since the step's last send holds a final result code: the modem has
+    // ended its reply, whether or not with the goal.
+    bool replyEnded() const;
     // Meant to be replaced: tells the developer.
     void action() override;
 

@@ -90,9 +90,14 @@ void run(klStatedSerial& port) {
         Communication::F_wait(seconds);
         return !alive.isNull();
     };
+    // The reply is given its time to come in, but one the modem has ended is read at once.
+    const auto waitForReply = [&alive](double seconds) {
+        Communication::F_waitForReply(seconds);
+        return !alive.isNull();
+    };
     G::Response = QStringLiteral("SERIALDATA");
     if (auto* timer1 = Fenster1::Timer1()) timer1->SetMode(rb::Timer::ModeOff);
-    if (!wait(2)) return;
+    if (!waitForReply(2)) return;
     EmpfString = port.ReadAll();
     showInBlindlabel();
 
@@ -101,7 +106,7 @@ void run(klStatedSerial& port) {
         if (G::M_ERROR) break;
         ProbeModem::Check_ERROR();
         if (G::M_ERROR || !EmpfString.isEmpty()) break;
-        if (!wait(seconds)) return;
+        if (!waitForReply(seconds)) return;
         EmpfString = port.ReadAll();
         if (seconds == 2 && EmpfString.isEmpty()) G::Response = QStringLiteral("SERIALDATAEMPTY");
     }

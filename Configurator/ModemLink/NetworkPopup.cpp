@@ -26,6 +26,12 @@ void insertOnce(int index, const QString& row) {
     p->InsertRow(index, row);
 }
 
+void openList() {
+    rb::PopupMenu* p = popup();
+    if (!p || !p->isVisible() || !p->isEnabled() || p->count() == 0) return;
+    p->showPopup();
+}
+
 void removeFirstContaining(const QString& text) {
     rb::PopupMenu* p = popup();
     if (!p) return;

@@ -19,6 +19,9 @@ void removeAllContaining(const QString& text);
 // Removes every row that does not contain the text.
 void keepOnlyContaining(const QString& text);
 bool anyContains(const QString& text);
+// Opens the popup's list, so the user sees the networks a scan has found (only on a shown
+// window, where the popup takes picks).
+void openList();
 // The busy indicator beside the popup.
 void showRoomer(bool visible);
 

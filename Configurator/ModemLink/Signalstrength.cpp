@@ -45,7 +45,7 @@ void clearBlindlabel() {
     if (auto* l = WindowControls::control<rb::StaticText>(kMain, QStringLiteral("Blindlabel"))) l->SetText(QString());
 }
 
-bool isKessinCind() { return dynamic_cast<PhoneKessinCIND_Device*>(App::mPhone.get()) != nullptr; }
+PhoneKessinCIND_Device* kessinCind() { return dynamic_cast<PhoneKessinCIND_Device*>(App::mPhone.get()); }
 bool isKessinY124() { return dynamic_cast<PhoneKessinY124*>(App::mPhone.get()) != nullptr; }
 
 // The two groups differ in a few points only.
@@ -94,7 +94,11 @@ void send(const Group& g) {
     else
         G::Timeout = 4000;
     if (G::CSQ) {
-        const QString query = g.number == 4 && App::mPhone ? App::mPhone->getSignalATCommand() : QStringLiteral("CSQ");
+        QString query = QStringLiteral("CSQ");
+        if (g.number == 4 && App::mPhone) {
+            PhoneKessinCIND_Device* indicators = kessinCind();
+            query = indicators ? indicators->nextSignalQuery() : App::mPhone->getSignalATCommand();
+        }
         G::SendeString = QStringLiteral("AT+") + query + G::AT_CR;
         if (g.number == 4) counter = setOnceAnzahlWSQ(5);
     } else {
@@ -118,8 +122,11 @@ QString valueText(const Group& g) {
         return QStringLiteral("32");
     }
     if (const int p = rb::InStr(EmpfString, QStringLiteral("+CSQ:")); p > 0) return rb::Mid(EmpfString, p + 6, 3);
-    if (g.number == 4 && App::mPhone && isKessinCind() && rb::InStr(EmpfString, App::mPhone->getSignalATCommand()) > 0)
-        return static_cast<PhoneKessinCIND_Device*>(App::mPhone.get())->getSignalstrength(EmpfString);
+    PhoneKessinCIND_Device* indicators = g.number == 4 ? kessinCind() : nullptr;
+    if (indicators && rb::InStr(EmpfString, indicators->getSignalATCommand()) > 0) {
+        indicators->readIndicatorNames(EmpfString);
+        return indicators->getSignalstrength(EmpfString);
+    }
     // The cut from position 6 to the first ","; without a comma there is no value.
     const int comma = rb::InStr(6, EmpfString, QStringLiteral(","));
     return comma > 0 ? rb::Mid(EmpfString, 6, comma - 6) : QString();

@@ -19,6 +19,7 @@ void klCopsReplyHandler::handleStateResult(const QString& reply) {
     if (jobs) jobs->setPopUpMenuRoamingInProgress(true);
     NetworkPopup::removeFirstContaining(G::texte(370));
     bool rescanned = false;
+    bool listed = false;
     if (rb::InStr(reply, QStringLiteral("+cops:")) > 0) {
         const auto entries = CopsListParser::parseList(takeAnswer(reply));
         if (entries.empty() && jobs) {
@@ -26,10 +27,12 @@ void klCopsReplyHandler::handleStateResult(const QString& reply) {
             jobs->getReachableNetworks(true);
             rescanned = jobs->latestRun() != before;
         }
-        for (const auto& e : entries)
-            if (CopsListParser::isOperatorId(e.numeric) && (e.stat == 1 || e.stat == 2))
-                insertNetworkToActiveNetworkPopupOnce(
-                    1, QStringLiteral("[") + G::texte(389) + QStringLiteral("] ") + getPrettyOps(e.numeric));
+        for (const auto& e : entries) {
+            if (!CopsListParser::isOperatorId(e.numeric) || !(e.stat == 1 || e.stat == 2)) continue;
+            insertNetworkToActiveNetworkPopupOnce(
+                1, QStringLiteral("[") + G::texte(389) + QStringLiteral("] ") + getPrettyOps(e.numeric));
+            listed = true;
+        }
     }
     tidyPopup();
     if (jobs) jobs->setPopUpMenuRoamingInProgress(false);
@@ -37,6 +40,8 @@ void klCopsReplyHandler::handleStateResult(const QString& reply) {
     if (rescanned) return;
     NetworkPopup::showRoomer(false);
     FensterTimedPleaseWait::Get().Hide();
+    // The list comes in at once on a quick modem; the closed popup would show only its title row.
+    if (listed) NetworkPopup::openList();
 }
 
 QString klCopsReplyHandler::takeAnswer(const QString& reply) const {

@@ -8,6 +8,7 @@
 #include "GlobalsAndUtils.h"
 #include "IniFiles.h"
 #include "InitStringBuilder.h"
+#include "MainWindowControls.h"
 #include "MakerDispatch.h"
 #include "ModemParameterSet.h"
 #include "ModulUtils.h"
@@ -95,7 +96,7 @@ void Make_Init_fertig() {
     G::REPEAT = 0;
     const QString main = QStringLiteral("Fenster6");
     if (operatorKnown()) {
-        for (const char* name : {"PushButtonConnectHigh", "PushButtonConnectLow", "bevelButtonQVConnectLow"})
+        for (const char* name : MainWindowControls::kConnectButtons)
             if (auto* button = WindowControls::control<rb::Control>(main, QString::fromLatin1(name)))
                 button->SetEnabled(true);
         if (App::mDeadlockTimer) App::mDeadlockTimer->SetMode(rb::Timer::ModeOff);

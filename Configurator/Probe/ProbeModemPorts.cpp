@@ -3,13 +3,11 @@
 
 #include "App.h"
 #include "Communication.h"
-#include "F_Quit.h"
 #include "Fenster1.h"
 #include "GlobalsAndUtils.h"
 #include "MsgBox.h"
 #include "PortClassification.h"
 #include "SerialPortList.h"
-#include "System.h"
 #include "Text.h"
 #include "VTSerialPortInfo.h"
 #include "VTSerialPortManager.h"
@@ -23,6 +21,9 @@ namespace ProbeModem {
 namespace {
 
 namespace G = GlobalsAndUtils;
+
+// "The modem port is in use by another program."
+constexpr int32_t kPortInUse = 1030;
 
 QString field(const QString& entry, int n) { return rb::NthField(entry, QStringLiteral(";"), n); }
 
@@ -58,19 +59,25 @@ void recordPort() {
     G::AT_History += rule + G::CR + G::Port_Name + G::CR + rule + G::CR;
 }
 
+// Why the modem port is not open: another program holds it, or it is not there.
+void tellPortNotOpened() {
+    const klStatedSerial* port = Fenster1::Serial1(G::SER);
+    rb::MsgBox(G::texte(port && port->Error() == serialclock::SerialError::Busy ? kPortInUse : 73));
+}
+
 bool openPort() {
     if (G::Modem_found == 1) {
         Communication::F_Config_SerialPort(QString());
         Communication::F_Port_On();
         if (!G::Port_Open) {
-            rb::MsgBox(G::texte(73));
+            tellPortNotOpened();
             return false;
         }
         G::Modem_found = 2;
         return true;
     }
     if (G::Port_Open) return true;
-    rb::MsgBox(G::texte(73));
+    tellPortNotOpened();
     return false;
 }
 
@@ -84,16 +91,6 @@ bool Check_Ports() {
     const QString suffix = QStringLiteral("/") + QString::number(G::Port_max);
     G::Port_Name.clear();
     G::IrDA = false;
-    if (G::Port_max == -1) {
-        G::MacOSversion_expected = rb::System::CurrentOperatingSystem().name;
-        rb::MsgBox(QStringLiteral("Error: ") + G::MacOSversion_expected + QStringLiteral(" expected!") + G::CR + G::CR +
-                   QStringLiteral("Please reinstall with version ") + G::CR + QStringLiteral("for ") +
-                   G::MacOSversion_long + G::CR + G::CR + QStringLiteral("Click on OK to quit"));
-        G::F_Quit();
-        // The program is ending: one message is enough.
-        App::quit_immediately = -100;
-        return false;
-    }
     for (int32_t i = 0; i <= G::Port_max; ++i) {
         auto info = std::make_shared<VTSerialPortInfo>();
         const auto port = rb::SerialPortList::Port(i);
@@ -101,6 +98,7 @@ bool Check_Ports() {
         G::Port << info->serializeBaseValues() + suffix;
         manager.appendSerialInfo(info);
     }
+    // No port at all is told as only unusable ports are: the user is to connect the modem.
     const auto best = manager.getPortWithHighestPriority();
     if (!best) {
         rb::MsgBox(G::texte(12));

@@ -195,18 +195,21 @@ QString SKLProfile::toolPath() {
                            QStringLiteral("/Specific/VTConfigProxyTool.app/Contents/MacOS/VTConfigProxyTool"));
 }
 
-SKLProfile::Outcome SKLProfile::refuse(const QString& reason) {
+SKLProfile::Outcome SKLProfile::refuse(const QString& reason, const QString& detail) {
     mReason = reason;
     WinWaitProfile::CloseIfOpen();
-    qWarning("SKLProfile: the profile was not handed over: %s", qPrintable(reason));
+    qWarning("SKLProfile: the profile was not handed over: %s%s", qPrintable(reason),
+             qPrintable(detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')')));
     rb::MsgBox(reason);
     return Outcome::Refused;
 }
 
+QString SKLProfile::notSetUp(int32_t because) { return G::texte(1014) + QLatin1Char(' ') + G::texte(because); }
+
 SKLProfile::Outcome SKLProfile::sendProfile() {
     WinWaitProfile::Get();
     if (!App::mPhone || !App::mPhone->sklDev || !G::GQREQ || !G::GQMIN || !GlobalDBProperties::homeOperator)
-        return refuse(G::texte(1014) + QStringLiteral(" no device or no settings"));
+        return refuse(notSetUp(kNoDeviceOrSettings));
     if (!DialupNetwork::Make_GPRSsettings()) return refuse(G::texte(1013));
     if (!loadValues()) {
         WinWaitProfile::CloseIfOpen();
@@ -219,7 +222,7 @@ SKLProfile::Outcome SKLProfile::sendProfile() {
     const WatchdogPause noWatchdog;
     QProcess tool;
     tool.start(toolPath(), {QStringLiteral("sendProfile"), QStringLiteral("-")});
-    if (!tool.waitForStarted()) return refuse(G::texte(1014) + QStringLiteral(" the configuration tool is missing"));
+    if (!tool.waitForStarted()) return refuse(notSetUp(kToolMissing), tool.errorString());
     tool.write(input);
     tool.closeWriteChannel();
     QEventLoop loop;
@@ -232,13 +235,18 @@ SKLProfile::Outcome SKLProfile::sendProfile() {
     if (tool.state() != QProcess::NotRunning) {
         tool.kill();
         tool.waitForFinished();
-        return refuse(G::texte(1014) + QStringLiteral(" the configuration tool did not answer in time"));
+        return refuse(notSetUp(kToolTooSlow));
     }
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        // The tool's own line comes last, after what its libraries may have written.
+        // The user reads what failed in the system's words; the tool's own line (it comes
+        // last, after what its libraries may have written) goes to the log.
         const QString why = QString::fromUtf8(tool.readAllStandardError()).trimmed().section(QLatin1Char('\n'), -1);
-        return refuse(G::texte(1014) + QLatin1Char(' ') +
-                      (why.isEmpty() ? QStringLiteral("the configuration tool failed") : why));
+        const int code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+        return refuse(notSetUp(code == 1   ? kSettingsRefused
+                               : code == 2 ? kSystemPartFailed
+                               : code == 3 ? kStoreFailed
+                                           : kToolFailed),
+                      why);
     }
     WinWaitProfile::CloseIfOpen();
     return Outcome::Done;

@@ -57,6 +57,18 @@ class SKLProfile {
     void setSelfDNSAddresses();
 
   private:
-    Outcome refuse(const QString& reason);
+    // What the user reads after text 1014 when the profile is not set up.
+    enum : int32_t {
+        kSettingsRefused = 1031,   // the tool refused a field
+        kSystemPartFailed = 1032,  // the dial-up configuration was not written
+        kStoreFailed = 1033,       // the user's profile store was not written
+        kToolMissing = 1034,
+        kToolTooSlow = 1035,
+        kToolFailed = 1036,  // ended otherwise
+        kNoDeviceOrSettings = 1037,
+    };
+    static QString notSetUp(int32_t because);
+    // Shows and logs the reason; the detail (a tool's own words) goes to the log alone.
+    Outcome refuse(const QString& reason, const QString& detail = {});
     QString mReason;
 };

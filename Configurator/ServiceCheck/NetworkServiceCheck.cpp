@@ -147,6 +147,7 @@ void sendOperatorQuery() {
 }
 
 void stepImsi() {
+    registeredNetworkAsked = false;
     if (App::mPhone) App::mPhone->extraktAndSetImsiNr(Communication::EmpfString);
     if (G::SchnittstellenGeraet == 5) {
         Communication::SetBefehl(0, kCaller);
@@ -160,6 +161,15 @@ void stepImsi() {
     sendOperatorQuery();
 }
 
+// The answer to "+COPS=3,2;+COPS?" (false: an error or none): its number, or the SIM's.
+// The sequence then rests at step 4, where further replies send nothing.
+void registeredNetworkAnswered(bool answered) {
+    registeredNetworkAsked = false;
+    setStep(4);
+    evaluateNetworkOfSim(answered ? answeredNetwork(Communication::EmpfString) : QString());
+    Fenster6::setNetworkCheckBusy(false);
+}
+
 void runStep() {
     switch (step()) {
     case 0: message(G::texteWithCode(41, G::ErrorCode)); break;
@@ -171,9 +181,15 @@ void runStep() {
         break;
     case 2: stepImsi(); break;
     case 3:
+        // The answer to the registered network's number is awaited.
+        if (registeredNetworkAsked) break;
         get_ops();
-        Fenster6::setNetworkCheckBusy(false);
+        if (!registeredNetworkAsked) Fenster6::setNetworkCheckBusy(false);
         if (G::FirstRun == 1) G::FirstRun = 0;
+        break;
+    case 4:
+    case -3:
+        if (registeredNetworkAsked) registeredNetworkAnswered(step() == 4);
         break;
     default: break;
     }
@@ -218,11 +234,21 @@ void Check_Netzdienst() {
     if (App::quit_immediately < 0) return;
     if (G::Response == QStringLiteral("SERIALDATA") && !applyReplyRules()) return;
     if (timedOutForGood()) return;
+    // A phone that does not answer the question of its network's number: the SIM's.
+    if (G::Response == QStringLiteral("TIMEOUT") && registeredNetworkAsked && step() == 3)
+        registeredNetworkAnswered(false);
     if (Communication::GetBefehl() != 0) runStep();
     // The user may have quit at a question of the step.
     if (App::quit_immediately < 0 || G::Quitting()) return;
     closingActions();
     fillEmptyImei();
+}
+
+bool askRegisteredNetwork() {
+    if (Communication::GetBefehl() != kGroup || step() != 3 || registeredNetworkAsked) return false;
+    registeredNetworkAsked = true;
+    send(QStringLiteral("AT+COPS=3,2;+COPS?"), 5000);
+    return true;
 }
 
 void registerGroup() {

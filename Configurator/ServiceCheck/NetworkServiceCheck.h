@@ -28,6 +28,23 @@ void get_ops();
 // display.
 void get_opsPart2(const QString& answer, const QString& reply, bool manual);
 
+// The numeric operator answer of an operator id, as a manual choice stands in for one.
+QString numericOperatorAnswer(const QString& opsid);
+
+// The operator id an operator answer gives: its numeric operator, or a name that is one
+// (a phone that knows no name for the network); empty otherwise.
+QString answeredNetwork(const QString& answer);
+// Where the operator answer names no operator of the database: evaluates the numeric
+// answer of the SIM's network, which is the registered network `registered` abroad and
+// the home network of the SIM's IMSI at home; where the database knows neither, the
+// user is told and the manual selection opens.
+void evaluateNetworkOfSim(const QString& registered);
+// After a name answer, group 5 asks for the registered network's number once
+// ("AT+COPS=3,2;+COPS?"); false when the check is not at its operator step or has asked.
+bool askRegisteredNetwork();
+// The check waits for the answer to that question.
+inline bool registeredNetworkAsked = false;
+
 // Sets the current operator id: "LEER" and empty as they are, an all-zero id ticks the
 // manual selection, any other text its canonical form (empty for an unknown MCC).
 void SetOps_ID(const QString& opsid);

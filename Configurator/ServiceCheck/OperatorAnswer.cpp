@@ -48,10 +48,6 @@ void hideBusyAndRedraw() {
     Fenster6::redraw();
 }
 
-QString numericAnswer(const QString& opsid, const QString& tail = {}) {
-    return QStringLiteral("+COPS: 3,2,") + G::QM + opsid + G::QM + tail + G::AT_CR + QStringLiteral("OK");
-}
-
 // The stored manual choice: "1", opsid, operator id, network type, record id, record type.
 struct StoredChoice {
     QString opsid;
@@ -183,6 +179,10 @@ ConfigList lookUpRecords(const StoredChoice& choice, qint32& index) {
 
 }  // namespace
 
+QString numericOperatorAnswer(const QString& opsid) {
+    return QStringLiteral("+COPS: 3,2,") + G::QM + opsid + G::QM + G::AT_CR + QStringLiteral("OK");
+}
+
 void get_ops() {
     QString& reply = Communication::EmpfString;
     QString answer;
@@ -194,7 +194,11 @@ void get_ops() {
         }
     }
     if (!G::OPS_Manually) {
-        if (!G::COPS && !GlobalDBProperties::customSettingsActive) askForManualSelection();
+        // A device that cannot be asked for its operator is on the network its SIM names.
+        if (!G::COPS && !GlobalDBProperties::customSettingsActive) {
+            evaluateNetworkOfSim(answeredNetwork(reply));
+            return;
+        }
     } else {
         if (App::mPhone && App::mPhone->mRoaming && App::mPhone->mCOPS) {
             const klRoamingPhone phone;
@@ -211,7 +215,7 @@ void get_ops() {
             Tokenizer fields(G::OPS_ID_Info, kComma);
             fields.getNextToken();
             const QString opsid = fields.getNextToken();
-            answer = numericAnswer(opsid);
+            answer = numericOperatorAnswer(opsid);
             if (opsid.isEmpty()) askForManualSelection();
         }
     }
@@ -236,7 +240,7 @@ void get_opsPart2(const QString& givenAnswer, const QString& reply, bool manual)
             return;
         }
     } else {
-        answer = numericAnswer(GetOPS_ID());
+        answer = numericOperatorAnswer(GetOPS_ID());
     }
 
     G::OPS_Name.clear();
@@ -254,6 +258,14 @@ void get_opsPart2(const QString& givenAnswer, const QString& reply, bool manual)
     switch (G::OPS_Typ) {
     case 0:
     case 1:
+        // The database knows operators by number, not by name: the number comes from the
+        // network, asked once, or from the SIM.
+        if (automatic() && !G::Roaming && !quotedName(answer).value_or(QString()).isEmpty()) {
+            const QString registered = answeredNetwork(answer);
+            if (registered.isEmpty() && G::COPS && askRegisteredNetwork()) return;
+            evaluateNetworkOfSim(registered);
+            return;
+        }
         if (!nameAnswer(answer)) return;
         break;
     case 2: numericAnswerToId(answer); break;

@@ -78,6 +78,7 @@ void reset() {
     kOPSID.reset();
     promptDepth = 0;
     networkFound = true;
+    registeredNetworkAsked = false;
 }
 
 }  // namespace GSMNetworks

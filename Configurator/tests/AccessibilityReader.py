@@ -13,6 +13,7 @@ that run in order:
   within TITLE the steps after it look only into the window titled TITLE ("" for all)
   press NAME   presses the showing button (push, radio or check button) NAME
   enabled NAME until the showing button NAME can be pressed
+  disabled NAME  that no showing button NAME can be pressed now
   choose NAME  chooses the menu item NAME
   gone TEXT    until no showing object of the program is named TEXT
   pick BOX ROW opens the showing popup menu (combo box) named BOX and clicks its row ROW,
@@ -111,7 +112,9 @@ def pick(app, box_name, row, timeout):
     rows = [item for child in box for item in child if item is not None and item.name == row]
     if not rows:
         raise StepFailed(f"popup menu {box_name!r} has no row {row!r}")
-    click(box)
+    # A list that is open already (a scan opens it on its networks) is picked from as it is.
+    if not box.getState().contains(pyatspi.STATE_EXPANDED):
+        click(box)
     deadline = time.monotonic() + timeout
     while not rows[0].getState().contains(pyatspi.STATE_SHOWING):
         if time.monotonic() > deadline:
@@ -131,6 +134,12 @@ def wait_enabled(app, name, timeout):
         if time.monotonic() > deadline:
             raise StepFailed(f"button {name!r} was not enabled within {timeout:g} s")
         time.sleep(0.2)
+
+
+def check_disabled(app, name):
+    for _, obj in showing(app):
+        if obj.getRoleName() == "push button" and obj.name == name and obj.getState().contains(pyatspi.STATE_ENABLED):
+            raise StepFailed(f"button {name!r} can be pressed")
 
 
 def texts(app):
@@ -201,8 +210,14 @@ def main():
                 pick(app, argument, steps.pop(0), args.timeout)
             elif step == "enabled":
                 wait_enabled(app, argument, args.timeout)
+            elif step == "disabled":
+                check_disabled(app, argument)
             elif step == "type":
                 type_text(app, argument)
+            elif step == "click":
+                # A click of the mouse, as a person makes it (press takes the control's
+                # accessible action instead).
+                click(find(app, "push button", argument, "list item", "menu item", "radio button", "check box"))
             elif step == "press":
                 act(find(app, "push button", argument, "radio button", "check box"))
             elif step == "choose":

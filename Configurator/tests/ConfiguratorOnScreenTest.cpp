@@ -18,6 +18,8 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -26,6 +28,8 @@
 #include <memory>
 
 namespace {
+
+using configuratortest::ConfiguratorProgram;
 
 class ConfiguratorOnScreenTest : public ::testing::Test {
   protected:
@@ -36,9 +40,9 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     }
 
     // The simulated card, with its SIM locked by its PIN; abroad, an Austrian SIM roams on
-    // the German networks.
-    void newCard(bool abroad = false) {
-        modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find("huawei"));
+    // the German networks. Another personality of the simulator stands in for the card.
+    void newCard(bool abroad = false, const char* personality = "huawei") {
+        modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find(personality));
         if (abroad) {
             card.imsi = "232011234567890";
             card.creg = "0,5";
@@ -52,9 +56,9 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     }
 
     // Starts the program on the screen and the simulated card, with the further settings.
-    void launch(const QProcessEnvironment& extra = {}) {
+    void launch(const QProcessEnvironment& extra = {}, const QString& portName = QStringLiteral("HUAWEIMobile-Modem")) {
         const QProcessEnvironment env =
-            configuratortest::onScreenEnvironment(program, session, sim->SlavePath(), extra);
+            configuratortest::onScreenEnvironment(program, session, sim->SlavePath(), extra, portName);
         configurator.setProcessEnvironment(env);
         configurator.setProcessChannelMode(QProcess::ForwardedChannels);
         configurator.start(program.executable(), {});
@@ -94,6 +98,7 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
     // What the client framework's store in the user's data folder holds of the profile the
     // program handed over after Connect, having ended by itself.
     struct StoredProfile {
+        QString deviceName;
         QString connectInit;
         QString imsi;
         QString imei;
@@ -109,8 +114,8 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
         VTSKLProfilesManager* manager = VTSKLProfilesManager::getInstance();
         VTSKLProfile* stored = manager->open();
         if (stored) {
-            out = {stored->getConnectInitString().value_or(QString()), stored->getIMSINumber().value_or(QString()),
-                   stored->getIMEINumber().value_or(QString())};
+            out = {stored->getDeviceName().value_or(QString()), stored->getConnectInitString().value_or(QString()),
+                   stored->getIMSINumber().value_or(QString()), stored->getIMEINumber().value_or(QString())};
             stored->close();
         }
         VTSKLProfilesManager::release(manager);
@@ -126,6 +131,11 @@ class ConfiguratorOnScreenTest : public ::testing::Test {
         grab.start(QStringLiteral("import"),
                    {QStringLiteral("-window"), QStringLiteral("root"), folder + QLatin1Char('/') + name});
         grab.waitForFinished(20000);
+    }
+    ::testing::AssertionResult typePin() {
+        return read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                     QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                    120);
     }
 
     configuratortest::ConfiguratorProgram program;
@@ -213,14 +223,13 @@ TEST_F(ConfiguratorOnScreenTest, TheLanguageWindowOffersRadioButtonsAndFrenchSho
 
 TEST_F(ConfiguratorOnScreenTest, TheManualWindowOpensOnTheSimsCountryWithEachResellerOnce) {
     ASSERT_TRUE(returningUser());
-    // A card that cannot select its operator by command gets the manual window at once; its
-    // SIM's home network is one of the three network codes of the resellers' host.
-    modemsim::Personality card =
-        modemsim::Personality::Load(SKL_SOURCE_DIR "/Configurator/Selection/tests/huawei-e660.txt");
-    card.imsi = "262031234567890";
-    useCard(std::move(card));
+    // A card that cannot select its operator by command, whose SIM's German network the
+    // database does not know: the user is told so and chooses in the manual window, which
+    // opens on the SIM's country.
+    useCard(modemsim::Personality::Load(SKL_SOURCE_DIR "/Configurator/Selection/tests/huawei-e660.txt"));
     launch();
-    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Manual Network Settings Selection"),
+    ASSERT_TRUE(read({QStringLiteral("wait"), ConfiguratorProgram::resourceText(45), QStringLiteral("press"),
+                      QStringLiteral("OK"), QStringLiteral("wait"), QStringLiteral("Manual Network Settings Selection"),
                       QStringLiteral("wait"), QStringLiteral("+ blau.de"), QStringLiteral("texts")},
                      120))
         << seen();
@@ -255,29 +264,63 @@ DatabaseChoice defaultChoice(const QString& specific, const QString& operatorId)
     return {op->getNameWitnCountryShort(), differFunktions::getAPN(*records.at(index))};
 }
 
-TEST_F(ConfiguratorOnScreenTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
+// A card with its SIM locked by the PIN 1234, whose SIM's home network is 262/02, on a port
+// of the naming table or named as the port lister names phones on the CDC-ACM driver
+// ("usbmodem<bus-port>:<interface>") and keeps the blanks of interface names: Connect stores
+// the profile on each, and the dial-up files are named after the port's file-name form.
+struct ConnectingCard {
+    const char* name;  // the case's name
+    const char* personality;
+    const char* device;  // the name the main window shows
+    const char* port;
+    const char* portFileName;
+    // The service check's commands from the IMSI query on, then the mode's init command
+    // that ends the initialisation.
+    std::vector<std::string> check;
+    const char* imsi;
+    const char* imei;
+};
+
+class ConnectingCardTest : public ConfiguratorOnScreenTest, public ::testing::WithParamInterface<ConnectingCard> {};
+
+TEST_P(ConnectingCardTest, TheUserTypesThePinSeesTheOperatorAndConnectsWhichStoresTheProfile) {
+    const ConnectingCard& card = GetParam();
+    const QString port = QString::fromLatin1(card.port);
     ASSERT_TRUE(returningUser());
     const DatabaseChoice expected = defaultChoice(program.specific(), QStringLiteral("26202"));
     ASSERT_FALSE(expected.name.isEmpty());
     ASSERT_FALSE(expected.apn.isEmpty());
 
-    launch();
-    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
-                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
-                     120));
+    newCard(false, card.personality);
+    launch({}, port);
+    ASSERT_TRUE(typePin());
     // Probing and the service check end with the operator's settings named and Connect usable.
     ASSERT_TRUE(read({QStringLiteral("wait"), expected.name, QStringLiteral("enabled"), QStringLiteral("Connect"),
                       QStringLiteral("texts")},
                      120))
         << seen();
     EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("label"), expected.name)) << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("label"), QString::fromLatin1(card.device)))
+        << seen();
+    const std::vector<std::string> received = sim->Received();
+    const auto imsiQuery = std::find(received.begin(), received.end(), "AT+cimi");
+    EXPECT_EQ(std::vector<std::string>(imsiQuery, received.end()), card.check);
 
     ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("Connect")}));
     StoredProfile stored;
     ASSERT_TRUE(endsWithStoredProfile(stored));
     EXPECT_TRUE(stored.connectInit.contains(expected.apn)) << stored.connectInit.toStdString();
-    EXPECT_EQ(stored.imsi, QStringLiteral("262021234567891"));
-    EXPECT_EQ(stored.imei, QStringLiteral("353456789012348"));
+    EXPECT_EQ(stored.deviceName, port);
+    EXPECT_EQ(stored.imsi, QString::fromLatin1(card.imsi));
+    EXPECT_EQ(stored.imei, QString::fromLatin1(card.imei));
+
+    // The system's dial-up configuration reaches the card's line.
+    const QString peers = program.folder() + QStringLiteral("/root/etc/ppp/peers");
+    const QString peerFile = QStringLiteral("skerrylink-") + QString::fromLatin1(card.portFileName);
+    EXPECT_EQ(QDir(peers).entryList(QDir::Files), QStringList{peerFile});
+    const QByteArray peer = configuratortest::ConfiguratorProgram::read(peers + QLatin1Char('/') + peerFile);
+    const QString line = QFileInfo(QString::fromStdString(sim->SlavePath())).canonicalFilePath();
+    EXPECT_TRUE(peer.contains('\n' + line.toUtf8() + '\n')) << peer.toStdString();
 }
 
 TEST_F(ConfiguratorOnScreenTest, CustomSettingsConnectWithTheApnTypedInTheSheetAndNeverWithItsSample) {
@@ -296,9 +339,7 @@ TEST_F(ConfiguratorOnScreenTest, CustomSettingsConnectWithTheApnTypedInTheSheetA
     const QString noApn = ConfiguratorProgram::resourceText(425);
 
     launch();
-    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
-                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
-                     120));
+    ASSERT_TRUE(typePin());
     // Connect refuses the sample and opens the sheet, whose fields show the sample only as hints.
     ASSERT_TRUE(read(
         {QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("within"), main, QStringLiteral("press"),
@@ -318,8 +359,127 @@ TEST_F(ConfiguratorOnScreenTest, CustomSettingsConnectWithTheApnTypedInTheSheetA
     EXPECT_FALSE(stored.connectInit.contains(ConfigCustomSettings::kSampleAPN)) << stored.connectInit.toStdString();
 }
 
-TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {
+// The data card answers with the network's number; the phone, asked only "AT+COPS?", with
+// its name, and then once for the number. The data card also on a phone's port name and on
+// an interface name with blanks.
+const std::vector<std::string> kCardCheck{"AT+cimi", "AT+COPS=3,2;+COPS?;+creg?;+cimi", "ATE1^SYSCFG=2,2,3FFFFFFF,1,2"};
+INSTANTIATE_TEST_SUITE_P(
+    Cards, ConnectingCardTest,
+    ::testing::Values(ConnectingCard{"huawei", "huawei", "HUAWEI E220 HSDPA USB MODEM", "HUAWEIMobile-Modem",
+                                     "HUAWEIMobile-Modem", kCardCheck, "262021234567891", "353456789012348"},
+                      ConnectingCard{"huaweiOnAPhonesPort", "huawei", "HUAWEI E220 HSDPA USB MODEM", "usbmodem1-3:1",
+                                     "usbmodem1-3+3A1", kCardCheck, "262021234567891", "353456789012348"},
+                      ConnectingCard{"huaweiOnAnInterfaceName", "huawei", "HUAWEI E220 HSDPA USB MODEM",
+                                     "RC HSDPA MODEM", "RC+20HSDPA+20MODEM", kCardCheck, "262021234567891",
+                                     "353456789012348"},
+                      ConnectingCard{"nokia",
+                                     "nokia",
+                                     "Nokia 6230i",
+                                     "HUAWEIMobile-Modem",
+                                     "HUAWEIMobile-Modem",
+                                     {"AT+cimi", "AT+COPS?", "AT+COPS=3,2;+COPS?", "ATE0V1&C1&D2X1+IFC=3,1"},
+                                     "262021234567893",
+                                     "354567890123452"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfiguratorOnScreenTest, WithoutASimTheUserReadsThatTheSimIsMissing) {
+    ASSERT_TRUE(returningUser());
+    newCard(false, "huawei-nosim");
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), ConfiguratorProgram::resourceText(57), QStringLiteral("texts")}, 120))
+        << seen();
+    EXPECT_FALSE(session.lines.join(QLatin1Char('\n')).contains(ConfiguratorProgram::resourceText(64))) << seen();
+    ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("OK"), QStringLiteral("wait"),
+                      ConfiguratorProgram::resourceText(35), QStringLiteral("press"), QStringLiteral("OK")}))
+        << seen();
+    ASSERT_TRUE(configurator.waitForFinished(30000));
+    EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(configurator.exitCode(), 0);
+}
+
+// A phone that gives its signal as an indicator: the signal is read where its list of
+// indicator names puts it.
+TEST_F(ConfiguratorOnScreenTest, PhoneGivingItsSignalAsAnIndicatorShowsIt) {
+    ASSERT_TRUE(returningUser());
+    newCard(false, "kessin-cind");
+    launch();
+    // The indicator "signal" at 3 of 5: 18 on the signal scale, 59%.
+    ASSERT_TRUE(read({QStringLiteral("wait"), ConfiguratorProgram::resourceText(432), QStringLiteral("texts")}, 120))
+        << seen();
+    EXPECT_TRUE(shows(QStringLiteral("Tessaline"), QStringLiteral("progress bar"), QString(), QStringLiteral("59")))
+        << seen();
+    EXPECT_FALSE(session.lines.join(QLatin1Char('\n')).contains(ConfiguratorProgram::resourceText(122))) << seen();
+    const std::vector<std::string> received = sim->Received();
+    EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CIND=?;+CIND?"), 1);
+    EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CIND?"), 0);
+    ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Quit")}));
+    ASSERT_TRUE(configurator.waitForFinished(10000));
+}
+
+TEST_F(ConfiguratorOnScreenTest, AScanAnsweredAtOnceListsItsNetworksAtOnceAndClicksMadeAtOnceAreTaken) {
     using configuratortest::ConfiguratorProgram;
+    ASSERT_TRUE(returningUser());
+    const auto sent = [this](const std::string& command) {
+        const auto lines = sim->Received();
+        const auto at = std::find(lines.begin(), lines.end(), command);
+        return at == lines.end() ? -1 : int(at - lines.begin());
+    };
+    const auto count = [this](const std::string& command) {
+        const auto lines = sim->Received();
+        return std::count(lines.begin(), lines.end(), command);
+    };
+    // Abroad the popup of reachable networks shows.
+    newCard(true);
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                     120));
+    const QString registered = QStringLiteral("Germany Vodafone * [ID: 26202]");
+    ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("pick"), registered,
+                      ConfiguratorProgram::resourceText(374)},
+                     120))
+        << seen();
+    // The card lists its networks 0.8 s after the query.
+    QDeadlineTimer asked(30000);
+    const std::string scan = "AT+COPS=3,2;+cops=?";
+    while (sent(scan) < 0 && !asked.hasExpired()) QThread::msleep(20);
+    const int query = sent(scan);
+    ASSERT_GE(query, 0);
+    ASSERT_TRUE(sim->WaitForAnswered(size_t(query) + 1, std::chrono::seconds(10)));
+    QElapsedTimer sinceReply;
+    sinceReply.start();
+    const QString tMobile = QStringLiteral("[") + ConfiguratorProgram::resourceText(389) +
+                            QStringLiteral("] Germany T-Mobile(Telekom) * [ID: 26201]");
+    ASSERT_TRUE(read({QStringLiteral("wait"), tMobile}, 5));
+    EXPECT_LT(sinceReply.elapsed(), 5000);
+    // The popup opened on the networks: a click on one at once selects it.
+    ASSERT_TRUE(read({QStringLiteral("click"), tMobile})) << seen();
+    QDeadlineTimer selected(20000);
+    while (sim->CurrentOperator() != "26201" && !selected.hasExpired()) QThread::msleep(20);
+    ASSERT_EQ(sim->CurrentOperator(), "26201");
+    // Connect clicked as soon as it is usable again stores the profile and ends the program.
+    ASSERT_TRUE(
+        read({QStringLiteral("gone"),
+              ConfiguratorProgram::resourceText(371) + QStringLiteral(" 100 ") + ConfiguratorProgram::resourceText(369),
+              QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("click"), QStringLiteral("Connect")},
+             60))
+        << seen();
+    ASSERT_TRUE(configurator.waitForFinished(60000));
+    EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(configurator.exitCode(), 0);
+    EXPECT_EQ(count("AT+cops=0"), 1);
+    EXPECT_EQ(count(scan), 1);
+    EXPECT_EQ(count("AT+COPS=1,2,\"26201\";+cops?"), 1);
+    setenv("XDG_DATA_HOME", program.data().toUtf8().constData(), 1);
+    VTSKLProfilesManager* manager = VTSKLProfilesManager::getInstance();
+    VTSKLProfile* stored = manager->open();
+    EXPECT_NE(stored, nullptr);
+    if (stored) stored->close();
+    VTSKLProfilesManager::release(manager);
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesNothingAndWhenIdleSavesBoth) {
     const QString settings = program.specific() + QStringLiteral("/Tessaline.ini");
     const QString connections = program.specific() + QStringLiteral("/VTTSConnectionInfos.res");
     const auto received = [this] { return sim->Received(); };
@@ -333,11 +493,6 @@ TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesN
     const auto ageSettings = [&] {
         QFile file(settings);
         return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
-    };
-    const auto typePin = [this] {
-        return read({QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
-                     QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
-                    120);
     };
     const auto closeAndEnd = [this] {
         ASSERT_TRUE(session.close(QStringLiteral("Tessaline")));
@@ -371,7 +526,6 @@ TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesN
         faster.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
         launch(faster);
         ASSERT_TRUE(typePin());
-        // Each job's waiting text shows until its reply has been read.
         const auto waiting = [](int text, const char* seconds) {
             return ConfiguratorProgram::resourceText(text) + QLatin1Char(' ') + QLatin1String(seconds) +
                    QLatin1Char(' ') + ConfiguratorProgram::resourceText(369);
@@ -379,15 +533,16 @@ TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesN
         const QString registered = QStringLiteral("Germany Vodafone * [ID: 26202]");
         const QString tMobile = QStringLiteral("[") + ConfiguratorProgram::resourceText(389) +
                                 QStringLiteral("] Germany T-Mobile(Telekom) * [ID: 26201]");
+        // The card answers at once, so the waiting texts show only briefly: the scan opens the
+        // popup on its networks, and the selection is over once its waiting text has gone.
         ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("pick"), registered,
-                          ConfiguratorProgram::resourceText(374), QStringLiteral("wait"), waiting(370, "300"),
-                          QStringLiteral("gone"), waiting(370, "300")},
+                          ConfiguratorProgram::resourceText(374), QStringLiteral("wait"), tMobile},
                          120))
             << seen();
-        ASSERT_TRUE(read({QStringLiteral("pick"), registered, tMobile, QStringLiteral("wait"), waiting(371, "100"),
-                          QStringLiteral("gone"), waiting(371, "100")},
-                         60))
-            << seen();
+        ASSERT_TRUE(read({QStringLiteral("click"), tMobile})) << seen();
+        QDeadlineTimer selected(20000);
+        while (sim->CurrentOperator() != "26201" && !selected.hasExpired()) QThread::msleep(20);
+        ASSERT_TRUE(read({QStringLiteral("gone"), waiting(371, "100")}, 60)) << seen();
         EXPECT_EQ(count("AT+cops=0"), 1);
         EXPECT_EQ(count("AT+COPS=3,2;+cops=?"), 1);
         EXPECT_EQ(count("AT+COPS=1,2,\"26201\";+cops?"), 1);
@@ -396,6 +551,46 @@ TEST_F(ConfiguratorOnScreenTest, ClosingTheMainWindowDuringTheServiceCheckSavesN
         EXPECT_GT(QFileInfo(settings).lastModified(), old);
         EXPECT_TRUE(ConfiguratorProgram::read(connections).startsWith("ConnectionInfo0="))
             << ConfiguratorProgram::read(connections).toStdString();
+    }
+}
+
+// The card pulled out while the program is idle or scanning: the user is told within 5 s,
+// and no Connect can be pressed.
+TEST_F(ConfiguratorOnScreenTest, AModemPulledOutWhileIdleOrScanningIsToldAtOnceAndConnectIsDisabled) {
+    const QString gone = configuratortest::ConfiguratorProgram::resourceText(11);
+    const auto pullOut = [&] {
+        sim->Stop();
+        ASSERT_TRUE(read({QStringLiteral("wait"), gone, QStringLiteral("disabled"), QStringLiteral("Connect")}, 5))
+            << seen();
+        ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("OK")}));
+        ASSERT_TRUE(configurator.waitForFinished(30000));
+        EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit);
+    };
+    ASSERT_TRUE(returningUser());
+    {
+        SCOPED_TRACE("idle");
+        launch();
+        ASSERT_TRUE(typePin());
+        ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect")}, 120)) << seen();
+        pullOut();
+    }
+    {
+        // Abroad, the user starts a scan; program time runs ten times faster, as in the
+        // closing case, so the pick is not taken during one of the engine's waits.
+        SCOPED_TRACE("during a scan");
+        newCard(true);
+        QProcessEnvironment faster;
+        faster.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+        launch(faster);
+        ASSERT_TRUE(typePin());
+        const QString searching = configuratortest::ConfiguratorProgram::resourceText(370) + QStringLiteral(" 300 ") +
+                                  configuratortest::ConfiguratorProgram::resourceText(369);
+        ASSERT_TRUE(read({QStringLiteral("enabled"), QStringLiteral("Connect"), QStringLiteral("pick"),
+                          QStringLiteral("Germany Vodafone * [ID: 26202]"),
+                          configuratortest::ConfiguratorProgram::resourceText(374), QStringLiteral("wait"), searching},
+                         120))
+            << seen();
+        pullOut();
     }
 }
 

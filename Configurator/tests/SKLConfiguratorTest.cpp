@@ -52,6 +52,15 @@ TEST_F(SKLConfiguratorTest, WithoutAModemPortItQuitsAndSavesNothing) {
     EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/skerrylink")));
 }
 
+// No serial port at all (this machine's own ports are no modem's): the user is told to
+// connect the modem, as with only unusable ports.
+TEST_F(SKLConfiguratorTest, WithoutAnyPortTheUserIsToldToConnectTheModem) {
+    ASSERT_EQ(program.run(QString()), 0) << program.output().toStdString();
+    EXPECT_TRUE(program.logLines().contains(QStringLiteral("message: ") + ConfiguratorProgram::resourceText(12)))
+        << read(log()).toStdString();
+    EXPECT_FALSE(read(log()).contains("expected!")) << read(log()).toStdString();
+}
+
 TEST_F(SKLConfiguratorTest, MissingSettingsFileIsReportedAndEndsTheProgram) {
     ASSERT_TRUE(QFile::remove(specific() + QStringLiteral("/HSCSD Info.txt")));
     ASSERT_EQ(run(), 0) << output.toStdString();

@@ -172,17 +172,17 @@ class ScreenSession {
     QProcessEnvironment screen;
 };
 
-// The configurator's environment on the session's screen over the simulated card at `port` at
-// real speed (the configuration tool takes the pseudo-terminal for the modem), every question
-// waiting for an answer on the screen; then `extra`.
+// The configurator's environment on the session's screen over the simulated card at `port`, listed
+// under `portName`, at real speed (the configuration tool takes the pseudo-terminal for the
+// modem), every question waiting for an answer on the screen; then `extra`.
 inline QProcessEnvironment onScreenEnvironment(const ConfiguratorProgram& program, const ScreenSession& session,
-                                               const std::string& port, const QProcessEnvironment& extra = {}) {
+                                               const std::string& port, const QProcessEnvironment& extra = {},
+                                               const QString& portName = QStringLiteral("HUAWEIMobile-Modem")) {
     QProcessEnvironment settings = session.environment({});
     settings.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
     settings.insert(QStringLiteral("SKL_ALLOW_PTY_MODEM"), QStringLiteral("1"));
     settings.insert(extra);
-    QProcessEnvironment env =
-        program.environment(QString::fromStdString(port) + QStringLiteral("=HUAWEIMobile-Modem"), settings);
+    QProcessEnvironment env = program.environment(QString::fromStdString(port) + QLatin1Char('=') + portName, settings);
     env.remove(QStringLiteral("SKL_MODAL_LOG"));
     return env;
 }

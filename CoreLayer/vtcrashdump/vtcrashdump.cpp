@@ -2,6 +2,7 @@
 // notification, and opens the support-info agent when asked. Started as root, it first becomes
 // the user of the crashed process. Ends with 0 on every answer, 1 when nothing could be shown.
 #include "CrashedProcessUser.h"
+#include "GuardedApplication.h"
 #include "VTCrashReporter.h"
 #include "VTNetSessionMgrEnv.h"
 
@@ -13,7 +14,7 @@
 using vtnetmgr::log;
 using vtnetmgr::logEx;
 
-int main(int argc, char** argv) {
+static int programMain(int argc, char** argv) {
     if (argc <= 1) {
         log(LOG_ERR, kLogError, "utility usage error");
         return -1;
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    QCoreApplication application(argc, argv);
+    fnd::GuardedApplication<QCoreApplication> application(argc, argv);
     VTCrashReporter::getInstance()->notifyToUser();
     VTCrashReporter::getInstance()->run();
     // The notification could not be shown: there is no answer to wait for.
@@ -37,3 +38,5 @@ int main(int argc, char** argv) {
     closelog();
     return 1;
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

@@ -49,11 +49,11 @@ void ClientWatch::arm(Clock::time_point due) {
     armedFor_ = due;
 }
 
-std::optional<int> ClientWatch::longestIdle() const {
+std::optional<int> ClientWatch::longestIdle(const std::function<bool(int fd)>& among) const {
     std::optional<int> oldest;
     Clock::time_point since{};
     for (const auto& [fd, times] : clients_) {
-        if (times.inRequest || times.exempt || (oldest && times.since >= since)) continue;
+        if (times.inRequest || times.exempt || (oldest && times.since >= since) || (among && !among(fd))) continue;
         oldest = fd;
         since = times.since;
     }

@@ -30,8 +30,8 @@ class ClientWatch {
     const ClientLimits& limits() const { return limits_; }
     bool full() const { return clients_.size() >= limits_.maxClients; }
     // The client to close so that a new one fits: the one idle longest (none when all are busy
-    // or exempt).
-    std::optional<int> longestIdle() const;
+    // or exempt), among those `among` accepts when it is given.
+    std::optional<int> longestIdle(const std::function<bool(int fd)>& among = {}) const;
 
     void add(int fd);  // idle from now
     void remove(int fd);

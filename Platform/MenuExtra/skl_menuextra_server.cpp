@@ -1,15 +1,17 @@
 // skl_menuextra_server [bundle ...]: the menu-bar server of the user's session, loading the
 // bundles given (as its autostart entry asks) and then those that programs add.
+#include "GuardedApplication.h"
 #include "MenuExtraServer.h"
 
 #include <QApplication>
 
 #include <syslog.h>
 
-int main(int argc, char** argv) {
+static int programMain(int argc, char** argv) {
     openlog("skl_menuextra_server", LOG_PID | LOG_CONS, LOG_USER);
-    QApplication app(argc, argv);
+    fnd::GuardedApplication<QApplication> app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(QStringLiteral("skerrylink"));
     menuextra::MenuExtraServer server;
     if (!server.start()) {
         syslog(LOG_NOTICE, "Another menu extra server runs");
@@ -24,3 +26,5 @@ int main(int argc, char** argv) {
     if (!bundles.isEmpty() && loaded == 0) return 1;
     return app.exec();
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

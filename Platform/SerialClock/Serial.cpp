@@ -270,6 +270,11 @@ QByteArray Serial::ReadAll() {
     return out;
 }
 
+QByteArray Serial::LookAhead() {
+    if (IsOpen()) Drain();
+    return mReceived;
+}
+
 bool Serial::Drain() {
     bool got = false;
     std::array<char, 4096> chunk;

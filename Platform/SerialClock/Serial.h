@@ -86,6 +86,8 @@ class Serial : public QObject {
     void XmitWait();
     // Everything received and not yet read, as bytes; empties the receive buffer. Never blocks.
     QByteArray ReadAll();
+    // What has arrived so far, left in the buffer for the next ReadAll.
+    QByteArray LookAhead();
     // Bytes in the receive buffer.
     qsizetype BytesAvailable() const { return mReceived.size(); }
 

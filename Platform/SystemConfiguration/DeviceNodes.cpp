@@ -70,4 +70,12 @@ std::optional<std::string> serialDevicePath(const std::string& name) {
     return node;
 }
 
+std::string portFileName(const std::string& name) {
+    return serialclock::SerialPortResolver::FileName(QString::fromStdString(name)).toStdString();
+}
+
+std::string portLinkPath(const std::string& name) {
+    return serialclock::SerialPortResolver::LinkPath(QString::fromStdString(name)).toStdString();
+}
+
 }  // namespace sc

@@ -15,5 +15,9 @@ std::optional<std::string> portNodePath(const std::string& name);
 bool isSerialLineNode(const std::string& path);
 // The node of a modem port name when it is a serial line.
 std::optional<std::string> serialDevicePath(const std::string& name);
+// The port name as a part of file names, and <root>/dev/cu.<that>, as the serial library
+// forms them for every program (serialclock::SerialPortResolver::FileName).
+std::string portFileName(const std::string& name);
+std::string portLinkPath(const std::string& name);
 
 }  // namespace sc

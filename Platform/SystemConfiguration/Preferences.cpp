@@ -1,6 +1,7 @@
 #include "Preferences.h"
 
 #include "AtomicReplacement.h"
+#include "DamagedFile.h"
 #include "DynamicStore.h"
 #include "Exceptions.h"
 #include "PropertyListCheck.h"
@@ -11,12 +12,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <syslog.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <ctime>
 #include <set>
 #include <vector>
 
@@ -97,19 +95,9 @@ bool Preferences::load() {
 }
 
 bool Preferences::setAside(const std::string& fault) {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", gmtime_r(&now, &utc));
-    const std::string aside = path_ + ".damaged-" + stamp;
-    const bool moved = ::rename(path_.c_str(), aside.c_str()) == 0;
-    const std::string text = moved ? fnd::format("Damaged preferences file %s (%s) set aside as %s", path_.c_str(),
-                                                 fault.c_str(), aside.c_str())
-                                   : fnd::format("Damaged preferences file %s (%s) cannot be set aside: %s",
-                                                 path_.c_str(), fault.c_str(), std::strerror(errno));
-    syslog(LOG_ERR, "%s", text.c_str());
-    VT_ERROR(text.c_str());
-    return moved;
+    const posixfile::SetAside aside = posixfile::setAside(path_, "preferences file", fault);
+    VT_ERROR(aside.text.c_str());
+    return aside.moved;
 }
 
 bool Preferences::lock(bool wait) {

@@ -62,8 +62,9 @@ class DialupService : public VTNetPrefs::VTSCServiceConfiguratorAbstract {
 }  // namespace
 
 DialupFiles dialupFilesFor(const std::string& portName) {
-    return {fnd::systemPath("/etc/skerrylink/modem-scripts") + "/skerrylink-" + portName + ".chat",
-            fnd::systemPath("/etc/ppp/peers") + "/skerrylink-" + portName};
+    const std::string name = sc::portFileName(portName);
+    return {fnd::systemPath("/etc/skerrylink/modem-scripts") + "/skerrylink-" + name + ".chat",
+            fnd::systemPath("/etc/ppp/peers") + "/skerrylink-" + name};
 }
 
 std::string chatScript(const ProfileFields& fields) {
@@ -99,7 +100,7 @@ bool writeDialupConfiguration(const ProfileFields& fields, std::string* error) {
         *error = "the chat paths hold a single quote";
         return false;
     }
-    const std::string link = fnd::systemPath("/dev/cu." + port);  // stays when the node changes on replug
+    const std::string link = sc::portLinkPath(port);  // stays when the node changes on replug
     const std::string device = ::access(link.c_str(), F_OK) == 0 ? link : *node;
     if (!writeSystemFile(files.chatPath, chatScript(fields), error) ||
         !writeSystemFile(files.peerPath, peerOptions(device, files.chatPath), error))

@@ -9,6 +9,7 @@
 namespace proxytool {
 
 struct DialupFiles {
+    // <name> is the port name in its file-name form (sc::portFileName).
     std::string chatPath;  // <root>/etc/skerrylink/modem-scripts/skerrylink-<name>.chat
     std::string peerPath;  // <root>/etc/ppp/peers/skerrylink-<name>
 };

@@ -54,12 +54,13 @@ bool isDigits(const std::string& text, std::size_t min, std::size_t max) {
     return true;
 }
 
-// The port's name becomes part of file names and of pppd's connect line.
-bool isPortFileName(const std::string& name) {
-    if (!sc::isPlainNodeName(name) || name.front() == '.') return false;
-    for (unsigned char c : name)
-        if (!(std::isalnum(c) || c == '.' || c == '_' || c == '-')) return false;
-    return true;
+// The port's name goes into file names (and so into pppd's connect line) only in its
+// file-name form, which leaves room for the files' prefix and suffix within a file name.
+constexpr std::size_t kMaxPortFileName = 200;
+
+bool isPortName(const std::string& name) {
+    return sc::isPlainNodeName(name) && sc::portFileName(name).size() <= kMaxPortFileName &&
+           sc::serialDevicePath(name).has_value();
 }
 
 bool isNumberField(const std::string& text) { return isDigits(text, 0, 18); }
@@ -143,7 +144,7 @@ bool passes(Field field, const std::string& value) {
     switch (field) {
     case ProviderName:
     case homeProviderName: return isHexText(value);
-    case BSDDeviceName: return isPortFileName(value) && sc::serialDevicePath(value).has_value();
+    case BSDDeviceName: return isPortName(value);
     case UserName:
     case Password: return isPlain(withoutPlaceholder(value)) && value.size() <= 255;
     case DNSAdresses: return isDnsList(value);

@@ -6,6 +6,7 @@
 #include "DialupConfiguration.h"
 #include "PrivilegedRun.h"
 #include "ProfileFields.h"
+#include "ProgramGuard.h"
 #include "SentProfileValues.h"
 #include "StandardFolders.h"
 #include "VTSKLSentProfile.h"
@@ -103,9 +104,11 @@ int run(const std::string& command) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int programMain(int argc, char** argv) {
     const std::string command = argc == 3 ? argv[1] : "";
     if ((command != "sendProfile" && command != "writeDialupConfiguration") || std::string(argv[2]) != "-")
         return fail(kFieldRefused, "usage: VTConfigProxyTool sendProfile -");
     return run(command);
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

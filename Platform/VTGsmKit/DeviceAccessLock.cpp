@@ -1,6 +1,6 @@
 #include "DeviceAccessLock.h"
 
-#include "SerialClock/SerialPortNames.h"
+#include "SerialClock/SerialPortResolver.h"
 #include "StandardFolders.h"
 
 #include <QDir>
@@ -37,11 +37,6 @@ std::map<QString, Held>& table() {
     return held;
 }
 
-bool isPlainName(const QString& name) {
-    return !name.isEmpty() && serialclock::SerialPortNames::Sanitise(name) == name &&
-           !name.contains(QLatin1String(".."));
-}
-
 int openLockFile(const QString& deviceName) {
     const QString file = DeviceAccessLock::path(deviceName);
     QDir().mkpath(QFileInfo(file).path());
@@ -53,12 +48,12 @@ int openLockFile(const QString& deviceName) {
 }  // namespace
 
 QString DeviceAccessLock::path(const QString& deviceName) {
-    return QString::fromStdString(fnd::systemPath("/run/lock")) + QStringLiteral("/skerrylink-") + deviceName +
-           QStringLiteral(".lock");
+    return QString::fromStdString(fnd::systemPath("/run/lock")) + QStringLiteral("/skerrylink-") +
+           serialclock::SerialPortResolver::FileName(deviceName) + QStringLiteral(".lock");
 }
 
 bool DeviceAccessLock::acquire(const QString& deviceName, double timeoutSeconds) {
-    if (!isPlainName(deviceName)) return false;
+    if (!serialclock::SerialPortResolver::IsPortName(deviceName)) return false;
     std::lock_guard<std::mutex> guard(tableMutex());
     Held& held = table()[deviceName];
     if (held.count > 0) {
@@ -95,7 +90,7 @@ bool DeviceAccessLock::release(const QString& deviceName) {
 }
 
 bool DeviceAccessLock::isLocked(const QString& deviceName) {
-    if (!isPlainName(deviceName)) return false;
+    if (!serialclock::SerialPortResolver::IsPortName(deviceName)) return false;
     std::lock_guard<std::mutex> guard(tableMutex());
     if (table().count(deviceName)) return true;
     const int fd = ::open(QFile::encodeName(path(deviceName)).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

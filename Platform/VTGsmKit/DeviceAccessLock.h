@@ -1,6 +1,7 @@
 #pragma once
 // The device access lock between the suite's programs: a flock on
-// <root>/run/lock/skerrylink-<name>.lock. A process holds it once; taking it again counts.
+// <root>/run/lock/skerrylink-<name>.lock, the name in its file-name form. A process holds it
+// once; taking it again counts.
 #include <QString>
 
 class DeviceAccessLock {

@@ -188,6 +188,18 @@ bool GsmOperation::pause(qint64 ms) {
     return !terminated_;
 }
 
+bool GsmOperation::waitUntil(const std::function<bool()>& done) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [&] { return terminated_ || done(); });
+    return !terminated_;
+}
+
+void GsmOperation::wake() {
+    // Under the lock, so that a waiter between its test and its wait hears it.
+    std::lock_guard<std::mutex> guard(mutex_);
+    wake_.notify_all();
+}
+
 bool GsmOperation::waitForContinue() {
     std::unique_lock<std::mutex> lock(mutex_);
     wake_.wait(lock, [this] { return terminated_ || continued_; });

@@ -49,6 +49,9 @@ class GsmOperation : public std::enable_shared_from_this<GsmOperation> {
     bool pause(qint64 ms);
     // Waits until continueOn(device) or termination; false when terminated.
     bool waitForContinue();
+    // Waits until `done` holds, tested at each wake(); false when terminated meanwhile.
+    bool waitUntil(const std::function<bool()>& done);
+    void wake();
 
   private:
     void queue(VTGsmStatusEvents event, std::function<void*()> parameter);

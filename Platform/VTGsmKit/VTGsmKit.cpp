@@ -5,6 +5,7 @@
 #include "GsmDeviceTypes.h"
 #include "GsmDialogue.h"
 #include "GsmOperation.h"
+#include "PinRequest.h"
 #include "UnsolicitedCodes.h"
 
 #include "SerialClock/SerialPortList.h"
@@ -89,28 +90,32 @@ void sendCommands(GsmDialogue& modem, GsmOperation& operation, const QStringList
     }
 }
 
-// The SIM ready, with the PIN of setPin when it asks for one: sent once, and after a refusal not
-// again until setPin gives another.
+// The SIM ready. The PIN of setPin goes first, once: after a refusal it is not sent again until
+// setPin gives another. Without it the user is asked, when the kit has a window; each PIN typed is
+// sent once, and a refusal is told in the next request. Otherwise the SIM's request ends the
+// initialisation.
 void unlockSim(GsmDialogue& modem, GsmOperation& operation) {
-    const int state = modem.pinState();
-    if (state == 1) return;
-    if (state != 2) throw GsmFailure(VTGsmSimError, "the SIM is missing or blocked");
-    PinSetting& setting = pinSetting();
-    QString pin;
-    {
+    bool refused = false;
+    for (int state = modem.pinState(); state != 1; state = modem.pinState()) {
+        if (state != 2) throw GsmFailure(VTGsmSimError, "the SIM is missing or blocked");
+        PinSetting& setting = pinSetting();
+        QString stored;
+        {
+            std::lock_guard<std::mutex> guard(setting.mutex);
+            if (!setting.kitAnswers) throw GsmFailure(VTGsmSimError, "the SIM asks for a PIN");
+            if (!setting.refused) stored = setting.pin;
+        }
+        const std::optional<QString> pin = stored.isEmpty() ? gsmkit::askUserForPin(operation, refused) : stored;
+        if (!pin) throw GsmFailure(VTGsmSimError, "no PIN was entered");
+        operation.checkpoint();
+        qInfo("VTGsmKit: sending PIN ****");
+        if (modem.enterPin(*pin)) return;
+        qWarning("VTGsmKit: the SIM refused the PIN");
+        refused = true;
+        if (stored.isEmpty()) continue;
         std::lock_guard<std::mutex> guard(setting.mutex);
-        if (setting.pin.isEmpty() || setting.refused || !setting.kitAnswers)
-            throw GsmFailure(VTGsmSimError, "the SIM asks for a PIN");
-        pin = setting.pin;
+        if (setting.pin == stored) setting.refused = true;
     }
-    operation.checkpoint();
-    qInfo("VTGsmKit: sending PIN ****");
-    if (modem.enterPin(pin)) return;
-    {
-        std::lock_guard<std::mutex> guard(setting.mutex);
-        if (setting.pin == pin) setting.refused = true;
-    }
-    throw GsmFailure(VTGsmSimError, "the SIM refused the PIN");
 }
 
 // Waits for the network: 5 at home, 4 roaming; 6 denied, 9 not found; 11 after the time-out,
@@ -166,6 +171,9 @@ fnd::PlistValue::Dictionary bearerOf(int accessTechnology) {
 fnd::PlistValue::Dictionary readNetworkInfo(GsmOperation& operation) {
     DeviceUse use(operation);
     GsmDialogue modem(operation.deviceName());
+    // A card plugged in again whose SIM waits for its PIN has no network to read: its empty
+    // answers would pass for another network.
+    if (modem.pinState() != 1) throw GsmFailure(VTGsmSimError, "the SIM is not open");
     const auto shortName = modem.currentOperator(1);
     operation.checkpoint();
     const auto numeric = modem.currentOperator(2);
@@ -288,6 +296,8 @@ void setPin(const char* pin) {
     if (usable != setting.pin) setting.refused = false;
     setting.pin = usable;
 }
+
+void setMainWindow(QWidget* window) { gsmkit::setPinWindow(window); }
 
 void setDeviceNetPinKitSupport(int enabled) {
     PinSetting& setting = pinSetting();

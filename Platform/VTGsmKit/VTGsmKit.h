@@ -4,6 +4,8 @@
 // over an AT channel on the serial port.
 #include <QString>
 
+class QWidget;
+
 #include <map>
 
 // Events of an operation, reported through its callback on the thread that started it.
@@ -62,7 +64,10 @@ int unlockDeviceLock(const QString& deviceName);
 // 1 when the device is present and answers AT, or a living suite process holds it.
 int isDeviceReady(const QString& deviceName);
 // The SIM PIN a ground initialisation sends when the SIM asks (digit text; null or empty: none).
+// Without one, or after the SIM refused it, the kit asks the user in a window on the main window.
 void setPin(const char* pin);
+// The window the kit's PIN requests attach to (main thread; null: the kit asks nobody).
+void setMainWindow(QWidget* window);
 // Whether the kit itself answers the SIM's PIN request during a ground initialisation (on at
 // start). Off, it sends no PIN: a SIM that asks ends the initialisation with 18, so a first
 // contact never spends one of the SIM's attempts and the PIN stays with the caller's windows.

@@ -1,6 +1,7 @@
 #include "VTRegistry.h"
 
 #include "AtomicReplacement.h"
+#include "DamagedFile.h"
 #include "StandardFolders.h"
 #include "VTSecureBuffer.h"
 
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -66,12 +66,11 @@ int refresh(VTRegistry& r, bool force) {
         return kVTRegistryNoError;
     }
     if (!force && r.haveRead && sameFile(st, r.read)) return kVTRegistryNoError;
-    std::ifstream in(r.path, std::ios::binary);
-    if (!in) return kVTRegistryErrIO;
-    const std::string sealed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> sealed = posixfile::readBounded(r.path);
+    if (!sealed) return errno == EFBIG ? kVTRegistryErrTooLarge : kVTRegistryErrIO;
     vtsecure::OpenError why = vtsecure::OpenError::None;
     std::string salt;
-    const std::optional<std::string> plain = vtsecure::open(sealed, r.secret, &why, &salt);
+    const std::optional<std::string> plain = vtsecure::open(*sealed, r.secret, &why, &salt);
     if (!plain) return why == vtsecure::OpenError::Format ? kVTRegistryErrFormat : kVTRegistryErrAuthentication;
     std::optional<fnd::PlistValue> tree = fnd::PlistValue::fromData(*plain);
     if (!tree || !tree->isDictionary()) return kVTRegistryErrFormat;
@@ -266,6 +265,11 @@ const char* vtRegistryErrorText(int code) {
     case kVTRegistryErrLock: return "Repository lock not available";
     case kVTRegistryErrValue: return "Value can not be stored";
     case kVTRegistryStillReferenced: return "Repository still referenced";
+    case kVTRegistryErrTooLarge: return "Repository file is too large";
     default: return "Invalid repository handle";
     }
+}
+
+bool vtRegistryIsDamage(int code) {
+    return code == kVTRegistryErrFormat || code == kVTRegistryErrAuthentication || code == kVTRegistryErrTooLarge;
 }

@@ -32,7 +32,11 @@ enum VTRegistryErrorCode {
     kVTRegistryErrValue = 7,
     kVTRegistryStillReferenced = 8,  // vtRegistryClose: the handle stays open
     kVTRegistryErrHandle = 9,
+    kVTRegistryErrTooLarge = 10,  // larger than any store the suite writes
 };
+
+// Whether a creation's error means the file is there but can never be read as a store.
+bool vtRegistryIsDamage(int code);
 
 // The store file's path for a domain, folder type, subfolder and file name.
 std::string vtRegistryPath(VTRegistryDomain domain, VTRegistryFolderType folder, const char* subfolder,

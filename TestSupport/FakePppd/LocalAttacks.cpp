@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -55,7 +56,7 @@ void UnprivilegedChild::Signals::awaitRelease() const {
     }
 }
 
-UnprivilegedChild::UnprivilegedChild(const std::function<int(const Signals&)>& body) {
+UnprivilegedChild::UnprivilegedChild(const std::function<int(const Signals&)>& body, uid_t uid) {
     if (::pipe2(mReady, O_CLOEXEC) != 0 || ::pipe2(mRelease, O_CLOEXEC) != 0) return;
     mPid = ::fork();
     if (mPid != 0) {
@@ -66,7 +67,7 @@ UnprivilegedChild::UnprivilegedChild(const std::function<int(const Signals&)>& b
     }
     ::close(mReady[0]);
     ::close(mRelease[1]);
-    if (::geteuid() == 0 && !becomeUser(kNobody)) ::_exit(255);
+    if (::geteuid() == 0 && !becomeUser(uid)) ::_exit(255);
     ::_exit(body(Signals{mReady[1], mRelease[0]}));
 }
 
@@ -106,6 +107,26 @@ int holdConnections(const std::string& path, int count, const UnprivilegedChild:
     child.awaitRelease();
     for (int fd : held) ::close(fd);
     return int(held.size());
+}
+
+int churnConnections(const std::string& path, int held, const UnprivilegedChild::Signals& child) {
+    std::deque<int> open;
+    long made = 0;
+    child.ready();
+    for (pollfd released{child.releaseFd, POLLIN, 0}; ::poll(&released, 1, 0) == 0;) {
+        for (int i = 0; i < 100; ++i) {
+            if (const int fd = fnd::connectLocal(path, 0.05); fd >= 0) {
+                open.push_back(fd);
+                ++made;
+            }
+            if (int(open.size()) > held) {
+                ::close(open.front());
+                open.pop_front();
+            }
+        }
+    }
+    for (int fd : open) ::close(fd);
+    return made > 0 ? 0 : 1;
 }
 
 int trickleUntilHungUp(int fd, const std::string& message, double interval, double wait) {

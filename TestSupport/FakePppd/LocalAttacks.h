@@ -2,14 +2,16 @@
 // Local attacks on the services' sockets, for the tests that show them failing: an attacker
 // process as an unprivileged user, a client that trickles its request, and what the attacked
 // process spends (CPU time, resident memory).
+#include "OtherUser.h"
+
 #include <sys/types.h>
 #include <functional>
 #include <string>
 
 namespace ppptest {
 
-// `body` runs in a child process, as the unprivileged user "nobody" when this process is root
-// (as the same user otherwise), while the test goes on. The child tells when it is ready (say, its
+// `body` runs in a child process, as an unprivileged user ("nobody" unless told) when this
+// process is root (as the same user otherwise), while the test goes on. The child tells when it is ready (say, its
 // connections are open) and may wait until the test lets it go.
 class UnprivilegedChild {
   public:
@@ -19,7 +21,7 @@ class UnprivilegedChild {
         void ready() const;         // in the child
         void awaitRelease() const;  // in the child: returns when the test releases it (or ends)
     };
-    explicit UnprivilegedChild(const std::function<int(const Signals&)>& body);
+    explicit UnprivilegedChild(const std::function<int(const Signals&)>& body, uid_t uid = kNobody);
     ~UnprivilegedChild();  // kills a child still running
     UnprivilegedChild(const UnprivilegedChild&) = delete;
     UnprivilegedChild& operator=(const UnprivilegedChild&) = delete;
@@ -37,6 +39,10 @@ class UnprivilegedChild {
 // In the attacker: opens up to `count` connections to the socket at path, tells the test, and
 // keeps them until released. Answers how many it opened.
 int holdConnections(const std::string& path, int count, const UnprivilegedChild::Signals& child);
+
+// In the attacker: connects to the socket at path as fast as it can, closing its oldest connection
+// while more than `held` are open, until released. Answers 0, or 1 when no connection was made.
+int churnConnections(const std::string& path, int held, const UnprivilegedChild::Signals& child);
 
 // Sends `message` on fd one byte every `interval` seconds, then waits up to `wait` seconds more.
 // Answers the tenths of a second from the first byte until the service hung up (at most 250), or

@@ -3,6 +3,7 @@
 // by default the device observer's Resources/VTSKLMenuExtra.menu.
 // Exit 0 done, 1 the menu bar refused, -1 no bundle at the path or no argument, -2 another argument.
 #include "CoreMenuExtra.h"
+#include "GuardedApplication.h"
 #include "NSLog.h"
 #include "StandardFolders.h"
 
@@ -47,8 +48,8 @@ int removeSKLMenuExtra() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+static int programMain(int argc, char** argv) {
+    fnd::GuardedApplication<QCoreApplication> application(argc, argv);
     const QString path = bundlePath();
     if (!QFileInfo::exists(path)) {
         NSLog("Path does not exist: <%s>", path.toUtf8().constData());
@@ -63,3 +64,5 @@ int main(int argc, char** argv) {
     NSLog("Wrong argument");
     return -2;
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

@@ -5,6 +5,7 @@
 //                                        secret stands in an argument list
 // Exit 0 when the main application took it, 1 without a main application or on its NO, -1 for a
 // command line it does not understand. The user name, password and PIN are never logged.
+#include "GuardedApplication.h"
 #include "NSLog.h"
 #include "ProfileFields.h"
 #include "VTProfileSender.h"
@@ -132,8 +133,8 @@ int sendError(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+static int programMain(int argc, char** argv) {
+    fnd::GuardedApplication<QCoreApplication> application(argc, argv);
     NSLog(">Sending profile parameters to the profile server(SKL)...");
     if (argc < 3) {
         NSLog("Error: Not enough parameters min 2!");
@@ -145,3 +146,5 @@ int main(int argc, char** argv) {
     NSLog("Ungultiger Aufruf.");
     return -1;
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

@@ -7,6 +7,7 @@
 // privileged run was started, -2 when it could not be started, -1 on an error; the privileged copy
 // and a dry run end with the script's status.
 #include "NSLog.h"
+#include "ProgramGuard.h"
 #include "StandardFolders.h"
 
 #include <fcntl.h>
@@ -143,8 +144,10 @@ bool dryRunOnly(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int programMain(int argc, char** argv) {
     if (::getuid() == 0 && argc > 1 && std::strcmp(argv[1], kPrivilegedFlag) == 0) return privilegedCopy(argc, argv);
     if (dryRunOnly(argc, argv)) return runScript({kDryRunFlag}).value_or(-1);
     return firstCopy(argc, argv);
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

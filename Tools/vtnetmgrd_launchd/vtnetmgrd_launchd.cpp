@@ -1,5 +1,6 @@
 // The network-manager daemon as the service manager starts it: in the foreground, its signal
 // handling always on, the pid-file lock taken so that no second daemon takes the socket.
+#include "ProgramGuard.h"
 #include "StandardFolders.h"
 #include "VTCrashReporter.h"
 #include "VTNetDaemonStartup.h"
@@ -25,7 +26,7 @@ const char* fatalTextOf(Step step) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int programMain(int argc, char** argv) {
     // Making the manager already reaches the system configuration, which may fail.
     std::unique_ptr<VTSessionsManager> manager;
     const char* failure = fatalTextOf([&] { manager = std::make_unique<VTSessionsManager>(); });
@@ -60,3 +61,5 @@ int main(int argc, char** argv) {
     VTCrashReporter::releaseInstance();
     return code;
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

@@ -299,7 +299,7 @@ void VTSKLMenuExtra::sklShowStatusWindow(QAction* item) {
 void VTSKLMenuExtra::sklProcess() { connector->process(); }
 
 void VTSKLMenuExtra::sklOpen() {
-    std::optional<QString> path = VTSKLFinder::sklFinder()->getPathForSKL();
+    std::optional<QString> path = VTSKLMobileConnector::sklPathFor(bundlePath);
     if (!path) {
         path = QString::fromLatin1(kDefaultSKLPath);
         logText(

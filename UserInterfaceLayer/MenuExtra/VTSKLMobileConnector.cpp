@@ -13,6 +13,7 @@
 #include "VTSKLAppRepository.h"
 #include "VTSKLControlInterface.h"
 #include "VTSKLFinder.h"
+#include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLUserRepository.h"
 
@@ -21,6 +22,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <syslog.h>
@@ -63,6 +65,27 @@ int64_t integerPreference(const char* key) {
     return value ? value->intValue() : 0;
 }
 
+// The default profile's device lock, held while the object lives when it can be had at once. The
+// kit's readiness check trusts a held lock, this program's or another's, and then leaves the port
+// alone.
+class DefaultDeviceLock {
+  public:
+    DefaultDeviceLock() {
+        const VTSKLDefaultProfile open;
+        device = open.profile->getDeviceName().value_or(QString());
+        held = !device.isEmpty() && acquireDeviceLockEx(device, 0, false) != 0;
+    }
+    ~DefaultDeviceLock() {
+        if (held) unlockDeviceLock(device);
+    }
+    DefaultDeviceLock(const DefaultDeviceLock&) = delete;
+    DefaultDeviceLock& operator=(const DefaultDeviceLock&) = delete;
+
+  private:
+    QString device;
+    bool held = false;
+};
+
 }  // namespace
 
 // The status listener's record: the framework's part first, then the connector it reports to.
@@ -77,7 +100,7 @@ static void connectionStatusChanged(VTNetBaseListener* listener) {
 }
 
 VTSKLMobileConnector::VTSKLMobileConnector(VTSKLMobileConnectorDelegate* delegate, const QString& ownBundlePath)
-    : _delegate(delegate), ownTexts(ownBundlePath) {
+    : _delegate(delegate), ownBundlePath(ownBundlePath), ownTexts(ownBundlePath) {
     lockRetry.SetPeriod(kLockRetryMs);
     lockRetry.SetAction([this] { tryConnect(); });
     initConnectionManagerForce(false);
@@ -101,8 +124,19 @@ VTConnection* VTSKLMobileConnector::connection() const {
     return connectionManager ? connectionManager->getConnection() : nullptr;
 }
 
+std::optional<QString> VTSKLMobileConnector::sklPathFor(const QString& ownBundlePath) {
+    const std::unique_ptr<VTSKLFinder> finder = VTSKLFinder::sklFinder();
+    if (std::optional<QString> found = finder->getPathForSKL()) return found;
+    if (ownBundlePath.isEmpty()) return std::nullopt;
+    QDir suite(ownBundlePath);
+    while (!suite.dirName().endsWith(QLatin1String(".app")))
+        if (!suite.cdUp()) return std::nullopt;
+    if (!suite.cdUp()) return std::nullopt;
+    return finder->getPathForSKLIn(suite.path());
+}
+
 void VTSKLMobileConnector::initConnectionManagerForce(bool force) {
-    sklPath = VTSKLFinder::sklFinder()->getPathForSKL();
+    sklPath = sklPathFor(ownBundlePath);
     if (!sklPath) {
         if (!force) return;
         sklPath = QString::fromLatin1(kDefaultSKLPath);
@@ -151,13 +185,24 @@ void VTSKLMobileConnector::followMainApplication(bool started) {
         progress(2, 1.0f);
     else
         progress(3, 0.5f);
+    // A link that came up before the notification reached us is no change to the listener: the
+    // daemon, asked once the listener is in place, tells it.
+    if (started && isConnected() && _delegate) _delegate->operationDidFinish(2);
 }
 
 bool VTSKLMobileConnector::update() {
     if (!connectionManager) return false;
     deviceName.reset();
     try {
-        if (connectionManager->init(nullptr, nullptr) == 3) return false;
+        // Beside the running main application the device is the application's, and its answers
+        // stand for the device's: the connection object is kept, or, while there is none, made
+        // under the device lock, so that no check of ours opens the port in the middle of the
+        // application's operation (whose every step takes the lock without waiting).
+        const bool besideApplication = VTSKLFinder::isSKLLaunched();
+        std::optional<DefaultDeviceLock> lock;
+        if (besideApplication && !connection() && VTSKLProfilesManager::getInstance()->isProfileExists())
+            lock.emplace();
+        if (!(besideApplication && connection()) && connectionManager->init(nullptr, nullptr) == 3) return false;
         setupPreferences();
         return true;
     } catch (int) {

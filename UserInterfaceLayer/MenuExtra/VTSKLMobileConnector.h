@@ -59,6 +59,10 @@ class VTSKLMobileConnector : public QObject {
     // negative, never past the largest count.
     static uint32_t bytesLimitFor(int64_t megabytes);
     static uint32_t secondsFor(int64_t minutes);
+    // The main application's bundle: where the finder knows it, else the one of the suite that
+    // the menu-bar extra at ownBundlePath was installed with (beside the application bundle that
+    // holds the extra, as in the build tree or a staged installation).
+    static std::optional<QString> sklPathFor(const QString& ownBundlePath);
     // Sends the main application the one-way request when its control object appears within the
     // seconds and says it is ready for it.
     static bool invokeWhenReady(double seconds, const char* method);
@@ -119,6 +123,7 @@ class VTSKLMobileConnector : public QObject {
     VTSKLMobileConnectorDelegate* _delegate;
     std::optional<QString> deviceName;
     std::optional<QString> sklPath;
+    QString ownBundlePath;
     VTBundleTexts ownTexts;
     VTBundleTexts sklTexts;
     int locksHeld = 0;

@@ -19,6 +19,7 @@ const char* kIntrospection = R"(  <interface name="veltrane.VTSKLExternalCommPro
     <method name="sklIsReadyForInvocation"><arg type="b" direction="out"/></method>
     <method name="sklIsBusy"><arg type="b" direction="out"/></method>
     <method name="invokeProcess"/>
+    <method name="reopen"/>
   </interface>
   <interface name="veltrane.VTSKL_TslmComunicationProtokol">
     <method name="registerClient">
@@ -112,6 +113,13 @@ bool VTSKLControlConnection::registerOnSessionBus() {
     return true;
 }
 
+bool VTSKLControlConnection::reopenRunningCopy() {
+    QDBusMessage reopen = QDBusMessage::createMethodCall(kVTSKLControlServiceName, kVTSKLControlObjectPath,
+                                                         kVTSKLExternalCommProtocol, "reopen");
+    reopen.setAutoStartService(false);
+    return QDBusConnection::sessionBus().call(reopen, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
+}
+
 QString VTSKLControlConnection::introspect(const QString&) const { return QString::fromLatin1(kIntrospection); }
 
 bool VTSKLControlConnection::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
@@ -137,6 +145,10 @@ bool VTSKLControlConnection::handleExternal(const QDBusMessage& message, const Q
     if (member == "sklIsBusy") return sendReply(connection, message, {manager->sklIsBusy()});
     if (member == "invokeProcess") {
         manager->invokeProcess();
+        return sendReply(connection, message);
+    }
+    if (member == "reopen") {
+        manager->reopen();
         return sendReply(connection, message);
     }
     return false;

@@ -13,6 +13,9 @@ class VTSKLControlConnection : public QDBusVirtualObject {
 
     // Takes the well-known name and the object path; false when another program has the name.
     bool registerOnSessionBus();
+    // Asks the copy of the program that has the name to bring its main window forward; false when
+    // none answers.
+    static bool reopenRunningCopy();
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;

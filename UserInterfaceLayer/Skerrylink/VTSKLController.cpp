@@ -155,6 +155,13 @@ bool VTSKLController::applicationShouldHandleReopen(bool hasVisibleWindows) {
     return true;
 }
 
+void VTSKLController::reopen() {
+    // A hidden window runs the cycle when it shows; one already shown may not be activated again.
+    const bool shown = sklMainWindow->isVisible();
+    showMainWindow();
+    if (shown) windowDidBecomeMain();
+}
+
 void VTSKLController::windowDidBecomeMain() {
     sklMainWindow->setWindowOpacity(1.0);
     manager->updateApp();
@@ -222,6 +229,10 @@ void VTSKLController::showMainWindow() {
 }
 
 bool VTSKLController::isMainWindowMain() const {
-    return sklMainWindow && sklMainWindow->isVisible() &&
-           (sklMainWindow->isActiveWindow() || !QGuiApplication::focusWindow());
+    if (!sklMainWindow || !sklMainWindow->isVisible()) return false;
+    // A window of its own that asks nothing modal (the kit's PIN request) leaves it main, as a
+    // panel does.
+    const QWidget* active = QApplication::activeWindow();
+    const bool panel = active && active->parentWidget() == sklMainWindow && active->windowModality() == Qt::NonModal;
+    return sklMainWindow->isActiveWindow() || panel || !QGuiApplication::focusWindow();
 }

@@ -39,6 +39,9 @@ class VTSKLController : public QObject {
     void applicationDidBecomeActive();
     void applicationWillResignActive();
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // The main window forward, and the update cycle run as when it becomes main: a card plugged in
+    // again (whose observer starts the program) is brought up anew.
+    void reopen();
     // Main window delegate.
     void windowDidBecomeMain();
     bool windowShouldClose();

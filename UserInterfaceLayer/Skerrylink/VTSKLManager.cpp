@@ -166,6 +166,8 @@ bool VTSKLManager::initApp(VTSKLController* controller) {
         VTSKLMenuManager::getInstance().setMainMenu(ctrl->getMainMenu());
         VTSKLMenuManager::getInstance().setHost(this);
         VTSKLMenuManager::getInstance().setupMainMenu();
+        // The kit asks for a PIN the profile does not hold on the main window.
+        setMainWindow(ctrl->getMainWindow());
         beginReachabilityListener();
         beginSleepListener();
         deviceManager = std::make_unique<VTDeviceManager>();

@@ -118,6 +118,8 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     bool sklIsReadyForInvocation() const { return initialized; }
     bool sklIsBusy() const;
     void invokeProcess();
+    // Another start of the program: the main window comes forward (VTSKLController::reopen).
+    void reopen();
     // Stores a profile another program sends and makes it the default; false after a store error
     // or refused values (the repository error sheet then says why).
     bool addProfileName(const struct VTSKLSentProfile& values);
@@ -128,6 +130,9 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     int terminateReply();
     int terminateSilent();
     void replyToApplicationShouldTerminate(bool yes);
+    // Ends the kit's ground and connect initialisations, a PIN request among them, so that they
+    // give the device up.
+    void endInitialisations();
     bool closeMainWindow();
     void beginSleepListener();
     void sklFinishOperationsThenSleep();

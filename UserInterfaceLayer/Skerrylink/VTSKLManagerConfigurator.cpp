@@ -16,10 +16,17 @@
 #include "VTSKLUserRepository.h"
 #include "VTSKLWindow.h"
 
+#include "SerialClock/Clock.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+// Tries of the device access lock for the configurator, 0.2 s apart.
+constexpr int kConfiguratorLockTries = 25;
+}  // namespace
 
 void VTSKLManager::removeAllProfiles() {
     sendToPlugins(&VTSKLPlugInProtocol::stop, true);
@@ -71,8 +78,12 @@ void VTSKLManager::runSKLConfigurator() {
     const std::optional<QString> hint = showFirstConnectedDevice();
     VTConnection* c = connection();
     // The lock keeps the menu-bar extra and the kit off the device while the configurator uses it;
-    // the configurator itself opens the port, which nothing of ours holds open.
-    const bool locked = c && c->acquireGsmLock(0.01, true);
+    // the configurator itself opens the port, which nothing of ours holds open. Our own
+    // initialisations give it up first; a few seconds are left for their ends.
+    endInitialisations();
+    bool locked = false;
+    for (int tries = 0; c && !(locked = c->acquireGsmLock(0.01, true)) && tries < kConfiguratorLockTries; ++tries)
+        serialclock::Clock::Active().Wait(200);
     if (c && !locked) qWarning("The device is locked by another program");
     qInfo().noquote() << "SKLConfigurator hint:" << hint.value_or(QString());
     auto* process = new QProcess(this);

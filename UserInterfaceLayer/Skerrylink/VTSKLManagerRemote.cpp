@@ -2,6 +2,7 @@
 // the menu-bar extra (connect, disconnect, configuration dialog) and the profile sender.
 #include "Localized.h"
 #include "VTSKLAppRepository.h"
+#include "VTSKLController.h"
 #include "VTSKLManager.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSentProfile.h"
@@ -64,6 +65,10 @@ void VTSKLManager::invokeProcess() {
     case ConnectInit: break;
     default: postUpdateSel = "process";
     }
+}
+
+void VTSKLManager::reopen() {
+    if (ctrl) ctrl->reopen();
 }
 
 void VTSKLManager::invokeConfiguration() {

@@ -70,12 +70,7 @@ int VTSKLManager::terminateSilent() {
     if (!initialized) return TerminateNow;
     dockIconMgr->stopAnimation();
     setStatus("Terminating Application...");
-    if (VTConnection* c = connection()) {
-        qInfo(c->terminateOperation(groundInitOperationID) ? "Ground initialization terminated"
-                                                           : "Impossible to terminate ground initialization now");
-        qInfo(c->terminateOperation(connectInitOperationID) ? "Connect initialization terminated"
-                                                            : "Impossible to terminate connect initialization now");
-    }
+    endInitialisations();
     sendToPlugins(&VTSKLPlugInProtocol::stop, true);
     // Only the support agent this program started, first asked, then made, to end.
     if (supportAgent && supportAgent->state() != QProcess::NotRunning) {
@@ -83,6 +78,15 @@ int VTSKLManager::terminateSilent() {
         if (!supportAgent->waitForFinished(2000)) supportAgent->kill();
     }
     return TerminateNow;
+}
+
+void VTSKLManager::endInitialisations() {
+    VTConnection* c = connection();
+    if (!c) return;
+    qInfo(c->terminateOperation(groundInitOperationID) ? "Ground initialization terminated"
+                                                       : "Impossible to terminate ground initialization now");
+    qInfo(c->terminateOperation(connectInitOperationID) ? "Connect initialization terminated"
+                                                        : "Impossible to terminate connect initialization now");
 }
 
 void VTSKLManager::replyToApplicationShouldTerminate(bool yes) {

@@ -1,8 +1,10 @@
 #include "VTSKLSupportInfoWindowCtrl.h"
 
 #include <sys/stat.h>
+#include <syslog.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -98,6 +100,10 @@ bool VTSKLSupportInfoWindowCtrl::readFromFile(const QString& path) {
     if (!document_->loadDataRepresentation(std::string_view(bytes.constData(), size_t(bytes.size())),
                                            VTSKLSupportInfoDocument::kDocumentType))
         return false;
+    if (const VTSKLSupportInfoOutlineModel outline(document_->dataSource()); !outline.refusal().empty()) {
+        syslog(LOG_ERR, "Error read support info content: %s", outline.refusal().c_str());
+        return false;
+    }
     fileName_ = QFileInfo(path).absoluteFilePath();
     windowControllerDidLoadNib();
     return true;
@@ -401,16 +407,30 @@ void VTSKLSupportInfoWindowCtrl::printShowingPrintPanel(bool showPanels) {
 }
 
 int VTSKLSupportInfoWindowCtrl::runSheet(QDialog& sheet) {
+    if (closeWhenSheetsEnd_) return QDialog::Rejected;
     bool ended = false;
     QEventLoop loop;
     connect(&sheet, &QDialog::finished, &loop, [&] {
         ended = true;
         loop.quit();
     });
+    sheets_.emplace_back(&sheet);
     appkit::WindowResponder::current().presentSheet(sheet, *this);
     if (!ended) loop.exec();
+    sheets_.pop_back();
     sheet.hide();
+    // A close asked for while the sheet ran happens now, outside every loop of this window.
+    if (closeWhenSheetsEnd_ && sheets_.empty()) close();
     return sheet.result();
+}
+
+void VTSKLSupportInfoWindowCtrl::closeEvent(QCloseEvent* event) {
+    if (sheets_.empty()) return QMainWindow::closeEvent(event);
+    // A sheet's loop runs on this window's stack, with the sheet on it: deleting the window from
+    // inside that loop would free both under it. The sheets end first, then the window closes.
+    event->ignore();
+    closeWhenSheetsEnd_ = true;
+    for (QDialog* sheet : sheets_) sheet->reject();
 }
 
 int VTSKLSupportInfoWindowCtrl::alert(const QString& name, const QString& title, const QString& message,

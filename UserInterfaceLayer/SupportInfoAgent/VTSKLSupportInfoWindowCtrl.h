@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PropertyList.h"
 #include "VTSIArrayController.h"
@@ -58,6 +59,9 @@ class VTSKLSupportInfoWindowCtrl : public QMainWindow {
     void printOperationWithSettings(QPrinter& printer);
     void printShowingPrintPanel(bool showPanels);
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void buildWindow();
     void windowControllerDidLoadNib();
@@ -72,7 +76,8 @@ class VTSKLSupportInfoWindowCtrl : public QMainWindow {
     std::string selectedTitle() const;
     bool writeTo(const QString& path);
     bool saveAndArchive(const QString& path);
-    // Shows the sheet on this window and waits for its answer.
+    // Shows the sheet on this window and waits for its answer; once the window is closing, shows
+    // nothing and answers Rejected.
     int runSheet(QDialog& sheet);
     int alert(const QString& name, const QString& title, const QString& message, bool offerSave);
 
@@ -97,4 +102,7 @@ class VTSKLSupportInfoWindowCtrl : public QMainWindow {
     QPointer<VTSKLSITableDataSource> tableDataSource;
     QPointer<VTSKLSITableDataSource> searchDataSource;
     QTimer scrollTimer;
+    // The sheets whose loops run now, innermost last.
+    std::vector<QDialog*> sheets_;
+    bool closeWhenSheetsEnd_ = false;
 };

@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QDir>
 
+#include "GuardedApplication.h"
 #include "VTSKLSupportInfoAgentApp.h"
 #include "VTSKLSupportInfoAgentManager.h"
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+static int programMain(int argc, char** argv) {
+    fnd::GuardedApplication<QApplication> application(argc, argv);
     QApplication::setApplicationName("VTSKLSupportInfoAgent");
     QApplication::setDesktopFileName("veltrane.VTSKLSupportInfoAgent");
     if (qEnvironmentVariableIsEmpty("SKL_SUPPORTINFO_RESOURCES"))
@@ -26,3 +27,5 @@ int main(int argc, char** argv) {
     if (agent.reports().empty()) return 1;
     return application.exec();
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

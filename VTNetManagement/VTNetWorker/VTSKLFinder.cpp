@@ -60,8 +60,12 @@ QString VTSKLFinder::applicationsFolder() {
 }
 
 std::optional<QString> VTSKLFinder::getPathForSKL() const {
-    if (std::optional<QString> path = bundleWithIdentifier(applicationsFolder(), sklMainAppBundleId(), 0)) return path;
+    if (std::optional<QString> path = getPathForSKLIn(applicationsFolder())) return path;
     return findSKLApplicationInPath(applicationsFolder());
+}
+
+std::optional<QString> VTSKLFinder::getPathForSKLIn(const QString& folder) const {
+    return bundleWithIdentifier(folder, sklMainAppBundleId(), 0);
 }
 
 std::optional<QString> VTSKLFinder::findSKLApplicationInPath(const QString& folder) const {

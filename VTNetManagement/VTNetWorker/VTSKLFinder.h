@@ -22,6 +22,8 @@ class VTSKLFinder {
     static QString applicationsFolder();
 
     std::optional<QString> getPathForSKL() const;
+    // The main application's bundle in the folder or below it, found by its identifier alone.
+    std::optional<QString> getPathForSKLIn(const QString& folder) const;
     std::optional<QString> findSKLApplicationInPath(const QString& folder) const;
     static bool isSKLLaunched();
     // Asks for the control object until it is there or the seconds have passed, sleeping 1 s between asks.

@@ -1,5 +1,6 @@
 #include "VTSKLProfilesManager.h"
 
+#include "DamagedFile.h"
 #include "Exceptions.h"
 #include "StandardFolders.h"
 #include "VTSKLProfile.h"
@@ -54,8 +55,20 @@ const void* VTSKLProfilesManager::keyCredentialsCallback(size_t* length, void*) 
 
 VTRegistryRef VTSKLProfilesManager::openRepository(const QString& fileName) {
     if (store_) return vtRegistryRetain(store_);
-    store_ = vtRegistryCreate(kVTRegistryUserDomain, kVTRegistryApplicationSupportFolder, repositorySubfolder(),
-                              fileName.toUtf8().constData(), keyCredentialsCallback);
+    const auto create = [&] {
+        return vtRegistryCreate(kVTRegistryUserDomain, kVTRegistryApplicationSupportFolder, repositorySubfolder(),
+                                fileName.toUtf8().constData(), keyCredentialsCallback);
+    };
+    store_ = create();
+    // A store that can never be read again is set aside, and the user starts afresh without profiles.
+    if (!store_ && vtRegistryIsDamage(vtRegistryError(nullptr))) {
+        const std::string path = vtRegistryPath(kVTRegistryUserDomain, kVTRegistryApplicationSupportFolder,
+                                                repositorySubfolder(), fileName.toUtf8().constData());
+        const posixfile::SetAside aside =
+            posixfile::setAside(path, "profile repository", vtRegistryErrorText(vtRegistryError(nullptr)));
+        VT_ERROR(aside.text.c_str());
+        if (aside.moved) store_ = create();
+    }
     if (!store_) throw vtRegistryError(nullptr);
     return store_;
 }

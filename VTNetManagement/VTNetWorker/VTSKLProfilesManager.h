@@ -25,6 +25,8 @@ class VTSKLProfilesManager {
     static const char* repositorySubfolder() { return "skerrylink"; }
     static const char* repositoryFileName() { return "skerrylink.rep"; }
 
+    // A store file that is damaged (not a store, not opening with the password, too large) is set
+    // aside as "<file>.damaged-<UTC time>" with a log line, and an empty store takes its place.
     VTRegistryRef openRepository(const QString& fileName = repositoryFileName());
     void closeRepository(const void* handle);
     bool isRepositoryExists(const QString& fileName = repositoryFileName()) const;

@@ -17,12 +17,14 @@
 #include "VTNetSessionMgrEnv.h"
 #include "VTSystemConfiguration.h"
 
+#include <poll.h>
 #include <syslog.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 using vtnetmgr::log;
 using vtnetmgr::logEx;
@@ -85,6 +87,10 @@ void VTCommandManager::listenCallBack(void* info) {
 }
 
 void VTCommandManager::acceptMessage() {
+    // Requests that came in, and the ends of clients that went, are read before a newcomer is
+    // taken: a listener that is always ready (one user connecting as fast as it can) starves no
+    // client, and none is closed to make room while its request waits in its socket.
+    readPendingRequests();
     // Accepted clients come non-blocking; when descriptors run out the waiting one is hung up on
     // and the failure logged once a second at most.
     const fnd::LocalListener::Accepted accepted = listener_.accept();
@@ -94,18 +100,57 @@ void VTCommandManager::acceptMessage() {
         return;
     }
     logEx(LOG_INFO, kLogManager, "Accepted connection...");
-    if (watch_.full()) {
-        const std::optional<int> idle = watch_.longestIdle();
-        if (!idle) {
-            logEx(LOG_INFO, kLogManager, "Too many clients, all of them busy. Connection refused");
-            ::close(accepted.fd);
-            return;
-        }
-        logEx(LOG_INFO, kLogManager, "Too many clients. Close the client idle longest: %d", *idle);
-        if (VTNetClient* oldest = findBySocket(*idle)) disposeClient(oldest);
+    const std::optional<fnd::PeerCredentials> peer = fnd::peerCredentials(accepted.fd);
+    if (!makeRoomFor(peer ? std::optional<uid_t>(peer->uid) : std::nullopt)) {
+        ::close(accepted.fd);
+        return;
     }
     logEx(LOG_INFO, kLogDebug, "Client socket: %d", accepted.fd);
-    newClient(accepted.fd);
+    newClient(accepted.fd, peer);
+}
+
+void VTCommandManager::readPendingRequests() {
+    std::vector<pollfd> ready;
+    ready.reserve(clients_.size());
+    for (const auto& client : clients_) ready.push_back({client->socket, POLLIN, 0});
+    if (::poll(ready.data(), ready.size(), 0) <= 0) return;
+    // Serving one client may close others: each is looked up again.
+    for (const pollfd& p : ready)
+        if (p.revents && findBySocket(p.fd)) processMsg(p.fd);
+}
+
+bool VTCommandManager::makeRoomFor(std::optional<uid_t> user) {
+    std::map<int, std::optional<uid_t>> userOf;
+    std::map<std::optional<uid_t>, size_t> held;
+    for (const auto& client : clients_) {
+        const std::optional<uid_t> owner = client->hasPeer ? std::optional<uid_t>(client->peerUid) : std::nullopt;
+        userOf[client->socket] = owner;
+        ++held[owner];
+    }
+    // A user holds a share of the slots at most: at its share it makes room among its own
+    // clients; when the service is full the user holding the most does.
+    const size_t share = std::max<size_t>(1, watch_.limits().maxClients / kClientShares);
+    const bool atShare = held[user] >= share;
+    if (!atShare && !watch_.full()) return true;
+    std::optional<uid_t> from = user;
+    if (!atShare)
+        from = std::max_element(held.begin(), held.end(), [](const auto& a, const auto& b) {
+                   return a.second < b.second;
+               })->first;
+    std::optional<int> idle = watch_.longestIdle([&](int fd) { return userOf[fd] == from; });
+    if (!idle && !atShare) idle = watch_.longestIdle();
+    if (!idle) {
+        logEx(LOG_INFO, kLogManager,
+              atShare ? "Too many clients of one user, all of them busy. Connection refused"
+                      : "Too many clients, all of them busy. Connection refused");
+        return false;
+    }
+    logEx(LOG_INFO, kLogManager,
+          atShare ? "Too many clients of one user. Close its client idle longest: %d"
+                  : "Too many clients. Close the client idle longest: %d",
+          *idle);
+    if (VTNetClient* oldest = findBySocket(*idle)) disposeClient(oldest);
+    return true;
 }
 
 void VTCommandManager::acceptCallBack(int socket, void* info) {
@@ -117,10 +162,10 @@ void VTCommandManager::acceptCallBack(int socket, void* info) {
     }
 }
 
-VTNetClient* VTCommandManager::newClient(int socket) {
+VTNetClient* VTCommandManager::newClient(int socket, const std::optional<fnd::PeerCredentials>& peer) {
     auto client = std::make_unique<VTNetClient>();
     client->socket = socket;
-    if (const std::optional<fnd::PeerCredentials> peer = fnd::peerCredentials(socket)) {
+    if (peer) {
         client->hasPeer = true;
         client->peerUid = peer->uid;
         client->peerPid = peer->pid;

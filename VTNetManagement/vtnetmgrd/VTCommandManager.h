@@ -34,7 +34,8 @@ class VTCommandManager : public VTNetCfgHandler {
     void processMsg(int socket);
     void processRequest(VTNetClient* client);
 
-    VTNetClient* newClient(int socket);
+    // The client's peer as it was accepted.
+    VTNetClient* newClient(int socket, const std::optional<fnd::PeerCredentials>& peer);
     void disposeClient(VTNetClient* client);
     VTNetClient* findBySocket(int socket);
 
@@ -68,6 +69,14 @@ class VTCommandManager : public VTNetCfgHandler {
     static int writeN(int fd, const void* data, int count);
 
   private:
+    // The slots are shared: one user holds at most this fraction of them.
+    static constexpr size_t kClientShares = 4;
+
+    // Serves every client whose request (or end) is waiting in its socket.
+    void readPendingRequests();
+    // Closes the client that makes room for a newcomer of `user`, when room must be made; false
+    // when none may go and the newcomer is refused.
+    bool makeRoomFor(std::optional<uid_t> user);
     void expireClient(int socket);
     bool waitsForStatus(const VTNetClient* client) const;
 

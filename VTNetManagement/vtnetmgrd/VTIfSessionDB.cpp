@@ -6,6 +6,7 @@
 #include "VTSystemConfiguration.h"
 
 #include <syslog.h>
+#include <exception>
 
 using vtnetmgr::logEx;
 
@@ -21,19 +22,19 @@ VTIfSessionDB::VTIfSessionDB(std::unique_ptr<VTIfSessionAbstract> next) : VTIfSe
         storage_ = VTNetStorageProvider::getDefaultStorage("root", 0);
     }
     // Root's file too needs its tables before the first row.
-    createStorage();
+    prepareStorage();
 }
 
 VTIfSessionDB::VTIfSessionDB(const char* path, std::unique_ptr<VTIfSessionAbstract> next)
     : VTIfSessionAbstract(std::move(next)), storage_(VTNetStorageProvider::getDefaultStorage(path)) {
-    createStorage();
+    prepareStorage();
 }
 
 VTIfSessionDB::VTIfSessionDB(const VTNetConnection* connection, std::unique_ptr<VTIfSessionAbstract> next)
     : VTIfSessionAbstract(std::move(next)) {
     if (connection && connection->userId != 0 && connection->userName) {
         storage_ = VTNetStorageProvider::getDefaultStorage(connection->userName->c_str(), connection->userId);
-        createStorage();
+        prepareStorage();
     }
 }
 
@@ -41,14 +42,24 @@ VTIfSessionDB::VTIfSessionDB(const VTIfSessionDB& other) : VTIfSessionAbstract()
     conditions_ = other.conditions_;
     if (other.storage_) {
         storage_ = VTNetStorageProvider::getDefaultStorage(other.storage_->path().c_str());
-        createStorage();
+        prepareStorage();
     }
 }
 
 VTIfSessionDB::~VTIfSessionDB() = default;
 
+void VTIfSessionDB::prepareStorage() {
+    try {
+        createStorage();
+    } catch (const char* text) {
+        logEx(LOG_ERR, kLogError, "Sessions database %s not available: %s", storage_->path().c_str(), text);
+    } catch (const std::exception& e) {
+        logEx(LOG_ERR, kLogError, "Sessions database %s not available: %s", storage_->path().c_str(), e.what());
+    }
+}
+
 void VTIfSessionDB::createStorage() {
-    if (!storage_) return;
+    if (!storage_ || ready_) return;
     storage_->begin();
     try {
         logEx(LOG_INFO, kLogDebug, "Check DB Net Storage...");
@@ -61,11 +72,13 @@ void VTIfSessionDB::createStorage() {
         throw;
     }
     storage_->finish();
+    ready_ = true;
 }
 
 void VTIfSessionDB::store(const VTNetIfSessionData& row) {
     const bool skip = conditions_ & kSkipWrite;
     if (!skip && storage_) {
+        createStorage();
         storage_->begin();
         try {
             storage_->insertSessionSnapshot(row);

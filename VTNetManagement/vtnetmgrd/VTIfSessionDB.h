@@ -22,7 +22,7 @@ class VTIfSessionDB : public VTIfSessionAbstract {
     VTIfSessionDB& operator=(const VTIfSessionDB&) = delete;
     ~VTIfSessionDB() override;
 
-    // Makes the tables when the file has none.
+    // Makes the tables when the file has none; once done, it is not asked again.
     void createStorage();
     // Throws what the storage throws, after rolling back: the row was not written.
     void store(const VTNetIfSessionData& row) override;
@@ -30,5 +30,10 @@ class VTIfSessionDB : public VTIfSessionAbstract {
     const VTNetAbstractStorageFactory* storage() const { return storage_.get(); }
 
   private:
+    // At construction a database that cannot be used yet (a full disk) is logged and its tables
+    // wait for the first row: the session measures and limits its link all the same.
+    void prepareStorage();
+
     std::unique_ptr<VTNetAbstractStorageFactory> storage_;
+    bool ready_ = false;
 };

@@ -1,12 +1,15 @@
 #include "VTNetStorage.h"
 
+#include "DamagedFile.h"
 #include "Exceptions.h"
 #include "RunLoop.h"
 #include "StandardFolders.h"
 #include "VTNetSessionMgrEnv.h"
 #include "veltrane_db.h"
 
+#include <sqlite3.h>
 #include <syslog.h>
+#include <cerrno>
 #include <cstring>
 
 using vtnetmgr::logEx;
@@ -85,16 +88,35 @@ void VTNetSQLiteStorageFactory::createConnection() {
         }
         logEx(LOG_INFO, kLogDebug, "DB connect...");
         auto connection = veltrane_db::DataSource::makeConnection();
-        try {
-            connection->open(path_);
-        } catch (int code) {
-            logEx(LOG_ERR, kLogError,
-                  "Storage Error!!! Storage is busy(not available) at this moment. Storage exception code = %d", code);
-            fnd::throwText("Storage is busy(not available) at this moment", __FILE__, __LINE__);
+        // A damaged file is set aside once and a new one made in its place.
+        for (bool setAside = false;;) {
+            try {
+                connection->open(path_);
+                break;
+            } catch (int code) {
+                if (!setAside && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) && setAsideDamaged(code)) {
+                    setAside = true;
+                    continue;
+                }
+                logEx(LOG_ERR, kLogError,
+                      "Storage Error!!! Storage is busy(not available) at this moment. Storage exception code = %d",
+                      code);
+                fnd::throwText("Storage is busy(not available) at this moment", __FILE__, __LINE__);
+            }
         }
         connection_ = std::move(connection);
     }
     ++useCount_;
+}
+
+bool VTNetSQLiteStorageFactory::setAsideDamaged(int code) {
+    const posixfile::SetAside aside = posixfile::setAside(path_, "sessions database", fnd::format("code %d", code));
+    // Its journal belongs to it, not to the new file.
+    if (aside.moved)
+        for (const char* journal : {"-wal", "-shm"})
+            ::rename((path_ + journal).c_str(), (aside.path + journal).c_str());
+    logEx(LOG_ERR, kLogError, "%s", aside.text.c_str());
+    return aside.moved;
 }
 
 void VTNetSQLiteStorageFactory::releaseConnection() {

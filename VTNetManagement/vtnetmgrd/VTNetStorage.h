@@ -64,7 +64,9 @@ class VTNetSQLiteStorageFactory : public VTNetAbstractStorageFactory {
     void begin() override { createConnection(); }
     void finish() override { releaseConnection(); }
 
-    // Throws "Invalid storage name" or "Storage is busy(not available) at this moment".
+    // Throws "Invalid storage name" or "Storage is busy(not available) at this moment". A file
+    // that is no database, or a damaged one, is renamed to "<path>.damaged-<UTC time>" with a log
+    // line and a new one made.
     void createConnection();
     void releaseConnection();
     void createStatsStatement();
@@ -72,6 +74,8 @@ class VTNetSQLiteStorageFactory : public VTNetAbstractStorageFactory {
     static std::string getDBConnStr(const std::string& userName, unsigned uid);
 
   private:
+    bool setAsideDamaged(int code);
+
     std::unique_ptr<veltrane_db::SQLiteConnection> connection_;
     int32_t useCount_ = 0;
     std::unique_ptr<veltrane_db::DBAbstractStatement> statsStatement_;

@@ -355,6 +355,12 @@ int VTSessionsManager::isConnected(VTNetClient* client) {
             std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, VTNetRetConnectionNotFound, 0);
         return VTNetRetConnectionNotFound;
     }
+    // Another user's link: neither its state nor its service id.
+    if (!mayUse(client, connection)) {
+        client->pendingReply =
+            std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, VTNetRetServerError, 0);
+        return VTNetRetServerError;
+    }
     VTNetCheckConnectionCommandSrv check(this);
     check.addParam(const_cast<char*>(connection->serviceId.c_str()));
     const int code = check.exec();

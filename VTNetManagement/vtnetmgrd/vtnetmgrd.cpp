@@ -1,5 +1,6 @@
 // The network-manager daemon: options, the pid file, root rights, detaching, signals, and the
 // sessions manager run until a terminate signal.
+#include "ProgramGuard.h"
 #include "StandardFolders.h"
 #include "VTCrashReporter.h"
 #include "VTNetDaemonStartup.h"
@@ -30,7 +31,7 @@ void setUID() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int programMain(int argc, char** argv) {
     pVTNetEnv = new VTNetSessionMgrEnv();
     pVTNetEnv->programName = argv[0];
     pVTNetEnv->connectScriptsFolder = fnd::systemPath("/etc/skerrylink/modem-scripts");
@@ -80,3 +81,5 @@ int main(int argc, char** argv) {
     VTCrashReporter::releaseInstance();
     return code;
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

@@ -275,6 +275,62 @@ TEST_F(MakerModelsTest, KessinSignalFromTheIndicatorList) {
     EXPECT_EQ(asBase.getSignalstrength(QStringLiteral("+CIND: 5,3,1,0,1,0,0")), "18");
 }
 
+// A 3GPP TS 27.007 phone names its indicators in its answer to "+CIND=?"; the signal is
+// read where that list puts "signal", and where it names none, at the model's own place.
+TEST_F(MakerModelsTest, KessinSignalWhereTheIndicatorNamesPutIt) {
+    const QString values = QStringLiteral("\r\n+CIND: 5,3,1,0,1,0,0,0\r\n\r\nOK\r\n");
+    struct Case {
+        const char* what;
+        const char* names;  // the reply to "+CIND=?" before the values
+        const char* phone;
+        const char* card;
+    };
+    const Case cases[] = {
+        {"signal second",
+         "AT+CIND=?;+CIND?\r\r\n+CIND: (\"battchg\",(0-5)),(\"signal\",(0-5)),(\"service\",(0,1)),(\"sounder\",(0,"
+         "1)),(\"message\",(0,1)),(\"call\",(0,1)),(\"roam\",(0,1)),(\"smsfull\",(0,1))",
+         "18", "18"},
+        {"signal fourth, in capitals, with blanks",
+         "\r\n+CIND: ( \"battchg\" ,(0-5)), (\"service\",(0-1)),(\"call\",(0-1)),(\"SIGNAL\",(0-5))", "0", "0"},
+        {"signal sixth",
+         "\r\n+CIND: (\"battchg\",(0-5)),(\"service\",(0-1)),(\"call\",(0-1)),(\"roam\",(0-1)),(\"message\",(0-1)),"
+         "(\"signal\",(0-5))",
+         "0", "0"},
+        {"no signal named", "\r\n+CIND: (\"battchg\",(0-5)),(\"service\",(0-1))", "6", "18"},
+        {"no list of names", "\r\nERROR\r\n", "6", "18"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhoneKessinCIND_Device phone{klPhone()};
+        PhoneKessinY124 card{klPhone()};
+        const QString reply = QLatin1String(c.names) + values;
+        for (PhoneKessinCIND_Device* model : {&phone, static_cast<PhoneKessinCIND_Device*>(&card)}) {
+            model->readIndicatorNames(reply);
+            // The names are read once; later replies hold the values alone.
+            model->readIndicatorNames(values);
+        }
+        EXPECT_EQ(phone.getSignalstrength(reply), c.phone);
+        EXPECT_EQ(card.getSignalstrength(reply), c.card);
+        EXPECT_EQ(phone.getSignalstrength(values), c.phone);
+    }
+    // The sixth value read as the names said.
+    PhoneKessinCIND_Device phone{klPhone()};
+    phone.readIndicatorNames(QString::fromLatin1(cases[2].names));
+    EXPECT_EQ(phone.getSignalstrength(QStringLiteral("+CIND: 5,0,0,0,0,4,0")), "24");
+    EXPECT_EQ(phone.getSignalstrength(QStringLiteral("+CIND: 5,0,0,0,0")), "0");
+}
+
+TEST_F(MakerModelsTest, KessinAsksForTheIndicatorNamesOnce) {
+    PhoneKessinCIND_Device phone{klPhone()};
+    PhoneKessinY124 card{klPhone()};
+    for (PhoneKessinCIND_Device* model : {&phone, static_cast<PhoneKessinCIND_Device*>(&card)}) {
+        EXPECT_EQ(model->nextSignalQuery(), "CIND=?;+CIND?");
+        EXPECT_EQ(model->nextSignalQuery(), "CIND?");
+        EXPECT_EQ(model->nextSignalQuery(), "CIND?");
+        EXPECT_EQ(model->getSignalATCommand(), "CIND?");
+    }
+}
+
 TEST_F(MakerModelsTest, KessinDataCardCommands) {
     const PhoneKessinY124 card{klPhone()};
     expectCommands([&](int32_t i) { return card.getBearerCommand(i); },

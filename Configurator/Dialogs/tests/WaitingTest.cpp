@@ -104,7 +104,7 @@ TEST_F(WaitingTest, WaitWindowsPauseTwoSecondsOnCloseOneAccelerated) {
         WinWaitProfile& profile = WinWaitProfile::Get();
         EXPECT_TRUE(profile.Visible());
         EXPECT_EQ(profile.StaticText1->Text(), text(170));
-        EXPECT_EQ(profile.Title(), QStringLiteral("Untitled"));
+        EXPECT_EQ(profile.Title(), text(1));
         const qint64 before = clock.Now();
         profile.Close();
         EXPECT_EQ(clock.Now() - before, accelerated ? 1000 : 2000);
@@ -115,6 +115,17 @@ TEST_F(WaitingTest, WaitWindowsPauseTwoSecondsOnCloseOneAccelerated) {
     WinWaitProfile::CloseIfOpen();
     EXPECT_EQ(clock.Now(), before);
     EXPECT_FALSE(rb::ImplicitExists<WinWaitProfile>());
+}
+
+TEST_F(WaitingTest, WaitWindowsCarryTheProgramsTitle) {
+    EXPECT_EQ(WinProgramEnd::Get().Title(), text(1));
+    WinProgramEnd::CloseIfOpen();
+    // A distributor's edition names the program in the main window's title.
+    rb::Window main(QStringLiteral("Fenster6"));
+    main.SetTitle(QStringLiteral("Nordnet Mobile"));
+    main.Show();
+    EXPECT_EQ(WinWaitProfile::Get().Title(), QStringLiteral("Nordnet Mobile"));
+    WinWaitProfile::CloseIfOpen();
 }
 
 TEST_F(WaitingTest, QuittingShowsTheShutdownWindowForItsPause) {

@@ -120,9 +120,8 @@ TEST_F(ConnectTest, RefusedHandOverTellsWhyAndLeavesTheConnectButtonsUsable) {
     const struct {
         const char* what;
         int code;  // -1: no tool at all
-        const char* reason;
-    } cases[] = {{"missing", -1, " the configuration tool is missing"},
-                 {"failing", 1, " the configuration tool failed"}};
+        int reason;
+    } cases[] = {{"missing", -1, 1034}, {"failing", 1, 1031}};
     for (const auto& c : cases) {
         QFile::remove(toolPath());
         if (c.code >= 0) tool(c.code);
@@ -131,7 +130,7 @@ TEST_F(ConnectTest, RefusedHandOverTellsWhyAndLeavesTheConnectButtonsUsable) {
         EXPECT_FALSE(G::Quitting()) << c.what;
         for (const char* name : kConnectButtons) EXPECT_TRUE(usable(name)) << c.what << " " << name;
         ASSERT_EQ(responder.Messages().size(), shown + 1) << c.what;
-        EXPECT_EQ(responder.Messages().back(), G::texte(1014) + QString::fromLatin1(c.reason)) << c.what;
+        EXPECT_EQ(responder.Messages().back(), G::texte(1014) + QLatin1Char(' ') + G::texte(c.reason)) << c.what;
         EXPECT_TRUE(Fenster6::Get().Visible() || !Fenster6::Get().Closed()) << c.what;
     }
 }

@@ -1,13 +1,17 @@
 // The operator selections the main window starts, on a virtual clock over a real
-// pseudo-terminal: the commands each device family gets, when the reply is evaluated, and
-// how an unanswered selection ends.
+// pseudo-terminal: the commands each device family gets, that a reply is evaluated as it
+// ends, and how an unanswered or refused run ends.
 #include "../../ModemLink/tests/PtyModem.h"
 #include "Clock.h"
 #include "FensterTimedPleaseWait.h"
 #include "NetworkJobsFixture.h"
 #include "PhoneKessinY124.h"
+#include "PushButton.h"
 #include "SKLDev.h"
+#include "WindowTryAgainOrAbort.h"
 #include "klConnectionInfo.h"
+
+#include <QAbstractItemView>
 
 namespace {
 
@@ -70,7 +74,7 @@ TEST_F(SelectionRunsTest, EachFamilyGetsItsFirstStepAndSelectionCommand) {
     }
 }
 
-TEST_F(SelectionRunsTest, APickedRowIsSelectedWithTheReplyReadAt31SecondsAndAnUnansweredSelectionEndsAt84) {
+TEST_F(SelectionRunsTest, APickedRowIsSelectedAsItsReplyEndsAndAnUnansweredSelectionEndsAt84) {
     G::ModemTyp = 0;
     App::ConnectionInfo = std::make_shared<klConnectionInfo>();
     const QString picked = network("DE T-Mobile * [ID: 26201]");
@@ -81,15 +85,17 @@ TEST_F(SelectionRunsTest, APickedRowIsSelectedWithTheReplyReadAt31SecondsAndAnUn
     popup().SetListIndex(2);  // the user's pick
     EXPECT_EQ(modem.take(), "AT\r");
     modem.answer("AT\r\r\nOK\r\n");
-    advance(1000);
+    modem.deliver();
     EXPECT_EQ(modem.take(), "AT+COPS=1,2,\"26201\";+cops?\r");
-    modem.answer("AT+COPS=1,2,\"26201\";+cops?\r\r\n+COPS: 1,2,\"26201\",2\r\n\r\nOK\r\n");
-    advance(29999);
+    // The answer before its final result code ends nothing.
+    modem.answer("AT+COPS=1,2,\"26201\";+cops?\r\r\n+COPS: 1,2,\"26201\",2\r\n");
+    modem.deliver();
     EXPECT_TRUE(roomerShown());
     EXPECT_EQ(rows().first(), text(371) + QStringLiteral("100 ") + text(369));
     EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("<StateToSet>26201"));
-    advance(1);
-    EXPECT_EQ(clock.Now(), 31000);
+    modem.answer("\r\nOK\r\n");
+    modem.deliver();
+    EXPECT_EQ(clock.Now(), 0);
     EXPECT_FALSE(roomerShown());
     EXPECT_EQ(App::ConnectionInfo->manualSelectedNetwork, QStringLiteral("26201"));
     EXPECT_EQ(rows(), (QStringList{network("DE Vodafone.de * [ID: 26202]"), picked, text(390), text(395)}));
@@ -98,6 +104,7 @@ TEST_F(SelectionRunsTest, APickedRowIsSelectedWithTheReplyReadAt31SecondsAndAnUn
     EXPECT_EQ(modem.take(), "");
 
     // No answer at all: the command again at 31 s and 61 s, then the clean-up at 84 s.
+    advance(1000);
     modem.take();
     const qint64 start = clock.Now();
     window().setActiveNetwork(network("DE T-Mobile * [ID: 26201]"));
@@ -132,24 +139,49 @@ TEST_F(SelectionRunsTest, ARowWithoutAnIdSendsNothing) {
     }
 }
 
-TEST_F(SelectionRunsTest, ScanRowsAppearOnlyAt190Seconds) {
+TEST_F(SelectionRunsTest, ScanRowsAppearAsTheListEndsAndThePopupOpensOnThem) {
     G::ModemTyp = 0;
     G::Force_OPS_Num = false;
+    // As the network service check leaves it.
+    popup().SetVisible(true);
     window().getReachableNetworks();
     EXPECT_EQ(modem.take(), "AT+cops=0\r");
     EXPECT_EQ(popup().ListIndex(), 0);
     modem.answer("AT+cops=0\r\r\nOK\r\n");
-    advance(80000);
+    modem.deliver();
     EXPECT_EQ(modem.take(), "AT+cops=?\r");
-    // The card answers at once; the list is read one full step time later.
-    modem.answer("AT+cops=?\r\r\n+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",2),,(0-4),(0-2)\r\n\r\nOK\r\n");
-    advance(109999);
+    // The card answers at once; the list is read when it has ended.
+    modem.answer("AT+cops=?\r\r\n+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",2),,(0-4),(0-2)\r\n");
+    modem.deliver();
     EXPECT_FALSE(rows().join(QLatin1Char('\n')).contains(QStringLiteral("26201")));
-    advance(1);
-    EXPECT_EQ(clock.Now(), 190000);
+    EXPECT_FALSE(popup().view()->isVisible());
+    modem.answer("\r\nOK\r\n");
+    modem.deliver();
+    EXPECT_EQ(clock.Now(), 0);
     EXPECT_TRUE(rows().join(QLatin1Char('\n')).contains(QStringLiteral("26201")))
         << rows().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(roomerShown());
+    EXPECT_TRUE(popup().view()->isVisible());
+    popup().hidePopup();
+    advance(300000);
+    EXPECT_EQ(modem.take(), "");
+}
+
+TEST_F(SelectionRunsTest, ScanAnsweredByAnErrorAsksAtOnceWhetherToTryAgain) {
+    G::ModemTyp = 0;
+    G::Force_OPS_Num = false;
+    responder.OnModal([](rb::Window& w) { dynamic_cast<WindowTryAgainOrAbort&>(w).PushButtonAbort->Push(); });
+    window().getReachableNetworks();
+    modem.answer("AT+cops=0\r\r\nOK\r\n");
+    modem.deliver();
+    modem.answer("AT+cops=?\r\r\n+CME ERROR: 30\r\n");
+    modem.deliver();
+    EXPECT_EQ(clock.Now(), 0);
+    EXPECT_EQ(responder.ModalWindows(), QStringList{QStringLiteral("WindowTryAgainOrAbort")});
+    EXPECT_EQ(modem.take(), "AT+cops=0\rAT+cops=?\r");
+    EXPECT_FALSE(rows().join(QLatin1Char('\n')).contains(text(370)));
+    EXPECT_FALSE(roomerShown());
+    advance(300000);
     EXPECT_EQ(modem.take(), "");
 }
 

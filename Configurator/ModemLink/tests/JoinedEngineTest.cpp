@@ -3,6 +3,8 @@
 #include "App.h"
 #include "PtyFixture.h"
 
+#include "PushButton.h"
+
 #include <QCloseEvent>
 
 namespace {
@@ -53,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VanishingCase{"Identification", 1, {{"AT+CFUN=1\r", "\r\nOK\r\n"}}, "ATI3+CGSN\r"},
                       VanishingCase{"SimPin", 2, {}, "AT+CPIN?\r"}, VanishingCase{"SignalQuality", 4, {}, "AT+CSQ\r"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Idle, with nothing sent: the loss is told at once all the same, and Connect is disabled.
+TEST_F(JoinedEngineTest, AModemThatVanishesWhileTheEngineIsIdleIsToldAndConnectIsDisabled) {
+    auto* connect = new rb::PushButton(mainWindow(), {QStringLiteral("PushButtonConnectLow"), {579, 528, 100, 23}});
+    connect->SetEnabled(true);
+    ASSERT_EQ(Communication::GetBefehl(), 0);
+    modem.hangUp();
+    EXPECT_TRUE(PtyModem::runUntil([this] { return !responder.Messages().isEmpty(); }));
+    EXPECT_EQ(responder.Messages(), QStringList{text(11)});
+    EXPECT_FALSE(connect->Enabled());
+    EXPECT_TRUE(G::Quitting());
+}
 
 // A window whose close box asks to quit while a group runs, as the main window's does.
 class ClosingWindow : public rb::Window {

@@ -39,6 +39,31 @@ TEST_F(LegacyEngineTest, SendWaitsOneSecondStripsTheFirstDetachAndWaitsLongerFor
         EXPECT_EQ(modem.take(), c.written) << c.command;
         EXPECT_EQ(G::SendeString, QString::fromLatin1(c.command));
     }
+    // A network list the modem has ended half a second after the command went out ends the
+    // longer wait; one still coming (no final result code yet) gets the whole 5 s. The
+    // command goes out from a step, as the engine sends it.
+    Communication::registerGroup(9, [this] {
+        if (Communication::GetBefehlStep() != 1) return;
+        Communication::SetBefehlStep(2, QStringLiteral("test"));
+        send(QStringLiteral("AT+COPS=?\r"));
+    });
+    for (const auto& [answer, takes] :
+         {std::pair<std::string, qint64>{"\r\n+COPS: (2,\"A\",\"A\",\"26201\")\r\nOK\r\n", 1500},
+          {"\r\n+COPS: (2,\"A\",\"A\",\"26201\")\r\n", 6000}}) {
+        rb::Timer modemAnswers;
+        modemAnswers.SetAction([this, answer = answer] { modem.answerNow(answer); });
+        modemAnswers.SetPeriod(1500);
+        modemAnswers.SetMode(rb::Timer::ModeSingle);
+        const qint64 before = clock.Now();
+        Communication::SetBefehl(9, QStringLiteral("test"));
+        Communication::SetBefehlStep(1, QStringLiteral("test"));
+        G::Response.clear();
+        Communication::Message_Handler();
+        EXPECT_EQ(clock.Now() - before, takes) << answer;
+        EXPECT_EQ(modem.take(), "AT+COPS=?\r");
+        Communication::SetBefehl(0, QStringLiteral("test"));
+        port().ReadAll();
+    }
     G::Serial_Active = false;
     send(QStringLiteral("AT\r"));
     EXPECT_EQ(modem.take(), "");

@@ -107,12 +107,16 @@ struct PinFailure {
     const char* pinReply;  // after a PIN was entered, or none
     QList<int> texts;
     const char* pinNr;
+    int pinCount = 0;  // "SIM PIN" answers earlier in the run; -1: the SIM was usable
+    int family = 0;
 };
 
 class PinFailureTest : public PinHandlingTest, public ::testing::WithParamInterface<PinFailure> {};
 
 TEST_P(PinFailureTest, EndsTheProgramWithItsTexts) {
     const PinFailure& c = GetParam();
+    G::PIN_Count = c.pinCount;
+    G::ModemTyp = c.family;
     if (c.pinReply) enterPin(QStringLiteral("1111"));
     startGroup(2);
     modem.take();
@@ -130,7 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PinFailure{"BlockedSim", "\r\n+CPIN: SIM PUK\r\n\r\nOK\r\n", nullptr, {55, 35}, ""},
         PinFailure{"FaultySim", "\r\n+CPIN: SIM FAULT\r\n\r\nOK\r\n", nullptr, {57, 35}, ""},
-        PinFailure{"NoSimOnTheFirstQuery", "\r\n+CME ERROR: 10\r\n", nullptr, {64, 35}, "LEER"},
+        // No SIM, or one the phone cannot use: the SIM is named, the stored PIN kept.
+        PinFailure{"NoSimOnTheFirstQuery", "\r\n+CME ERROR: 10\r\n", nullptr, {57, 35}, ""},
+        PinFailure{"PlainErrorOnTheFirstQuery", "\r\nERROR\r\n", nullptr, {57, 35}, ""},
+        PinFailure{"OtherErrorOnTheFirstQuery", "\r\n+CME ERROR: 100\r\n", nullptr, {57, 35}, ""},
+        PinFailure{"SimFailureByNumber", "\r\n+CME ERROR: 13\r\n", nullptr, {57, 35}, "", 2},
+        PinFailure{"WrongSimByText", "\r\n+CME ERROR: SIM wrong\r\n", nullptr, {57, 35}, "", 2},
+        PinFailure{"SimRemovedAfterItWasUsable", "\r\n+cme error: sim not inserted\r\n", nullptr, {57, 35}, "", -1},
+        PinFailure{"NoSimOnAFamilyThatTurnsErrorsIntoOk", "\r\n+CME ERROR: 10\r\n", nullptr, {57, 35}, "", 0, 4},
+        // A PIN was taken earlier in the run: the query's error stays the PIN's.
+        PinFailure{"ErrorAfterAnEarlierPin", "\r\n+CME ERROR: 16\r\n", nullptr, {64, 35}, "LEER", 1},
         PinFailure{"PinRejected", "\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n", "\r\n+CME ERROR: 16\r\n", {64, 35}, "LEER"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -52,6 +52,14 @@ class PtyModem {
     }
     // The modem's reply; the port sees it on the next pass of the event loop.
     void answer(const std::string& text) { (void)!::write(mMaster, text.data(), text.size()); }
+    // The modem's reply, there for the port to read when this returns (the line passes bytes
+    // on a moment later); the event loop does not run meanwhile (the guard is 5 s).
+    void answerNow(const std::string& text) const {
+        const int before = unread();
+        (void)!::write(mMaster, text.data(), text.size());
+        const QDeadlineTimer deadline(5000);
+        while (unread() < before + int(text.size()) && !deadline.hasExpired()) ::usleep(1000);
+    }
     // Lets the port take what the modem wrote: the event loop runs until the line holds
     // no unread byte, then handles what that started (the guard is 5 s).
     void deliver() const {

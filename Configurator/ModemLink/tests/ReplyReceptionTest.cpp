@@ -86,11 +86,31 @@ TEST_F(ReplyReceptionTest, BandOfARoamcrestCardAndTheWaitForAnOperator) {
     G::ModemTyp = 30;
     const qint64 before = clock.Now();
     receive("AT+COPS?\r", "+COPS: 2\r\nOK\r\n");
-    EXPECT_EQ(clock.Now() - before, 22000);
+    EXPECT_EQ(clock.Now() - before, 20000);
     EXPECT_EQ(G::Response, QStringLiteral("SERIALDATAEMPTY"));
     receive("AT+COPS?\r", "+COPS: 0,0,\"A\"\r\nOK\r\n");
     EXPECT_EQ(G::Response, QStringLiteral("SERIALDATA"));
     EXPECT_EQ(G::OPS_Count, 2);
+}
+
+TEST_F(ReplyReceptionTest, EndedReplyIsReadAtOnceAndAnUnfinishedOneAfterItsTwoSeconds) {
+    G::ModemTyp = 2;
+    const struct {
+        const char* reply;
+        qint64 waitedMs;
+    } cases[] = {{"+CSQ: 12,99\r\n\r\nOK\r\n", 0},
+                 {"\r\n+CME ERROR: 10\r\n", 0},
+                 {"\r\nERROR\r\n", 0},
+                 {"+CSQ: 12,99\r\n", 2000},
+                 {"+CSQ: 12,99\r\n\r\nOK", 2000}};
+    for (const auto& c : cases) {
+        const qint64 before = clock.Now();
+        receive("AT+CSQ\r", c.reply);
+        EXPECT_EQ(clock.Now() - before, c.waitedMs) << c.reply;
+        // The whole reply was read, in one go.
+        if (!QString::fromLatin1(c.reply).contains(QStringLiteral("ERROR")))
+            EXPECT_EQ(Communication::EmpfString, QString::fromLatin1(c.reply)) << c.reply;
+    }
 }
 
 TEST_F(ReplyReceptionTest, EmptyReadsAreRetriedThenReportedEmpty) {
@@ -142,7 +162,7 @@ TEST_F(ReplyReceptionTest, PortThatGoesWithItsWindowDuringTheReadWaitIsLeftAlone
     });
     closing.SetPeriod(1000);
     closing.SetMode(rb::Timer::ModeSingle);
-    receive("AT+CSQ\r", "\r\n+CSQ: 12,99\r\n\r\nOK\r\n");
+    receive("AT+CSQ\r", "\r\n+CSQ: 12,99\r\n");
     EXPECT_EQ(Fenster1::Current(), nullptr);
     EXPECT_TRUE(Communication::EmpfString.isEmpty());
 }

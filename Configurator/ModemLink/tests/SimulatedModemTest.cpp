@@ -124,11 +124,12 @@ TEST_P(PinSequenceTest, RunsToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PinSequenceTest,
     ::testing::Values(
-        PinSequence{"ReadySim", "sim = READY\n", false, "LEER", nullptr, nullptr, {}, false, true},
+        // Without an operator database the SIM's network is unknown, which the user is told.
+        PinSequence{"ReadySim", "sim = READY\n", false, "LEER", nullptr, nullptr, {45}, false, true},
         PinSequence{"StoredPinSentWithoutAsking", "sim = SIM PIN\npin = 1234\n", true, "1234", nullptr,
-                    "AT+CPIN=\"1234\"", {}, false, false},
+                    "AT+CPIN=\"1234\"", {45}, false, false},
         PinSequence{"EnteredPinKeptOnlyInMemory", "sim = SIM PIN\npin = 4711\n", false, "LEER", "4711",
-                    "AT+CPIN=\"4711\"", {}, false, true},
+                    "AT+CPIN=\"4711\"", {45}, false, true},
         PinSequence{"WrongStoredPin", "sim = SIM PIN\npin = 1234\n", true, "9999", nullptr, "AT+CPIN=\"9999\"",
                     {64, 35}, true, true},
         PinSequence{"BlockedSim", "sim = SIM PUK\n", false, "LEER", nullptr, nullptr, {55, 35}, true, true}),
@@ -139,7 +140,7 @@ struct SignalSource {
     const char* name;
     std::string personality;
     bool kessin;
-    const char* command;
+    std::vector<std::string> commands;  // what the measurement sent, in order
     const char* quality;
     int classText;
 };
@@ -154,18 +155,31 @@ TEST_P(SignalSourceTest, GivesTheReading) {
     G::Status = 4;
     startGroup(4);
     ASSERT_TRUE(processEventsUntil([] { return G::Status == 5; }, kCardWaitMs));
-    EXPECT_TRUE(sent(c.command));
+    std::vector<std::string> measured;
+    for (const std::string& line : sim->Received())
+        if (line.starts_with("AT+CSQ") || line.starts_with("AT+CIND")) measured.push_back(line);
+    EXPECT_EQ(measured, c.commands);
     EXPECT_EQ(G::SignalQuality, QString::fromLatin1(c.quality));
     EXPECT_EQ(mainWindow().quality->Text(), text(c.classText));
     EXPECT_EQ(mainWindow().bar->Value(), rb::ValInt(QString::fromLatin1(c.quality)));
     EXPECT_TRUE(mainWindow().bar->Visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SignalSourceTest,
-                         ::testing::Values(SignalSource{"SignalQuery", "csq = 15,99\n", false, "AT+CSQ", "50%", 432},
-                                           SignalSource{"IndicatorListOfAKessinPhone",
-                                                        "cind = 0,3,1,0,3,0,0,0\nreply = +CSQ -> ERROR\n", true,
-                                                        "AT+CIND?", "59%", 432}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignalSourceTest,
+    ::testing::Values(
+        SignalSource{"SignalQuery", "csq = 15,99\n", false, {"AT+CSQ"}, "50%", 432},
+        // A phone that names its indicators: the signal where the names put it.
+        SignalSource{"IndicatorNamedByTheKessinPhone",
+                     "cind = 0,3,1,0,0,0,0,0\n"
+                     "cind-ranges = (\"battchg\",(0-5)),(\"signal\",(0-5)),(\"service\",(0,1)),(\"call\",(0,1))\n"
+                     "reply = +CSQ -> ERROR\n",
+                     true, {"AT+CIND=?;+CIND?"}, "59%", 432},
+        // One that refuses the names is asked for the values alone and read at the fifth.
+        SignalSource{"IndicatorListOfAKessinPhoneWithoutNames", "cind = 0,3,1,0,3,0,0,0\nreply = +CSQ -> ERROR\n",
+                     true, {"AT+CIND=?;+CIND?", "AT+CIND?"}, "59%", 432}),
+    // clang-format on
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -44,51 +44,88 @@ class StateMachineTest : public Fixture {
     KlStateControlerSerial controller;
 };
 
-TEST_F(StateMachineTest, ScanSequenceDeliversItsResultOneFullStepTimeAfterEachSendAndHandsThePortBack) {
+TEST_F(StateMachineTest, EachEndedReplyMovesTheRunOnAtOnceAndTheLastHandsThePortBack) {
     controller.initKlStateControlerSerial({step(80, "AT+cops=0"), step(110, "AT+cops=?", true)}, 300);
     controller.setTimeOutHook(hook);
     EXPECT_TRUE(port().mControlerActive);
     controller.start();
     EXPECT_EQ(modem.take(), "AT+cops=0\r");
-    modem.answer("AT+cops=0\r\r\nOK\r\n");
-    advance(79999);
+    // The echo alone ends nothing; the final "OK" sends the next step.
+    modem.answer("AT+cops=0\r");
+    modem.deliver();
     EXPECT_EQ(modem.take(), "");
-    advance(1);
+    modem.answer("\r\nOK\r\n");
+    modem.deliver();
     EXPECT_EQ(modem.take(), "AT+cops=?\r");
     modem.answer("\r\n+COPS: (2,\"A\",\"A\",\"26201\"),,(0-4),(0-2)\r\n\r\nOK\r\n");
-    advance(109999);
-    EXPECT_TRUE(hook->results.isEmpty());
-    advance(1);
+    modem.deliver();
     ASSERT_EQ(hook->results.size(), 1);
     EXPECT_TRUE(hook->results[0].contains(QStringLiteral("26201")));
-    EXPECT_EQ(clock.Now(), 190000);
+    EXPECT_EQ(clock.Now(), 0);
     EXPECT_FALSE(controller.running());
     EXPECT_FALSE(port().mControlerActive);
     advance(300000);
     EXPECT_EQ(hook->timeouts, 0);
+    EXPECT_EQ(hook->results.size(), 1);
+    EXPECT_EQ(modem.take(), "");
 }
 
-TEST_F(StateMachineTest, MissingGoalIsSentAgainAtEveryTickAndTheHookGetsEveryReply) {
+TEST_F(StateMachineTest, UnfinishedReplyIsSentAgainAtEveryTickAndTheHookGetsEveryReply) {
     controller.initKlStateControlerSerial({step(30, "AT+COPS=1,2,\"26202\";+cops?", true)}, 300);
     controller.start();
     EXPECT_EQ(modem.take(), "AT+COPS=1,2,\"26202\";+cops?\r");
-    modem.answer("\r\nERROR\r\n");
-    advance(30000);
+    modem.answer("AT+COPS=1,2,\"26202\";+cops?\r\r\n+COPS: 0\r\n");
+    advance(29999);
+    EXPECT_EQ(modem.take(), "");
+    advance(1);
     EXPECT_EQ(modem.take(), "AT+COPS=1,2,\"26202\";+cops?\r");
     // An echo holding "ok" and an operator named "Rokko" complete nothing.
     modem.answer("AT+cops=ok\r\n+COPS: 1,0,\"Rokko\"\r\n");
     advance(30000);
     EXPECT_EQ(modem.take(), "AT+COPS=1,2,\"26202\";+cops?\r");
-    // A final "OK" split over two reads is still found.
+    // A final "OK" split over two reads is still found, as its second part arrives.
     modem.answer("\r\nO");
     modem.deliver();
-    ASSERT_FALSE(controller.mStates[0]->checkgoal());
+    EXPECT_TRUE(hook->results.isEmpty());
     modem.answer("K\r\n");
-    advance(30000);
+    modem.deliver();
     ASSERT_EQ(hook->results.size(), 1);
-    EXPECT_TRUE(hook->results[0].startsWith(QStringLiteral("\r\nERROR")));
+    EXPECT_TRUE(hook->results[0].contains(QStringLiteral("+COPS: 0")));
     EXPECT_TRUE(hook->results[0].contains(QStringLiteral("Rokko")));
+    EXPECT_EQ(clock.Now(), 60000);
+    advance(60000);
     EXPECT_EQ(modem.take(), "");
+}
+
+TEST_F(StateMachineTest, ReplyEndedByAnErrorEndsTheRunAtOnceAsItsTimeOutWould) {
+    const struct {
+        const char* reply;
+    } cases[] = {{"\r\nERROR\r\n"}, {"\r\n+CME ERROR: 30\r\n"}, {"\r\n+cme error: no network service\r\n"}};
+    for (const auto& c : cases) {
+        KlStateControlerSerial run;
+        auto timeouts = std::make_shared<RecordingHook>();
+        run.initKlStateControlerSerial({step(80, "AT+cops=0"), step(110, "AT+cops=?", true)}, 300);
+        run.setTimeOutHook(timeouts);
+        port().klStatedSerialInit();
+        run.start();
+        modem.answer("AT+cops=0\r\r\nOK\r\n");
+        modem.deliver();
+        EXPECT_EQ(modem.take(), "AT+cops=0\rAT+cops=?\r") << c.reply;
+        // Half an error line ends nothing yet.
+        const std::string reply = c.reply;
+        modem.answer(reply.substr(0, 6));
+        modem.deliver();
+        EXPECT_EQ(timeouts->timeouts, 0) << c.reply;
+        modem.answer(reply.substr(6));
+        modem.deliver();
+        EXPECT_EQ(timeouts->timeouts, 1) << c.reply;
+        EXPECT_TRUE(hook->results.isEmpty()) << c.reply;
+        EXPECT_FALSE(run.running()) << c.reply;
+        EXPECT_FALSE(port().mControlerActive) << c.reply;
+        advance(300000);
+        EXPECT_EQ(modem.take(), "") << c.reply;
+        EXPECT_EQ(timeouts->timeouts, 1) << c.reply;
+    }
 }
 
 TEST_F(StateMachineTest, OverallTimeOutStopsOnceFromInitialisationAndClearsThePortFlag) {
@@ -107,6 +144,28 @@ TEST_F(StateMachineTest, OverallTimeOutStopsOnceFromInitialisationAndClearsThePo
     EXPECT_EQ(hook->timeouts, 1);
     advance(200000);
     EXPECT_EQ(modem.take(), "");
+}
+
+// The card pulled out while a scan waits: the user is told at once, and the run ends
+// without sending again and without its retry question.
+TEST_F(StateMachineTest, AModemThatVanishesDuringAScanIsToldAtOnceAndTheRunEndsQuietly) {
+    controller.initKlStateControlerSerial({step(80, "AT+cops=0"), step(110, "AT+cops=?", true)}, 300);
+    controller.setTimeOutHook(hook);
+    controller.start();
+    EXPECT_EQ(modem.take(), "AT+cops=0\r");
+    modem.answer("AT+cops=0\r\r\nOK\r\n");
+    advance(80000);
+    EXPECT_EQ(modem.take(), "AT+cops=?\r");
+    const qint64 before = clock.Now();
+    modem.hangUp();
+    EXPECT_TRUE(PtyModem::runUntil([this] { return !responder.Messages().isEmpty(); }));
+    EXPECT_EQ(responder.Messages(), QStringList{text(11)});
+    EXPECT_LE(clock.Now() - before, 5000);
+    clock.Advance(300000);
+    EXPECT_FALSE(controller.running());
+    EXPECT_EQ(hook->timeouts, 0);
+    EXPECT_TRUE(hook->results.isEmpty());
+    EXPECT_EQ(responder.Messages(), QStringList{text(11)});
 }
 
 TEST_F(StateMachineTest, GoalAlreadyWaitingCompletesTheFirstStepWithoutSendingIt) {

@@ -1,7 +1,6 @@
 // Probing over a pseudo-terminal answered by the test, on a virtual clock: the port
 // choice and opening, the identification sequence with its tolerated errors, failures
 // and hand-over, and the end of initialisation.
-#include "../../tests/OsReleaseRoot.h"
 #include "ProbeModem.h"
 #include "PtyFixture.h"
 #include "PushButton.h"
@@ -276,17 +275,32 @@ TEST_F(IdentificationSequenceTest, PortListPutsTheBestPortFirstAndKeepsEveryEntr
     EXPECT_EQ(responder.Messages(), QStringList{text(12)});
     EXPECT_EQ(App::quit_immediately, -100);
 
-    // No serial port at all: one message naming this system, and the program ends.
-    const configuratortest::OsReleaseRoot root;
-    G::Check_MacOSversion();
+    // No serial port at all: the same one message, and the program ends.
     rb::SerialPortList::Inject({});
     EXPECT_FALSE(ProbeModem::Check_Ports());
-    EXPECT_EQ(responder.Messages().size(), 2);
-    EXPECT_EQ(responder.Messages().last(),
-              QStringLiteral("Error: Testix GNU/Linux expected!\r\rPlease reinstall with version "
-                             "\rfor Testix GNU/Linux 7 (quokka)\r\rClick on OK to quit"));
-    EXPECT_TRUE(G::Quitting());
+    EXPECT_EQ(responder.Messages(), (QStringList{text(12), text(12)}));
+    EXPECT_EQ(App::quit_immediately, -100);
     EXPECT_EQ(G::Port_max, -1);
+}
+
+// A port that does not open tells why: another program holds it, or it is not there.
+TEST_F(IdentificationSequenceTest, APortThatDoesNotOpenTellsWhetherAnotherProgramHoldsIt) {
+    port().Close();
+    G::Port_Open = false;
+    rb::Serial other;
+    other.SetSerialPort(modem.descriptor());
+    ASSERT_TRUE(other.Open());
+    rb::SerialPortList::Inject({modem.descriptor()});
+    EXPECT_FALSE(ProbeModem::Check_ModemPorts());
+    EXPECT_EQ(responder.Messages(), QStringList{text(1030)});
+    other.Close();
+
+    ProbeModem::reset();
+    rb::SerialPortDescriptor gone = modem.descriptor();
+    gone.Path = gone.InputDriverName = gone.OutputDriverName = QStringLiteral("/dev/no-such-modem");
+    rb::SerialPortList::Inject({gone});
+    EXPECT_FALSE(ProbeModem::Check_ModemPorts());
+    EXPECT_EQ(responder.Messages(), (QStringList{text(1030), text(73)}));
 }
 
 TEST_F(IdentificationSequenceTest, WithoutAutomaticInitialisationThePortIsOnlyOpened) {

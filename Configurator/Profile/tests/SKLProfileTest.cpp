@@ -314,21 +314,29 @@ TEST_F(SKLProfileTest, TheToolGetsItsFieldsOnStandardInputAndNoSecretInItsArgume
     EXPECT_EQ(cmdline.find("vf-secret"), std::string::npos);
 }
 
+// The user reads what failed in the system's words, never the tool's own line.
 TEST_F(SKLProfileTest, AMissingFailingOrSlowToolIsARefusalShownToTheUser) {
     struct Case {
         const char* what;
         std::string tool;
-        const char* reason;
+        int reason;
     };
     std::ofstream(resources.filePath("Configurator.settings").toStdString()) << "ProfileToolSeconds=1\n";
     ConfiguratorSettings::load(rb::ClassicPath::FromPOSIX(resources.path(), true));
+    const auto failing = [this](const char* name, int code) {
+        return standIn(name,
+                       "echo 'a library speaks' >&2; echo 'VTConfigProxyTool: field BSDDeviceName refused' >&2; "
+                       "exit " +
+                           std::to_string(code));
+    };
     const Case cases[] = {
-        {"missing", "", "the configuration tool is missing"},
-        {"failing",
-         standIn("failing",
-                 "echo 'a library speaks' >&2; echo 'VTConfigProxyTool: field DialNumber refused' >&2; exit 1"),
-         "VTConfigProxyTool: field DialNumber refused"},
-        {"slow", standIn("slow", "exec sleep 30"), "the configuration tool did not answer in time"},
+        {"missing", "", 1034},
+        {"refusing a field", failing("refusing", 1), 1031},
+        {"failing the system part", failing("system", 2), 1032},
+        {"failing the store", failing("store", 3), 1033},
+        {"failing otherwise", failing("other", 9), 1036},
+        {"crashing", standIn("crashing", "kill -SEGV $$"), 1036},
+        {"slow", standIn("slow", "exec sleep 30"), 1035},
     };
     for (const Case& c : cases) {
         fs::remove_all(resources.path().toStdString() + "/Specific");
@@ -336,9 +344,11 @@ TEST_F(SKLProfileTest, AMissingFailingOrSlowToolIsARefusalShownToTheUser) {
         const qsizetype shown = responder.Messages().size();
         SKLProfile profile;
         EXPECT_EQ(profile.sendProfile(), SKLProfile::Outcome::Refused) << c.what;
-        EXPECT_EQ(profile.lastReason(), text(1014) + QLatin1Char(' ') + QString::fromLatin1(c.reason)) << c.what;
+        EXPECT_FALSE(text(c.reason).isEmpty()) << c.what;
+        EXPECT_EQ(profile.lastReason(), text(1014) + QLatin1Char(' ') + text(c.reason)) << c.what;
         ASSERT_EQ(responder.Messages().size(), shown + 1) << c.what;
         EXPECT_EQ(responder.Messages().back(), profile.lastReason());
+        EXPECT_FALSE(profile.lastReason().contains(QStringLiteral("BSDDeviceName"))) << c.what;
     }
 }
 

@@ -44,6 +44,7 @@ class CheckEndToEndTest : public ::testing::Test {
         sim->Start();
         QProcessEnvironment extra;
         extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QString::fromLatin1(scale));
+        if (!modalInput.isEmpty()) extra.insert(QStringLiteral("SKL_MODAL_INPUT"), modalInput);
         if (!script.isEmpty()) extra.insert(QStringLiteral("SKL_MODAL_SCRIPT"), script);
         const int code = program.run(QString::fromStdString(sim->SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"),
                                      extra, false, arguments);
@@ -75,6 +76,8 @@ class CheckEndToEndTest : public ::testing::Test {
     }
 
     configuratortest::ConfiguratorProgram program;
+    // What a person types into a window shown modally (the PIN of a phone that asks for it).
+    QString modalInput;
     std::unique_ptr<modemsim::ModemSimulator> sim;
     QStringList lines;
 };
@@ -103,6 +106,44 @@ TEST_F(CheckEndToEndTest, CardNamingItsOperatorIsTakenAsItsNumber) {
     EXPECT_EQ(fromImsiQuery(), (Commands{"AT+cimi", "AT+COPS=3,2;+COPS?", initCommand()})) << trace();
     EXPECT_TRUE(logged(QStringLiteral("operator: 26207"))) << trace();
     EXPECT_TRUE(logged(QStringLiteral("apn: pinternet.interkom.de"))) << trace();
+}
+
+// Phones asked only "AT+COPS?" answer with the network's name: the operator comes from
+// the network's number, asked once, or from the SIM's IMSI.
+TEST_F(CheckEndToEndTest, PhonesNamingTheirNetworkGetTheOperatorOfTheirSim) {
+    struct Case {
+        const char* personality;
+        Commands commands;  // from the IMSI query on, before the init command
+        const char* operatorId;
+        const char* apn;
+    } cases[] = {
+        {"nokia", {"AT+cimi", "AT+COPS?", "AT+COPS=3,2;+COPS?"}, "26202", "web.vodafone.de"},
+        // The LG U8290 is not asked for the network's number.
+        {"qualcomm-u8290", {"AT+cimi", "AT+COPS?"}, "26201", "internet.t-d1.de"},
+    };
+    modalInput = QStringLiteral("1234");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.personality);
+        QFile::remove(program.log());
+        ASSERT_EQ(run(c.personality), 0) << trace();
+        Commands expected = c.commands;
+        expected.push_back(initCommand());
+        EXPECT_EQ(fromImsiQuery(), expected) << trace();
+        EXPECT_TRUE(logged(QStringLiteral("operator: ") + QLatin1String(c.operatorId))) << trace();
+        EXPECT_TRUE(logged(QStringLiteral("apn: ") + QLatin1String(c.apn))) << trace();
+        EXPECT_FALSE(logged(QStringLiteral("window: ManualNetworkSelectionWindow"))) << trace();
+        EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("dialog: "))) << trace();
+        for (const int told : {44, 45})
+            EXPECT_FALSE(logged(QStringLiteral("message: ") + resourceText(told))) << trace();
+    }
+}
+
+TEST_F(CheckEndToEndTest, NoSimIsToldAsSuch) {
+    ASSERT_EQ(run("huawei-nosim"), 0) << trace();
+    EXPECT_EQ(lines.count(QStringLiteral("message: ") + resourceText(57)), 1) << trace();
+    EXPECT_EQ(lines.count(QStringLiteral("message: ") + resourceText(35)), 1) << trace();
+    EXPECT_FALSE(logged(QStringLiteral("message: ") + resourceText(64))) << trace();
+    EXPECT_EQ(count("AT+cimi"), 0u) << trace();
 }
 
 TEST_F(CheckEndToEndTest, NetworkMissingFromTheDatabaseAsksTheUser) {

@@ -69,6 +69,61 @@ TEST_F(CheckSequenceTest, EachDeviceGetsItsOperatorQuery) {
     EXPECT_EQ(control<rb::StaticText>("StaticTextConnectionSettingsData").Text(), text(42));
 }
 
+// A phone that names its network is asked once for the network's number; that number
+// abroad, or else the SIM's network, ends the check; so do an error and silence.
+TEST_F(CheckSequenceTest, NameAnswerAsksOnceForTheNetworksNumber) {
+    const QString name = QStringLiteral("AT+COPS?\r\r\n+COPS: 0,0,\"Vodafone.de\",2\r\n\r\nOK\r\n");
+    const QString query = QStringLiteral("AT+COPS=3,2;+COPS?\r");
+    struct Case {
+        const char* what;
+        const char* imsi;
+        const char* response;
+        const char* reply;
+        const char* opsid;
+    } cases[] = {
+        {"at home: the SIM's network", "262021234567893", "SERIALDATA",
+         "AT+COPS=3,2;+COPS?\r\r\n+COPS: 0,2,\"26202\",2\r\n\r\nOK\r\n", "26202"},
+        {"abroad: the registered network", "232011234567890", "SERIALDATA", "\r\n+COPS: 0,2,\"26201\"\r\nOK\r\n",
+         "26201"},
+        {"format refused: the SIM's network", "262021234567893", "SERIALDATA", "\r\nERROR\r\n", "26202"},
+        {"a name again: the SIM's network", "232011234567890", "SERIALDATA", "\r\n+COPS: 0,0,\"T-Mobile D\"\r\nOK\r\n",
+         "23201"},
+        {"no answer: the SIM's network", "262021234567893", "TIMEOUT", "", "26202"},
+    };
+    G::EinstellungModemAutomatischInitialisieren = 0;
+    G::COPS = true;
+    G::Roaming = false;
+    G::OPS_Manually = false;
+    for (const Case& c : cases) {
+        G::Status = 5;
+        App::mPhone->mStrCimiValue = QString::fromLatin1(c.imsi);
+        EXPECT_EQ(sentAfter(2, QStringLiteral("SERIALDATA"), name), query) << c.what;
+        EXPECT_EQ(G::Timeout, 5000) << c.what;
+        EXPECT_EQ(Communication::GetBefehlStep(), 3) << c.what;
+        EXPECT_EQ(G::Status, 5) << c.what;  // nothing evaluated yet
+        EXPECT_TRUE(control<rb::ChasingArrows>("ChasingArrows1", 3).Visible()) << c.what;
+        // A reply set aside repeats the step, which waits on.
+        EXPECT_EQ(sentAfter(3, QStringLiteral("SERIALDATAEMPTY"), name), QString()) << c.what;
+        EXPECT_EQ(sentAfter(3, QString::fromLatin1(c.response), QString::fromLatin1(c.reply)), QString()) << c.what;
+        EXPECT_EQ(GSMNetworks::GetOPS_ID(), QString::fromLatin1(c.opsid)) << c.what;
+        EXPECT_EQ(G::Status, 6) << c.what;
+        EXPECT_EQ(Communication::GetBefehlStep(), 4) << c.what;
+        EXPECT_FALSE(control<rb::ChasingArrows>("ChasingArrows1", 3).Visible()) << c.what;
+        // Later replies send nothing and judge nothing.
+        EXPECT_EQ(sentAfter(4, QStringLiteral("SERIALDATA"), QStringLiteral("\r\n+COPS: 0,2,\"26203\"\r\nOK\r\n")),
+                  QString())
+            << c.what;
+        EXPECT_EQ(GSMNetworks::GetOPS_ID(), QString::fromLatin1(c.opsid)) << c.what;
+    }
+    // A phone that gives its number for the name is not asked.
+    G::Status = 5;
+    App::mPhone->mStrCimiValue.clear();
+    EXPECT_EQ(sentAfter(2, QStringLiteral("SERIALDATA"), QStringLiteral("\r\n+COPS: 0,0,\"26201\"\r\nOK\r\n")),
+              QString());
+    EXPECT_EQ(GSMNetworks::GetOPS_ID(), QStringLiteral("26201"));
+    EXPECT_TRUE(responder.Messages().isEmpty());
+}
+
 TEST_F(CheckSequenceTest, FreshStartAsksForTheImsiAndErrorRepliesHoldTheStep) {
     EXPECT_EQ(sentAfter(1, QString()), QStringLiteral("AT+cimi\r"));
     EXPECT_EQ(G::Timeout, 60000);

@@ -144,18 +144,20 @@ TEST_F(OperatorEvaluationTest, AnswersOfEachFormatPublishTheOperatorsSettings) {
          family(15),
          QStringLiteral("+COPS: 0,0,\"Vodafone.de\",2\r\nOK\r\n"),
          {"", "Vodafone.de", "Vo", 0, 2, 0, 1, "", u, u, u, false, 0, manual + QStringLiteral("Vodafone.de")}},
-        {"Novatel digits: no fix",
+        {"Novatel digits: no fix, the number for a name",
          family(15),
          QStringLiteral("+COPS: 0,0,\"26202\",2\r\nOK\r\n"),
-         {"", "26202", "26", 0, 2, 0, 1, "", u, u, u, false, 0, "26202"}},
-        {"a name with an F",
+         {"26202", "Germany Vodafone", "Germany", 2, 1, 1, 0, "web.vodafone.de", "", "", "139.7.30.125", false, 0,
+          "Germany Vodafone"}},
+        // Without an IMSI a name finds nothing: the user is told and chooses by hand.
+        {"a name with an F, no IMSI",
          [] {},
          QStringLiteral("+COPS: 0,0,\"SFR\"\r\nOK\r\n"),
-         {"", "SFR", "SF", 0, 2, 0, 1, "", u, u, u, false, 0, "SFR"}},
-        {"short name",
+         {"", "", "", 0, 1, 0, 1, "", u, u, u, true, 0, text(44)}},
+        {"short name, no IMSI",
          [] {},
          QStringLiteral("+COPS: 0,1,\"XYZ\"\r\nOK\r\n"),
-         {"", "XYZ", "XY", 1, 2, 0, 1, "", u, u, u, false, 0, "XYZ"}},
+         {"", "", "", 1, 1, 0, 1, "", u, u, u, true, 0, text(44)}},
         {"mode alone after a name answer",
          [] {},
          QStringLiteral("+COPS: 0\r\nOK\r\n"),
@@ -329,8 +331,60 @@ TEST_F(OperatorEvaluationTest, UnknownOperatorOfAKnownCountryAsksOncePerRun) {
     EXPECT_EQ(G::mFirstRecursion, 2);
 }
 
+// A phone that answers with its network's name (in automatic selection), and a device that
+// cannot be asked for its operator: the operator of the SIM's IMSI, abroad the registered
+// network where the answer gives its number; where the database knows neither, the user
+// is told and chooses by hand.
+TEST_F(OperatorEvaluationTest, NameAnswerTakesTheOperatorOfTheSim) {
+    const QString vodafone = QStringLiteral("web.vodafone.de");
+    const QString telekom = QStringLiteral("internet.t-d1.de");
+    const QString name = QStringLiteral("AT+COPS?\r\r\n+COPS: 0,0,\"Vodafone.de\",2\r\n\r\nOK\r\n");
+    struct Case {
+        const char* what;
+        const char* imsi;
+        QString reply;
+        bool cops;
+        QString opsid, apn;
+        int told;  // the text the user is told, 0 for none
+    };
+    const Case cases[] = {
+        {"long name at home", "262021234567893", name, true, "26202", vodafone, 0},
+        {"short name", "262011234567890", QStringLiteral("+COPS: 0,1,\"TMO D\"\r\nOK\r\n"), true, "26201", telekom, 0},
+        {"national roaming: the SIM's own network", "262021234567893", QStringLiteral("+COPS: 0,0,\"26203\"\r\nOK\r\n"),
+         true, "26202", vodafone, 0},
+        {"abroad: the registered network", "232011234567890", QStringLiteral("+COPS: 0,0,\"26201\"\r\nOK\r\n"), true,
+         "26201", telekom, 0},
+        {"abroad on a network the database lacks: the SIM's", "232011234567890",
+         QStringLiteral("+COPS: 0,0,\"99901\"\r\nOK\r\n"), true, "23201", QStringLiteral("a1.net"), 0},
+        {"no operator query: the SIM's network", "262021234567893", QStringLiteral("\r\nOK\r\n"), false, "26202",
+         vodafone, 0},
+        {"no operator query, a name", "262021234567893", name, false, "26202", vodafone, 0},
+        {"a SIM of a network the database lacks", "262991234567890", name, true, "", "", 45},
+        {"no operator query, unknown SIM", "262991234567890", QStringLiteral("\r\nOK\r\n"), false, "", "", 45},
+        {"no IMSI", "", name, true, "", "", 44},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        G::COPS = c.cops;
+        App::mPhone->mStrCimiValue = QString::fromLatin1(c.imsi);
+        const qsizetype messages = responder.Messages().size();
+        evaluate(c.reply);
+        EXPECT_EQ(GSMNetworks::GetOPS_ID(), c.opsid) << c.what;
+        EXPECT_EQ(G::GDCONT_APN, c.apn) << c.what;
+        EXPECT_EQ(G::Modem_found, c.told ? 0 : 1) << c.what;
+        EXPECT_EQ(boxTicked(), c.told != 0) << c.what;
+        EXPECT_EQ(responder.Messages().mid(messages), c.told ? QStringList{text(c.told)} : QStringList()) << c.what;
+        EXPECT_EQ(G::Status - 10, 1) << c.what;
+        EXPECT_TRUE(responder.Dialogs().empty()) << c.what;
+        const OperatorPtr op = GlobalDBProperties::choosedOperator;
+        EXPECT_EQ(display(), c.told ? text(44) : op ? op->getNameWitnCountryShort() : QString()) << c.what;
+    }
+}
+
 TEST_F(OperatorEvaluationTest, StatusGrowsOnlyBelowOneHundred) {
+    // A name is evaluated as a name in manual selection.
     fresh();
+    G::OPS_Manually = true;
     G::Status = 100;
     evaluate(QStringLiteral("+COPS: 0,0,\"XYZ\"\r\nOK\r\n"));
     EXPECT_EQ(G::Status, 101);

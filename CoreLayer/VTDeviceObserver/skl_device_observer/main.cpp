@@ -2,6 +2,7 @@
 // back after the computer wakes, and keeps the menu-bar extra as the preferences say.
 #include "DeviceNotifications.h"
 #include "DeviceObserverAgent.h"
+#include "GuardedApplication.h"
 #include "NSException.h"
 #include "VTSKLAgentObserver.h"
 
@@ -24,7 +25,7 @@ void devicePoweredOnNotification(void* observer, const QString& path) {
 
 int run(int argc, char** argv) {
     logVT(kLogInfo, kCatDebug, "Start VTSKLDeviceObserver...");
-    QApplication app(argc, argv);
+    fnd::GuardedApplication<QApplication> app(argc, argv);
     VTSKLAgentObserver observer;
     observer.start();
     setUserNotification(kDeviceAddedSlot, deviceAddedNotification, &observer);
@@ -60,7 +61,7 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int programMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     try {
         return run(argc, argv);
@@ -69,3 +70,5 @@ int main(int argc, char** argv) {
         return -5;
     }
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

@@ -12,6 +12,7 @@
 #include "ObserverFixture.h"
 #include "Personality.h"
 #include "SerialClock/Clock.h"
+#include "SerialClock/SerialPortResolver.h"
 
 #include <QProcess>
 
@@ -55,7 +56,8 @@ class VTDeviceManagerTest : public ::testing::Test {
         sim = std::make_unique<modemsim::ModemSimulator>(
             modemsim::Personality::Load(modemsim::Personality::Find("ostran")));
         sim->Start();
-        ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()), root.path() + "/dev/cu." + port));
+        ASSERT_TRUE(
+            QFile::link(QString::fromStdString(sim->SlavePath()), serialclock::SerialPortResolver::LinkPath(port)));
     }
 
     // The testbed outlives the application: the application's end stops the kit's threads, and
@@ -115,12 +117,13 @@ TEST_F(VTDeviceManagerTest, TheFirstContactResetsTheModemOnItsAppPortAndTellsThe
     // application's windows.
     sim->Stop();
     sim.reset();
-    QFile::remove(root.path() + "/dev/cu.HSO Application");
+    QFile::remove(serialclock::SerialPortResolver::LinkPath("HSO Application"));
     modemsim::Personality asking = modemsim::Personality::Load(modemsim::Personality::Find("ostran"));
     asking.sim = "SIM PIN";
     sim = std::make_unique<modemsim::ModemSimulator>(asking);
     sim->Start();
-    ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()), root.path() + "/dev/cu.HSO Application"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim->SlavePath()),
+                            serialclock::SerialPortResolver::LinkPath("HSO Application")));
     ASSERT_TRUE(bed.passIoctlsThrough(sim->SlavePath()));
     delegate.events.clear();
     ASSERT_TRUE(manager.startQueryDeviceAndInit(true));
@@ -160,7 +163,9 @@ TEST_F(VTDeviceManagerTest, ADeviceLockedElsewhereIsAnsweredYesWithoutAnyKitCall
     addStick({"HSO Modem", "HSO Application"}, true);
     startModem("HSO Application");
     QProcess holder;
-    holder.start("flock", {root.path() + "/run/lock/skerrylink-HSO Application.lock", "sleep", "60"});
+    holder.start("flock", {root.path() + "/run/lock/skerrylink-" +
+                               serialclock::SerialPortResolver::FileName("HSO Application") + ".lock",
+                           "sleep", "60"});
     ASSERT_TRUE(holder.waitForStarted());
     ASSERT_TRUE(processEventsUntil([&] { return isDeviceLocked("HSO Application"); }, kWaitMs));
     VTDeviceManager manager;

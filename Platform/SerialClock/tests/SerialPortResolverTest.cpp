@@ -69,9 +69,8 @@ TEST_F(SerialPortResolverTest, WithoutAUsableLinkThePortListAnswers) {
 
 // A name that is not a plain port name finds nothing, even where a port of that name exists.
 TEST_F(SerialPortResolverTest, NamesWithPathOrControlCharactersAreRefused) {
-    const QString bad[] = {
-        "",          "a/b",       "x/../../cu.HUAWEIMobile-Modem", "..", "x..y", "HUAWEIMobile-Modem\n",
-        "Modem\x01", "Modem\x7f", " HUAWEIMobile-Modem",           "a;b"};
+    const QString bad[] = {"",          "a/b",       "x/../../cu.HUAWEIMobile-Modem", "HUAWEIMobile-Modem\n",
+                           "Modem\x01", "Modem\x7f", " HUAWEIMobile-Modem",           "a;b"};
     std::vector<SerialPortDescriptor> ports;
     for (const QString& name : bad) ports.push_back(SerialPortDescriptor::OnNode(name, "/dev/null"));
     SerialPortList::Inject(ports);
@@ -79,6 +78,40 @@ TEST_F(SerialPortResolverTest, NamesWithPathOrControlCharactersAreRefused) {
     ASSERT_TRUE(QDir(mRoot.path()).mkpath("dev/cu.x"));
     ASSERT_TRUE(QFile::link("/dev/null", mRoot.path() + "/cu.HUAWEIMobile-Modem"));
     for (const QString& name : bad) EXPECT_FALSE(SerialPortResolver::Resolve(name).has_value()) << name.toStdString();
+}
+
+// Every name the port list gives is a port name, whose link is found under its file-name form.
+TEST_F(SerialPortResolverTest, NamesWithBlanksColonsAndDotsResolveThroughTheLinkOfTheirFileName) {
+    struct Case {
+        QString name, fileName;
+    };
+    const Case cases[] = {
+        {"HUAWEIMobile-Modem", "HUAWEIMobile-Modem"},
+        {"usbmodem1-3:1", "usbmodem1-3+3A1"},
+        {"RC HSDPA MODEM", "RC+20HSDPA+20MODEM"},
+        {"Modem 'A' \"B\"", "Modem+20+27A+27+20+22B+22"},
+        {"..", "+2E+2E"},
+        {"v1..2", "v1.+2E2"},
+        {"-x", "+2Dx"},
+        {".hidden", "+2Ehidden"},
+        {"a+b", "a+2Bb"},
+        {"Mödem", "M+C3+B6dem"},
+        {"ttyS4", "ttyS4"},
+    };
+    std::vector<SerialPortDescriptor> listed;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(SerialPortResolver::IsPortName(c.name)) << c.name.toStdString();
+        EXPECT_EQ(SerialPortResolver::FileName(c.name), c.fileName) << c.name.toStdString();
+        EXPECT_EQ(SerialPortResolver::LinkPath(c.name), mRoot.path() + "/dev/cu." + c.fileName);
+        listed.push_back(SerialPortDescriptor::OnNode(c.name, "/dev/ttyUSB" + QString::number(listed.size())));
+    }
+    SerialPortList::Inject(listed);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(PathOf(cases[i].name), "/dev/ttyUSB" + QString::number(i)) << cases[i].name.toStdString();
+    Link(cases[1].fileName, "/dev/null");
+    Link(cases[2].fileName, "/dev/null");
+    EXPECT_EQ(PathOf("usbmodem1-3:1"), "/dev/null");
+    EXPECT_EQ(PathOf("RC HSDPA MODEM"), "/dev/null");
 }
 
 }  // namespace

@@ -171,7 +171,8 @@ PppController::Reply PppController::handle(const PppMessageHeader& request, cons
     }
     case kPppExtendedStatus: {
         const PppLink* link = linkFor(request.link);
-        return link ? extendedStatusOf(*link) : Reply{ENOENT, {}};
+        if (!link) return {ENOENT, {}};
+        return mayControl(peerOf(fd), link) ? extendedStatusOf(*link) : Reply{EPERM, {}};
     }
     case kPppHookEvent: {
         if (!mayControl(peerOf(fd))) return {EPERM, {}};

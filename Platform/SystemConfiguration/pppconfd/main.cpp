@@ -1,5 +1,6 @@
 // skl-pppconfd: the PPP controller at <root>/run/pppconfd. pppd comes from SKL_PPPD.
 #include "PppController.h"
+#include "ProgramGuard.h"
 
 #include <csignal>
 #include <cstdio>
@@ -11,7 +12,7 @@ void onSignal(int) {
 }
 }  // namespace
 
-int main() {
+static int programMain(int, char**) {
     std::signal(SIGPIPE, SIG_IGN);
     fnd::RunLoop& loop = fnd::RunLoop::current();
     sc::PppController controller(loop, sc::PppdSettings::fromEnvironment());
@@ -30,3 +31,5 @@ int main() {
     running = nullptr;
     return 0;
 }
+
+int main(int argc, char** argv) { return fnd::guardedMain(programMain, argc, argv); }

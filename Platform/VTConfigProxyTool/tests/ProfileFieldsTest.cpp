@@ -64,8 +64,8 @@ TEST_F(FieldsTest, EachBadValueIsRefusedByItsField) {
     };
     // clang-format off
     const Case cases[] = {
-        {BSDDeviceName, "../x"}, {BSDDeviceName, "no-such-port"}, {BSDDeviceName, "HUAWEI Mobile"},
-        {BSDDeviceName, "a'b"}, {BSDDeviceName, ""},
+        {BSDDeviceName, "../x"}, {BSDDeviceName, "no-such-port"}, {BSDDeviceName, ".."},
+        {BSDDeviceName, "HUAWEIMobile-Modem\n"}, {BSDDeviceName, ""},
         {DialNumber, "*99#;reboot"}, {DialNumber, "__EMptY__String__"}, {DialNumber, "*99\r#"},
         {GroundInitSequence, "AT&F\rATZ[SKL]ATE0\\13"}, {GroundInitSequence, "AT&F\\13ATZ\\13"},
         {GroundInitSequence, "&F\\13"}, {GroundInitSequence, "AT&F\\13[SKL]"}, {ConnectInitSequence, "ATÄ"},

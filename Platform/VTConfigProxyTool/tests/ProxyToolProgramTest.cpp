@@ -1,5 +1,6 @@
 // The real tool in a temporary system root and home: what it writes, what it refuses, and
 // Debian's chat dialling the simulated card with the chat file it wrote.
+#include "DeviceNodes.h"
 #include "DialupConfiguration.h"
 #include "ModemScripts.h"
 #include "ModemSimulator.h"
@@ -119,6 +120,63 @@ TEST_F(ProxyToolProgram, ASoundProfileBecomesTheDefaultAndTheSystemsDialupConfig
     ASSERT_EQ(runTool(joinFields(fields)).exitCode, 0);
     sc::Preferences again("reader");
     EXPECT_EQ(again.getValue(sc::kSCPrefNetworkServices)->dictValue().size(), 1u);
+}
+
+// The names the port list gives: a phone on the CDC-ACM driver, interface names with blanks,
+// and what a device's own strings may hold. Each reaches the card, through its link or the
+// port list, and the files named after it are plain files in their folders.
+TEST_F(ProxyToolProgram, EveryNameThePortListGivesIsStoredAndItsFilesAreSafe) {
+    struct Case {
+        std::string name;
+        bool linked;  // by the udev rule; otherwise found in the port list
+    };
+    const Case cases[] = {{"usbmodem1-3:1", false},
+                          {"RC HSDPA MODEM", false},
+                          {"RC HSDPA MODEM", true},
+                          {"Serial ConverterA", false},
+                          {"Modem 'A' \"B\" $x", false},
+                          {"-x", true},
+                          {"v1..2", false},
+                          {"M\xC3\xB6"
+                           "dem",
+                           false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + (c.linked ? " (linked)" : " (listed)"));
+        if (c.linked)
+            ASSERT_EQ(symlink(sim_.SlavePath().c_str(), sc::portLinkPath(c.name).c_str()), 0);
+        else
+            setenv("SKL_EXTRA_SERIAL_PORTS", (sim_.SlavePath() + "=" + c.name).c_str(), 1);
+        ProfileFields fields = soundFields();
+        fields[BSDDeviceName] = c.name;
+        const ToolRun run = runTool(joinFields(fields));
+        unsetenv("SKL_EXTRA_SERIAL_PORTS");
+        if (c.linked) fs::remove(sc::portLinkPath(c.name));
+        ASSERT_EQ(run.exitCode, 0) << run.errorText;
+
+        VTSKLProfile* p = VTSKLProfilesManager::getInstance()->open();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->getDeviceName(), QString::fromStdString(c.name));
+        p->close();
+        VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
+
+        const DialupFiles files = dialupFilesFor(c.name);
+        for (const std::string& path : {files.chatPath, files.peerPath}) {
+            const std::string file = fs::path(path).filename().string();
+            EXPECT_EQ(file.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._+-"),
+                      std::string::npos)
+                << file;
+            EXPECT_EQ(file.find(".."), std::string::npos) << file;
+            EXPECT_TRUE(fs::is_regular_file(path)) << path;
+        }
+        EXPECT_EQ(fileContent(files.chatPath), chatScript(fields));
+        const std::string device = c.linked ? sc::portLinkPath(c.name) : sim_.SlavePath();
+        const std::string peer = fileContent(files.peerPath);
+        EXPECT_NE(peer.find("\n" + device + "\n"), std::string::npos) << peer;
+        EXPECT_NE(peer.find(" -v -f '" + files.chatPath + "'"), std::string::npos) << peer;
+    }
+    EXPECT_EQ(fs::path(dialupFilesFor("usbmodem1-3:1").peerPath).filename(), "skerrylink-usbmodem1-3+3A1");
+    EXPECT_EQ(fs::path(dialupFilesFor("RC HSDPA MODEM").chatPath).filename(), "skerrylink-RC+20HSDPA+20MODEM.chat");
+    EXPECT_EQ(fs::path(dialupFilesFor("HUAWEIMobile-Modem").chatPath).filename(), "skerrylink-HUAWEIMobile-Modem.chat");
 }
 
 TEST_F(ProxyToolProgram, BadFieldSetsWriteNothing) {

@@ -117,6 +117,11 @@ class VTGsmKitTest : public ::testing::Test {
             kWaitMs);
     }
     std::vector<std::string> received() const { return sim_->Received(); }
+    // A network-information operation run to its end; false when it did not start or end.
+    bool readNetworkInformation(Events& e) {
+        e.wantsDictionary = true;
+        return startGetNetworkInfoEx(41, kDevice, Events::record, &e) != 0 && finished(e);
+    }
     static long count(const std::vector<std::string>& lines, const std::string& prefix) {
         return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
@@ -378,9 +383,7 @@ TEST_F(VTGsmKitTest, NetworkInformationMatchesTheModem) {
     huawei.sim = "READY";
     begin(huawei);
     Events e;
-    e.wantsDictionary = true;
-    ASSERT_NE(startGetNetworkInfoEx(41, kDevice, Events::record, &e), 0);
-    ASSERT_TRUE(finished(e));
+    ASSERT_TRUE(readNetworkInformation(e));
     EXPECT_EQ(e.events, (std::vector<int>{16, 7}));
     ASSERT_TRUE(e.dictionary);
     const fnd::PlistValue& info = *e.dictionary;
@@ -394,6 +397,15 @@ TEST_F(VTGsmKitTest, NetworkInformationMatchesTheModem) {
     EXPECT_EQ(info.find("BeareType")->intValue(), 2);
     EXPECT_EQ(info.find("OstHSDPAProgr")->intValue(), 0);
     EXPECT_EQ(info.find("Ost2GCellType")->intValue(), 0);
+}
+
+// A card plugged in again waits for its PIN: its reading is the SIM error, not an empty network.
+TEST_F(VTGsmKitTest, NetworkInformationOfASimWaitingForItsPinIsTheSimError) {
+    begin(shipped("huawei"));
+    Events e;
+    ASSERT_TRUE(readNetworkInformation(e));
+    EXPECT_EQ(e.events, (std::vector<int>{16, 18}));
+    EXPECT_EQ(received(), std::vector<std::string>{"AT+CPIN?"});
 }
 
 TEST_F(VTGsmKitTest, DeviceInformationCarriesFirmwareAndSerial) {

@@ -86,7 +86,7 @@ TEST(Personality, FaultsNameTheirLine) {
 TEST(Personality, EveryShippedPersonalityLoadsByName) {
     for (const char* name :
          {"generic", "huawei", "sierra", "novatel", "zte", "kessin-cind", "ostran", "pin-echo", "huawei-card",
-          "huawei-unknown-network", "novatel-o2", "roamcrest-roaming", "roamcrest-noservice"}) {
+          "huawei-unknown-network", "huawei-nosim", "novatel-o2", "roamcrest-roaming", "roamcrest-noservice"}) {
         const std::string path = Personality::Find(name);
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
         EXPECT_NO_THROW(Personality::Load(path)) << name;

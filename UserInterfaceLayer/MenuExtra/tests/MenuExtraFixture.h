@@ -23,7 +23,7 @@
 class MenuExtraFixture : public appkittest::GuiTest {
   protected:
     void SetUp() override {
-        bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+        bus.start(QStringLiteral("dbus-daemon"), QStringList{busConfiguration(), "--nofork", "--print-address=1"});
         ASSERT_TRUE(bus.waitForStarted(5000));
         ASSERT_TRUE(bus.waitForReadyRead(10000));
         ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed().constData(), 1);
@@ -42,6 +42,8 @@ class MenuExtraFixture : public appkittest::GuiTest {
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "SKL_APPLICATIONS"}) ::unsetenv(name);
         GuiTest::TearDown();
     }
+    // The bus's configuration: a session bus of this user.
+    virtual QString busConfiguration() { return QStringLiteral("--session"); }
     // A main application's bundle with its application repository, as the finder finds it.
     void layMainApplication() {
         const QString bundle = home.filePath("apps/skerrylink.app");
@@ -65,8 +67,15 @@ class MenuExtraFixture : public appkittest::GuiTest {
     std::optional<fnd::PlistValue> storedPreferences() const {
         return fnd::PlistValue::readFile(home.filePath("config/veltrane.skerrylink.plist").toStdString());
     }
-    void makeExtra() {
-        extra = std::make_unique<VTSKLMenuExtra>(QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
+    // The extra's bundle in an installation of its own, where no main application lies beside it.
+    QString bundleWithoutMainApplication() {
+        const QString resources = home.filePath("suite/skl_device_observer.app/Contents/Resources");
+        QDir().mkpath(resources);
+        QFile::link(QStringLiteral(SKL_MENU_EXTRA_BUNDLE), resources + "/VTSKLMenuExtra.menu");
+        return resources + "/VTSKLMenuExtra.menu";
+    }
+    void makeExtra(const QString& bundle = QStringLiteral(SKL_MENU_EXTRA_BUNDLE)) {
+        extra = std::make_unique<VTSKLMenuExtra>(bundle);
         extra->loadSKLMenuExtra();
         ASSERT_TRUE(extra->isSKLMenuExtraLoaded());
     }

@@ -1,10 +1,13 @@
 // The menu-bar item beside a running main application: Connect is handed to its control object,
 // its busy answer disables the menu's commands, and only its own notifications are followed.
 #include "ConnectorFixture.h"
-#include "DistributedNotificationCenter.h"
 #include "FakeMainApplication.h"
 
 #include <QDBusMessage>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,13 +22,7 @@ class MainApplicationTest : public ConnectorFixture {
         QDBusConnection::sessionBus().unregisterObject(kVTSKLControlObjectPath);
         ConnectorFixture::TearDown();
     }
-    static QDBusMessage startedNotification() {
-        QDBusMessage signal =
-            QDBusMessage::createSignal(fnd::DistributedNotificationCenter::kPath,
-                                       fnd::DistributedNotificationCenter::kInterface, QStringLiteral("Notification"));
-        signal << QStringLiteral("VTSKLConnectionStartedNotification") << QStringLiteral("skerrylink_app");
-        return signal;
-    }
+    static QDBusMessage startedNotification() { return FakeMainApplication::startedNotification(); }
     FakeMainApplication mainApplication;
 };
 
@@ -89,6 +86,25 @@ TEST_F(MainApplicationTest, ABusyMainApplicationDisablesConnectAndConfigure) {
     EXPECT_FALSE(process->isEnabled());
     EXPECT_FALSE(extra->controller()->itemWithTag(VTSKLMenuExtraController::kConfigureTag)->isEnabled());
     EXPECT_EQ(process->text(), QStringLiteral("Connect..."));
+}
+
+TEST_F(MainApplicationTest, BesideTheRunningMainApplicationTheItemLeavesTheCardAlone) {
+    // The application's connect may be at the card at any of these moments: the item's start,
+    // the menu's check of Connect, the application's notification that it connects.
+    startModem();
+    storeCardProfile();
+    makeExtra();
+    QAction* process = opened(VTSKLMenuExtraController::kProcessTag);
+    ASSERT_TRUE(until([&] { return process->isEnabled(); }, 5000)) << "the ready application offers Connect";
+    ASSERT_TRUE(QDBusConnection::sessionBus().send(startedNotification()));
+    ASSERT_TRUE(until([&] { return extra->toolTip() == QStringLiteral("Connecting..."); }, 5000))
+        << extra->toolTip().toStdString();
+    opened(VTSKLMenuExtraController::kProcessTag);
+    EXPECT_EQ(modem.simulator().Received(), std::vector<std::string>{}) << "no command reached the card";
+    // Nor is the device lock kept from the application.
+    const int lock = ::open(lockFile().toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_TRUE(lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) == 0);
+    if (lock >= 0) ::close(lock);
 }
 
 TEST_F(MainApplicationTest, OnlyTheMainApplicationsOwnNotificationsAreFollowed) {

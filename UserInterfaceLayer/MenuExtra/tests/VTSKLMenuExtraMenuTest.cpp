@@ -1,5 +1,6 @@
 // The menu of the menu-bar item without a main application: the items by tag, the check marks
-// from the preferences, and their switches written to the preferences file.
+// from the preferences, and their switches written to the preferences file; and where the item
+// finds the main application of its installation.
 #include "MenuExtraFixture.h"
 #include "VTLevelIndicator.h"
 
@@ -8,7 +9,7 @@ namespace {
 using Tag = VTSKLMenuExtraController;
 
 TEST_F(MenuExtraFixture, WithoutTheMainApplicationConnectIsOfferedButDisabled) {
-    makeExtra();
+    makeExtra(bundleWithoutMainApplication());
     EXPECT_FALSE(extra->isNative()) << "a status item of its own";
     EXPECT_FALSE(extra->mobileConnector()->hasConnectionManager());
     QAction* process = opened(Tag::kProcessTag);
@@ -23,6 +24,16 @@ TEST_F(MenuExtraFixture, WithoutTheMainApplicationConnectIsOfferedButDisabled) {
     }
     EXPECT_EQ(extra->mobileConnector()->getConnectionInterval(), 0);
     EXPECT_FALSE(extra->mobileConnector()->isConnected());
+}
+
+// Run from the build tree or a staged installation, where the finder's folder has no main
+// application, the extra finds the one installed beside it.
+TEST_F(MenuExtraFixture, TheMainApplicationBesideTheExtrasInstallationIsFound) {
+    makeExtra();
+    EXPECT_TRUE(extra->mobileConnector()->hasConnectionManager());
+    const QString suite = QFileInfo(QStringLiteral(SKL_MENU_EXTRA_BUNDLE "/../../../..")).canonicalFilePath();
+    EXPECT_EQ(VTSKLMobileConnector::sklPathFor(QStringLiteral(SKL_MENU_EXTRA_BUNDLE)), suite + "/skerrylink.app");
+    EXPECT_EQ(VTSKLMobileConnector::sklPathFor(bundleWithoutMainApplication()), std::nullopt);
 }
 
 TEST_F(MenuExtraFixture, TheMenuShowsTheStoredPreferencesAndItsSwitchesStoreThem) {

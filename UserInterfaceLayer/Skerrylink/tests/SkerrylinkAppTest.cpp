@@ -47,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -443,7 +444,8 @@ TEST_F(SkerrylinkAppTest, ThePreferencesActionShowsThePreferencesWindowWithTheSt
     EXPECT_FALSE(showAtStart->isChecked()) << "the stored value, not the default";
 }
 
-// The real program, offscreen on the test's bus and system root: its log and exit code.
+// The real program, offscreen on the test's bus and system root: its log and exit code. The
+// test's event loop turns meanwhile, so that the manager of the test answers it.
 std::pair<int, QByteArray> runProgram(const QString& program) {
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
@@ -451,7 +453,7 @@ std::pair<int, QByteArray> runProgram(const QString& program) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     run.setProcessEnvironment(env);
     run.start(program);
-    if (!run.waitForFinished(60000)) {
+    if (!processEventsUntil([&] { return run.state() == QProcess::NotRunning; }, 60000)) {
         run.kill();
         run.waitForFinished();
         return {-1, run.readAll()};
@@ -459,10 +461,13 @@ std::pair<int, QByteArray> runProgram(const QString& program) {
     return {run.exitCode(), run.readAll()};
 }
 
-TEST_F(SkerrylinkAppTest, TheProgramQuitsWhenTheNameIsTakenOrNoPlugInLoads) {
+TEST_F(SkerrylinkAppTest, ASecondCopyBringsTheHiddenWindowForwardAndAProgramWithoutPlugInsQuits) {
+    launch();
+    ASSERT_FALSE(controller->getMainWindow()->isVisible());
     auto [code, log] = runProgram(SKERRYLINK_PATH);
-    EXPECT_EQ(code, 1);
-    EXPECT_TRUE(log.contains("Failed to register name")) << log.toStdString();
+    EXPECT_EQ(code, 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("its window comes forward")) << log.toStdString();
+    EXPECT_TRUE(controller->getMainWindow()->isVisible());
 
     // A copy of the bundle without plug-ins, with the name free.
     delete manager;
@@ -470,6 +475,70 @@ TEST_F(SkerrylinkAppTest, TheProgramQuitsWhenTheNameIsTakenOrNoPlugInLoads) {
     std::tie(code, log) = runProgram(copyProgram(1, false));
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(log.contains("Error load plugins")) << log.toStdString();
+}
+
+// Each shape a damaged profile store takes: the real program sets it aside with a log line, starts
+// without profiles and offers the configurator, which ends here without making one.
+TEST_F(SkerrylinkAppTest, ADamagedProfileStoreIsSetAsideAndTheProgramOffersTheConfigurator) {
+    launch();
+    storeProfile();
+    delete manager;
+    manager = nullptr;
+    const QString folder = home.path() + "/XDG_DATA_HOME/skerrylink";
+    const QString store = folder + "/skerrylink.rep";
+    QFile stored(store);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray good = stored.readAll();
+    stored.close();
+    ASSERT_GT(good.size(), 64);
+    // The window shows at start, so the update cycle runs and finds no profile.
+    QFile plist(home.path() + "/XDG_CONFIG_HOME/veltrane.skerrylink.plist");
+    ASSERT_TRUE(plist.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plist.write(QByteArray::fromStdString(fnd::PlistValue::dictionary().toXml()));
+    plist.close();
+    const QString program = copyProgram(1, true);
+    ASSERT_TRUE(
+        QFile::link(kStandIns + "/SKLConfigurator.app", QFileInfo(program).absolutePath() + "/SKLConfigurator.app"));
+    const QString started = home.path() + "/configurator-started";
+    writeScript(kStandIns + "/SKLConfigurator.app/Contents/MacOS/SKLConfigurator",
+                "touch '" + started.toUtf8() + "'\n");
+
+    QByteArray flipped = good;
+    flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x01);
+    QByteArray random(4096, '\0');
+    for (char& c : random) c = char(std::rand());
+    const struct {
+        const char* shape;
+        QByteArray bytes;
+        qint64 size;  // a file this long, made sparse
+    } cases[] = {
+        {"a flipped byte", flipped, 0},
+        {"cut in half", good.left(good.size() / 2), 0},
+        {"empty", {}, 0},
+        {"random bytes", random, 0},
+        {"60 MiB", {}, 60ll * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        for (const QString& aside : QDir(folder).entryList({"skerrylink.rep.damaged-*"}, QDir::Files))
+            QFile::remove(folder + "/" + aside);
+        QFile::remove(started);
+        QFile damaged(store);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(c.bytes);
+        if (c.size) damaged.resize(c.size);
+        damaged.close();
+
+        auto [code, log] = runProgram(program);
+        EXPECT_EQ(code, 0) << log.toStdString();
+        EXPECT_FALSE(log.contains("terminate called")) << log.toStdString();
+        EXPECT_TRUE(QFile::exists(started)) << "the configurator was offered\n" << log.toStdString();
+        const QStringList asides = QDir(folder).entryList({"skerrylink.rep.damaged-*"}, QDir::Files);
+        ASSERT_EQ(asides.size(), 1) << log.toStdString();
+        EXPECT_TRUE(log.contains("Damaged profile repository " + store.toUtf8())) << log.toStdString();
+        EXPECT_TRUE(log.contains("set aside as " + (folder + "/" + asides[0]).toUtf8())) << log.toStdString();
+        EXPECT_EQ(QFileInfo(folder + "/" + asides[0]).size(), c.size ? c.size : c.bytes.size()) << "kept as it was";
+    }
 }
 
 TEST_F(SkerrylinkAppTest, LimitsAreOffAtZeroAndSaturate) {

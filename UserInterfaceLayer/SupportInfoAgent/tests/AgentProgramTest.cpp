@@ -76,6 +76,19 @@ TEST_F(AgentProgramTest, FileArgumentsOpenTheirReports) {
     EXPECT_EQ(agent.reports().size(), 2u);
 }
 
+// A report whose outline names an item inside itself, as the fuzz target keeps it: refused with
+// the message, the agent goes on.
+TEST_F(AgentProgramTest, AReportWhoseOutlineNamesAnItemInsideItselfIsRefused) {
+    VTSKLSupportInfoAgentApp agent(collectors, VTSKLSupportInfoAgentManager::getInstance());
+    appkit::ScriptedWindowResponder responder;
+    responder.answer([](QWidget& box) { box.close(); });
+    EXPECT_FALSE(agent.openReport(QStringLiteral(SKL_FUZZ_DIR) +
+                                  "/crashes/SupportInfoOutline/outline-names-item-inside-itself.xml"));
+    EXPECT_EQ(responder.windows(), QStringList{"openFailed"});
+    EXPECT_TRUE(agent.reports().empty());
+    EXPECT_TRUE(agent.openReport(report)) << "a sound report still opens";
+}
+
 // The main application asks for a save right after it started the agent.
 TEST_F(AgentProgramTest, ASaveRequestBeforeTheFirstReportIsKeptForIt) {
     VTSKLSupportInfoAgentApp agent(collectors, VTSKLSupportInfoAgentManager::getInstance());

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 #include <cmath>
 
@@ -313,6 +315,24 @@ TEST_F(SupportInfoWindowTest, NoSaveWithoutADescription) {
         window->saveAction();
     }
     EXPECT_EQ(responder.sheets(), (QStringList{"descriptionMissing", "descriptionMissing"}));
+}
+
+// The window's own Cancel, pressed while the alert's loop runs (as the accessibility bus presses a
+// button of a window that a sheet blocks), ends the alert and closes the window after it.
+TEST_F(SupportInfoWindowTest, CancelDuringTheAlertClosesTheWindowOnceTheAlertHasReturned) {
+    appkit::ScriptedWindowResponder responder;
+    QPointer<VTSKLSupportInfoWindowCtrl> window = newWindow();
+    describe(*window, QString());
+    responder.answer([&](QWidget&) {
+        QTimer::singleShot(0, window, [&] { child<QPushButton>(*window, "cancelButton")->click(); });
+    });
+    window->saveAction();
+    EXPECT_EQ(responder.sheets(), QStringList{"descriptionMissing"});
+    ASSERT_TRUE(window) << "the window lives until its alert has returned";
+    EXPECT_FALSE(window->isVisible());
+    window->saveAction();
+    EXPECT_EQ(responder.sheets(), QStringList{"descriptionMissing"}) << "a closing window shows no more sheets";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000)) << "then it is gone";
 }
 
 TEST_F(SupportInfoWindowTest, SavingThroughThePanelWritesTheReportAndItsArchive) {

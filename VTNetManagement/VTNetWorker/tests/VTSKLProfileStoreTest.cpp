@@ -4,6 +4,7 @@
 #include "VTSKLProfilesManager.h"
 #include "VTSKLUserRepository.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -240,19 +241,27 @@ TEST_F(ProfileStoreTest, TheLastSessionGuidFollowsTheCurrentOne) {
     p->close();
 }
 
-TEST_F(ProfileStoreTest, AWrongStorePasswordIsThrownAsItsCode) {
+// A store that does not open with the password (another password, or a flipped byte: the cipher
+// cannot tell them apart) is set aside whole, and the manager goes on with an empty store.
+TEST_F(ProfileStoreTest, AStoreThatDoesNotOpenWithThePasswordIsSetAsideWhole) {
     makeProfile("A", "ttyUSB0", "1");
     VTSKLProfilesManager::release(manager_);
+    struct stat before {};
+    ASSERT_EQ(stat(storePath().c_str(), &before), 0);
     setenv("SKL_REPOSITORY_PASSWORD", "another-password", 1);
     manager_ = VTSKLProfilesManager::getInstance();
-    int code = 0;
-    try {
-        manager_->open("A");
-    } catch (int c) {
-        code = c;
-    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager_->isProfileExists("A"));
+    const std::string log = testing::internal::GetCapturedStderr();
     unsetenv("SKL_REPOSITORY_PASSWORD");
-    EXPECT_EQ(code, kVTRegistryErrAuthentication);
+    const QStringList asides = QDir(home_.path() + "/skerrylink").entryList({"skerrylink.rep.damaged-*"});
+    ASSERT_EQ(asides.size(), 1);
+    struct stat aside {};
+    ASSERT_EQ(stat((home_.path() + "/skerrylink/" + asides[0]).toStdString().c_str(), &aside), 0);
+    EXPECT_EQ(aside.st_ino, before.st_ino) << "the same file, renamed";
+    EXPECT_NE(log.find("Damaged profile repository " + storePath() + " (Wrong repository key or damaged repository)"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(ProfileStoreTest, UserRepositoryValuesAndPerImsiGuids) {

@@ -67,6 +67,8 @@ TEST_F(ConnectionOwner, OnlyTheOwnerAndRootMayStopChangeOrReadAConnection) {
         {"session read", sessionRead},
         {"live statistics by service id", requestMessage(VTNetMsgGetStatistics, 1, {service})},
         {"live statistics by device", requestMessage(VTNetMsgGetStatistics, 1, {device})},
+        {"is-connected by service id", requestMessage(VTNetMsgIsConnected, 1, {service})},
+        {"is-connected by device", requestMessage(VTNetMsgIsConnected, 1, {device})},
     };
     for (const auto& attack : attacks) {
         SCOPED_TRACE(attack.name);
@@ -77,14 +79,17 @@ TEST_F(ConnectionOwner, OnlyTheOwnerAndRootMayStopChangeOrReadAConnection) {
     const uint32_t link = linkOfService(serviceId);
     ASSERT_NE(link, sc::kPppAnyLink);
     EXPECT_EQ(runAsUser(kOther, [&] { return controllerResult(sc::kPppStatus, link); }), EPERM);
+    EXPECT_EQ(runAsUser(kOther, [&] { return controllerResult(sc::kPppExtendedStatus, link); }), EPERM);
     EXPECT_EQ(runAsUser(kOther, [&] { return controllerResult(sc::kPppDisconnect, link); }), EPERM);
     EXPECT_EQ(runAsUser(kOther, [&] { return controllerResult(sc::kPppListLinks, sc::kPppAnyLink); }), EPERM);
     EXPECT_EQ(runAsUser(kOwner, [&] { return controllerResult(sc::kPppStatus, link); }), 0) << "his own counters";
+    EXPECT_EQ(runAsUser(kOwner, [&] { return controllerResult(sc::kPppExtendedStatus, link); }), 0);
     EXPECT_GT(interfaceMtu(interface), 0) << "the link is still up";
 
     // The owner and root are served.
     const QByteArray flags = requestMessage(VTNetMsgGetProperty, 1, {service}, VTNetParamConnectionFlags);
     EXPECT_EQ(replyCodeAsUser(kOwner, flags), 0);
+    EXPECT_EQ(replyCodeAsUser(kOwner, requestMessage(VTNetMsgIsConnected, 1, {device})), 0) << "his own link";
     EXPECT_EQ(replyCodeAsUser(0, flags), 0);
     EXPECT_EQ(replyCodeAsUser(kOwner, requestMessage(VTNetMsgSetProperties, 1,
                                                      {service, requestRecord(VTNetParamBytesLimit, {}, 5000)})),

@@ -163,6 +163,8 @@ TEST_F(HostileClients, AnnouncedPayloadsTakeNoMemoryBeforeTheirBytesCome) {
     // A memory checker that keeps freed memory back would show its own growth, not the daemon's.
     const std::string checker = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
     ::setenv("ASAN_OPTIONS", (checker + ":quarantine_size_mb=0").c_str(), 1);
+    // The clients, all of one user (the test's own when it is not root), fit into that user's share.
+    ::setenv("SKL_MAX_CLIENTS", "1024", 1);
     startDaemon();
     ::setenv("ASAN_OPTIONS", checker.c_str(), 1);
     constexpr int kClients = 200;

@@ -11,7 +11,11 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -121,6 +125,19 @@ class Sessions : public LinkTest {
         return std::nullopt;
     }
     static constexpr uint64_t kTrickle = 256;
+
+    // A link the owner starts with a byte limit, once the owner is told that it is connected: its
+    // service id and interface (none when it did not come up or is not reported connected).
+    std::pair<std::string, std::string> ownersConnectedLink(uint32_t bytesLimit) {
+        const std::string serviceId = startAs(kOwner, bytesLimit);
+        const std::string interface = serviceId.empty() ? "" : interfaceOf(serviceId);
+        const QByteArray isConnected = requestMessage(VTNetMsgIsConnected, VTNetPropReplyWanted,
+                                                      {requestRecord(VTNetParamServiceID, serviceId.c_str())});
+        const bool connected =
+            !interface.empty() && waitFor([&] { return replyCodeAsUser(kOwner, isConnected) == int(VTNetRetOK); });
+        EXPECT_TRUE(connected) << "the link is reported connected";
+        return {serviceId, connected ? interface : ""};
+    }
 
     QString databaseOf(const char* user, uid_t uid) const {
         return daemon_.root() + QStringLiteral("/var/vtnetmgr/%1_%2.vtnetdb").arg(user).arg(uid);
@@ -274,6 +291,81 @@ TEST_F(Sessions, AKilledDaemonLosesNoStoredRowAndGoesOnStoring) {
     EXPECT_TRUE(waitFor([&] { return sqlite(file, "SELECT DISTINCT SESSIONID FROM SESSIONTABLE;").size() == 2; }))
         << daemon_.output().toStdString();
     EXPECT_GT(rows(), before);
+}
+
+TEST_F(Sessions, ADamagedDatabaseIsSetAsideAndTheLinkTrackedAndLimited) {
+    const QString file = databaseOf("nobody", kOwner);
+    const QByteArray damaged = "no database at all " + QByteArray(4000, '\x5a');
+    QFile writer(file);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+    writer.write(damaged);
+    writer.close();
+
+    const auto [serviceId, interface] = ownersConnectedLink(20000);
+    ASSERT_FALSE(interface.empty());
+    ASSERT_TRUE(inject_.sendIn(25000));
+    EXPECT_TRUE(daemon_.printed("Close connection for the service: " + QByteArray::fromStdString(serviceId)))
+        << "the byte limit holds" << daemon_.output().toStdString();
+    EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
+
+    const QStringList copies = QDir(daemon_.root() + "/var/vtnetmgr").entryList({"nobody_*.damaged-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << copies.join(' ').toStdString();
+    QFile copy(daemon_.root() + "/var/vtnetmgr/" + copies[0]);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
+    EXPECT_TRUE(waitFor([&] {
+        return sqlite(file, "SELECT sum(TOTALBYTESIN) FROM SESSIONTABLE;").value(0).value(0).toULongLong() >= 25000;
+    })) << "the new file holds the link's rows";
+}
+
+// The work folder on a small file system of the test's own mount namespace, filled up before
+// the link comes.
+class SessionsOnAFullDisk : public Sessions {
+  protected:
+    void SetUp() override {
+        folder_ = (daemon_.root() + "/var/vtnetmgr").toStdString();
+        static const bool ownMounts =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        ASSERT_TRUE(ownMounts);
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder_)));
+        ASSERT_EQ(::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k,mode=0700"), 0);
+        Sessions::SetUp();
+    }
+    void TearDown() override {
+        Sessions::TearDown();
+        ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    // Fills the file system; false when it could not.
+    bool fill() const {
+        const int fd = ::open((folder_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        const std::string block(4096, 'f');
+        off_t written = 0;
+        for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) written += n;
+        const bool full = errno == ENOSPC && written > 0;
+        ::close(fd);
+        return full;
+    }
+    std::string folder_;
+};
+
+TEST_F(SessionsOnAFullDisk, TheLinkIsTrackedAndLimitedAndItsRowsWrittenWhenSpaceReturns) {
+    ASSERT_TRUE(fill());
+    const auto [serviceId, interface] = ownersConnectedLink(40000);
+    ASSERT_FALSE(interface.empty());
+    ASSERT_TRUE(inject_.sendIn(5000));
+    ASSERT_TRUE(daemon_.printed("Store all sessions in DB...", 10000, 3)) << "stores fail meanwhile";
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(folder_ + "/filler")));
+    const QString file = databaseOf("nobody", kOwner);
+    EXPECT_TRUE(waitFor([&] {
+        return QFileInfo::exists(file) &&
+               sqlite(file, "SELECT count(*) FROM sqlite_master WHERE name = 'SESSIONTABLE';") ==
+                   QList<QStringList>{{"1"}} &&
+               sqlite(file, "SELECT sum(TOTALBYTESIN) FROM SESSIONTABLE;").value(0).value(0).toULongLong() >= 5000;
+    })) << "the bytes of the slices not written then are written now";
+    ASSERT_TRUE(inject_.sendIn(40000));
+    EXPECT_TRUE(daemon_.printed("Close connection for the service: " + QByteArray::fromStdString(serviceId)))
+        << "the byte limit holds";
 }
 
 TEST_F(Sessions, StoredRequestsFoldTheRowsAndTheLivePart) {
