@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
-# The suite's whole road on a simulated Huawei data card: skerrylink starts, brings the card up,
-# connects through the daemon, the PPP controller and the fake pppd, and disconnects; the session
-# lands in the user's sessions database. Everything runs in private places: a temporary system
-# root and home, a network namespace of its own (so the link touches no real interface), a mount
-# namespace whose console is a file, and a session bus of its own. Needs root (asks sudo).
-# With a display you go the road by hand in the real windows; without one the demo starts Xvfb,
-# goes it alone and prints what happened.
+# The suite's whole road on a simulated Huawei data card, as an ordinary user on the installed
+# suite: skerrylink starts, its configurator hands the profile over through polkit to the installed
+# tool, the card comes up, skerrylink connects through the daemon, the PPP controller and the fake
+# pppd, and disconnects; the session lands in the user's sessions database. The suite is installed
+# into a staging root laid over the system in a mount namespace of its own, with a real polkit that
+# grants the demo's account the configuration tool's action (as the root tests do); the daemon and
+# the controller run there as root, as their units start them, in a network namespace of their own
+# (so the link touches no real interface); skerrylink and the configurator run as the system account
+# skldemo, which the demo makes, with a home, a runtime folder and a session bus of their own.
+# Needs root (asks sudo). With a display you go the road by hand in the real windows; without one
+# the demo starts Xvfb, goes it alone and prints what happened.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
+account=skldemo
 
 if [[ $(id -u) -ne 0 ]]; then exec sudo --preserve-env=DISPLAY,XAUTHORITY,BUILD_DIR "$0" "$@"; fi
 if [[ -z ${SKL_DEMO_INSIDE:-} ]]; then
     "$root/scripts/install-deps.sh"
     "$root/scripts/build.sh"
-    inside=(unshare --net --mount --propagation private dbus-run-session -- "$0" "$@")
-    [[ -n ${DISPLAY:-} ]] && SKL_DEMO_INSIDE=1 exec "${inside[@]}"
+    id -u "$account" >/dev/null 2>&1 || useradd --system --user-group --no-create-home --home-dir /nonexistent \
+        --shell /usr/sbin/nologin "$account"
+    inside=("$build/TestSupport/Fixtures/skl-in-installed-suite" "$account" unshare --net -- "$0" "$@")
+    if [[ -n ${DISPLAY:-} ]]; then
+        # The demo's account may use this display while the demo runs.
+        xhost "+si:localuser:$account" >/dev/null
+        trap 'xhost "-si:localuser:$account" >/dev/null || true' EXIT
+        SKL_DEMO_INSIDE=1 "${inside[@]}"
+        exit
+    fi
     # Nobody at the screen: an X server of our own, started out here, where it takes a display
     # number that no other server of this machine holds; inside the namespace the programs reach
     # it through its socket file.
@@ -30,24 +43,20 @@ if [[ -z ${SKL_DEMO_INSIDE:-} ]]; then
 fi
 
 work=$(mktemp -d)
+chmod 0755 "$work"
 pids=()
 cleanup() {
     local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A program the account runs is the child of its background shell.
+    for pid in "${pids[@]}"; do pkill -P "$pid" 2>/dev/null || true; kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 ip link set lo up
-touch "$work/console"
-mount --bind "$work/console" /dev/console
-# Run as root, the configurator writes into its own bundle: here it writes into a copy.
-cp -a "$build/bundles/SKLConfigurator.app" "$work/SKLConfigurator.app"
-mount --bind "$work/SKLConfigurator.app" "$build/bundles/SKLConfigurator.app"
-export SKL_ROOT=$work/root HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
-export XDG_STATE_HOME=$work/home/state SKL_STARTUP_ITEM=/nonexistent SKL_DELAY_SCALE=1 SKL_ALLOW_PTY_MODEM=1
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
-mkdir -p "$SKL_ROOT/run/lock" "$SKL_ROOT/var/vtnetmgr" "$SKL_ROOT/dev" "$SKL_ROOT/etc/skerrylink/modem-scripts" "$HOME"
+home=$work/home
+mkdir -m 0700 "$home" "$work/runtime" "$work/shots"
+chown "$account:$account" "$home" "$work/runtime" "$work/shots"
 mkfifo "$work/inject"
 
 # The simulator prints its line first.
@@ -56,22 +65,41 @@ pids+=($!)
 for _ in $(seq 50); do [[ -s $work/modem.out ]] && break; sleep 0.1; done
 line=$(head -n 1 "$work/modem.out")
 [[ -n $line ]] || { echo "demo: the modem simulator did not start" >&2; exit 1; }
-ln -s "$line" "$SKL_ROOT/dev/cu.HUAWEIMobile-Modem"
-# The configurator finds the card among the serial ports.
-export SKL_EXTRA_SERIAL_PORTS="$line=HUAWEIMobile-Modem"
+# As the udev rule links a card's port, and the user at the machine may open its node.
+ln -s "$line" /dev/cu.HUAWEIMobile-Modem
+chown "$account" "$line"
 echo "Simulated Huawei card (PIN 1234) on $line"
-SKL_PPPD="$build/TestSupport/FakePppd/skl-fakepppd" SKL_FAKE_PPPD_INJECT="$work/inject" \
-    "$build/Platform/SystemConfiguration/pppconfd/skl-pppconfd" >"$work/pppconfd.log" 2>&1 &
+# As their units start them, with the fake pppd as the controller's pppd.
+SKL_PPPD="$build/TestSupport/FakePppd/skl-fakepppd" SKL_FAKE_PPPD_INJECT="$work/inject" SKL_ALLOW_PTY_MODEM=1 \
+    /usr/sbin/skl-pppconfd >"$work/pppconfd.log" 2>&1 &
 pids+=($!)
-sleep 1
-"$build/VTNetManagement/vtnetmgrd/vtnetmgrd" -f -M -S -d >"$work/daemon.log" 2>&1 &
+for _ in $(seq 100); do [[ -S /run/pppconfd ]] && break; sleep 0.1; done
+SKL_ALLOW_PTY_MODEM=1 /usr/sbin/vtnetmgrd_launchd >"$work/daemon.log" 2>&1 &
 pids+=($!)
-sleep 1
+for _ in $(seq 100); do [[ -S /run/vtnetmgr ]] && break; sleep 0.1; done
 
-program=$build/bundles/skerrylink.app/Contents/MacOS/skerrylink
-database=$SKL_ROOT/var/vtnetmgr/$(id -un)_$(id -u).vtnetdb
+# The demo's account with its own folders; the configurator finds the card among the serial ports.
+as_user() {
+    setpriv --reuid="$account" --regid="$account" --init-groups -- \
+        env -i PATH=/usr/bin:/bin LANG="${LANG:-C.UTF-8}" USER="$account" LOGNAME="$account" HOME="$home" \
+        XDG_RUNTIME_DIR="$work/runtime" SKL_DELAY_SCALE=1 SKL_ALLOW_PTY_MODEM=1 \
+        SKL_EXTRA_SERIAL_PORTS="$line=HUAWEIMobile-Modem" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
+        LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}" \
+        ${DISPLAY:+DISPLAY="$DISPLAY"} ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} \
+        ${DBUS_SESSION_BUS_ADDRESS:+DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"} \
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@"
+}
+# The account's session bus, in its runtime folder.
+as_user dbus-daemon --session --nofork --print-address=1 --address="unix:dir=$work/runtime" >"$work/bus" &
+pids+=($!)
+for _ in $(seq 100); do [[ -s $work/bus ]] && break; sleep 0.1; done
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+[[ -n $DBUS_SESSION_BUS_ADDRESS ]] || { echo "demo: the session bus did not start" >&2; exit 1; }
+
+program=/usr/bin/skerrylink
+database=/var/vtnetmgr/${account}_$(id -u "$account").vtnetdb
 call() {
-    gdbus call --session --dest veltrane.VTSKLProfileModulName_veltrane --object-path /VTSKLManager --method "$@"
+    as_user gdbus call --session --dest veltrane.VTSKLProfileModulName_veltrane --object-path /VTSKLManager --method "$@"
 }
 print_sessions() {
     echo "Stored sessions ($database):"
@@ -84,7 +112,7 @@ print_sessions() {
 if [[ -n ${DISPLAY:-} ]]; then
     echo "skerrylink opens; with no profile it starts the configurator: pick the card's settings and connect"
     echo "there, then Connect and Disconnect in skerrylink and quit it."
-    "$program" || true
+    as_user "$program" || true
     print_sessions
     exit 0
 fi
@@ -92,14 +120,18 @@ fi
 # Nobody at the screen: on the X server started outside, the configurator that skerrylink starts
 # is worked through the accessibility bus as a screen reader would, the main window's button
 # through the control interface.
-mkdir -m 700 "$work/runtime"
-export DISPLAY=$SKL_DEMO_SCREEN QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR=$work/runtime
-dbus-monitor --session "interface='veltrane.DistributedNotificationCenter'" >"$work/notifications.log" 2>&1 &
+DISPLAY=$SKL_DEMO_SCREEN
+# The screen's checked from in here before the road starts.
+as_user xdotool getdisplaygeometry >/dev/null || { echo "demo: the display $DISPLAY is not reachable" >&2; exit 1; }
+as_user dbus-monitor --session "interface='veltrane.DistributedNotificationCenter'" >"$work/notifications.log" 2>&1 &
 pids+=($!)
-"$program" >"$work/skerrylink.log" 2>&1 &
-app=$!
-pids+=($app)
-reader() { /usr/bin/python3 "$root/Configurator/tests/AccessibilityReader.py" --timeout 120 "$@"; }
+as_user "$program" >"$work/skerrylink.log" 2>&1 &
+switch=$!
+pids+=($switch)
+# The program itself, below the account's switch.
+for _ in $(seq 100); do app=$(pgrep -P "$switch" -x skerrylink) && break; sleep 0.1; done
+[[ -n ${app:-} ]] || { echo "demo: skerrylink did not start" >&2; exit 1; }
+reader() { as_user /usr/bin/python3 "$root/Configurator/tests/AccessibilityReader.py" --timeout 120 "$@"; }
 configurator="SKL Configurator"
 reader "$configurator" wait "Select Language:" press English press OK
 echo "Without a profile skerrylink started: $(pgrep -P "$app" -a | cut -d' ' -f2-)"
@@ -109,17 +141,17 @@ for _ in $(seq 300); do pgrep -P "$app" -x SKLConfigurator >/dev/null || break; 
 echo "The configurator's Connect stored the profile: $(grep -m1 'SKLConfigurator ended' "$work/skerrylink.log")"
 status() { reader skerrylink wait "$1" && echo "Status line: $1"; }
 status Ready
-import -window root "$work/ready.png" 2>/dev/null || true
+as_user import -window root "$work/shots/ready.png" 2>/dev/null || true
 echo "Connect: $(call veltrane.VTSKLExternalCommProtocol.invokeProcess)"
 status Connected
 echo "Busy while connected: $(call veltrane.VTSKLExternalCommProtocol.sklIsBusy)"
 echo "in 500000" >"$work/inject"
 sleep 5
-import -window root "$work/connected.png" 2>/dev/null || true
+as_user import -window root "$work/shots/connected.png" 2>/dev/null || true
 echo "Disconnect: $(call veltrane.VTSKLExternalCommProtocol.invokeProcess)"
 status Disconnected
 sleep 2
-import -window root "$work/disconnected.png" 2>/dev/null || true
+as_user import -window root "$work/shots/disconnected.png" 2>/dev/null || true
 echo "Notifications:"
 grep -A2 "member=Notification" "$work/notifications.log" | grep string | sed 's/^ */  /' || true
 echo "skerrylink's log:"
@@ -128,4 +160,4 @@ echo "Commands the card received:"
 sed 's/^/  /' "$work/modem.log"
 print_sessions
 mkdir -p /tmp/skerrylink-demo
-cp "$work"/*.png /tmp/skerrylink-demo/ 2>/dev/null && echo "Screenshots: /tmp/skerrylink-demo/" || true
+cp "$work"/shots/*.png /tmp/skerrylink-demo/ 2>/dev/null && echo "Screenshots: /tmp/skerrylink-demo/" || true

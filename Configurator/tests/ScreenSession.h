@@ -1,7 +1,8 @@
 #pragma once
 // An X server of its own (Xvfb) and a session bus of its own, with the accessibility bus in a
 // runtime folder of its own; a program's windows there are read and worked through the
-// accessibility bus as a person with a screen reader would (AccessibilityReader.py).
+// accessibility bus as a person with a screen reader would (AccessibilityReader.py). A session of
+// an ordinary account runs its bus and its readers as that account, whose programs it serves.
 #include "ConfiguratorProgram.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@ namespace configuratortest {
 
 class ScreenSession {
   public:
+    ScreenSession() = default;
+    // A session of `account`, for a test as root.
+    explicit ScreenSession(const QString& account) : mAccount(account) {}
     ~ScreenSession() {
         stop(sessionBus);
         stop(xserver);
@@ -28,10 +32,10 @@ class ScreenSession {
         // nobody reads while the test runs.
         xserverLog = folder + QStringLiteral("/xserver.log");
         xserver.setStandardErrorFile(xserverLog);
-        const QString display = startAndReadLine(
-            xserver, QStringLiteral("Xvfb"),
-            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        const QString display =
+            startAndReadLine(xserver, {QStringLiteral("Xvfb"), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                       QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (display.isEmpty())
             return ::testing::AssertionFailure() << ConfiguratorProgram::read(xserverLog).toStdString();
         screen.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
@@ -40,16 +44,19 @@ class ScreenSession {
         const QString runtime = folder + QStringLiteral("/runtime");
         if (!QDir().mkpath(runtime)) return ::testing::AssertionFailure() << "no runtime folder";
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!mAccount.isEmpty() && !runToEnd({QStringLiteral("chown"), mAccount, runtime}))
+            return ::testing::AssertionFailure() << "the runtime folder is not " << mAccount.toStdString() << "'s";
         screen.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
         busEnvironment.insert(screen);
         sessionBus.setProcessEnvironment(busEnvironment);
         // The bus is reached through a file in that folder, so programs in another network
         // namespace reach it as well as the X server's file socket.
-        const QString bus =
-            startAndReadLine(sessionBus, QStringLiteral("dbus-daemon"),
-                             {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                              QStringLiteral("--print-address=1"), QStringLiteral("--address=unix:dir=") + runtime});
+        const QString bus = startAndReadLine(
+            sessionBus,
+            commandOf(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                       QStringLiteral("--address=unix:dir=") + runtime}));
         if (bus.isEmpty()) return ::testing::AssertionFailure() << sessionBus.readAllStandardError().toStdString();
         screen.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
         return reachable();
@@ -59,7 +66,8 @@ class ScreenSession {
     ::testing::AssertionResult reachable() {
         QProcess client;
         client.setProcessEnvironment(environment());
-        client.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+        const QStringList command = commandOf(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+        client.start(command.front(), command.mid(1));
         if (client.waitForFinished(kStartWait) && client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
@@ -100,6 +108,18 @@ class ScreenSession {
         }
     }
 
+    // The command as the session's account runs it: itself for a session of the test's own.
+    QStringList commandOf(const QString& program, const QStringList& arguments) const {
+        if (mAccount.isEmpty()) return QStringList{program} + arguments;
+        return QStringList{QStringLiteral("setpriv"),
+                           QStringLiteral("--reuid=") + mAccount,
+                           QStringLiteral("--regid=") + mAccount,
+                           QStringLiteral("--init-groups"),
+                           QStringLiteral("--"),
+                           program} +
+               arguments;
+    }
+
     QStringList lines;
 
   private:
@@ -107,9 +127,9 @@ class ScreenSession {
 
     // A helper process that prints one line when it is ready (Xvfb's display number, the
     // bus's address); the line, empty when it did not start.
-    static QString startAndReadLine(QProcess& process, const QString& program, const QStringList& arguments) {
+    static QString startAndReadLine(QProcess& process, const QStringList& command) {
         process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(program, arguments);
+        process.start(command.front(), command.mid(1));
         if (!process.waitForStarted(kStartWait)) return {};
         while (!process.canReadLine())
             if (!process.waitForReadyRead(kStartWait)) return {};
@@ -122,8 +142,10 @@ class ScreenSession {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(screen);
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral("/usr/bin/python3"),
+        const QStringList command =
+            commandOf(QStringLiteral("/usr/bin/python3"),
                       QStringList{QStringLiteral(SKL_SOURCE_DIR "/Configurator/tests/") + script} + arguments);
+        process.start(command.front(), command.mid(1));
         if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished();
@@ -135,6 +157,15 @@ class ScreenSession {
         return ::testing::AssertionSuccess();
     }
 
+  private:
+    static bool runToEnd(const QStringList& command) {
+        QProcess process;
+        process.start(command.front(), command.mid(1));
+        return process.waitForFinished(kStartWait) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+
+    QString mAccount;
     QProcess xserver;
     QString xserverLog;
     QProcess sessionBus;

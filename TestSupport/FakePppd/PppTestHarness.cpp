@@ -21,12 +21,13 @@ std::string fakePppdPath() { return SKL_FAKE_PPPD; }
 
 std::string controllerProgramPath() { return SKL_PPPCONFD; }
 
-ControllerProcess::ControllerProcess(std::vector<std::pair<std::string, std::string>> environment) {
+ControllerProcess::ControllerProcess(std::vector<std::pair<std::string, std::string>> environment,
+                                     const std::string& program) {
     mPid = fork();
     if (mPid == 0) {
         setenv("SKL_PPPD", SKL_FAKE_PPPD, 1);
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-        execl(SKL_PPPCONFD, "skl-pppconfd", static_cast<char*>(nullptr));
+        execl(program.c_str(), "skl-pppconfd", static_cast<char*>(nullptr));
         _exit(127);
     }
     for (int i = 0; mPid > 0 && i < 500 && !mReady; ++i) {

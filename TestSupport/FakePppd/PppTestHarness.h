@@ -16,11 +16,13 @@ bool enterPrivateNetworkNamespace();
 std::string fakePppdPath();
 std::string controllerProgramPath();
 
-// skl-pppconfd with SKL_PPPD set to the fake pppd and the given extra environment. The system
-// root is the caller's SKL_ROOT. The destructor ends it, with SIGKILL when SIGTERM does not.
+// skl-pppconfd with SKL_PPPD set to the fake pppd and the given extra environment: the build's,
+// or the program at `program` (an installed one). The system root is the caller's SKL_ROOT. The
+// destructor ends it, with SIGKILL when SIGTERM does not.
 class ControllerProcess {
   public:
-    explicit ControllerProcess(std::vector<std::pair<std::string, std::string>> environment = {});
+    explicit ControllerProcess(std::vector<std::pair<std::string, std::string>> environment = {},
+                               const std::string& program = controllerProgramPath());
     ~ControllerProcess();
     ControllerProcess(const ControllerProcess&) = delete;
     ControllerProcess& operator=(const ControllerProcess&) = delete;

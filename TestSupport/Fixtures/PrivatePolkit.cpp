@@ -123,12 +123,13 @@ bool PrivatePolkit::covered(const QString& folder, bool mounted) {
 }
 
 bool PrivatePolkit::freshDev(std::string* error) {
-    // The machine's nodes a program needs, bound into a /dev of the namespace's own.
+    // The machine's nodes a program needs, bound into a /dev of the namespace's own; the tunnel
+    // device carries a link of the fake pppd.
     const QString dev = scratch_.filePath("dev");
     if (!QDir().mkpath(dev) || !mountOver("tmpfs", dev, "tmpfs", 0, "mode=0755", error) ||
         !QDir().mkpath(dev + "/pts") || !QDir().mkpath(dev + "/shm"))
         return failed(error, "private /dev");
-    for (const char* node : {"null", "zero", "full", "random", "urandom", "tty"}) {
+    for (const char* node : {"null", "zero", "full", "random", "urandom", "tty", "net/tun"}) {
         const QString target = dev + "/" + node;
         if (!writeFile(target, {}, QFile::ReadOwner) ||
             !mountOver(QString("/dev/") + node, target, nullptr, MS_BIND, {}, error))
@@ -163,7 +164,9 @@ bool PrivatePolkit::startBusAndPolkit(const std::string& account, const std::str
                    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther))
         return failed(error, "polkit rule");
     if (!QDir().mkpath("/run/dbus")) return failed(error, "/run/dbus");
-    bus_.setProcessChannelMode(QProcess::ForwardedChannels);
+    // What the bus says (every service a program asks it for) goes to a file of the scratch.
+    bus_.setProcessChannelMode(QProcess::MergedChannels);
+    bus_.setStandardOutputFile(scratch_.filePath("system-bus.log"));
     bus_.start("dbus-daemon", {"--system", "--nofork", "--nopidfile"});
     if (!waitFor([] { return QFileInfo::exists("/run/dbus/system_bus_socket"); }, kStartMs)) {
         *error = "the private system bus did not start";
@@ -181,6 +184,25 @@ bool PrivatePolkit::startBusAndPolkit(const std::string& account, const std::str
         kStartMs);
     if (!serves) *error = "polkitd does not know the action " + actionId;
     return serves;
+}
+
+bool PrivatePolkit::prepareRoad(std::string* error) {
+    QProcess tmpfiles;
+    tmpfiles.setProcessChannelMode(QProcess::MergedChannels);
+    tmpfiles.start("systemd-tmpfiles", {"--create", "/usr/lib/tmpfiles.d/skerrylink.conf"});
+    if (!tmpfiles.waitForFinished(kStartMs) || tmpfiles.exitStatus() != QProcess::NormalExit ||
+        tmpfiles.exitCode() != 0) {
+        *error = "systemd-tmpfiles: " + tmpfiles.readAll().toStdString();
+        return false;
+    }
+    // The serial ports' lock folder, which every user writes, as the machine's.
+    if (!QDir().mkpath("/run/lock") || ::chmod("/run/lock", 01777) != 0) return failed(error, "/run/lock");
+    // With no system logger the daemons log to the console.
+    if (!writeFile("/dev/console", {}, QFile::ReadOwner | QFile::WriteOwner)) return failed(error, "/dev/console");
+    QFile environment("/etc/environment");
+    if (!environment.open(QIODevice::Append) || environment.write("SKL_ALLOW_PTY_MODEM=1\n") < 0)
+        return failed(error, "/etc/environment");
+    return true;
 }
 
 QStringList PrivatePolkit::writtenBelow(const QString& folder) const {

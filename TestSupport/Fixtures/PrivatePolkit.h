@@ -23,6 +23,11 @@ class PrivatePolkit {
     // The kernel's tty behind /dev/cu.<portName> in the private /dev: what the naming table's udev
     // link gives a plugged-in card.
     bool linkSerialPort(const std::string& portName, std::string* error);
+    // What a machine that the road takes on the simulated card holds besides, after start(): the
+    // folders that the suite's tmpfiles entry makes at boot, a console that is a file, and the
+    // machine's setting, read by every session (pkexec's too), that takes a pseudo-terminal for a
+    // modem.
+    bool prepareRoad(std::string* error);
     // The files written below `folder` (/etc, /var) since the start, as paths of that system.
     QStringList writtenBelow(const QString& folder) const;
 

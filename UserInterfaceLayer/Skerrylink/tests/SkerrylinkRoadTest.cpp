@@ -6,6 +6,7 @@
 #include "ConfiguratorProgram.h"
 #include "LinkedModem.h"
 #include "RoadFixture.h"
+#include "RoadSteps.h"
 #include "ScreenSession.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QString kConfigurator = QStringLiteral("SKL Configurator");
 const QString kApplication = QStringLiteral("skerrylink");
 
 class SkerrylinkRoadTest : public ::testing::Test {
@@ -77,51 +77,10 @@ class SkerrylinkRoadTest : public ::testing::Test {
 
     QString log() const { return program.folder() + QStringLiteral("/skerrylink.log"); }
     std::string output() const { return configuratortest::ConfiguratorProgram::read(log()).toStdString(); }
-    bool logged(const QByteArray& line, int milliseconds) const {
-        QDeadlineTimer deadline(milliseconds);
-        while (!configuratortest::ConfiguratorProgram::read(log()).contains(line))
-            if (deadline.hasExpired())
-                return false;
-            else
-                QThread::msleep(100);
-        return true;
-    }
-    // The names of the program's child processes.
-    QStringList children() const {
-        const QString pid = QString::number(app.processId());
-        QStringList names;
-        for (const QByteArray& child :
-             configuratortest::ConfiguratorProgram::read(QStringLiteral("/proc/%1/task/%1/children").arg(pid))
-                 .split(' '))
-            if (!child.isEmpty())
-                names << QString::fromUtf8(
-                             configuratortest::ConfiguratorProgram::read(QStringLiteral("/proc/%1/comm").arg(child)))
-                             .trimmed();
-        return names;
-    }
-    // The control interface's button action, as the main window's button triggers it.
-    bool invokeProcess() {
-        QProcess gdbus;
-        gdbus.setProcessEnvironment(session.environment());
-        gdbus.start(QStringLiteral("gdbus"),
-                    {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
-                     QStringLiteral("veltrane.VTSKLProfileModulName_veltrane"), QStringLiteral("--object-path"),
-                     QStringLiteral("/VTSKLManager"), QStringLiteral("--method"),
-                     QStringLiteral("veltrane.VTSKLExternalCommProtocol.invokeProcess")});
-        return gdbus.waitForFinished(15000) && gdbus.exitStatus() == QProcess::NormalExit && gdbus.exitCode() == 0;
-    }
-    // Ctrl+Q on the main window, as the user quits.
-    bool quitWithKeys() {
-        QProcess xdotool;
-        xdotool.setProcessEnvironment(session.environment());
-        xdotool.start(
-            QStringLiteral("xdotool"),
-            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--pid"),
-             QString::number(app.processId()), QStringLiteral("--name"), QStringLiteral("^skerrylink$"),
-             QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("ctrl+q")});
-        return xdotool.waitForFinished(15000) && xdotool.exitStatus() == QProcess::NormalExit &&
-               xdotool.exitCode() == 0;
-    }
+    bool logged(const QByteArray& line, int milliseconds) const { return roadsteps::logged(log(), line, milliseconds); }
+    QStringList children() const { return roadsteps::children(app.processId()); }
+    bool invokeProcess() { return roadsteps::invokeProcess(session); }
+    bool quitWithKeys() { return roadsteps::quitWithKeys(session, app.processId()); }
     QString sessions() const {
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"), {road.root() + QStringLiteral("/var/vtnetmgr/root_0.vtnetdb"),
@@ -148,21 +107,11 @@ class SkerrylinkRoadTest : public ::testing::Test {
 
 TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTheProgramIsReadyAndConnects) {
     launch();
-    ASSERT_TRUE(session.read(kConfigurator,
-                             {QStringLiteral("wait"), QStringLiteral("Select Language:"), QStringLiteral("press"),
-                              QStringLiteral("English"), QStringLiteral("press"), QStringLiteral("OK")},
-                             60))
-        << output();
+    ASSERT_TRUE(roadsteps::chooseEnglish(session)) << output();
     EXPECT_EQ(children(), QStringList{QStringLiteral("SKLConfigurator")});
 
     // Identification, the PIN, probing and the service check at real speed.
-    ASSERT_TRUE(
-        session.read(kConfigurator,
-                     {QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
-                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK"), QStringLiteral("enabled"),
-                      QStringLiteral("Connect"), QStringLiteral("press"), QStringLiteral("Connect")},
-                     120))
-        << output();
+    ASSERT_TRUE(roadsteps::enterPinAndConnect(session)) << output();
     ASSERT_TRUE(logged("SKLConfigurator ended with 0", 60000)) << output();
     EXPECT_TRUE(logged("A profile exists now", 1000)) << output();
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();

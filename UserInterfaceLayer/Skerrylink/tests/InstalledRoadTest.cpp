@@ -1,0 +1,158 @@
+// The road on the installed suite as an ordinary user: the suite installed as the README says and
+// laid over the system in a mount namespace of the test's own, with a real polkit that grants the
+// test account the configuration tool's action; the PPP controller (with the fake pppd) and the
+// daemon run as root as their units start them, in a network namespace of their own. The test
+// account's skerrylink, without a profile, starts the installed configurator; its Connect hands the
+// profile to the installed tool through polkit; skerrylink is then ready, connects, shows the
+// traffic, disconnects, and ends within seconds when the user quits.
+#include "DaemonFixture.h"
+#include "LinkedModem.h"
+#include "PppTestHarness.h"
+#include "PrivatePolkit.h"
+#include "RoadFixture.h"
+#include "RoadSteps.h"
+#include "ScreenSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+const QString kAccount = QStringLiteral("skltest");  // the suite's test account, made by scripts/test.sh
+constexpr const char* kToolAction = "veltrane.skerrylink.configproxytool";
+const QString kApplication = QStringLiteral("skerrylink");
+constexpr int kQuitMs = 5000;
+
+bool ownTo(const QString& path, const passwd& account, mode_t mode) {
+    const QByteArray name = path.toUtf8();
+    return ::chown(name.constData(), account.pw_uid, account.pw_gid) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
+class InstalledRoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "installs the suite and runs its daemons as root";
+        const passwd* account = ::getpwnam(kAccount.toUtf8().constData());
+        ASSERT_NE(account, nullptr) << "no account " << kAccount.toStdString() << ": run scripts/test.sh";
+        ASSERT_TRUE(ownTo(home.path(), *account, 0700));
+        ASSERT_EQ(::chmod(work.path().toUtf8().constData(), 0755), 0);
+        // The screen starts outside the link's network namespace (see the build tree's road).
+        ASSERT_TRUE(session.start(work.path()));
+        unsetenv("SKL_ROOT");  // the system's own paths, in the private namespace
+        std::string error;
+        ASSERT_TRUE(polkit.start(kAccount.toStdString(), kToolAction, &error)) << error;
+        ASSERT_TRUE(polkit.prepareRoad(&error)) << error;
+        ASSERT_TRUE(RoadFixture::enterNetworkNamespace());
+        ASSERT_TRUE(session.reachable());
+        // The card's port as the udev rule links it; the user at the machine may open its node.
+        ASSERT_TRUE(card.start(QStringLiteral("/")));
+        ASSERT_TRUE(ownTo(QString::fromStdString(card.simulator().SlavePath()), *account, 0600));
+        // As their units start them.
+        controller = std::make_unique<ppptest::ControllerProcess>(
+            std::vector<std::pair<std::string, std::string>>{{"SKL_FAKE_PPPD_INJECT", traffic.path()},
+                                                             {"SKL_ALLOW_PTY_MODEM", "1"}},
+            "/usr/sbin/skl-pppconfd");
+        ASSERT_TRUE(controller->ready());
+        QProcessEnvironment unit;
+        unit.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
+        unit.insert(QStringLiteral("SKL_ALLOW_PTY_MODEM"), QStringLiteral("1"));
+        daemon.setProcessEnvironment(unit);
+        daemon.setProcessChannelMode(QProcess::MergedChannels);
+        daemon.setStandardOutputFile(work.filePath(QStringLiteral("daemon.log")));
+        daemon.start(QStringLiteral("/usr/sbin/vtnetmgrd_launchd"), {});
+        ASSERT_TRUE(daemon.waitForStarted(10000));
+        QDeadlineTimer up(30000);
+        while (!RawClient().isConnected() && !up.hasExpired()) QThread::msleep(50);
+        ASSERT_TRUE(RawClient().isConnected()) << daemonOutput();
+    }
+    void TearDown() override {
+        configuratortest::ScreenSession::stop(app);
+        configuratortest::ScreenSession::stop(daemon);
+    }
+
+    // The user's skerrylink on the screen, with the card among the serial ports.
+    void launch() {
+        QProcessEnvironment user;
+        user.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        user.insert(QStringLiteral("HOME"), home.path());
+        user.insert(QStringLiteral("USER"), kAccount);
+        user.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
+        user.insert(QStringLiteral("SKL_ALLOW_PTY_MODEM"), QStringLiteral("1"));
+        user.insert(QStringLiteral("SKL_EXTRA_SERIAL_PORTS"),
+                    QString::fromStdString(card.simulator().SlavePath()) + QStringLiteral("=") + LinkedModem::kDevice);
+        // Leaks stay with the in-process tests, as on the build tree's road; the exit is read for
+        // the sanitizer's runtime errors.
+        user.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        app.setProcessEnvironment(session.environment(user));
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.setStandardOutputFile(log());
+        const QStringList command = session.commandOf(QStringLiteral("/usr/bin/skerrylink"), {});
+        app.start(command.front(), command.mid(1));
+        ASSERT_TRUE(app.waitForStarted(10000));
+    }
+
+    QString log() const { return work.filePath(QStringLiteral("skerrylink.log")); }
+    std::string output() const { return configuratortest::ConfiguratorProgram::read(log()).toStdString(); }
+    std::string daemonOutput() const {
+        return configuratortest::ConfiguratorProgram::read(work.filePath(QStringLiteral("daemon.log"))).toStdString() +
+               configuratortest::ConfiguratorProgram::read(QStringLiteral("/dev/console")).toStdString();
+    }
+    QTemporaryDir work;
+    QTemporaryDir home;
+    configuratortest::ScreenSession session{kAccount};
+    PrivatePolkit polkit;
+    LinkedModem card;
+    ppptest::InjectFifo traffic{work.filePath(QStringLiteral("inject")).toStdString()};
+    std::unique_ptr<ppptest::ControllerProcess> controller;
+    QProcess daemon;
+    QProcess app;
+};
+
+TEST_F(InstalledRoadTest, TheUsersFirstStartHandsTheProfileOverThroughPolkitThenConnectsAndQuits) {
+    launch();
+    ASSERT_TRUE(roadsteps::chooseEnglish(session)) << output();
+    // Its one child is the installed configurator, through the application bundle's link.
+    const QList<QByteArray> started = roadsteps::ofChildren(app.processId(), "cmdline");
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(started.front().startsWith("/usr/lib/skerrylink/skerrylink.app/Contents/MacOS/SKLConfigurator.app/"))
+        << started.front().toStdString();
+    ASSERT_TRUE(roadsteps::enterPinAndConnect(session)) << output();
+    ASSERT_TRUE(roadsteps::logged(log(), "SKLConfigurator ended with 0", 60000)) << output();
+    // The system part came from the installed tool as root; the profile is the user's.
+    const QStringList written = polkit.writtenBelow(QStringLiteral("/etc")).filter(QStringLiteral("skerrylink-"));
+    EXPECT_EQ(written.size(), 2) << written.join(' ').toStdString();
+    for (const QString& path : written) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.toUtf8().constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u) << path.toStdString();
+    }
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();
+
+    ASSERT_TRUE(roadsteps::invokeProcess(session));
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
+        << output() << daemonOutput();
+    // Traffic over the link shows in the information plug-ins while it is up.
+    ASSERT_TRUE(traffic.sendIn(500000));
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("488.3KB")}, 30)) << output();
+    ASSERT_TRUE(roadsteps::invokeProcess(session));
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Disconnected")}, 60))
+        << output() << daemonOutput();
+
+    ASSERT_TRUE(roadsteps::quitWithKeys(session, app.processId()));
+    ASSERT_TRUE(app.waitForFinished(kQuitMs)) << output();
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output();
+    EXPECT_EQ(app.exitCode(), 0) << output();
+    const std::string text = output();
+    for (const char* unwanted : {"runtime error", "can't be launched", "Fatal", "Imposible"})
+        EXPECT_EQ(text.find(unwanted), std::string::npos) << unwanted << "\n" << text;
+}
+
+}  // namespace

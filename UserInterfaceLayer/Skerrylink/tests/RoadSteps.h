@@ -1,0 +1,90 @@
+#pragma once
+// The steps of the real program's road that its road tests share: what its log says, the programs
+// it started, the main window's button through the control interface and the user's Ctrl+Q, each
+// run as the screen session's account.
+#include "ConfiguratorProgram.h"
+#include "ScreenSession.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace roadsteps {
+
+// Whether the log file holds `line` within the time.
+inline bool logged(const QString& log, const QByteArray& line, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!configuratortest::ConfiguratorProgram::read(log).contains(line))
+        if (deadline.hasExpired())
+            return false;
+        else
+            QThread::msleep(100);
+    return true;
+}
+
+// What /proc holds of a process's child processes: `file` of each.
+inline QList<QByteArray> ofChildren(qint64 pid, const char* file) {
+    using configuratortest::ConfiguratorProgram;
+    const QString parent = QString::number(pid);
+    QList<QByteArray> found;
+    for (const QByteArray& child :
+         ConfiguratorProgram::read(QStringLiteral("/proc/%1/task/%1/children").arg(parent)).split(' '))
+        if (!child.isEmpty())
+            found << ConfiguratorProgram::read(QStringLiteral("/proc/%1/").arg(QString::fromUtf8(child)) +
+                                               QLatin1String(file));
+    return found;
+}
+
+// The names of a process's child processes.
+inline QStringList children(qint64 pid) {
+    QStringList names;
+    for (const QByteArray& name : ofChildren(pid, "comm")) names << QString::fromUtf8(name).trimmed();
+    return names;
+}
+
+// The configurator's first window: English.
+inline ::testing::AssertionResult chooseEnglish(configuratortest::ScreenSession& session) {
+    return session.read(QStringLiteral("SKL Configurator"),
+                        {QStringLiteral("wait"), QStringLiteral("Select Language:"), QStringLiteral("press"),
+                         QStringLiteral("English"), QStringLiteral("press"), QStringLiteral("OK")},
+                        60);
+}
+
+// The card's PIN typed in the configurator, then, after identification, probing and the service
+// check at real speed, its Connect.
+inline ::testing::AssertionResult enterPinAndConnect(configuratortest::ScreenSession& session) {
+    return session.read(
+        QStringLiteral("SKL Configurator"),
+        {QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+         QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK"), QStringLiteral("enabled"),
+         QStringLiteral("Connect"), QStringLiteral("press"), QStringLiteral("Connect")},
+        120);
+}
+
+inline bool runOnScreen(const configuratortest::ScreenSession& session, const QString& program,
+                        const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(session.environment());
+    const QStringList command = session.commandOf(program, arguments);
+    process.start(command.front(), command.mid(1));
+    return process.waitForFinished(15000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The control interface's button action, as the main window's button triggers it.
+inline bool invokeProcess(const configuratortest::ScreenSession& session) {
+    return runOnScreen(session, QStringLiteral("gdbus"),
+                       {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                        QStringLiteral("veltrane.VTSKLProfileModulName_veltrane"), QStringLiteral("--object-path"),
+                        QStringLiteral("/VTSKLManager"), QStringLiteral("--method"),
+                        QStringLiteral("veltrane.VTSKLExternalCommProtocol.invokeProcess")});
+}
+
+// Ctrl+Q on the main window of the program with that process id, as the user quits.
+inline bool quitWithKeys(const configuratortest::ScreenSession& session, qint64 pid) {
+    return runOnScreen(
+        session, QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--pid"),
+         QString::number(pid), QStringLiteral("--name"), QStringLiteral("^skerrylink$"), QStringLiteral("windowfocus"),
+         QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("ctrl+q")});
+}
+
+}  // namespace roadsteps
