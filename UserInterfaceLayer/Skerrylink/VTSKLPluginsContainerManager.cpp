@@ -5,6 +5,7 @@
 #include "VTSKLPluginsContainerView.h"
 
 #include <QWidget>
+#include <utility>
 
 VTSKLPluginsContainerManager::VTSKLPluginsContainerManager(VTSKLPluginsContainerView* view, VTSKLSurfacesHost* host)
     : containerView(view), surfacesHost(host) {
@@ -36,7 +37,17 @@ void VTSKLPluginsContainerManager::changeSurfaceWithUpdate(bool update) {
 }
 
 void VTSKLPluginsContainerManager::startSwitchingToSurface(int surface) {
+    // A state that changes during a turn (Disconnect pressed while it turns to Connected) waits
+    // for the turn's end: a turn started inside the running one's wait would free it.
+    if (containerView->isTurning()) {
+        pendingSurface = surface;
+        return;
+    }
     if (surface != currSurface) containerView->switchContent();
+}
+
+void VTSKLPluginsContainerManager::turnEnded() {
+    if (const int surface = std::exchange(pendingSurface, 0)) startSwitchingToSurface(surface);
 }
 
 QString VTSKLPluginsContainerManager::testChangeSurface() const { return titleOfSurface(currSurface == 1 ? 2 : 1); }

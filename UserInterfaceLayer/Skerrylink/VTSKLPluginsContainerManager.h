@@ -23,6 +23,8 @@ class VTSKLPluginsContainerManager : public QObject {
     void switchToSurface(int surface, bool update);
     void changeSurfaceWithUpdate(bool update);
     void startSwitchingToSurface(int surface);
+    // The view's turn has ended: a surface asked for meanwhile is turned to now.
+    void turnEnded();
     QString testChangeSurface() const;
     void packSurfaceWithTitle(const QString& title, QWidget* target);
     void clearContainer();
@@ -41,5 +43,6 @@ class VTSKLPluginsContainerManager : public QObject {
     // The parent each packed view had before it entered the container.
     QHash<QWidget*, QPointer<QWidget>> viewHomes;
     int currSurface = 0;
+    int pendingSurface = 0;  // asked for during a turn; 0 for none
     VTSKLSurfacesHost* surfacesHost;
 };

@@ -43,6 +43,8 @@ void VTSKLPluginsContainerView::setHiddenAll(bool hidden) {
 }
 
 void VTSKLPluginsContainerView::switchContent() {
+    // A click during a turn is not a second turn.
+    if (isTurning()) return;
     if (!containerManager || !containerManager->host() || !containerManager->host()->isPluginsSwitchAllowed()) return;
     const QImage start = backupContent();
     const QImage end = backupFinalContent();
@@ -61,6 +63,7 @@ void VTSKLPluginsContainerView::switchContent() {
     setHiddenAll(false);
     update();
     containerManager->updateSurfacePlugins();
+    containerManager->turnEnded();
 }
 
 void VTSKLPluginsContainerView::paintEvent(QPaintEvent*) {

@@ -28,6 +28,7 @@ class VTSKLPluginsContainerView : public QWidget {
     void setContainerManager(VTSKLPluginsContainerManager* manager) { containerManager = manager; }
     // The animated flip to the other surface, when the host allows it.
     void switchContent();
+    bool isTurning() const { return animation != nullptr; }
     QImage backupContent();
     QImage backupFinalContent();
     void setHiddenAll(bool hidden);

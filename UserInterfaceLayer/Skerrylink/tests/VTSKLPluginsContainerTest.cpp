@@ -143,4 +143,33 @@ TEST_F(VTSKLPluginsContainerTest, AClickFlipsOnlyWhenTheHostAllowsItTwentyFrames
     EXPECT_EQ(QStringList({"Signal@0,10", "Periods@100,10", "Session@210,10"}), shown());
 }
 
+// The link ends while the container turns to the connected surface: the turn back comes once the
+// first has ended, never inside its wait.
+TEST_F(VTSKLPluginsContainerTest, ASurfaceAskedForDuringATurnIsTurnedToWhenItEnds) {
+    serialclock::VirtualClock clock;
+    host.switchAllowed = true;
+    manager->switchToSurface(1, false);
+    class AskDuringTheTurn : public QObject {
+      public:
+        AskDuringTheTurn(VTSKLPluginsContainerManager* manager, serialclock::VirtualClock& clock)
+            : manager(manager), clock(clock) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && clock.Now() >= 500 && !asked) {
+                asked = true;
+                manager->startSwitchingToSurface(1);
+            }
+            return false;
+        }
+        VTSKLPluginsContainerManager* manager;
+        serialclock::VirtualClock& clock;
+        bool asked = false;
+    } ask(manager.get(), clock);
+    container->installEventFilter(&ask);
+    manager->startSwitchingToSurface(2);
+    EXPECT_TRUE(ask.asked);
+    EXPECT_EQ(2000, clock.Now());
+    EXPECT_EQ(1, manager->currentSurface());
+    EXPECT_EQ(QStringList({"Signal@0,10", "Periods@100,10", "Session@210,10"}), shown());
+}
+
 }  // namespace
