@@ -33,7 +33,7 @@ if [[ -z ${SKL_DEMO_INSIDE:-} ]]; then
     # number that no other server of this machine holds; inside the namespace the programs reach
     # it through its socket file.
     screen=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$screen" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$screen" >/dev/null 2>&1 &
     xvfb=$!
     trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$screen"' EXIT
     for _ in $(seq 50); do [[ -s $screen ]] && break; sleep 0.1; done

@@ -29,13 +29,14 @@ class ScreenSession {
     // Starts the X server and the bus; the accessibility bus's runtime folder is made in `folder`.
     ::testing::AssertionResult start(const QString& folder) {
         // What the X server says goes to a file, which it cannot fill as it could a pipe that
-        // nobody reads while the test runs.
+        // nobody reads while the test runs. It does not reset when its last client goes (the
+        // display check's, or a program's that ends), so the next program never meets a reset.
         xserverLog = folder + QStringLiteral("/xserver.log");
         xserver.setStandardErrorFile(xserverLog);
         const QString display =
             startAndReadLine(xserver, {QStringLiteral("Xvfb"), QStringLiteral("-displayfd"), QStringLiteral("1"),
                                        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                       QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (display.isEmpty())
             return ::testing::AssertionFailure() << ConfiguratorProgram::read(xserverLog).toStdString();
         screen.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);

@@ -78,7 +78,8 @@ class MenuBarServerRoadTest : public ConnectorFixture {
         ASSERT_EQ(::chmod((road.root() + "/run/lock").toUtf8().constData(), 01777), 0);
     }
     void startXServer() {
-        xserver.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        xserver.start(QStringLiteral("Xvfb"),
+                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
         ASSERT_TRUE(xserver.waitForStarted(10000));
         while (!xserver.canReadLine()) ASSERT_TRUE(xserver.waitForReadyRead(20000)) << "Xvfb tells its display";
         display = QLatin1Char(':') + QString::fromUtf8(xserver.readLine()).trimmed();
