@@ -120,18 +120,22 @@ void VTCommandManager::readPendingRequests() {
 }
 
 bool VTCommandManager::makeRoomFor(std::optional<uid_t> user) {
-    std::map<int, std::optional<uid_t>> userOf;
-    std::map<std::optional<uid_t>, size_t> held;
-    for (const auto& client : clients_) {
-        const std::optional<uid_t> owner = client->hasPeer ? std::optional<uid_t>(client->peerUid) : std::nullopt;
-        userOf[client->socket] = owner;
-        ++held[owner];
-    }
+    const auto ownerOf = [](const VTNetClient& client) {
+        return client.hasPeer ? std::optional<uid_t>(client.peerUid) : std::nullopt;
+    };
     // A user holds a share of the slots at most: at its share it makes room among its own
     // clients; when the service is full the user holding the most does.
     const size_t share = std::max<size_t>(1, watch_.limits().maxClients / kClientShares);
-    const bool atShare = held[user] >= share;
+    const bool atShare = size_t(std::count_if(clients_.begin(), clients_.end(),
+                                              [&](const auto& client) { return ownerOf(*client) == user; })) >= share;
     if (!atShare && !watch_.full()) return true;
+    // Only a newcomer that needs room pays for the count of every user's slots.
+    std::map<int, std::optional<uid_t>> userOf;
+    std::map<std::optional<uid_t>, size_t> held;
+    for (const auto& client : clients_) {
+        userOf[client->socket] = ownerOf(*client);
+        ++held[ownerOf(*client)];
+    }
     std::optional<uid_t> from = user;
     if (!atShare)
         from = std::max_element(held.begin(), held.end(), [](const auto& a, const auto& b) {
