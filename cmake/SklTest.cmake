@@ -13,7 +13,7 @@ function(skl_add_test name)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} NamedCases GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     SKL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" SKL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name}

@@ -8,6 +8,7 @@
 #include "GlobalDBProperties.h"
 #include "GlobalsAndUtils.h"
 #include "ModemSimulator.h"
+#include "NamedCases.h"
 #include "Personality.h"
 #include "ScreenSession.h"
 #include "VTSKLProfile.h"
@@ -28,6 +29,8 @@
 #include <memory>
 
 namespace {
+
+using namedcases::PrintTo;
 
 using configuratortest::ConfiguratorProgram;
 
@@ -381,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"AT+cimi", "AT+COPS?", "AT+COPS=3,2;+COPS?", "ATE0V1&C1&D2X1+IFC=3,1"},
                                      "262021234567893",
                                      "354567890123452"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    namedcases::byName);
 
 TEST_F(ConfiguratorOnScreenTest, WithoutASimTheUserReadsThatTheSimIsMissing) {
     ASSERT_TRUE(returningUser());

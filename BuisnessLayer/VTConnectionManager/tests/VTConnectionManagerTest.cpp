@@ -2,12 +2,15 @@
 // the kit, seen in what the modem simulator receives.
 #include "ConnectionFixture.h"
 #include "EventWait.h"
+#include "NamedCases.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namedcases::PrintTo;
 
 class VTConnectionManagerTest : public ConnectionFixture {
   protected:
@@ -130,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, ProfilePin, ::testing::Values(
     PinCase{"LeadingZeroKept", "0123", "0123", "AT+CPIN=\"0123\"", 7},
     PinCase{"ZeroIsNone", "0", "1234", nullptr, 18},
     PinCase{"EmptyIsNone", "", "1234", nullptr, 18}),
-    [](const auto& info) { return std::string(info.param.name); });
+    namedcases::byName);
 // clang-format on
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "DeviceModelTest.h"
+#include "NamedCases.h"
 #include "PhoneMotorola.h"
 #include "klPhone.h"
 
@@ -89,7 +90,7 @@ struct IdentityCase {
     const char* firmware;
 };
 
-void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
+using namedcases::PrintTo;
 
 class IdentityParse : public DeviceModelTest, public ::testing::WithParamInterface<IdentityCase> {};
 

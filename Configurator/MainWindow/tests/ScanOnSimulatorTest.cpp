@@ -2,6 +2,7 @@
 // the real serial port, on the real clock (program time scaled down): each family's scan
 // command and the rows its answer gives, and a confirmed selection stored once per SIM.
 #include "EventWait.h"
+#include "NamedCases.h"
 #include "SimulatedCardFixture.h"
 #include "klConnectionInfo.h"
 #include "klConnectionInfoStorage.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 
 namespace {
+
+using namedcases::PrintTo;
 
 namespace G = GlobalsAndUtils;
 using modemlinktest::kCardWaitMs;
@@ -100,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "AT_OSBM?;+COPS=3,2;+cops=?",
                  "+COPS: (1,\"o2, de\",\"o2\",\"26207\",2)|+COPS: (2,\"T-Mobile D\",\"TMO D\",\"26201\",0)|OK",
                  {"26207", "26201"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    namedcases::byName);
 
 TEST_F(ScanOnSimulatorTest, ConfirmedSelectionIsStoredOncePerSimAcrossRuns) {
     const QString file = specific() + QStringLiteral("/VTTSConnectionInfos.res");

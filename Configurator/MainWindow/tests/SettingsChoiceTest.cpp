@@ -7,6 +7,7 @@
 #include "IniFiles.h"
 #include "ListBox.h"
 #include "ManualNetworkSelectionWindow.h"
+#include "NamedCases.h"
 #include "PopupMenu.h"
 #include "PushButton.h"
 #include "TabPanel.h"
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 
 namespace {
+
+using namedcases::PrintTo;
 
 using namespace servicechecktest;
 
@@ -96,7 +99,7 @@ class SettingsChoiceTest : public CheckFixture {
 
 // clang-format off
 struct Case {
-    const char* what;
+    const char* name;
     Mode from;
     Action action;
     bool cops;
@@ -160,7 +163,7 @@ TEST_P(SettingsTransitionTest, GivesTheModesBoxesFlagsAndSettingsLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SettingsTransitionTest, ::testing::ValuesIn(kCases), [](const auto& info) {
-    QString name = QString::fromLatin1(info.param.what);
+    QString name = QString::fromLatin1(info.param.name);
     name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
     return name.toStdString();
 });

@@ -3,11 +3,14 @@
 #include "App.h"
 #include "PtyFixture.h"
 
+#include "NamedCases.h"
 #include "PushButton.h"
 
 #include <QCloseEvent>
 
 namespace {
+
+using namedcases::PrintTo;
 
 using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
@@ -54,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     Groups, VanishedModemTest,
     ::testing::Values(VanishingCase{"Identification", 1, {{"AT+CFUN=1\r", "\r\nOK\r\n"}}, "ATI3+CGSN\r"},
                       VanishingCase{"SimPin", 2, {}, "AT+CPIN?\r"}, VanishingCase{"SignalQuality", 4, {}, "AT+CSQ\r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    namedcases::byName);
 
 // Idle, with nothing sent: the loss is told at once all the same, and Connect is disabled.
 TEST_F(JoinedEngineTest, AModemThatVanishesWhileTheEngineIsIdleIsToldAndConnectIsDisabled) {

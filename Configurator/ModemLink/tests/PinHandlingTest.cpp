@@ -1,12 +1,15 @@
 // The SIM PIN handling of command group 2 and its dialog, on a virtual clock over a real
 // pseudo-terminal.
 #include "Enter_Pin.h"
+#include "NamedCases.h"
 #include "PinFixture.h"
 #include "appPreferences.h"
 
 #include <QFontMetrics>
 
 namespace {
+
+using namedcases::PrintTo;
 
 using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
@@ -145,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A PIN was taken earlier in the run: the query's error stays the PIN's.
         PinFailure{"ErrorAfterAnEarlierPin", "\r\n+CME ERROR: 16\r\n", nullptr, {64, 35}, "LEER", 1},
         PinFailure{"PinRejected", "\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n", "\r\n+CME ERROR: 16\r\n", {64, 35}, "LEER"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    namedcases::byName);
 
 TEST_F(PinHandlingTest, CancelledDialogEndsTheProgram) {
     responder.OnModal([](rb::Window& w) { static_cast<Eingabe&>(w).ButtonAbbruch->Push(); });

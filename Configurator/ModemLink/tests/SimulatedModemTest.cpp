@@ -6,6 +6,7 @@
 #include "Eingabe.h"
 #include "EventWait.h"
 #include "ModemLinkFixture.h"
+#include "NamedCases.h"
 #include "PhoneKessinCIND_Device.h"
 #include "PushButton.h"
 #include "Text.h"
@@ -17,6 +18,8 @@
 #include <functional>
 
 namespace {
+
+using namedcases::PrintTo;
 
 using namespace modemlinktest;
 namespace G = GlobalsAndUtils;
@@ -134,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {64, 35}, true, true},
         PinSequence{"BlockedSim", "sim = SIM PUK\n", false, "LEER", nullptr, nullptr, {55, 35}, true, true}),
     // clang-format on
-    [](const auto& info) { return std::string(info.param.name); });
+    namedcases::byName);
 
 struct SignalSource {
     const char* name;
@@ -180,6 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
         SignalSource{"IndicatorListOfAKessinPhoneWithoutNames", "cind = 0,3,1,0,3,0,0,0\nreply = +CSQ -> ERROR\n",
                      true, {"AT+CIND=?;+CIND?", "AT+CIND?"}, "59%", 432}),
     // clang-format on
-    [](const auto& info) { return std::string(info.param.name); });
+    namedcases::byName);
 
 }  // namespace

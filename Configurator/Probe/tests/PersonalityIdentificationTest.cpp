@@ -6,6 +6,7 @@
 // does not know.
 #include "../../tests/ConfiguratorProgram.h"
 #include "ModemSimulator.h"
+#include "NamedCases.h"
 #include "Personality.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <utility>
 
 namespace {
+
+using namedcases::PrintTo;
 
 // Runs the program over a simulator of this personality: to its end, or, given a number
 // of commands, until the modem has received that many, when the modem goes away and the

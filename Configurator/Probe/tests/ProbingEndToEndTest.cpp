@@ -4,6 +4,7 @@
 #include "../../tests/ConfiguratorProgram.h"
 #include "CloseBox.h"
 #include "ModemSimulator.h"
+#include "NamedCases.h"
 #include "Personality.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <algorithm>
 
 namespace {
+
+using namedcases::PrintTo;
 
 using namespace std::chrono_literals;
 using Commands = std::vector<std::string>;
@@ -123,7 +126,7 @@ TEST_P(VanishingModemTest, EndsTheProgramAtOnceWithTheNoAnswerMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, VanishingModemTest,
                          ::testing::Values(Vanishing{"AfterTheIdentityQuery", 2}, Vanishing{"AfterThePinQuery", 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         namedcases::byName);
 
 // On an X server (the test is run under xvfb-run): the user ends the program while the
 // device is identified.

@@ -3,12 +3,15 @@
 // init command in between, a refused init command, a card that falls silent, and the
 // identity queries of a device that names WCDMA.
 #include "Eingabe.h"
+#include "NamedCases.h"
 #include "PushButton.h"
 #include "RadioButton.h"
 #include "SimulatedCard.h"
 #include "StaticText.h"
 
 namespace {
+
+using namedcases::PrintTo;
 
 using namespace profiletest;
 namespace G = GlobalsAndUtils;
@@ -77,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cards, SilentCardTest,
     ::testing::Values(SilentCard{"Huawei", "huawei", nullptr, 29, "ATE1^SYSCFG=2,2,3FFFFFFF,1,2", 13000},
                       SilentCard{"Roamcrest", "pin-echo", "Roamcrest", 10, "AT+cnmi=1,0;V1X1", 10000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    namedcases::byName);
 
 TEST_F(SimulatedCardTest, RefusedInitCommandIsReportedAndModeZeroRecorded) {
     // The Roamcrest EDGE card refuses its init command. The modem link forgives ERROR to

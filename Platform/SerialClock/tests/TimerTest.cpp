@@ -1,3 +1,4 @@
+#include "NamedCases.h"
 #include "SerialClock/Clock.h"
 #include "SerialClock/Timer.h"
 
@@ -42,7 +43,7 @@ struct ModeCase {
     int modeAfter;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+using namedcases::PrintTo;
 
 class TimerModes : public ::testing::TestWithParam<ModeCase> {};
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                  serialclock::Timer::ModeMultiple},
         ModeCase{"Off", serialclock::Timer::ModeOff, 2000, {}, serialclock::Timer::ModeOff},
         ModeCase{"UnknownIsOff", 7, 2000, {}, serialclock::Timer::ModeOff}),
-    [](const auto& info) { return std::string(info.param.name); });
+    namedcases::byName);
 
 TEST(Timer, PeriodChangeWhileRunningCountsAgainFromNow) {
     serialclock::VirtualClock clock;

@@ -1,9 +1,12 @@
 // The command lists of profiles as the kit sends them, and what it refuses to send.
 #include "GsmCommandText.h"
+#include "NamedCases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namedcases::PrintTo;
 
 using gsmkit::commandsOf;
 
@@ -38,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, CommandList, ::testing::Values(
     ListCase{"ApnWithBlank", "[LABEL_APN_LINE]", {{"[LABEL_APN_LINE]", "AT+CGDCONT=1,\\34IP\\34,\\34we b\\34"}}, std::nullopt},
     ListCase{"ControlCharacter", QString("ATE0") + QChar(0x1a) + "\\13", {}, std::nullopt},
     ListCase{"Escape", QString("AT") + QChar(0x1b) + "[2J", {}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    namedcases::byName);
 // clang-format on
 
 TEST(Pin, FourToEightDigits) {

@@ -1,5 +1,6 @@
 // The sessions database on real SQLite files in a temporary work folder: names, tables, the
 // slice insert, the aggregated query and the chain of database links.
+#include "NamedCases.h"
 #include "VTIfSessionDB.h"
 #include "VTNetConnection.h"
 #include "VTNetSessionMgrEnv.h"
@@ -137,7 +138,7 @@ struct ConditionCase {
     int rows;  // how many of the three slices match; 0: none
 };
 
-void PrintTo(const ConditionCase& c, std::ostream* out) { *out << c.name; }
+using namedcases::PrintTo;
 
 class StorageConditionTest : public StorageTest, public ::testing::WithParamInterface<ConditionCase> {};
 
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"DeviceAsGiven", [](auto& s) { s.addDeviceNameCondition("cu.HUAWEIMobile-Modem"); }, 111},
         ConditionCase{"OtherDevice", [](auto& s) { s.addDeviceNameCondition("cu.other"); }, 0},
         ConditionCase{"NoCondition", [](auto&) {}, 111}),
-    [](const auto& info) { return std::string(info.param.name); });
+    namedcases::byName);
 
 TEST_F(StorageTest, AFailedWriteLeavesNoRowAndNoOpenTransaction) {
     VTIfSessionDB link(file("alice_501.vtnetdb").c_str(), nullptr);
