@@ -2,6 +2,8 @@
 // modinfo section, indexed by depmod) and a USB modem that umockdev makes up.
 #include "UmockdevTestbed.h"
 
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
@@ -29,6 +31,12 @@ class ExtensionsSectionTest : public TempRootTest {
                                   .c_str()),
                   0);
     }
+    // depmod lives in the administrator's folders, which an ordinary user's PATH leaves out.
+    static std::string depmod() {
+        const QString found = QStandardPaths::findExecutable(QStringLiteral("depmod"),
+                                                             {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        return found.isEmpty() ? std::string("depmod") : found.toStdString();
+    }
     std::string moduleFolder() const {
         struct utsname system {};
         uname(&system);
@@ -45,10 +53,10 @@ TEST_F(ExtensionsSectionTest, ListedAndUsbModulesWithTheirDetails) {
     using namespace std::string_literals;
     module("option", "version=1.7\0description=USB driver for GSM modems\0vermagic=6.1.0 SMP mod_unload\0"s);
     module("usbserial", "srcversion=5D6A1C0E2F\0description=USB Serial Driver core\0"s);
-    ASSERT_EQ(
-        std::system(("depmod -b " + root + " " + moduleFolder().substr(moduleFolder().rfind('/') + 1) + " 2>/dev/null")
-                        .c_str()),
-        0);
+    ASSERT_EQ(std::system((depmod() + " -b " + root + " " + moduleFolder().substr(moduleFolder().rfind('/') + 1) +
+                           " 2>/dev/null")
+                              .c_str()),
+              0);
     write("/proc/modules",
           "option 57344 1 - Live 0x0000000000000000\n"
           "usbserial 57344 2 option, Live 0x0000000000000000\n"
