@@ -4,7 +4,6 @@
 #include "NSException.h"
 #include "OtherUser.h"
 #include "VTNetMgrStarter.h"
-#include "VTProcesses.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -33,15 +33,6 @@ void writeScript(const QString& path, const QByteArray& body) {
     ::chmod(path.toUtf8().constData(), 0755);
 }
 
-// The starter counts any daemon of the machine: the cases need a machine without one.
-bool noOtherDaemon() {
-    for (int i = 0; i < 600; ++i) {
-        if (VTProcesses::getPidProcessWithName("vtnetmgrd") <= 0) return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
-
 // Runs the body as an ordinary user: as nobody when the test runs as root. Its exit code.
 int asOrdinaryUser(const std::function<int()>& body) { return ::geteuid() == 0 ? runAsUser(kNobody, body) : body(); }
 
@@ -50,18 +41,17 @@ mode_t modeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// The starter counts any daemon of the machine: as root the body runs where it sees only its own
-// processes (a PID namespace with its own /proc), with the console kept as takeConsole keeps it.
-// Its failures are printed there; the result tells whether there were any.
-bool inOwnProcessView(const QByteArray& console, const std::function<void()>& body) {
+// The starter counts any daemon of the machine: the body runs as the first process of a PID
+// namespace of its own, with its own /proc, where it sees only its own processes. `enter` makes
+// the namespaces, a mount namespace among them for that /proc. The body's exit code.
+int inOwnProcessView(const std::function<bool()>& enter, const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (!takeConsole(console) || ::unshare(CLONE_NEWPID) != 0) ::_exit(200);
+        if (!enter()) ::_exit(200);
         const pid_t first = ::fork();  // the first process of the namespace
         if (first == 0) {
             if (::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) ::_exit(201);
-            body();
-            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+            ::_exit(body());
         }
         int status = 0;
         ::waitpid(first, &status, 0);
@@ -69,7 +59,37 @@ bool inOwnProcessView(const QByteArray& console, const std::function<void()>& bo
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// As root, with the console kept as takeConsole keeps it. Failures are printed there; the result
+// tells whether there were any.
+bool inOwnProcessView(const QByteArray& console, const std::function<void()>& body) {
+    return inOwnProcessView([&] { return takeConsole(console) && ::unshare(CLONE_NEWPID) == 0; },
+                            [&] {
+                                body();
+                                return ::testing::Test::HasFailure() ? 1 : 0;
+                            }) == 0;
+}
+
+// The id maps take one write each.
+bool writeOnce(const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    if (fd >= 0) ::close(fd);
+    return written;
+}
+
+// The namespaces for anyone: root's own, an ordinary user's inside a user namespace of its own
+// in which its user and group ids stay what they are.
+bool enterOwnProcessView() {
+    if (::geteuid() == 0)
+        return ::unshare(CLONE_NEWPID | CLONE_NEWNS) == 0 &&
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNS) == 0 &&
+           writeOnce("/proc/self/uid_map", uid + " " + uid + " 1") && writeOnce("/proc/self/setgroups", "deny") &&
+           writeOnce("/proc/self/gid_map", gid + " " + gid + " 1");
 }
 
 TEST(VTNetMgrStarter, AsRootStartRunsTheStartupItemAndTheDaemonComesUp) {
@@ -110,16 +130,10 @@ TEST(VTNetMgrStarter, OthersHandTheStartupItemToPkexec) {
         if (starter->isValid()) return 4;
         if (!starter->start()) return 1;
         QFile argv(dir.filePath("argv"));
-        if (!argv.open(QIODevice::ReadOnly)) return VTProcesses::getPidProcessWithName("vtnetmgrd") > 0 ? 4 : 2;
+        if (!argv.open(QIODevice::ReadOnly)) return 2;
         return argv.readAll() == "/usr/lib/skerrylink/StartupItems/VTNetMgr/VTNetMgr\nstart\n" ? 0 : 3;
     };
-    // A daemon that another test starts meanwhile counts as running (4): try again.
-    int result = 4;
-    for (int attempt = 0; attempt < 10 && result == 4; ++attempt) {
-        if (!noOtherDaemon()) GTEST_SKIP() << "another daemon runs on this machine";
-        result = asOrdinaryUser(check);
-    }
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(inOwnProcessView(enterOwnProcessView, [&] { return asOrdinaryUser(check); }), 0);
 }
 
 TEST(VTNetMgrStarter, TheSharedFolderIsRepairedToTheInstalledModeNeverWorldWritable) {
