@@ -1,11 +1,14 @@
 # skl_add_test(<name> LABEL <unit|gui|modem|root|e2e> SOURCES ... [LIBS ...] [ENV VAR=value ...]
-#              [ROOT_CASES regex ...] [SERIAL_CASES regex ...])
+#              [ROOT_CASES regex ...] [SERIAL_CASES regex ...] [XSERVER_CASES filter ...])
 # One GoogleTest binary whose cases are registered with CTest one by one. The cases whose
 # whole name matches a ROOT_CASES expression need root rights: they are labelled root too,
 # so that scripts/test.sh runs them as root and the others as an unprivileged account.
 # SERIAL_CASES run alone: they starve a program of a resource and measure how it copes.
+# XSERVER_CASES (GoogleTest filters) need an X server: a test of their own runs them under
+# xvfb-run, so they are left out of the offscreen list. The cases of a suite named
+# HelperProcess... are started by another case in a process of its own: no cases of the list.
 function(skl_add_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV;ROOT_CASES;SERIAL_CASES" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV;ROOT_CASES;SERIAL_CASES;XSERVER_CASES" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -16,7 +19,9 @@ function(skl_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} NamedCases GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     SKL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" SKL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  list(JOIN T_XSERVER_CASES ":" xserver_cases)
   gtest_discover_tests(${name}
+    TEST_FILTER "-HelperProcess*:${xserver_cases}"
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})

@@ -1,5 +1,5 @@
-// Pictures of the dialogs as an X server shows them, for a person to look at: runs only
-// when SKL_DIALOG_SHOTS names a folder (under xvfb-run with QT_QPA_PLATFORM=xcb).
+// Pictures of the dialogs as an X server shows them, for a person to look at, in the folder
+// that SKL_DIALOG_SHOTS names (its test runs it under xvfb-run with QT_QPA_PLATFORM=xcb).
 #include "ConfigCustomSettings.h"
 #include "DialogsFixture.h"
 #include "EditField.h"
@@ -12,6 +12,7 @@
 #include "WindowGSMInfoEingabe.h"
 #include "WindowTryAgainOrAbort.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,7 +26,8 @@ class Screenshots : public dialogstest::Fixture {
     void SetUp() override {
         Fixture::SetUp();
         folder = qEnvironmentVariable("SKL_DIALOG_SHOTS");
-        if (folder.isEmpty()) GTEST_SKIP() << "SKL_DIALOG_SHOTS names no folder";
+        ASSERT_FALSE(folder.isEmpty()) << "SKL_DIALOG_SHOTS names no folder";
+        ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
     }
     // Waits until the window system has drawn the window, then takes it from the screen.
     void shoot(rb::Window& window, const QString& name) {

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, VanishingModemTest,
 class ProbingOnADisplay : public ProbingEndToEndTest {
   protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X server";
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "no X server";
         ProbingEndToEndTest::SetUp();
     }
     // The program runs on the display at real speed; the identity query is out when this returns.

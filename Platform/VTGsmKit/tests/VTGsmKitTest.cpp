@@ -508,7 +508,7 @@ TEST_F(VTGsmKitTest, TheLockPassesToAnotherProcessOnlyAfterRelease) {
     ASSERT_EQ(::pipe(ready), 0);
     qputenv("SKL_TEST_LOCK_READY_FD", QByteArray::number(ready[1]));
     std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=LockChild.*";
+    std::string filter = "--gtest_filter=HelperProcessLock.*";
     char* argv[] = {self.data(), filter.data(), nullptr};
     pid_t child = -1;
     ASSERT_EQ(::posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ), 0);
@@ -526,7 +526,7 @@ TEST_F(VTGsmKitTest, TheLockPassesToAnotherProcessOnlyAfterRelease) {
 }
 
 // The other process of the case above: it finds the lock held, says so, then waits for it.
-TEST(LockChild, TakesTheLockOnceItIsReleased) {
+TEST(HelperProcessLock, TakesTheLockOnceItIsReleased) {
     const QByteArray fd = qgetenv("SKL_TEST_LOCK_READY_FD");
     if (fd.isEmpty()) GTEST_SKIP() << "run by TheLockPassesToAnotherProcessOnlyAfterRelease";
     EXPECT_TRUE(isDeviceLocked(kDevice));

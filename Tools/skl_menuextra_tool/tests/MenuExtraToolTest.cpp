@@ -111,7 +111,7 @@ TEST_F(MenuExtraTool, CommandLinesAndBundlesItCannotUse) {
 
 // On an X server with a tray host, the item that the server shows for the extra registers there.
 TEST_F(MenuExtraTool, OnAnXServerTheExtraShowsInTheTrayUntilItIsRemoved) {
-    if (qgetenv("QT_QPA_PLATFORM") != "xcb") GTEST_SKIP() << "needs an X server";
+    ASSERT_EQ(qgetenv("QT_QPA_PLATFORM").toStdString(), "xcb") << "needs an X server";
     int argc = 1;
     char name[] = "skl_menuextra_tool_tests";
     char* argv[] = {name, nullptr};

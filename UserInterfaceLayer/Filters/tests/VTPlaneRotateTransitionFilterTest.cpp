@@ -98,7 +98,7 @@ TEST_F(VTPlaneRotateTransitionFilterTest, ThePainterDrawsWhatOpenGLDraws) {
     for (double t : {0.0, 0.1, 0.25, 0.4, 0.6, 0.75, 0.95, 1.0}) {
         filter.setValue(t, "inputTime");
         const QImage drawn = filter.glFrameImage();
-        if (drawn.isNull()) GTEST_SKIP() << "no OpenGL here";
+        ASSERT_FALSE(drawn.isNull()) << "no OpenGL here";
         const QImage painted = filter.paintedFrameImage();
         int differing = 0;
         for (int y = 0; y < drawn.height(); ++y)

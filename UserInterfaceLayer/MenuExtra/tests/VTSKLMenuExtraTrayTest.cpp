@@ -17,7 +17,7 @@ namespace {
 class TrayTest : public ConnectorFixture {
   protected:
     void SetUp() override {
-        if (qgetenv("QT_QPA_PLATFORM") != "xcb") GTEST_SKIP() << "needs an X server";
+        ASSERT_EQ(qgetenv("QT_QPA_PLATFORM").toStdString(), "xcb") << "needs an X server";
         ConnectorFixture::SetUp();
         ASSERT_TRUE(watcher.start(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")));
     }

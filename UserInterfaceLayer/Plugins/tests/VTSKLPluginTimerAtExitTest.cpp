@@ -23,7 +23,7 @@ TEST(PluginTimerAtExit, ARunningRefreshTimerLetsTheProcessEndCleanly) {
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe")),
-                    {QStringLiteral("--gtest_filter=PluginTimerAtExitChild.*")});
+                    {QStringLiteral("--gtest_filter=HelperProcessPluginTimerAtExit.*")});
         ASSERT_TRUE(child.waitForFinished(60000)) << bundle;
         const QByteArray output = child.readAll();
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << bundle << "\n" << output.toStdString();
@@ -34,7 +34,7 @@ TEST(PluginTimerAtExit, ARunningRefreshTimerLetsTheProcessEndCleanly) {
 }
 
 // The process of the case above: "connected" starts the plug-in's timer, and the process ends.
-TEST(PluginTimerAtExitChild, EndsWithTheTimerRunning) {
+TEST(HelperProcessPluginTimerAtExit, EndsWithTheTimerRunning) {
     const QByteArray bundle = qgetenv(kChildSwitch);
     if (bundle.isEmpty()) GTEST_SKIP() << "run by ARunningRefreshTimerLetsTheProcessEndCleanly";
     appkittest::guiApp();
