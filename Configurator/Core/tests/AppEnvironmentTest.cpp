@@ -117,7 +117,7 @@ TEST_F(AppEnvironmentTest, NarrowScreenIsReportedAndStartUpGoesOn) {
 TEST_F(AppEnvironmentTest, DatabaseOpensWithSortedCountries) {
     const QString shipped =
         QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific/sklDB.db");
-    if (!QFileInfo::exists(shipped)) GTEST_SKIP() << "the operator database is not built";
+    ASSERT_TRUE(QFileInfo::exists(shipped)) << "the operator database is not built";
     QFile::remove(specific() + QStringLiteral("/sklDB.db"));
     ASSERT_TRUE(QFile::copy(shipped, specific() + QStringLiteral("/sklDB.db")));
     GlobalDBProperties::cryptObj = std::make_shared<const Crypt>();

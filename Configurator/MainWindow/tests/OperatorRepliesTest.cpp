@@ -74,7 +74,7 @@ TEST_F(OperatorRepliesTest, ScanListsTheUsableNetworksInReverseOrderBetweenTheFi
 
 TEST_F(OperatorRepliesTest, KnownOperatorsAreShownWithCountryAndName) {
     const QString shipped = QStringLiteral(SKL_BINARY_DIR "/bundles/SKLConfigurator.app/Contents/Resources/Specific");
-    if (!QFileInfo::exists(shipped + QStringLiteral("/sklDB.db"))) GTEST_SKIP() << "the operator database is not built";
+    ASSERT_TRUE(QFileInfo::exists(shipped + QStringLiteral("/sklDB.db"))) << "the operator database is not built";
     GlobalDBProperties::cryptObj = std::make_shared<const Crypt>();
     ASSERT_FALSE(GlobalDBProperties::openOperatorDatabase(shipped));
     const OperatorPtr vodafone = GlobalDBProperties::dbComm->getRealOperator(QStringLiteral("26202"));

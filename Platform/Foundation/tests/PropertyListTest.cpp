@@ -94,7 +94,7 @@ TEST(PropertyList, RejectsMalformedData) {
 }
 
 TEST(PropertyList, XmlIsReadableByTheSystemConverter) {
-    if (std::system("command -v plistutil >/dev/null 2>&1") != 0) GTEST_SKIP() << "plistutil not installed";
+    ASSERT_EQ(std::system("command -v plistutil >/dev/null 2>&1"), 0) << "plistutil not installed";
     auto folder = std::filesystem::temp_directory_path() / ("plist-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "in.plist") << sample().toXml();

@@ -39,8 +39,8 @@ TEST(VTSecureStreamTest, RefusesWrongKeyChangedBytesAndBadInput) {
 
 // The support side deciphers with a standard AES-GCM tool, not with our code.
 TEST(VTSecureStreamTest, PythonCryptographyDeciphersTheStream) {
-    if (std::system("/usr/bin/python3 -c 'import cryptography' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-cryptography is not installed";
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import cryptography' 2>/dev/null"), 0)
+        << "python3-cryptography is not installed";
     const std::string plain = "the details of a profile";
     const std::string stream = *vtsecure::writeSecureStream(plain, kKey);
     char folder[] = "/tmp/securestreamXXXXXX";

@@ -218,7 +218,7 @@ TEST_F(VTSKLPreferencesTest, ResetThenCancelKeepsTheStoredValuesAndResetThenOkSt
 }
 
 TEST_F(VTSKLPreferencesTest, OkPostsTheChangeOnTheSessionBus) {
-    if (qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty()) GTEST_SKIP() << "no session bus";
+    ASSERT_FALSE(qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty()) << "no session bus";
     QProcess monitor;
     monitor.start("dbus-monitor", {"--session", "interface='veltrane.DistributedNotificationCenter'"});
     ASSERT_TRUE(monitor.waitForReadyRead(10000)) << "the monitor is listening";
