@@ -13,9 +13,9 @@
 #include "WindowTryAgainOrAbort.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 namespace {
 
@@ -34,9 +34,8 @@ class Screenshots : public dialogstest::Fixture {
         window.move(40, 40);
         window.Show();
         window.raise();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 700) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000)) << name.toStdString();
+        QCoreApplication::processEvents();  // the paint that the exposure asked for
         const QRect r = window.geometry();
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
         EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
