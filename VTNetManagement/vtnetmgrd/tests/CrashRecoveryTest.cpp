@@ -10,8 +10,6 @@
 #include <QFile>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -32,9 +30,11 @@ std::vector<pid_t> pppdsOn(const std::string& node) {
         bool isPid = false;
         const pid_t pid = pid_t(entry.toInt(&isPid));
         if (!isPid) continue;
-        std::ifstream in("/proc/" + entry.toStdString() + "/cmdline");
-        const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (cmdline.rfind(ppptest::fakePppdPath() + '\0' + node + '\0', 0) != 0) continue;
+        // Any process may end while it is read: its files then read as empty, never throw.
+        QFile cmdline("/proc/" + entry + "/cmdline");
+        if (!cmdline.open(QIODevice::ReadOnly) ||
+            !cmdline.readAll().startsWith(QByteArray::fromStdString(ppptest::fakePppdPath() + '\0' + node + '\0')))
+            continue;
         QFile stat("/proc/" + entry + "/stat");
         if (!stat.open(QIODevice::ReadOnly)) continue;
         const QByteArray fields = stat.readAll();
