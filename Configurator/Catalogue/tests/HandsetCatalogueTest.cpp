@@ -311,6 +311,44 @@ TEST_F(HandsetCatalogueTest, Motorola) {
     // clang-format on
 }
 
+// Every member of the 3G, C and V families and every single row that the cases above leave
+// out, each with the values the device list gives it.
+TEST_F(HandsetCatalogueTest, MotorolaEveryFamilyMember) {
+    const Expected pinOps{{"CPIN", "true"}, {"Force_OPS_Num", "true"}, {"COPS", "true"}};
+    const Expected edge{{"Modem_Baud", "230400"}, {"GSM_Typ", "GPRS&EDGE"}};
+    // clang-format off
+    runCases(&ProbeModem::GetMotorolaModem, "MOTOROLA", {
+        {"RAZRV6", R, motorola3G("Motorola RAZR MAXX V6", join(pinOps, Expected{{"GSM_Typ", "GPRS&UMTS&HSDPA"},
+                                                                                {"CIMI", "true"}}))},
+        {"MODEL=Z3", R,
+         motorola3G("Motorola MOTORIZR Z3", join(pinOps, Expected{{"CSQ", "true"}, {"GSM_Typ", "GPRS&EDGE"},
+                                                                 {"edge_class", "12"}, {"CIMI", "true"}}))},
+        {"KRZR K1", R,
+         motorola3G("Motorola KRZR K1", join(pinOps, Expected{{"CSQ", "true"}, {"GSM_Typ", "GPRS&EDGE"},
+                                                             {"CIMI", "true"}}))},
+        {"A920", R, motorola3G("A920", {{"CPIN", "false"}, {"COPS", "false"}})},
+        {"C450", R, motorola9("Motorola C450")},
+        {"V400", R, motorola9("Motorola V400")},
+        {"V500", R, motorola9("Motorola V500")},
+        {"V525", R, motorola9("Motorola V525")},
+        {"V545", R, motorola9("Motorola V545")},
+        {"V535", R, motorola9("Motorola V535")},
+        {"V600", R, motorola9("Motorola Y120")},
+        {"V620", R, motorola9("Motorola V620")},
+        {"L6", R, motorola9("Motorola L6", pinOps)},
+        {"L7", R, motorola9("Motorola SLVR L7", join(edge, pinOps))},
+        {"V3", R, motorola9("Motorola V3")},
+        {"E5 180", R, motorola9("Motorola V180")},
+        {"V551", R, motorola9("Motorola V551", edge)},
+        {"V557", R, motorola9("Motorola V557", edge)},
+        {"V635", R, motorola9("Motorola V635", edge)},
+        {"V547", R, motorola9("Motorola V547", edge)},
+        {"E1", R, motorola9("Motorola E1 iTunes", join(edge, pinOps))},
+        {"E398", R, motorola9("Motorola E398")},
+    });
+    // clang-format on
+}
+
 // Samsung: the maker defaults, then the Samsung defaults and a row's columns.
 const Expected kSamsungMaker{
     {"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "8"},           {"MGF", "0"},           {"index_list", "0;10;17"},
@@ -352,6 +390,65 @@ TEST_F(HandsetCatalogueTest, Samsung) {
     // clang-format on
 }
 
+// A single-model row's columns as the device list gives them: device id (of its key), speed,
+// bearers, CPIN, CSQ, COPS; kNot where the row writes nothing.
+Expected samsungRow(const char* name, const char* deviceId, const char* baud, const char* bearers, const char* cpin,
+                    const char* csq, const char* cops, const Expected& further = {}) {
+    return samsung(name, join(Expected{{"DeviceId", deviceId},
+                                       {"Modem_Baud", baud},
+                                       {"GSM_Typ", bearers},
+                                       {"CPIN", cpin},
+                                       {"CSQ", csq},
+                                       {"COPS", cops}},
+                              further));
+}
+
+TEST_F(HandsetCatalogueTest, SamsungEveryRow) {
+    constexpr const char* noCsq = "5153";
+    constexpr const char* generic = "5000";
+    const Expected edge10{{"edge_class", "10"}};
+    const Expected family{{"GSM_Typ", "GPRS&UMTS"}, {"Modem_Baud", "460800"}, {"CPIN", "false"}};
+    // clang-format off
+    runCases(&ProbeModem::GetSamsungModem, "SAMSUNG", {
+        {"SGH-129", R, samsung("Samsung SGH-Z500", family), "Z500"},
+        {"SGH-129", R, samsung("Samsung SGH-Z140/V", family), "Z140"},
+        {"SGH-183", R, samsung("Samsung SGH-ZM60/V", family), "ZM60"},
+        {"SGH-183", R, samsung("Samsung SGH-Z105/Z110V", family), "other"},
+        {"SGH-Z107", R, samsungRow("Samsung SGH-Z107", kNot, kNot, kNot, kNot, kNot, kNot)},
+        {"SGH-J600", R, samsungRow("Samsung SGH-J600", kNot, kNot, kNot, "false", "false", "true")},
+        {"SGH-Z130", R, samsungRow("Samsung SGH-Z130", kNot, kNot, kNot, kNot, kNot, kNot)},
+        {"SGH-Z150", R, samsungRow("Samsung SGH-Z150", noCsq, "460800", "GPRS&UMTS", "false", kNot, kNot)},
+        {"SGH-L760", R, samsungRow("Samsung SGH-L760", noCsq, "460800", "GPRS&EDGE&UMTS", "false", kNot, kNot)},
+        {"SGH-E590", R, samsungRow("Samsung SGH-E590", noCsq, "460800", "GPRS&EDGE", "false", kNot, "false")},
+        {"SGH-P310", R, samsungRow("Samsung SGH-P310", noCsq, "460800", "GPRS&EDGE", "false", "false", "true", edge10)},
+        {"SGH-X830", R, samsungRow("Samsung SGH-X830", noCsq, "460800", "GPRS&EDGE", "false", "false", "true", edge10)},
+        {"SGH-U600", R, samsungRow("Samsung SGH-U600", noCsq, "460800", "GPRS&EDGE", "false", "false", "true", edge10)},
+        {"SGH-E900", R, samsungRow("Samsung SGH-E900", noCsq, "460800", "GPRS&EDGE", "false", "false", "true", edge10)},
+        {"SGH-E250", R, samsungRow("Samsung SGH-E250", noCsq, "460800", "GPRS&EDGE", "false", "false", "true", edge10)},
+        {"SGH-D900", R, samsungRow("Samsung SGH-D900", noCsq, "460800", "GPRS&EDGE", "false", kNot, kNot)},
+        {"SGH-Z400", R, samsungRow("Samsung SGH-Z400", noCsq, kNot, "GPRS&EDGE", "false", kNot, kNot)},
+        {"SGH-ZV10", R, samsungRow("Samsung SGH-ZV10", kNot, "460800", "GPRS&UMTS", "false", kNot, "true")},
+        {"SGH-Z320i", R, samsungRow("Samsung SGH-Z320i", kNot, "460800", "GPRS&UMTS", "true", kNot, "true")},
+        {"SGH-Z560", R, samsungRow("Samsung SGH-Z560", kNot, "460800", "GPRS&UMTS&HSDPA", "true", kNot, "true")},
+        {"SGH-A707", R, samsungRow("Samsung SGH-A707", kNot, "460800", "GPRS&UMTS", "true", kNot, "true")},
+        {"SGH-ZV50", R, samsungRow("Samsung SGH-ZV50", kNot, "460800", "GPRS&UMTS&HSDPA", "true", kNot, "true")},
+        {"SGH-U700", R, samsungRow("Samsung SGH-U700", kNot, "460800", "GPRS&EDGE&UMTS&HSDPA", "true", kNot, "true",
+                                   {{"mModemMaxHSDPASpeed", "3600"}})},
+        {"SGH-D600", R, samsungRow("Samsung SGH-D600", kNot, "230400", "GPRS&EDGE", "true", kNot, kNot)},
+        {"SGH-D600E", R, samsungRow("Samsung SGH-D600E", kNot, "230400", "GPRS&EDGE", "true", kNot, kNot)},
+        {"SGH-D800", R, samsungRow("Samsung SGH-D800", kNot, "230400", "GPRS&EDGE", "false", "false", "true")},
+        {"SGH-F300", R, samsungRow("Samsung SGH-F300", kNot, "460800", "GPRS&EDGE", "false", "false", "true")},
+        {"SGH-X700", R, samsungRow("Samsung SGH-X700", kNot, "460800", "GPRS&EDGE", "true", "true", "false")},
+        {"Master", R, samsungRow("Samsung SGH-D730", kNot, "230400", "GPRS&EDGE", "false", "false", "false",
+                                 {{"GDCONT_PDP_ADDR", ",,"}, {"GDCONT_CID", "5"}, {"GDIAL", "*99***5#"}})},
+        {"SGH-F500", R, samsungRow("Samsung SGH-F500", generic, "460800", "GPRS&EDGE&UMTS&HSDPA", "true", "true", "true",
+                                   {{"mModemMaxHSDPASpeed", "1800"}})},
+        {"SGH-F480", R, samsungRow("Samsung SGH-F480", generic, "460800", "GPRS&EDGE&UMTS&HSDPA", "true", "true", "true",
+                                   {{"mModemMaxHSDPASpeed", "7200"}})},
+    });
+    // clang-format on
+}
+
 Expected lg(const char* name, const char* cops, const char* csq, const char* bearers, const char* forceOps) {
     // clang-format off
     return join(Expected{{"Modem_Name", name}, {"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "28"},
@@ -375,6 +472,8 @@ TEST_F(HandsetCatalogueTest, LG) {
                  {"U8130", R, lg("LG 3G Device", "true", "false", "GPRS&UMTS", "true")},
                  {"U8XXX", R, lg("LG U8130", "true", "false", "GPRS&UMTS", "true")},
                  {"8120 8500", R, lg("LG U8120", "true", "false", "GPRS&UMTS", "true")},
+                 {"U8110", R, lg("LG U8110", "true", "false", "GPRS&UMTS", "true")},
+                 {"U8500", R, lg("LG U8500", "true", "false", "GPRS&UMTS", "true")},
              });
 }
 
