@@ -46,6 +46,56 @@ TEST(BundleExports, EtsiAndNovatelKeepTheirOwnPhoneFunction) {
     EXPECT_EQ(In("at_etsi", "ETSI_GET_PHONE_FUNCTION", "AT\r\r\nOK\r\n", status), nullptr);
 }
 
+// The command numbers shared with the caller, written out: a request of another number is
+// another command's (status 16), so a number changed on our side fails here.
+struct CommandNumber {
+    const char* command;
+    int32_t id;
+};
+// clang-format off
+const std::vector<CommandNumber> kCommandNumbers{
+    {"ETSI_SIGNAL_STRENGTH", 1}, {"ETSI_PIN_REQUEST", 3}, {"ETSI_SET_PIN", 4}, {"ETSI_REQ_MANUFACTURE_ID", 6},
+    {"ETSI_REQ_MODEL_ID", 7}, {"ETSI_REQ_REVISION_ID", 8}, {"ETSI_REQ_PRODUCT_SERIAL_NUM_ID", 9},
+    {"ETSI_REQ_INT_MOBILE_SUBSC_ID", 12}, {"ETSI_SET_BEARER_SERVICE_TYPE", 20}, {"ETSI_GET_BEARER_SERVICE_TYPE", 21},
+    {"ETSI_SET_HSCSD_NONTRANS_CALL_CONF", 36}, {"ETSI_GET_HSCSD_NONTRANS_CALL_CONF", 37},
+    {"ETSI_SET_NETWORK_REG", 56}, {"ETSI_GET_NETWORK_REG", 57}, {"ETSI_SET_PLMN_SELECTION", 59},
+    {"ETSI_GET_PLMN_SELECTION", 60}, {"ETSI_SET_FACILITY_LOCK", 62}, {"ETSI_SET_UNSTRUCT_SUPP_SERV_DATA", 85},
+    {"ETSI_SET_PHONE_FUNCTION", 109}, {"ETSI_GET_PHONE_FUNCTION", 110}, {"ETSI_GET_INDICATOR_CTRL", 123},
+    {"ETSI_GET_EX_INDICATOR_CTRL", 124}, {"ETSI_RESTRICT_SIM_ACCESS", 141}, {"ETSI_GET_3G_oSERV_PROF_NEGO", 183},
+    {"ETSI_GET_SUBSCR_NUMBER", 211}, {"ETSI_CHANGE_PASSWORD", 213}, {"ETSI_SET_REP_MOB_TERM_ERROR", 304},
+    {"ETSI_GET_REP_MOB_TERM_ERROR", 305},
+    {"ITU_REQ_MANUFACTURER_ID", 224}, {"ITU_REQ_MODEL_ID", 225}, {"ITU_REQ_PRODUCT_SERIAL_NUM_ID", 227},
+    {"ITU_SET_LOCAL_FLOW_CTRL", 248}, {"ITU_GET_LOCAL_FLOW_CTRL", 249},
+    {"VT_ITU_BASIC", 5}, {"VT_PLAIN_RAW", 307},
+    {"NOVATEL_SET_PREF_ACT", 286}, {"NOVATEL_GET_PREF_CUR_ACT", 287}, {"HUAWEI_SET_SYS_CONF_REF_SET", 314},
+    {"HUAWEI_GET_SYS_CONF_REF_SET", 315}, {"ZTE_SET_NET_SEL_MOD", 316}, {"ZTE_GET_NET_SEL_MOD", 318},
+    {"QUALCOM_SET_PDP_PASSWORD", 337}, {"KS_GET_NETWORK_CAPABILITY", 349}, {"KS_GET_E2GPSCTL", 350},
+    {"KS_SET_E2GPSCTL", 351},
+};
+// clang-format on
+
+// Every bundle that exports a numbered command's o-function takes a request of its number and
+// turns away one of any other. The operator scan answers every request alike; its number
+// shows in its reply record.
+TEST(BundleExports, EachCommandAnswersToItsNumber) {
+    for (const auto& [command, id] : kCommandNumbers) {
+        int exporters = 0;
+        for (const std::string& bundle : AllBundles()) {
+            const auto list = ExportList(bundle);
+            if (std::find(list.begin(), list.end(), std::string("o") + command) == list.end()) continue;
+            ++exporters;
+            SCOPED_TRACE(bundle + " " + command);
+            EXPECT_NE(Out(bundle, command, Request(id)).status, VTATStatusWrongCommand);
+            for (const int32_t other : {id - 1, id + 1}) {
+                const Text refused = Out(bundle, command, Request(other));
+                EXPECT_EQ(refused.status, VTATStatusWrongCommand) << other;
+                EXPECT_FALSE(refused.given) << other;
+            }
+        }
+        EXPECT_GE(exporters, 1) << command;
+    }
+}
+
 using Basic = char* (*)(const VTATITUCtrl*);
 using Match = int (*)(const char*, const char*);
 using CopyUnquoted = char* (*)(char*, const char*);

@@ -303,6 +303,25 @@ TEST_P(ReplyTable, EveryCutIsIncompleteUntilTheReplyIsWhole) {
 INSTANTIATE_TEST_SUITE_P(Translators, ReplyTable, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each PIN state the modem names, read into its number; "SIM PIN2" holds "SIM PIN" and the
+// later state wins.
+TEST(ReplyChecks, EveryPinStateHasItsNumber) {
+    const std::vector<std::pair<const char*, int32_t>> states{
+        {"READY", 1},          {"SIM PIN", 2},        {"SIM PUK", 3},    {"PH-SIM PIN", 4}, {"PH-FSIM PIN", 5},
+        {"PH-FSIM PUK", 6},    {"SIM PIN2", 7},       {"SIM PUK2", 8},   {"PH-NET PIN", 9}, {"PH-NET PUK", 10},
+        {"PH-NETSUB PIN", 11}, {"PH-NETSUB PUK", 12}, {"PH-SP PIN", 13}, {"PH-SP PUK", 14}, {"PH-CORP PIN", 15},
+        {"PH-CORP PUK", 16},   {"NOT A STATE", 0}};
+    for (const auto& [name, number] : states) {
+        const std::string reply = std::string("AT+CPIN?\r\r\n+CPIN: ") + name + "\r\n\r\nOK\r\n";
+        int32_t status = 0;
+        const Reply record = In("at_etsi", "ETSI_PIN_REQUEST", reply.c_str(), status);
+        EXPECT_EQ(status, VTATStatusComplete) << name;
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_EQ(record->commandId, 3) << name;
+        EXPECT_EQ(static_cast<const VTATPinState*>(record->data)->state, number) << name;
+    }
+}
+
 // No text at all, for every i-function: no reply, and 32 where the command says so, else 1.
 TEST(ReplyChecks, NoTextGivesNoReply) {
     const std::vector<std::string> errorWithoutText{

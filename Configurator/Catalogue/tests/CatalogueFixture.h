@@ -53,6 +53,8 @@ class CatalogueFixture : public ResourcesFixture {
         G::Modem_Baud = QStringLiteral("115200");
         G::Modem_Name = QStringLiteral("(before)");
         App::mPhone->mModemID = 77;
+        // Not the generic phone's identifier, so that a row writing that one shows.
+        App::mPhone->sklDev->DeviceId = 1;
         App::mPhone->mModemMaxHSDPASpeed = 99;
     }
     void TearDown() override {

@@ -123,6 +123,40 @@ TEST_F(HandsetCatalogueTest, Siemens) {
         });
 }
 
+// Every name test of the family row that the cases above leave out.
+TEST_F(HandsetCatalogueTest, SiemensEveryNameTest) {
+    const Expected edge{{"GSM_Typ", "GPRS&EDGE"}};
+    const Expected gprs{{"GSM_Typ", "GPRS"}};
+    runCases(&ProbeModem::GetSiemensModem, "SIEMENS",
+             {
+                 {"ME45", R, siemens("Siemens ME45")},
+                 {"MT50", R, siemens("Siemens MT50")},
+                 {"C45", R, siemens("Siemens C45")},
+                 {"M50", R, siemens("Siemens M50")},
+                 {"C55", R, siemens("Siemens C55")},
+                 {"SL55", R, siemens("Siemens SL55")},
+                 {"SL56", R, siemens("Siemens SL56")},
+                 {"C56", R, siemens("Siemens C56")},
+                 {"M56", R, siemens("Siemens M56")},
+                 {"A55", R, siemens("Siemens A55")},
+                 {"M55", R, siemens("Siemens M55")},
+                 {"S46", R, siemens("Siemens S46")},
+                 {"MC60", R, siemens("Siemens MC60")},
+                 {"C60", R, siemens("Siemens C60")},
+                 {"M65", R, siemens("Siemens M65")},
+                 {"S65", R, siemens("Siemens S65")},
+                 {"S6V", R, siemens("Siemens S65")},
+                 {"SK6R", R, siemens("Siemens SK65", {{"ModemTyp", "21"}})},
+                 {"CX75", R, siemens("Siemens CX75")},
+                 {"M75", R, siemens("Siemens M75")},
+                 {"SL75", R, siemens("Siemens SL75", edge)},
+                 {"S75", R, siemens("Siemens S75", edge)},
+                 {"S68", R, siemens("BenQ-Siemens S68", gprs)},
+                 {"EL71", R, siemens("BenQ-Siemens EL71", gprs)},
+                 {"S81", R, siemens("BenQ-Siemens S81", {{"GSM_Typ", "GPRS&UMTS"}})},
+             });
+}
+
 // Nokia: a row's columns and the common values.
 const Expected kNokiaCommon = join(Expected{{"ModemInitString", "E0V1&C1&D2"},
                                             {"CSQ", "true"},
@@ -208,6 +242,109 @@ TEST_F(HandsetCatalogueTest, Nokia) {
         {"Nokia 8801", R, nokia("Nokia 8801", "2", "230400", "GPRS&HSCSD&EDGE", kHscsdModes, kQosOff)},
         {"Nokia 5500", R, nokia("Nokia 5500", "2", "230400", "GPRS&EDGE", "0;10;17", kQosOff), "V 03.10 RM-86"},
         {"Nokia 5500", U, {}, "V 03.10 RM-87"},
+    });
+    // clang-format on
+}
+
+// Every row and name test that the cases above leave out, each with the values the device
+// list gives it.
+TEST_F(HandsetCatalogueTest, NokiaEveryRowAndNameTest) {
+    const Expected edge10{{"edge_class", "10"}};
+    auto b = [](const char* baud, const char* bearers) { return Expected{{"Modem_Baud", baud}, {"GSM_Typ", bearers}}; };
+    auto aQosOff = [&](const char* name, const Expected& further = {}) {
+        return familyA(name, join(kQosOff, further));
+    };
+    auto c1 = [](const char* name, const char* bearers, const Expected& further = {}) {
+        return familyC(name, bearers, kHscsdModes, further);
+    };
+    auto c2 = [](const char* name, const char* bearers) { return familyC(name, bearers, "0;10;17"); };
+    // clang-format off
+    runCases(&ProbeModem::GetNokiaModem, "NOKIA", {
+        {"Nokia 8310", R, nokia2("Nokia 8310")},
+        {"Nokia 6310", R, nokia2("Nokia 6310")},
+        {"Nokia 6310i", R, nokia2("Nokia 6310i")},
+        {"Nokia 6510", R, nokia2("Nokia 6510")},
+        {"Nokia 7650", R, nokia2("Nokia 7650")},
+        {"Nokia 7500", R, nokia2("Nokia 7500")},
+        {"Nokia 8910", R, nokia2("Nokia 8910")},
+        {"Nokia 8910i", R, nokia2("Nokia 8910i")},
+        // Family A.
+        {"Nokia 6230i", R, aQosOff("Nokia 6230i")},
+        {"Nokia 6822", R, aQosOff("Nokia 6822")},
+        {"Nokia 3230", R, aQosOff("Nokia 3230")},
+        {"Nokia 3250", R, aQosOff("Nokia 3250")},
+        {"Nokia 3110", R, aQosOff("Nokia 3110")},
+        {"Nokia 3111", R, aQosOff("Nokia 3111")},
+        {"Nokia 6230", R, aQosOff("Nokia 6230")},
+        {"Nokia 9300i", R, aQosOff("Nokia 9300i")},
+        {"Nokia 9300", R, aQosOff("Nokia 9300")},
+        {"Nokia 5140", R, aQosOff("Nokia 5140")},
+        {"Nokia 6085", R, aQosOff("Nokia 6085", edge10)},
+        {"Nokia 6125", R, aQosOff("Nokia 6125", edge10)},
+        {"Nokia 7373", R, aQosOff("Nokia 7373", edge10)},
+        {"Nokia 6111", R, aQosOff("Nokia 6111", edge10)},
+        // Family B.
+        {"Nokia 5100", R, nokia2("Nokia 5100")},
+        {"Nokia 5200", R, nokia2("Nokia 5200", join(b("460800", "GPRS&EDGE"), edge10))},
+        {"Nokia 5300", R, nokia2("Nokia 5300", join(b("460800", "GPRS&EDGE"), edge10))},
+        {"Nokia 5700", R, nokia2("Nokia 5700", join(b("460800", "GPRS&HSCSD&UMTS"), kQosOff))},
+        {"Nokia 5610", R, nokia2("Nokia 5610 XpressMusic", join(b("460800", "GPRS&HSCSD&EDGE&UMTS"), kQosOff))},
+        {"Nokia 5310", R, nokia2("Nokia 5310 XpressMusic", join(b("460800", "GPRS&HSCSD&EDGE&UMTS"), kQosOff))},
+        {"Nokia 6110", R, nokia2("Nokia 6110 Navigator", join(Expected{{"GSM_Typ", "GPRS&HSCSD&UMTS"}}, kQosOff))},
+        {"Nokia 6267", R, nokia2("Nokia 6267", join(Expected{{"GSM_Typ", "GPRS&EDGE&UMTS"}}, kQosOff))},
+        {"Nokia 6220", R, nokia2("Nokia 6220")},
+        {"Nokia 6280", R, nokia2("Nokia 6280", join(b("460800", "GPRS&HSCSD&UMTS"), kQosOff))},
+        {"Nokia 6500s", R, nokia2("Nokia 6500 slide", join(b("460800", "GPRS&HSCSD&EDGE&UMTS"), kQosOff))},
+        {"Nokia 6800", R, nokia2("Nokia 6800")},
+        {"Nokia 6810", R, nokia2("Nokia 6810")},
+        {"Nokia 6820", R, nokia2("Nokia 6820", kQosOff)},
+        {"Nokia 7200", R, nokia2("Nokia 7200")},
+        {"Nokia 7210", R, nokia2("Nokia 7210")},
+        {"Nokia 7270", R, nokia2("Nokia 7270")},
+        {"Nokia 7380", R, nokia2("Nokia 7380")},
+        {"Nokia 7390", R, nokia2("Nokia 7390", b("460800", "GPRS&EDGE&UMTS"))},
+        {"Nokia 7900", R, nokia2("Nokia 7900 Prism", b("460800", "GPRS&EDGE&UMTS"))},
+        {"Nokia 7280", R, nokia2("Nokia 7280", b("230400", "GPRS&HSCSD&EDGE"))},
+        {"Nokia 7370", R, nokia2("Nokia 7370", join(b("230400", "GPRS&HSCSD&EDGE"), edge10))},
+        {"Nokia 6170", R, nokia2("Nokia 6170", join(b("230400", "GPRS&HSCSD&EDGE"), edge10))},
+        {"Nokia 6151", R, nokia2("Nokia 6151", join(b("460800", "GPRS&HSCSD&UMTS"), kQosOff))},
+        {"Nokia 6288", R, nokia2("Nokia 6288", join(b("460800", "GPRS&EDGE&UMTS"), kQosOff, edge10))},
+        {"Nokia 6300", R, nokia2("Nokia 6300", join(b("460800", "GPRS&EDGE"), kQosOff, edge10))},
+        // The single rows after family B.
+        {"Nokia 6100", R, nokia2("Nokia 6100")},
+        {"Nokia 3650", R, nokia2("Nokia 3650")},
+        {"Nokia 3660", R, nokia2("Nokia 3660")},
+        {"Nokia 6600", R, nokia2("Nokia 6600")},
+        // Family C, first stage.
+        {"Nokia 6630", R, c1("Nokia 6630", "GPRS&EDGE&UMTS&HSCSD")},
+        {"Nokia 6681", R, c1("Nokia 6681", "GPRS&EDGE&HSCSD")},
+        {"Nokia 6682", R, c1("Nokia 6682", "GPRS&EDGE")},
+        {"Nokia 6233", R, c1("Nokia 6233", "GPRS&EDGE&UMTS")},
+        {"Nokia 7710", R, c1("Nokia 7710", "GPRS&EDGE&HSCSD")},
+        {"Nokia N76", R, c1("Nokia N76", "GPRS&EDGE&UMTS&HSCSD")},
+        {"Nokia N70", R, c1("Nokia N70", "GPRS&EDGE&UMTS&HSCSD")},
+        {"Nokia E70", R, c1("Nokia E70", "GPRS&EDGE&UMTS&HSCSD")},
+        {"Nokia E50", R, c1("Nokia E50", "GPRS&EDGE&HSCSD")},
+        {"Nokia N80", R, c1("Nokia N80", "GPRS&EDGE&UMTS&HSCSD")},
+        {"Nokia N81", R, c1("Nokia N81", "GPRS&EDGE&UMTS&HSCSD")},
+        {"Nokia N90", R, c1("Nokia N90", "GPRS&EDGE&UMTS&HSCSD")},
+        {"Nokia N91", R, c1("Nokia N91", "GPRS&EDGE&UMTS")},
+        {"Nokia N93i", R, c1("Nokia N93i", "GPRS&EDGE&UMTS")},
+        {"Nokia N93", R, c1("Nokia N93", "GPRS&EDGE&UMTS")},
+        {"Nokia E90", R, c1("Nokia E90", "GPRS&EDGE&UMTS&HSDPA", {{"mModemMaxHSDPASpeed", "3600"}})},
+        {"Nokia E61i", R, c1("Nokia E61i", "GPRS&EDGE&UMTS&HSCSD")},
+        {"Nokia E61", R, c1("Nokia E61", "GPRS&EDGE&UMTS&HSCSD")},
+        {"Nokia E62", R, c1("Nokia E62", "GPRS&EDGE")},
+        // Family C, second stage.
+        {"Nokia E65", R, c2("Nokia E65", "GPRS&EDGE&UMTS")},
+        {"Nokia N71", R, c2("Nokia N71", "GPRS&EDGE&UMTS")},
+        {"Nokia N73", R, c2("Nokia N73", "GPRS&EDGE&UMTS")},
+        {"Nokia 6133", R, c2("Nokia 6133", "GPRS&EDGE")},
+        // The rows after family C.
+        {"Nokia 6620", R, nokia("Nokia 6620", "2", "230400", "GPRS&HSCSD&EDGE", kHscsdModes, kQosOff)},
+        {"Nokia 6102", R, nokia("Nokia 6102i", "2", "460800", "GPRS&EDGE", kHscsdModes)},
+        {"Nokia 9500", R, nokia("Nokia 9500", "2", "460800", "GPRS&HSCSD&EDGE", kHscsdModes)},
+        {"Nokia 8800", R, nokia("Nokia 8800", "2", "230400", "GPRS&HSCSD&EDGE", kHscsdModes, kQosOff)},
     });
     // clang-format on
 }
@@ -311,6 +448,44 @@ TEST_F(HandsetCatalogueTest, Motorola) {
     // clang-format on
 }
 
+// Every member of the 3G, C and V families and every single row that the cases above leave
+// out, each with the values the device list gives it.
+TEST_F(HandsetCatalogueTest, MotorolaEveryFamilyMember) {
+    const Expected pinOps{{"CPIN", "true"}, {"Force_OPS_Num", "true"}, {"COPS", "true"}};
+    const Expected edge{{"Modem_Baud", "230400"}, {"GSM_Typ", "GPRS&EDGE"}};
+    // clang-format off
+    runCases(&ProbeModem::GetMotorolaModem, "MOTOROLA", {
+        {"RAZRV6", R, motorola3G("Motorola RAZR MAXX V6", join(pinOps, Expected{{"GSM_Typ", "GPRS&UMTS&HSDPA"},
+                                                                                {"CIMI", "true"}}))},
+        {"MODEL=Z3", R,
+         motorola3G("Motorola MOTORIZR Z3", join(pinOps, Expected{{"CSQ", "true"}, {"GSM_Typ", "GPRS&EDGE"},
+                                                                 {"edge_class", "12"}, {"CIMI", "true"}}))},
+        {"KRZR K1", R,
+         motorola3G("Motorola KRZR K1", join(pinOps, Expected{{"CSQ", "true"}, {"GSM_Typ", "GPRS&EDGE"},
+                                                             {"CIMI", "true"}}))},
+        {"A920", R, motorola3G("A920", {{"CPIN", "false"}, {"COPS", "false"}})},
+        {"C450", R, motorola9("Motorola C450")},
+        {"V400", R, motorola9("Motorola V400")},
+        {"V500", R, motorola9("Motorola V500")},
+        {"V525", R, motorola9("Motorola V525")},
+        {"V545", R, motorola9("Motorola V545")},
+        {"V535", R, motorola9("Motorola V535")},
+        {"V600", R, motorola9("Motorola Y120")},
+        {"V620", R, motorola9("Motorola V620")},
+        {"L6", R, motorola9("Motorola L6", pinOps)},
+        {"L7", R, motorola9("Motorola SLVR L7", join(edge, pinOps))},
+        {"V3", R, motorola9("Motorola V3")},
+        {"E5 180", R, motorola9("Motorola V180")},
+        {"V551", R, motorola9("Motorola V551", edge)},
+        {"V557", R, motorola9("Motorola V557", edge)},
+        {"V635", R, motorola9("Motorola V635", edge)},
+        {"V547", R, motorola9("Motorola V547", edge)},
+        {"E1", R, motorola9("Motorola E1 iTunes", join(edge, pinOps))},
+        {"E398", R, motorola9("Motorola E398")},
+    });
+    // clang-format on
+}
+
 // Samsung: the maker defaults, then the Samsung defaults and a row's columns.
 const Expected kSamsungMaker{
     {"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "8"},           {"MGF", "0"},           {"index_list", "0;10;17"},
@@ -352,6 +527,65 @@ TEST_F(HandsetCatalogueTest, Samsung) {
     // clang-format on
 }
 
+// A single-model row's columns as the device list gives them: device id (of its key), speed,
+// bearers, CPIN, CSQ, COPS; kNot where the row writes nothing.
+Expected samsungRow(const char* name, const char* deviceId, const char* baud, const char* bearers, const char* cpin,
+                    const char* csq, const char* cops, const Expected& further = {}) {
+    return samsung(name, join(Expected{{"DeviceId", deviceId},
+                                       {"Modem_Baud", baud},
+                                       {"GSM_Typ", bearers},
+                                       {"CPIN", cpin},
+                                       {"CSQ", csq},
+                                       {"COPS", cops}},
+                              further));
+}
+
+TEST_F(HandsetCatalogueTest, SamsungEveryRow) {
+    constexpr const char* noCsq = "5153";
+    constexpr const char* generic = "5000";
+    const Expected edge10{{"edge_class", "10"}};
+    const Expected family{{"GSM_Typ", "GPRS&UMTS"}, {"Modem_Baud", "460800"}, {"CPIN", "false"}};
+    // clang-format off
+    runCases(&ProbeModem::GetSamsungModem, "SAMSUNG", {
+        {"SGH-129", R, samsung("Samsung SGH-Z500", family), "Z500"},
+        {"SGH-129", R, samsung("Samsung SGH-Z140/V", family), "Z140"},
+        {"SGH-183", R, samsung("Samsung SGH-ZM60/V", family), "ZM60"},
+        {"SGH-183", R, samsung("Samsung SGH-Z105/Z110V", family), "other"},
+        {"SGH-Z107", R, samsungRow("Samsung SGH-Z107", kNot, kNot, kNot, kNot, kNot, kNot)},
+        {"SGH-J600", R, samsungRow("Samsung SGH-J600", kNot, kNot, kNot, "false", "false", "true")},
+        {"SGH-Z130", R, samsungRow("Samsung SGH-Z130", kNot, kNot, kNot, kNot, kNot, kNot)},
+        {"SGH-Z150", R, samsungRow("Samsung SGH-Z150", noCsq, "460800", "GPRS&UMTS", "false", kNot, kNot)},
+        {"SGH-L760", R, samsungRow("Samsung SGH-L760", noCsq, "460800", "GPRS&EDGE&UMTS", "false", kNot, kNot)},
+        {"SGH-E590", R, samsungRow("Samsung SGH-E590", noCsq, "460800", "GPRS&EDGE", "false", kNot, "false")},
+        {"SGH-P310", R, samsungRow("Samsung SGH-P310", noCsq, "460800", "GPRS&EDGE", "false", "false", "true", edge10)},
+        {"SGH-X830", R, samsungRow("Samsung SGH-X830", noCsq, "460800", "GPRS&EDGE", "false", "false", "true", edge10)},
+        {"SGH-U600", R, samsungRow("Samsung SGH-U600", noCsq, "460800", "GPRS&EDGE", "false", "false", "true", edge10)},
+        {"SGH-E900", R, samsungRow("Samsung SGH-E900", noCsq, "460800", "GPRS&EDGE", "false", "false", "true", edge10)},
+        {"SGH-E250", R, samsungRow("Samsung SGH-E250", noCsq, "460800", "GPRS&EDGE", "false", "false", "true", edge10)},
+        {"SGH-D900", R, samsungRow("Samsung SGH-D900", noCsq, "460800", "GPRS&EDGE", "false", kNot, kNot)},
+        {"SGH-Z400", R, samsungRow("Samsung SGH-Z400", noCsq, kNot, "GPRS&EDGE", "false", kNot, kNot)},
+        {"SGH-ZV10", R, samsungRow("Samsung SGH-ZV10", kNot, "460800", "GPRS&UMTS", "false", kNot, "true")},
+        {"SGH-Z320i", R, samsungRow("Samsung SGH-Z320i", kNot, "460800", "GPRS&UMTS", "true", kNot, "true")},
+        {"SGH-Z560", R, samsungRow("Samsung SGH-Z560", kNot, "460800", "GPRS&UMTS&HSDPA", "true", kNot, "true")},
+        {"SGH-A707", R, samsungRow("Samsung SGH-A707", kNot, "460800", "GPRS&UMTS", "true", kNot, "true")},
+        {"SGH-ZV50", R, samsungRow("Samsung SGH-ZV50", kNot, "460800", "GPRS&UMTS&HSDPA", "true", kNot, "true")},
+        {"SGH-U700", R, samsungRow("Samsung SGH-U700", kNot, "460800", "GPRS&EDGE&UMTS&HSDPA", "true", kNot, "true",
+                                   {{"mModemMaxHSDPASpeed", "3600"}})},
+        {"SGH-D600", R, samsungRow("Samsung SGH-D600", kNot, "230400", "GPRS&EDGE", "true", kNot, kNot)},
+        {"SGH-D600E", R, samsungRow("Samsung SGH-D600E", kNot, "230400", "GPRS&EDGE", "true", kNot, kNot)},
+        {"SGH-D800", R, samsungRow("Samsung SGH-D800", kNot, "230400", "GPRS&EDGE", "false", "false", "true")},
+        {"SGH-F300", R, samsungRow("Samsung SGH-F300", kNot, "460800", "GPRS&EDGE", "false", "false", "true")},
+        {"SGH-X700", R, samsungRow("Samsung SGH-X700", kNot, "460800", "GPRS&EDGE", "true", "true", "false")},
+        {"Master", R, samsungRow("Samsung SGH-D730", kNot, "230400", "GPRS&EDGE", "false", "false", "false",
+                                 {{"GDCONT_PDP_ADDR", ",,"}, {"GDCONT_CID", "5"}, {"GDIAL", "*99***5#"}})},
+        {"SGH-F500", R, samsungRow("Samsung SGH-F500", generic, "460800", "GPRS&EDGE&UMTS&HSDPA", "true", "true", "true",
+                                   {{"mModemMaxHSDPASpeed", "1800"}})},
+        {"SGH-F480", R, samsungRow("Samsung SGH-F480", generic, "460800", "GPRS&EDGE&UMTS&HSDPA", "true", "true", "true",
+                                   {{"mModemMaxHSDPASpeed", "7200"}})},
+    });
+    // clang-format on
+}
+
 Expected lg(const char* name, const char* cops, const char* csq, const char* bearers, const char* forceOps) {
     // clang-format off
     return join(Expected{{"Modem_Name", name}, {"ModemInitString", "E1V1&C1&D2"}, {"ModemTyp", "28"},
@@ -375,6 +609,8 @@ TEST_F(HandsetCatalogueTest, LG) {
                  {"U8130", R, lg("LG 3G Device", "true", "false", "GPRS&UMTS", "true")},
                  {"U8XXX", R, lg("LG U8130", "true", "false", "GPRS&UMTS", "true")},
                  {"8120 8500", R, lg("LG U8120", "true", "false", "GPRS&UMTS", "true")},
+                 {"U8110", R, lg("LG U8110", "true", "false", "GPRS&UMTS", "true")},
+                 {"U8500", R, lg("LG U8500", "true", "false", "GPRS&UMTS", "true")},
              });
 }
 

@@ -239,6 +239,49 @@ TEST_F(KessinCatalogueTest, HandsetsOfTheLastRowsAndTheUnknownEnd) {
     });
 }
 
+// The rows that the groups above do not reach, each by one of its own test strings.
+TEST_F(KessinCatalogueTest, TheRemainingRowsOfTheChain) {
+    const Expected umts18{
+        {"GSM_Typ", "GPRS&UMTS"}, {"Modem_Baud", "460800"}, {"index_list", "0;10;17;18"}, {"DeviceId", kNoCsqId}};
+    // clang-format off
+    runCases({
+        {"Y109", R, kessin("Kessin Y109")},
+        {"Y149", R, kessin("Kessin Y149i", umts18)},
+        {"4870105", R, kessin("Kessin Y129")},
+        {"Y111", R, kessin("Kessin Y111")},
+        {"Y116", R, kessin("Kessin Y116")},
+        {"4870124", R, kessin("Kessin Y115/i")},
+        {"Y117", R, kessin("Kessin Y117/i")},
+        {"Y136", R, kessin("Kessin Y136i", speeds("GPRS&EDGE", "460800"))},
+        {"Y154", R, kessin("Kessin Y154i", speeds("GPRS&EDGE", "460800"))},
+        {"4870118", R, kessin("Kessin Y113")},
+        {"Y157", R, kessin("Kessin Y157i", {{"GSM_Typ", "GPRS&UMTS"}, {"CSQ", "true"}, {"DeviceId", kY145Id}}),
+         Model::Cind},
+        {"Y158", R, kessin("Kessin Y158/i", speeds("GPRS&EDGE", "230400"))},
+        {"4870142", R, kessin("Kessin Y159i", speeds("GPRS&EDGE", "230400"))},
+        {"Y132", R, kessin("Kessin Y132/i", speeds("GPRS&EDGE", "230400", kNoCsqId))},
+        {"Y142", R, kessin("Kessin Y142i", speeds("GPRS&UMTS", "460800", kNoCsqId))},
+        {"4870305", R, kessin("Kessin Y141i", speeds("GPRS&UMTS", "460800", kNoCsqId))},
+        {"Y139", R, kessin("Kessin Y139i", speeds("GPRS&UMTS", "460800", kNoCsqId))},
+        {"Y163", R, kessin("Kessin Y163i", speeds("GPRS&EDGE", "230400", kNoCsqId))},
+        {"4870227", R, kessin("Kessin Y165i", speeds("GPRS&EDGE", "230400", kNoCsqId))},
+        {"Y167", R, kessin("Kessin Y167i", speeds("GPRS&EDGE", "460800", kNoCsqId))},
+        {"Y168", R, kessin("Kessin Y168/i", speeds("GPRS&EDGE", "460800", kNoCsqId))},
+        {"4870203", R, kessin("Kessin Y170/i", speeds("GPRS&EDGE", "230400"))},
+        {"Y171", R, kessin("Kessin Y171", speeds("GPRS", "230400"))},
+        {"Y172", R, kessin("Kessin Y172/i", speeds("GPRS", "230400"))},
+        {"Y176", R, handset3G("Kessin Y176", "HSCSD&GPRS&UMTS", "true")},
+        {"Y120I", R, handset3G("Kessin Y120i", "HSCSD&GPRS&UMTS", "true")},
+        {"Y121", R, handset3G("Kessin Y121/i", "HSCSD&GPRS&UMTS", "true")},
+        {"Kessin Y134", R, handset3G("Kessin Y134i", "HSCSD&GPRS&UMTS", "false", kNoCsqId)},
+        {"4870172", R, handset3G("Kessin Y133i", "HSCSD&GPRS", "true", kNoCsqId)},
+        {"Kessin Y143", R, handset3G("Kessin Y143i", "GPRS&EDGE", "true", kNoCsqId)},
+        {"4870215", R, handset3G("Kessin Y144i", "GPRS&EDGE", "true", kNoCsqId)},
+        {"Kessin Y183", R, late("Kessin Y183", "GPRS&UMTS")},
+    });
+    // clang-format on
+}
+
 TEST_F(KessinCatalogueTest, AReplacementMadeFromAKessinModelIsNewToo) {
     identity("KESSIN", "Y157");
     ASSERT_EQ(ProbeModem::GetKessinModem(), R);

@@ -224,6 +224,24 @@ TEST_F(ctrl_networkselectTest, StoredChoiceIsFoundBeforeTheLoaderHasEnded) {
     EXPECT_TRUE(controller.getConfigFromList(999999, QStringLiteral("gprs")).isEmpty());
 }
 
+// The controller's own event entry no longer drives its table; the base's does, through
+// every transition of it: unlisted events and self-loops keep the state.
+TEST_F(ctrl_networkselectTest, TheBaseWalksTheTransitionTable) {
+    ctrl_networkselect controller;
+    controller.Constructor();
+    CtrlSt& base = controller;
+    const struct {
+        int32_t event, state;
+    } steps[] = {{11, 2}, {12, 2}, {13, 1}, {14, 1}, {11, 4}, {10, 4}, {13, 4},
+                 {12, 2}, {13, 1}, {10, 3}, {11, 3}, {13, 3}, {12, 2}, {0, 2}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(base.CtrlSt::iEvent(step.event), step.state) << step.event;
+        EXPECT_EQ(controller.getState(), step.state) << step.event;
+    }
+    EXPECT_EQ(controller.iEvent(13), 0);
+    EXPECT_EQ(controller.getState(), 2);
+}
+
 TEST_F(ctrl_networkselectTest, DefaultCustomRecordIsTheSampleCustomSettings) {
     G::SK = QStringLiteral(";");
     G::CR = QStringLiteral("\r");
