@@ -14,6 +14,7 @@
 #include "VTPPPIfNet.h"
 
 #include <syslog.h>
+#include <algorithm>
 #include <exception>
 
 using vtnetmgr::logEx;
@@ -89,6 +90,18 @@ void VTIfSession::resume(const VTNetRecoveryData& kept) {
     storedBytesIn_ = kept.storedBytesIn;
     storedBytesOut_ = kept.storedBytesOut;
     resumeStore_ = storeCount_ > 0;
+    idleSince_ = kept.idleSince;
+    idleRawIn_ = kept.idleBytesIn;
+    idleRawOut_ = kept.idleBytesOut;
+    resumeIdle_ = idleSince_ > 0;
+}
+
+void VTIfSession::sawTraffic(const VTIfStat& sample) {
+    idle_ = false;
+    idleSeconds_ = 0;
+    idleSince_ = fnd::absoluteTimeGetCurrent();
+    idleRawIn_ = sample.rawIn;
+    idleRawOut_ = sample.rawOut;
 }
 
 void VTIfSession::keepRecoveryData() const {
@@ -106,6 +119,9 @@ void VTIfSession::keepRecoveryData() const {
     kept.storedUntil = storedUntil_;
     kept.storedBytesIn = storedBytesIn_;
     kept.storedBytesOut = storedBytesOut_;
+    kept.idleSince = idleSince_;
+    kept.idleBytesIn = idleRawIn_;
+    kept.idleBytesOut = idleRawOut_;
     // Without it the link runs on; only a restart of this daemon would lose its limits.
     if (!connection_->connection->keepClientData(kept.toPlist()))
         logEx(LOG_ERR, kLogError, "Session %s: the PPP controller did not keep the link's limits", getGUID());
@@ -123,14 +139,27 @@ void VTIfSession::update() {
     VTIfNet* net = service->getNetInterface();
     if (!sessionStatistics_) {
         sessionStatistics_.reset(net->updateStat());
+        if (sessionStatistics_) {
+            // A link taken over that passed nothing since the crashed daemon's last traffic has
+            // been idle since then.
+            if (resumeIdle_ && sessionStatistics_->rawIn == idleRawIn_ && sessionStatistics_->rawOut == idleRawOut_) {
+                idle_ = true;
+                idleSeconds_ = std::max(0.0, fnd::absoluteTimeGetCurrent() - idleSince_);
+            } else {
+                sawTraffic(*sessionStatistics_);
+            }
+            resumeIdle_ = false;
+        }
     } else {
         if (std::unique_ptr<VTIfStat> sample{net->updateStat()}) {
             if (sample->rawIn == sessionStatistics_->rawIn && sample->rawOut == sessionStatistics_->rawOut) {
+                const bool began = !idle_;
                 idle_ = true;
                 idleSeconds_ += sample->clockTime - sessionStatistics_->clockTime;
+                // Where the idle time ends the link, a restarted daemon learns when idleness began.
+                if (began && connection_ && connection_->idleTime > 0) keepRecoveryData();
             } else {
-                idle_ = false;
-                idleSeconds_ = 0;
+                sawTraffic(*sample);
             }
             *sessionStatistics_ += *sample;
         }

@@ -58,6 +58,8 @@ class VTIfSession : public VTIfSessionAbstract {
     VTIfStat* sampleOfService() const;
     void logStatistics(const char* prefix, const VTIfStat& statistics, bool session) const;
     void resume(const VTNetRecoveryData& kept);
+    // The first sample, or one with traffic: the link is idle from it on.
+    void sawTraffic(const VTIfStat& sample);
 
     std::string sessionIdRef_;
     std::string serviceId_;
@@ -77,4 +79,10 @@ class VTIfSession : public VTIfSessionAbstract {
     bool resumeStore_ = false;
     // The time limit counts on the monotonic clock from here.
     double limitStartClock_ = 0;
+    // The last traffic seen (absolute time, 0: none yet) and the raw counters then; a resumed
+    // session whose first sample still shows them has been idle since then.
+    double idleSince_ = 0;
+    uint64_t idleRawIn_ = 0;
+    uint64_t idleRawOut_ = 0;
+    bool resumeIdle_ = false;
 };

@@ -2,6 +2,7 @@
 // controller and the fake pppd in a private network namespace, with traffic the test injects.
 #include "InterfaceList.h"
 #include "LinkTestFixture.h"
+#include "NetworkConnection.h"
 #include "RequestAsUser.h"
 #include "RunLoop.h"
 #include "VTNetIfSessionData.h"
@@ -91,12 +92,13 @@ class Sessions : public LinkTest {
     virtual bool notStoring() const { return false; }
 
     // A start as the client library sends it, with tags, limits and bytes limit, by the user.
-    std::string startAs(uid_t uid, uint32_t bytesLimit = 0, uint32_t timeLimit = 0) {
+    std::string startAs(uid_t uid, uint32_t bytesLimit = 0, uint32_t timeLimit = 0, uint32_t idleTime = 0) {
         const int code = runAsUser(uid, [&] {
             VTNetCommandHandle command = getConnectCommand();
             addStringParam(command, VTNetParamAdditionalInfo, kTags);
             if (bytesLimit) addNumberParam(command, VTNetParamBytesLimit, int(bytesLimit));
             if (timeLimit) addNumberParam(command, VTNetParamTimeLimit, int(timeLimit));
+            if (idleTime) addNumberParam(command, VTNetParamIdleTime, int(idleTime));
             return start(command, device_);
         });
         EXPECT_EQ(code, 0) << daemon_.output().toStdString();
@@ -340,6 +342,13 @@ TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) 
         ask(requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {service}, VTNetParamConnectionFlags));
     EXPECT_EQ(flags.code, 0);
     EXPECT_EQ(flags.value1, props);
+    // The owner asks the limits the restarted daemon took over.
+    for (const auto& [id, limit] : {std::pair{VTNetParamTimeLimit, 6u}, {VTNetParamBytesLimit, 3000u}}) {
+        const QByteArray request = requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {service}, id);
+        EXPECT_EQ(runAsUser(kOwner, [&] { return ask(request).value1 == limit && ask(request).code == 0 ? 0 : 1; }), 0)
+            << "property " << id;
+        EXPECT_EQ(runAsUser(kOther, [&] { return ask(request).code; }), int(VTNetRetServerError)) << "property " << id;
+    }
     EXPECT_FALSE(daemon_.output().contains("The quantity of bytes is exceeded"))
         << "the limit counts from when it was set";
 
@@ -351,6 +360,65 @@ TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) 
     // By 8 s from the connect; on a machine so busy that the restart itself came later, at the
     // first checks of the restarted daemon.
     EXPECT_LE(closed, std::max<qint64>(8000, restarted + 2000)) << "restarted after " << restarted << " ms";
+    EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
+}
+
+// The setting of this test's network namespace for the interfaces made from now on.
+class NewInterfacesSetting {
+  public:
+    NewInterfacesSetting(const char* name, const char* value)
+        : path_(QStringLiteral("/proc/sys/net/ipv6/conf/default/") + name) {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly)) old_ = file.readAll();
+        write(value);
+    }
+    ~NewInterfacesSetting() { write(old_); }
+
+  private:
+    void write(const QByteArray& value) const {
+        QFile file(path_);
+        if (file.open(QIODevice::WriteOnly)) file.write(value);
+    }
+    QString path_;
+    QByteArray old_;
+};
+
+TEST_F(Sessions, ADaemonKilledOnAnIdleLinkEndsItWhenItsIdleTimeIsUp) {
+    // No traffic of the kernel's own (router solicitations, listener reports) ends the idleness.
+    const NewInterfacesSetting noIpv6("disable_ipv6", "1");
+    const std::string serviceId = startAs(kOwner, 0, 0, 6);
+    ASSERT_FALSE(serviceId.empty());
+    const std::string interface = interfaceOf(serviceId);
+    ASSERT_FALSE(interface.empty());
+    // When the link's last traffic came, as the daemon keeps it with the link (0: not kept).
+    const auto idleSince = [] {
+        const auto links = sc::NetworkConnection::copyRunningLinks();
+        const fnd::PlistValue* since = links && links->size() == 1 && links->front().clientData
+                                           ? links->front().clientData->find("IdleSince")
+                                           : nullptr;
+        return since ? since->realValue() : 0.0;
+    };
+    ASSERT_TRUE(inject_.sendIn(4000));
+    ASSERT_TRUE(settledRow(serviceId, interface, 4000));
+    const double traffic = absoluteNow();
+    ASSERT_TRUE(waitFor([&] { return idleSince() >= traffic - 1; })) << daemon_.output().toStdString();
+    // Killed halfway through the idle time.
+    ASSERT_TRUE(waitFor([&] { return absoluteNow() - idleSince() >= 3; }));
+    const double since = idleSince();
+    daemon_.process().kill();
+    daemon_.process().waitForFinished(5000);
+    daemon_.start(daemonArguments());
+    ASSERT_TRUE(daemon_.waitForSocket());
+    const double restarted = absoluteNow() - since;
+
+    const QByteArray closing = "Close connection for the service: " + QByteArray::fromStdString(serviceId);
+    ASSERT_TRUE(daemon_.printed(closing, 15000)) << daemon_.output().toStdString();
+    const double closed = absoluteNow() - since;
+    EXPECT_TRUE(daemon_.output().contains("The idle time is exceeded"));
+    EXPECT_GE(closed, 6) << "not before its time";
+    // By 8 s from the last traffic; on a machine so busy that the restart itself came later, at
+    // the first checks of the restarted daemon.
+    EXPECT_LE(closed, std::max(8.0, restarted + 2)) << "restarted " << restarted << " s after the last traffic";
     EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
 }
 
