@@ -17,7 +17,7 @@
 #include "VTNetSessionMgrEnv.h"
 #include "VTSystemConfiguration.h"
 
-#include <poll.h>
+#include <sys/socket.h>
 #include <syslog.h>
 #include <unistd.h>
 #include <algorithm>
@@ -46,7 +46,7 @@ VTCommandManager::VTCommandManager()
 
 VTCommandManager::~VTCommandManager() {
     stopListen();
-    while (!clients_.empty()) disposeClient(clients_.front().get());
+    while (!clients_.empty()) disposeClient(clients_.begin()->second.get());
     for (auto& [serviceId, connection] : connections_) connection->releaseConnection();
     connections_.clear();
     // The released system connections go on this turn of the loop, while the loop still exists.
@@ -87,10 +87,6 @@ void VTCommandManager::listenCallBack(void* info) {
 }
 
 void VTCommandManager::acceptMessage() {
-    // Requests that came in, and the ends of clients that went, are read before a newcomer is
-    // taken: a listener that is always ready (one user connecting as fast as it can) starves no
-    // client, and none is closed to make room while its request waits in its socket.
-    readPendingRequests();
     // Accepted clients come non-blocking; when descriptors run out the waiting one is hung up on
     // and the failure logged once a second at most.
     const fnd::LocalListener::Accepted accepted = listener_.accept();
@@ -109,52 +105,55 @@ void VTCommandManager::acceptMessage() {
     newClient(accepted.fd, peer);
 }
 
-void VTCommandManager::readPendingRequests() {
-    std::vector<pollfd> ready;
-    ready.reserve(clients_.size());
-    for (const auto& client : clients_) ready.push_back({client->socket, POLLIN, 0});
-    if (::poll(ready.data(), ready.size(), 0) <= 0) return;
-    // Serving one client may close others: each is looked up again.
-    for (const pollfd& p : ready)
-        if (p.revents && findBySocket(p.fd)) processMsg(p.fd);
+std::optional<uid_t> VTCommandManager::ownerOf(const VTNetClient& client) {
+    return client.hasPeer ? std::optional<uid_t>(client.peerUid) : std::nullopt;
+}
+
+bool VTCommandManager::hasPendingInput(int socket) {
+    char byte;
+    const ssize_t n = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 bool VTCommandManager::makeRoomFor(std::optional<uid_t> user) {
-    const auto ownerOf = [](const VTNetClient& client) {
-        return client.hasPeer ? std::optional<uid_t>(client.peerUid) : std::nullopt;
-    };
     // A user holds a share of the slots at most: at its share it makes room among its own
     // clients; when the service is full the user holding the most does.
     const size_t share = std::max<size_t>(1, watch_.limits().maxClients / kClientShares);
-    const bool atShare = size_t(std::count_if(clients_.begin(), clients_.end(),
-                                              [&](const auto& client) { return ownerOf(*client) == user; })) >= share;
-    if (!atShare && !watch_.full()) return true;
-    // Only a newcomer that needs room pays for the count of every user's slots.
-    std::map<int, std::optional<uid_t>> userOf;
-    std::map<std::optional<uid_t>, size_t> held;
-    for (const auto& client : clients_) {
-        userOf[client->socket] = ownerOf(*client);
-        ++held[ownerOf(*client)];
-    }
-    std::optional<uid_t> from = user;
-    if (!atShare)
-        from = std::max_element(held.begin(), held.end(), [](const auto& a, const auto& b) {
-                   return a.second < b.second;
-               })->first;
-    std::optional<int> idle = watch_.longestIdle([&](int fd) { return userOf[fd] == from; });
-    if (!idle && !atShare) idle = watch_.longestIdle();
-    if (!idle) {
+    std::vector<int> served;
+    for (;;) {
+        const auto own = held_.find(user);
+        const bool atShare = own != held_.end() && own->second >= share;
+        if (!atShare && !watch_.full()) return true;
+        std::optional<uid_t> from = user;
+        if (!atShare)
+            from = std::max_element(held_.begin(), held_.end(), [](const auto& a, const auto& b) {
+                       return a.second < b.second;
+                   })->first;
+        std::optional<int> idle = watch_.longestIdle([&](int fd) {
+            const VTNetClient* client = findBySocket(fd);
+            return client && ownerOf(*client) == from;
+        });
+        if (!idle && !atShare) idle = watch_.longestIdle();
+        if (!idle) {
+            logEx(LOG_INFO, kLogManager,
+                  atShare ? "Too many clients of one user, all of them busy. Connection refused"
+                          : "Too many clients, all of them busy. Connection refused");
+            return false;
+        }
+        // A client whose request (or end) waits in its socket is not idle: it is served first,
+        // once, and the room is looked for again.
+        if (std::find(served.begin(), served.end(), *idle) == served.end() && hasPendingInput(*idle)) {
+            served.push_back(*idle);
+            processMsg(*idle);
+            continue;
+        }
         logEx(LOG_INFO, kLogManager,
-              atShare ? "Too many clients of one user, all of them busy. Connection refused"
-                      : "Too many clients, all of them busy. Connection refused");
-        return false;
+              atShare ? "Too many clients of one user. Close its client idle longest: %d"
+                      : "Too many clients. Close the client idle longest: %d",
+              *idle);
+        if (VTNetClient* oldest = findBySocket(*idle)) disposeClient(oldest);
+        return true;
     }
-    logEx(LOG_INFO, kLogManager,
-          atShare ? "Too many clients of one user. Close its client idle longest: %d"
-                  : "Too many clients. Close the client idle longest: %d",
-          *idle);
-    if (VTNetClient* oldest = findBySocket(*idle)) disposeClient(oldest);
-    return true;
 }
 
 void VTCommandManager::acceptCallBack(int socket, void* info) {
@@ -175,9 +174,11 @@ VTNetClient* VTCommandManager::newClient(int socket, const std::optional<fnd::Pe
         client->peerPid = peer->pid;
     }
     client->source = fnd::RunLoop::current().addFdSource(socket, [this, socket] { acceptCallBack(socket, this); });
-    clients_.push_back(std::move(client));
+    ++held_[ownerOf(*client)];
+    VTNetClient* added = client.get();
+    clients_[socket] = std::move(client);
     watch_.add(socket);
-    return clients_.back().get();
+    return added;
 }
 
 void VTCommandManager::disposeClient(VTNetClient* client) {
@@ -185,8 +186,10 @@ void VTCommandManager::disposeClient(VTNetClient* client) {
         if (connection->waitingClient == client) connection->waitingClient = nullptr;
     fnd::RunLoop::current().remove(client->source);
     watch_.remove(client->socket);
-    ::close(client->socket);
-    clients_.remove_if([client](const std::unique_ptr<VTNetClient>& c) { return c.get() == client; });
+    if (auto owner = held_.find(ownerOf(*client)); owner != held_.end() && --owner->second == 0) held_.erase(owner);
+    const int socket = client->socket;
+    ::close(socket);
+    clients_.erase(socket);
 }
 
 void VTCommandManager::expireClient(int socket) {
@@ -202,13 +205,9 @@ bool VTCommandManager::waitsForStatus(const VTNetClient* client) const {
 
 VTNetClient* VTCommandManager::findBySocket(int socket) {
     logEx(LOG_INFO, kLogDebug, "Try to find client by socket descriptor...");
-    for (const auto& client : clients_)
-        if (client->socket == socket) {
-            logEx(LOG_INFO, kLogDebug, "Client exists");
-            return client.get();
-        }
-    logEx(LOG_INFO, kLogDebug, "Client does not exists");
-    return nullptr;
+    const auto it = clients_.find(socket);
+    logEx(LOG_INFO, kLogDebug, it != clients_.end() ? "Client exists" : "Client does not exists");
+    return it != clients_.end() ? it->second.get() : nullptr;
 }
 
 void VTCommandManager::processMsg(int socket) {

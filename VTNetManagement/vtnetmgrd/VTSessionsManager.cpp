@@ -57,7 +57,7 @@ void VTSessionsManager::start() {
 
 void VTSessionsManager::run() {
     for (;;) {
-        fnd::RunLoop::current().runInMode(env_->sessionCheckInterval, true);
+        fnd::RunLoop::current().runInMode(env_->sessionCheckInterval, false);
         if (!checkStatus()) return;
     }
 }
