@@ -229,6 +229,24 @@ bool VTIfSession::isValid(uint32_t bytesLimit, double timeLimit, double idleTime
     return valid;
 }
 
+double VTIfSession::secondsToTimeLimit(double timeLimit) const {
+    return limitStartClock_ + timeLimit - VTIfStat::clockNow();
+}
+
+bool VTIfSession::pastByteLimit(uint32_t bytesLimit) const {
+    if (!sessionStatistics_) return false;
+    const std::unique_ptr<VTIfStat> sample{sampleOfService()};
+    if (!sample || sample->source != sessionStatistics_->source) return false;
+    // What passed since the last sample; a counter that went back is left to the next check.
+    const auto since = [](uint64_t now, uint64_t before) { return now > before ? now - before : 0; };
+    const uint64_t total = sessionStatistics_->totalIn + since(sample->rawIn, sessionStatistics_->rawIn) +
+                           sessionStatistics_->totalOut + since(sample->rawOut, sessionStatistics_->rawOut);
+    const uint64_t base = limitSnapshot_.totalBytesIn() + limitSnapshot_.totalBytesOut();
+    if (total < base || total - base < bytesLimit) return false;
+    logEx(LOG_INFO, kLogIfSession, "Session is not valid any more. The quantity of bytes is exceeded!!!");
+    return true;
+}
+
 void VTIfSession::takeSnapshot(uint32_t parts) {
     if (parts == 0) return;
     update();

@@ -44,6 +44,13 @@ class VTIfSession : public VTIfSessionAbstract {
     void update();
     bool isValid(uint32_t bytesLimit, double timeLimit, double idleTime) const;
     void takeSnapshot(uint32_t parts);
+    // Seconds until the time limit is up (below 0 when it is).
+    double secondsToTimeLimit(double timeLimit) const;
+    // Judged on counters fetched now, which the session's own figures do not take in.
+    bool pastByteLimit(uint32_t bytesLimit) const;
+    // A limit ended the link: the limit timer leaves it to the checks.
+    void setLimitReached() { limitReached_ = true; }
+    bool limitReached() const { return limitReached_; }
     // One slice to the links. A slice that cannot be written is kept: the next store covers it too.
     void store();
     void store(const VTNetIfSessionData& row) override;
@@ -85,4 +92,5 @@ class VTIfSession : public VTIfSessionAbstract {
     uint64_t idleRawIn_ = 0;
     uint64_t idleRawOut_ = 0;
     bool resumeIdle_ = false;
+    bool limitReached_ = false;
 };

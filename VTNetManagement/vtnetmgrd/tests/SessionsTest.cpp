@@ -81,13 +81,14 @@ double absoluteNow() { return fnd::absoluteTimeGetCurrent(); }
 class Sessions : public LinkTest {
   protected:
     QStringList daemonArguments() const override {
-        QStringList arguments = {"-f", "-M", "-S", "-d", "-t", "0.5", "-T", storeInterval()};
+        QStringList arguments = {"-f", "-M", "-S", "-d", "-t", checkInterval(), "-T", storeInterval()};
         if (notStoring()) arguments << "-n";
         return arguments;
     }
     std::vector<std::pair<std::string, std::string>> controllerEnvironment() const override {
         return {{"SKL_FAKE_PPPD_DNS", ""}, {"SKL_FAKE_PPPD_INJECT", inject_.path()}};
     }
+    virtual QString checkInterval() const { return "0.5"; }
     virtual QString storeInterval() const { return "1"; }
     virtual bool notStoring() const { return false; }
 
@@ -590,6 +591,52 @@ TEST_F(SessionsNotStored, NothingIsWrittenOnTimerHangUpOrTerminate) {
     EXPECT_EQ(daemon_.terminate(), 0);
     EXPECT_TRUE(daemon_.output().contains("Close the session: "));
     EXPECT_EQ(QDir(daemon_.root() + "/var/vtnetmgr").entryList(QDir::Files), QStringList{});
+}
+
+// Checks so far apart that only the limit timer can end a link in time.
+class SessionsBetweenChecks : public Sessions {
+  protected:
+    QString checkInterval() const override { return "30"; }
+
+    // Seconds from `crossing` (absolute time) to the line that ends the link.
+    double secondsToTheEnd(const std::string& serviceId, double crossing) {
+        const QByteArray closing = "Close connection for the service: " + QByteArray::fromStdString(serviceId);
+        if (!daemon_.printed(closing, 10000)) return 1e9;
+        return absoluteNow() - crossing;
+    }
+};
+
+// How late an end may come on a busy machine; the benchmark measures the goal of half a second.
+constexpr double kLate = 1.5;
+
+TEST_F(SessionsBetweenChecks, ATimeLimitEndsTheLinkAtItsMoment) {
+    const std::string serviceId = startAs(kOwner, 0, 3);
+    ASSERT_FALSE(interfaceOf(serviceId).empty());
+    const Answer statistics = ask(statisticsRequest({requestRecord(VTNetParamServiceID, serviceId.c_str())}));
+    ASSERT_TRUE(statistics.row) << daemon_.output().toStdString();
+    const double late = secondsToTheEnd(serviceId, statistics.row->startTime() + 3);
+    EXPECT_GE(late, 0) << "not before its time";
+    EXPECT_LE(late, kLate) << daemon_.output().toStdString();
+    EXPECT_TRUE(daemon_.output().contains("The limit on time is exceeded"));
+}
+
+TEST_F(SessionsBetweenChecks, AByteLimitEndsTheLinkOnceTheCountersCrossIt) {
+    const std::string serviceId = startAs(kOwner, 20000);
+    const std::string interface = serviceId.empty() ? "" : interfaceOf(serviceId);
+    ASSERT_FALSE(interface.empty());
+    const auto received = [&] {
+        const std::optional<sc::InterfaceRecord> kernel = kernelCounters(interface);
+        return kernel ? kernel->rxBytes : 0;
+    };
+    ASSERT_TRUE(inject_.sendIn(5000));
+    ASSERT_TRUE(waitFor([&] { return received() >= 5000; }));
+    EXPECT_FALSE(daemon_.output().contains("The quantity of bytes is exceeded")) << "below the limit";
+
+    ASSERT_TRUE(inject_.sendIn(20000));
+    ASSERT_TRUE(waitFor([&] { return received() >= 25000; }, 10000));
+    const double crossed = absoluteNow();
+    EXPECT_LE(secondsToTheEnd(serviceId, crossed), kLate) << daemon_.output().toStdString();
+    EXPECT_TRUE(daemon_.output().contains("Session is not valid any more. The quantity of bytes is exceeded!!!"));
 }
 
 }  // namespace
