@@ -15,6 +15,7 @@
 #include "VTNetPrefs.h"
 #include "VTNetService.h"
 #include "VTNetSessionMgrEnv.h"
+#include "VTRefusalLog.h"
 #include "VTSystemConfiguration.h"
 
 #include <sys/socket.h>
@@ -28,6 +29,7 @@
 
 using vtnetmgr::log;
 using vtnetmgr::logEx;
+using vtnetmgr::logRefusal;
 
 namespace {
 
@@ -135,9 +137,10 @@ bool VTCommandManager::makeRoomFor(std::optional<uid_t> user) {
         });
         if (!idle && !atShare) idle = watch_.longestIdle();
         if (!idle) {
-            logEx(LOG_INFO, kLogManager,
-                  atShare ? "Too many clients of one user, all of them busy. Connection refused"
-                          : "Too many clients, all of them busy. Connection refused");
+            if (atShare)
+                logRefusal(user, "Too many clients of one user, all of them busy. Connection refused");
+            else
+                logRefusal(user, "Too many clients, all of them busy. Connection refused");
             return false;
         }
         // A client whose request (or end) waits in its socket is not idle: it is served first,
@@ -339,7 +342,7 @@ VTNetConnection* VTCommandManager::findConnection(const std::optional<std::strin
 bool VTCommandManager::mayUse(const VTNetClient* client, const VTNetConnection* connection) {
     if (!client->hasPeer) return false;
     if (client->peerUid == 0 || client->peerUid == connection->owner) return true;
-    logEx(LOG_ERR, kLogError, "Client request refused: the connection is another user's");
+    logRefusal(client, "Client request refused: the connection is another user's");
     return false;
 }
 
@@ -511,7 +514,7 @@ int VTCommandManager::startConnection(VTNetClient* client) {
     }
     auto* connection = static_cast<VTNetConnection*>(command.getReturnValue());
     if (!command.isRequestUserAllowed()) {
-        logEx(LOG_ERR, kLogError, "Client request refused: it names another user than the caller");
+        logRefusal(client, "Client request refused: it names another user than the caller");
         code = VTNetRetServerError;
     } else if (code == VTNetRetOK) {
         const VTNetConnection* running = findConnectionByDeviceNameRef(connection->deviceName);
@@ -549,11 +552,11 @@ int VTCommandManager::stopConnection(VTNetClient* client) {
     const bool named = command.serviceId() || command.deviceName();
     int code;
     if (!command.isRequestUserAllowed()) {
-        logEx(LOG_ERR, kLogError, "Client request refused: it names another user than the caller");
+        logRefusal(client, "Client request refused: it names another user than the caller");
         code = VTNetRetServerError;
     } else if (connection ? !mayUse(client, connection) : named && client->peerUid != 0) {
         if (!connection)
-            logEx(LOG_ERR, kLogError, "Client request refused: only root stops a service the daemon did not start");
+            logRefusal(client, "Client request refused: only root stops a service the daemon did not start");
         code = VTNetRetServerError;
     } else {
         if (connection) command.setServiceId(connection->serviceId);

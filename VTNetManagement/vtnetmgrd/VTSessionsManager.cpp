@@ -15,6 +15,7 @@
 #include "VTNetSessionMgrEnv.h"
 #include "VTNetSetPropertiesCommandSrv.h"
 #include "VTNetStatisticsCommandSrv.h"
+#include "VTRefusalLog.h"
 #include "VTSystemConfiguration.h"
 
 #include <syslog.h>
@@ -371,7 +372,7 @@ bool VTSessionsManager::mayRead(const VTNetClient* client, const VTIfSession* se
     if (VTSystemConfiguration::getInstance()->copyConsoleUsernameRefFromDynamicStore(&console, &group) &&
         console == client->peerUid)
         return true;
-    logEx(LOG_ERR, kLogError, "Client request refused: the link is neither the caller's nor the console user's");
+    vtnetmgr::logRefusal(client, "Client request refused: the link is neither the caller's nor the console user's");
     return false;
 }
 
