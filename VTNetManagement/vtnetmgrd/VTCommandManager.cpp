@@ -18,6 +18,7 @@
 #include "VTRefusalLog.h"
 #include "VTSystemConfiguration.h"
 
+#include <malloc.h>
 #include <sys/socket.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -49,6 +50,7 @@ VTCommandManager::VTCommandManager()
 VTCommandManager::~VTCommandManager() {
     stopListen();
     while (!clients_.empty()) disposeClient(clients_.begin()->second.get());
+    if (trimTimer_) fnd::RunLoop::current().remove(trimTimer_);
     for (auto& [serviceId, connection] : connections_) connection->releaseConnection();
     connections_.clear();
     // The released system connections go on this turn of the loop, while the loop still exists.
@@ -192,7 +194,20 @@ void VTCommandManager::disposeClient(VTNetClient* client) {
     if (auto owner = held_.find(ownerOf(*client)); owner != held_.end() && --owner->second == 0) held_.erase(owner);
     const int socket = client->socket;
     ::close(socket);
+    releaseRequest(*client);
     clients_.erase(socket);
+}
+
+void VTCommandManager::releaseRequest(VTNetClient& client) {
+    const bool large = client.request.capacity() > kLargeRequest;
+    client.request = QByteArray();
+    // The allocator keeps freed memory for later use; a while after large requests it is given
+    // back, so that a burst of them leaves no lasting growth.
+    if (!large || trimTimer_) return;
+    trimTimer_ = fnd::RunLoop::current().addTimer(kTrimDelaySeconds, 0, [this] {
+        trimTimer_ = 0;
+        ::malloc_trim(0);
+    });
 }
 
 void VTCommandManager::expireClient(int socket) {
@@ -238,18 +253,32 @@ void VTCommandManager::processMsg(int socket) {
                 return closed();
             }
             client->totalLength = int64_t(VTNetMsg::HeaderSize) + header.payloadLength;
-            // The payload is kept as its bytes arrive: an announced length alone costs nothing.
             client->request = QByteArray(client->header, VTNetMsg::HeaderSize);
+            client->request.reserve(qsizetype(std::min<int64_t>(client->totalLength, kFirstPart)));
         }
     }
+    // The buffer holds what came. A request of up to kFirstPart bytes gets it at once; a larger one
+    // when its first kFirstPart bytes are there, so that an announced length alone costs nothing.
+    // Either way the buffer takes the announced size once, and the payload is read into it.
     while (client->bytesRead >= VTNetMsg::HeaderSize && client->bytesRead < client->totalLength) {
-        char chunk[16384];
-        const int wanted = int(std::min<int64_t>(sizeof chunk, client->totalLength - client->bytesRead));
-        const int n = readN(socket, chunk, wanted);
-        if (n < 0) return closed();
-        client->request.append(chunk, n);
+        const int64_t wanted = client->totalLength - client->bytesRead;
+        int64_t asked = wanted;
+        int n;
+        if (client->bytesRead < kFirstPart) {
+            char first[kFirstPart];
+            asked = std::min<int64_t>(wanted, kFirstPart - client->bytesRead);
+            n = readN(socket, first, int(asked));
+            if (n < 0) return closed();
+            client->request.append(first, n);
+        } else {
+            client->request.reserve(qsizetype(client->totalLength));
+            client->request.resize(qsizetype(client->totalLength));
+            n = readN(socket, client->request.data() + client->bytesRead, int(wanted));
+            if (n < 0) return closed();
+            client->request.resize(qsizetype(client->bytesRead + n));
+        }
         client->bytesRead += uint32_t(n);
-        if (n < wanted) break;
+        if (n < asked) break;
     }
     if (client->bytesRead < VTNetMsg::HeaderSize || client->bytesRead < client->totalLength) {
         // The request's deadline runs from its first byte.
@@ -317,7 +346,7 @@ void VTCommandManager::processRequest(VTNetClient* client) {
     }
     client->pendingReply.reset();
     if (failed) fallback.exec();
-    client->request.clear();
+    releaseRequest(*client);
     client->bytesRead = 0;
     client->totalLength = 0;
 }

@@ -72,7 +72,15 @@ class VTCommandManager : public VTNetCfgHandler {
     // The slots are shared: one user holds at most this fraction of them.
     static constexpr size_t kClientShares = 4;
 
+    // The bytes of a request (header included) read before its buffer takes the announced size.
+    static constexpr int64_t kFirstPart = 4096;
+    // Requests above this many bytes have their memory given back to the system soon after.
+    static constexpr qsizetype kLargeRequest = 16 * 1024;
+    static constexpr double kTrimDelaySeconds = 1;
+
     static std::optional<uid_t> ownerOf(const VTNetClient& client);
+    // Frees the client's request buffer.
+    void releaseRequest(VTNetClient& client);
     // Bytes or the end wait in the socket.
     static bool hasPendingInput(int socket);
     // Closes the client that makes room for a newcomer of `user`, when room must be made; false
@@ -88,4 +96,5 @@ class VTCommandManager : public VTNetCfgHandler {
     std::map<std::optional<uid_t>, size_t> held_;
     std::map<std::string, VTNetConnection*> connections_;
     fnd::ClientWatch watch_;
+    fnd::RunLoop::SourceId trimTimer_ = 0;
 };
