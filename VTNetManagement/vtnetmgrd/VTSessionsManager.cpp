@@ -199,6 +199,10 @@ bool VTSessionsManager::accepts(VTIfFilterFactory& factory, VTIfNet* net) {
 void VTSessionsManager::createNewSession(SessionMap& sessions, VTNetService* service) {
     const char* name = service->getNetInterface()->getIfName();
     logEx(LOG_INFO, kLogManager, "Create new session for the interface: %s", name ? name : "");
+    // The console user's database is opened with the first session: an idle daemon holds no
+    // database. Without storing, sessions get no database at all: not even a file is made.
+    if (storing() && !consoleLink_)
+        guarded("Open the console user's storage", [this] { consoleLink_ = std::make_unique<VTIfSessionDB>(); });
     // Without a database of the console user the session still measures its link.
     std::unique_ptr<VTIfSessionAbstract> link;
     if (consoleLink_) link = std::make_unique<VTIfSessionDB>(*consoleLink_);
@@ -233,9 +237,6 @@ void VTSessionsManager::startNetListen() {
     logEx(LOG_INFO, kLogManager, "Create network configuration observer...");
     VTNetPrefs::getInstanceRef()->updateServices();
     logEx(LOG_INFO, kLogManager, "Build map of the active network sessions...");
-    // Without storing, sessions get no database at all: not even a file is made.
-    if (storing())
-        guarded("Open the console user's storage", [this] { consoleLink_ = std::make_unique<VTIfSessionDB>(); });
     auto factory = VTIfFilterFactory::getInstance();
     VTNetPrefs::Iterator* services = VTNetPrefs::getInstanceRef()->iterator();
     while (services && services->hasNext()) {
