@@ -73,13 +73,12 @@ struct RunLoop::Impl {
                 }
                 continue;
             }
-            auto watched = byFd.find(fd);
-            if (watched == byFd.end()) continue;  // removed by an earlier callback of this turn
-            const std::vector<SourceId> ids = watched->second;
-            for (SourceId id : ids) {
-                auto it = fds.find(id);
-                if (it == fds.end()) continue;
-                Callback callback = it->second.callback;
+            // Looked up again after each callback: one may remove sources (of this descriptor
+            // too), and those removed do not run.
+            for (std::size_t k = 0;; ++k) {
+                const auto watched = byFd.find(fd);
+                if (watched == byFd.end() || k >= watched->second.size()) break;
+                Callback callback = fds.at(watched->second[k]).callback;
                 callback();
                 handled = true;
                 if (onlyOne || stopRequested) return handled;
