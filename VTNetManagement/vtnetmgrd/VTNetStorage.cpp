@@ -11,6 +11,7 @@
 #include <syslog.h>
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 using vtnetmgr::logEx;
 
@@ -133,9 +134,11 @@ void VTNetSQLiteStorageFactory::releaseConnection() {
 
 bool VTNetSQLiteStorageFactory::isValid() {
     if (connection_->executeInt32("SELECT count(name) FROM sqlite_master WHERE type='table';") == 0) return false;
-    // A file of an earlier version gets the index once.
-    if (connection_->executeInt32("SELECT count(name) FROM sqlite_master WHERE type='table' AND name='SESSIONTABLE';") >
-        0) {
+    // A file of an earlier version gets the index; each file is looked at once a run.
+    static std::set<std::string> indexed;
+    if (indexed.insert(path_).second &&
+        connection_->executeInt32("SELECT count(name) FROM sqlite_master WHERE type='table' AND name='SESSIONTABLE';") >
+            0) {
         try {
             connection_->executeNonQuery("%s", kCreateStartTimeIndex);
         } catch (...) {
