@@ -598,11 +598,14 @@ class SessionsBetweenChecks : public Sessions {
   protected:
     QString checkInterval() const override { return "30"; }
 
-    // Seconds from `crossing` (absolute time) to the line that ends the link.
+    // Seconds from `crossing` (absolute time) to the line that ends the link; the benchmark reads
+    // them from the test's report.
     double secondsToTheEnd(const std::string& serviceId, double crossing) {
         const QByteArray closing = "Close connection for the service: " + QByteArray::fromStdString(serviceId);
         if (!daemon_.printed(closing, 10000)) return 1e9;
-        return absoluteNow() - crossing;
+        const double late = absoluteNow() - crossing;
+        RecordProperty("late_ms", int(late * 1000));
+        return late;
     }
 };
 
