@@ -1,16 +1,27 @@
 // The load tool of scripts/bench-daemon.sh: a bare echo service on a local socket, clients that
-// time request round trips, and idle clients that only hold their connections.
-//   bench-daemon echo <socket>                       replies 20 bytes to every 20-byte request
+// time request round trips, idle clients that only hold their connections, and the daemon's
+// statistics statement run directly through SQLite.
+//   bench-daemon echo <socket>                       replies 20 bytes to every 20-byte request (epoll)
 //   bench-daemon time <socket> new|kept <requests>   median and 99th percentile round trip, microseconds,
 //                                                    and how many requests went unanswered
 //   bench-daemon idle <socket> <connections>         holds them until standard input ends
+//   bench-daemon hold <socket> <connections> <bytes> holds them, each with a request of <bytes> payload
+//                                                    announced and all but 16 bytes sent, until standard input ends
 //   bench-daemon churn <socket> <held>               connects as fast as it can, closing the oldest while
 //                                                    more than <held> are open, until standard input ends;
 //                                                    then prints the connections made per second
-//   bench-daemon stored <socket> <requests> <device> <before>
-//                                                    a stored-statistics request on one connection: median
-//                                                    and 99th percentile, then the reply's code, bytes in and out
+//   bench-daemon stored <socket> <requests> <user> <uid> <device> <from> <to>
+//                                                    a stored-statistics request for a user's slices of a
+//                                                    device in an interval on one connection: median and 99th
+//                                                    percentile, then the reply's code, bytes in and out
+//   bench-daemon sql <database> <requests> <device> <from> <to>
+//                                                    the daemon's statement and fold for the same request
+//                                                    through the same SQLite library, the file opened for
+//                                                    each: median and 99th percentile, then the bytes in
+//                                                    and out
 #include <poll.h>
+#include <sqlite3.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -63,7 +74,7 @@ bool readAll(int fd, char* buffer, size_t length) {
     return true;
 }
 
-// A single-threaded service as the daemon is one: poll over every client, one reply per request.
+// A single-threaded service as the daemon is one, on epoll: one reply per request.
 int echo(const char* path) {
     ::unlink(path);
     const sockaddr_un address = addressOf(path);
@@ -73,25 +84,33 @@ int echo(const char* path) {
         std::perror(path);
         return 1;
     }
-    std::vector<pollfd> fds{{listener, POLLIN, 0}};
+    const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    epoll_event event{EPOLLIN, {}};
+    event.data.fd = listener;
+    ::epoll_ctl(epoll, EPOLL_CTL_ADD, listener, &event);
     for (;;) {
-        if (::poll(fds.data(), fds.size(), -1) < 0) continue;
-        for (size_t i = fds.size(); i-- > 1;) {
-            if (!fds[i].revents) continue;
+        epoll_event ready[256];
+        const int count = ::epoll_wait(epoll, ready, 256, -1);
+        for (int i = 0; i < count; ++i) {
+            const int fd = ready[i].data.fd;
+            if (fd == listener) {
+                if (const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); client >= 0) {
+                    epoll_event added{EPOLLIN, {}};
+                    added.data.fd = client;
+                    ::epoll_ctl(epoll, EPOLL_CTL_ADD, client, &added);
+                }
+                continue;
+            }
             char request[20];
-            if (!readAll(fds[i].fd, request, sizeof request)) {
-                ::close(fds[i].fd);
-                fds.erase(fds.begin() + long(i));
+            if (!readAll(fd, request, sizeof request)) {
+                ::close(fd);
                 continue;
             }
             char reply[20] = {};
             reply[2] = 4;
-            if (::send(fds[i].fd, reply, sizeof reply, MSG_NOSIGNAL) != sizeof reply) {
+            if (::send(fd, reply, sizeof reply, MSG_NOSIGNAL) != sizeof reply) {
             }
         }
-        if (fds[0].revents)
-            if (const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); client >= 0)
-                fds.push_back({client, POLLIN, 0});
     }
 }
 
@@ -156,12 +175,16 @@ void appendRecord(std::string& payload, uint32_t id, const std::string& data, ui
     payload.append(4, '\0');
 }
 
-// A stored-statistics request for a device's slices before a date: the times, then the bytes in
-// and out of the row the daemon folded.
-int timeStoredRequests(const char* path, int requests, const std::string& device, uint32_t before) {
+// A stored-statistics request for a user's slices of a device in an interval: the times, then the
+// bytes in and out of the row the daemon folded.
+int timeStoredRequests(const char* path, int requests, const std::string& user, uint32_t uid, const std::string& device,
+                       uint32_t from, uint32_t to) {
     std::string payload;
     appendRecord(payload, 2, device, 0);
-    appendRecord(payload, 20, {}, before);
+    appendRecord(payload, 17, user, 0);
+    appendRecord(payload, 18, {}, uid);
+    appendRecord(payload, 19, {}, from);
+    appendRecord(payload, 20, {}, to);
     std::string request(20, '\0');
     request[0] = 1;
     request[2] = 6;
@@ -181,10 +204,82 @@ int timeStoredRequests(const char* path, int requests, const std::string& device
     return 0;
 }
 
+// The daemon's statistics statement with the binds of such a request, and its fold of the rows.
+int timeStatement(const char* database, int requests, const char* device, uint32_t from, uint32_t to) {
+    const char* const statement =
+        "SELECT * FROM sessiontable WHERE DEVICENAME LIKE ? AND SESSIONID LIKE ? AND STARTTIME >= ? AND STARTTIME < ? "
+        "AND ADDITIONALINFO LIKE ? ORDER BY STARTTIME, SESSNAPNUM;";
+    std::vector<double> micros;
+    uint64_t in = 0, out = 0;
+    for (int i = 0; i < requests; ++i) {
+        // The file opened for each request, as the daemon opens it.
+        const auto start = std::chrono::steady_clock::now();
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(database, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", database, sqlite3_errmsg(db));
+            return 1;
+        }
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, statement, -1, &select, nullptr);
+        sqlite3_bind_text(select, 1, device, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(select, 2, "%", -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(select, 3, double(from));
+        sqlite3_bind_double(select, 4, double(to));
+        sqlite3_bind_text(select, 5, "%", -1, SQLITE_TRANSIENT);
+        double duration = 0, averageIn = 0, averageOut = 0, peakIn = 0, peakOut = 0;
+        std::string first;
+        in = out = 0;
+        for (int rows = 0; sqlite3_step(select) == SQLITE_ROW; ++rows) {
+            duration += sqlite3_column_double(select, 2) - sqlite3_column_double(select, 1);
+            averageIn += sqlite3_column_double(select, 10);
+            averageOut += sqlite3_column_double(select, 11);
+            in += uint64_t(sqlite3_column_int64(select, 4));
+            out += uint64_t(sqlite3_column_int64(select, 5));
+            peakIn = std::max(peakIn, sqlite3_column_double(select, 8));
+            peakOut = std::max(peakOut, sqlite3_column_double(select, 9));
+            if (rows == 0)
+                for (int column : {12, 13, 14, 15, 16, 18})
+                    first +=
+                        reinterpret_cast<const char*>(sqlite3_column_text(select, column) ?: (const unsigned char*)"");
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        // Kept, as the daemon keeps them in its row.
+        [[maybe_unused]] static volatile double row;
+        row = duration + averageIn + averageOut + peakIn + peakOut + double(first.size());
+    }
+    std::sort(micros.begin(), micros.end());
+    std::printf("%.1f %.1f %llu %llu\n", micros[micros.size() / 2], micros[micros.size() * 99 / 100],
+                static_cast<unsigned long long>(in), static_cast<unsigned long long>(out));
+    return 0;
+}
+
 int holdIdle(const char* path, int connections) {
     std::vector<int> held;
     for (int i = 0; i < connections; ++i) held.push_back(connectTo(path));
     std::printf("holding %d\n", connections);
+    std::fflush(stdout);
+    char c;
+    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    }
+    for (int fd : held) ::close(fd);
+    return 0;
+}
+
+int holdRequests(const char* path, int connections, uint32_t bytes) {
+    std::string request(20, '\0');
+    request[0] = 1;
+    request[2] = 7;
+    std::memcpy(request.data() + 16, &bytes, 4);
+    request += std::string(bytes > 16 ? bytes - 16 : 0, 'x');
+    std::vector<int> held;
+    for (int i = 0; i < connections; ++i) {
+        const int fd = connectTo(path);
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) break;
+        held.push_back(fd);
+    }
+    std::printf("holding %zu\n", held.size());
     std::fflush(stdout);
     char c;
     while (::read(STDIN_FILENO, &c, 1) > 0) {
@@ -220,11 +315,15 @@ int main(int argc, char** argv) {
     if (mode == "time" && argc == 5) return timeRoundTrips(argv[2], std::string(argv[3]) == "new", std::atoi(argv[4]));
     if (mode == "idle" && argc == 4) return holdIdle(argv[2], std::atoi(argv[3]));
     if (mode == "churn" && argc == 4) return churn(argv[2], std::atoi(argv[3]));
-    if (mode == "stored" && argc == 6)
-        return timeStoredRequests(argv[2], std::atoi(argv[3]), argv[4], uint32_t(std::strtoul(argv[5], nullptr, 10)));
+    if (mode == "hold" && argc == 5) return holdRequests(argv[2], std::atoi(argv[3]), uint32_t(std::atoi(argv[4])));
+    const auto number = [&](int i) { return uint32_t(std::strtoul(argv[i], nullptr, 10)); };
+    if (mode == "stored" && argc == 9)
+        return timeStoredRequests(argv[2], std::atoi(argv[3]), argv[4], number(5), argv[6], number(7), number(8));
+    if (mode == "sql" && argc == 7) return timeStatement(argv[2], std::atoi(argv[3]), argv[4], number(5), number(6));
     std::fprintf(stderr,
-                 "usage: %s echo <socket> | time <socket> new|kept <requests> | idle <socket> <connections> | churn "
-                 "<socket> <held>\n",
+                 "usage: %s echo <socket> | time <socket> new|kept <requests> | idle <socket> <connections> | hold "
+                 "<socket> <connections> <bytes> | churn <socket> <held> | stored <socket> <requests> <user> <uid> "
+                 "<device> <from> <to> | sql <database> <requests> <device> <from> <to>\n",
                  argv[0]);
     return 2;
 }

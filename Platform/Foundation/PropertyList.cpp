@@ -1,11 +1,11 @@
 #include "PropertyList.h"
 
+#include "DamagedFile.h"
 #include "PropertyListCheck.h"
 
 #include <plist/plist.h>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <syslog.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -283,30 +283,20 @@ std::optional<PlistValue> PlistValue::fromData(std::string_view bytes, std::stri
 }
 
 std::optional<PlistValue> PlistValue::readFile(const std::string& path, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // Settings and schedules come from users' folders: one that is far too large is refused
+    // before it is read into memory.
+    const std::optional<std::string> content = posixfile::readBounded(path);
+    if (!content) {
         const int cause = errno;
-        if (error) *error = "cannot open " + path;
+        const std::string text = cause == EFBIG ? "refused " + path + ": larger than " +
+                                                      std::to_string(posixfile::kMaxReadSize / (1024 * 1024)) + " MiB"
+                                                : "cannot open " + path;
+        if (cause == EFBIG) ::syslog(LOG_WARNING, "%s", text.c_str());
+        if (error) *error = text;
         errno = cause;
         return std::nullopt;
     }
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int cause = errno;
-            ::close(fd);
-            if (error) *error = "cannot read " + path;
-            errno = cause;
-            return std::nullopt;
-        }
-        content.append(buffer, std::size_t(n));
-    }
-    ::close(fd);
-    auto value = fromData(content, error);
+    auto value = fromData(*content, error);
     if (!value) errno = 0;  // read, but no property list
     return value;
 }

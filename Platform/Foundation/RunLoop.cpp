@@ -1,6 +1,6 @@
 #include "RunLoop.h"
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace fnd {
@@ -33,9 +35,13 @@ struct RunLoop::Impl {
         Callback callback;
     };
     std::map<SourceId, Timer> timers;
-    std::map<SourceId, FdSource> fds;
+    std::unordered_map<SourceId, FdSource> fds;
+    // The sources of each watched descriptor, in the order they were added.
+    std::unordered_map<int, std::vector<SourceId>> byFd;
     SourceId nextId = 1;
     int wakeFd = -1;
+    // The kernel's interest list: one wait costs the same with ten descriptors or ten thousand.
+    int epollFd = -1;
     std::atomic<bool> stopRequested{false};  // set by stop() from other threads and signal handlers
 
     Callback sourcesChanged;
@@ -44,34 +50,39 @@ struct RunLoop::Impl {
         if (sourcesChanged) sourcesChanged();
     }
 
-    // Waits up to timeoutMs for descriptors and runs the callbacks of the ready ones; true when one
-    // ran. *failed tells that the wait itself failed.
+    void watch(int fd) const {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        ::epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &event);
+    }
+
+    // Waits up to timeoutMs for descriptors and runs the callbacks of every ready one; true when
+    // one ran. *failed tells that the wait itself failed.
     bool dispatchDescriptors(int timeoutMs, bool onlyOne, bool* failed) {
-        std::vector<pollfd> polled;
-        std::vector<SourceId> ids;
-        polled.push_back({wakeFd, POLLIN, 0});
-        ids.push_back(0);
-        for (const auto& [id, source] : fds) {
-            polled.push_back({source.fd, POLLIN, 0});
-            ids.push_back(id);
-        }
-        const int ready = ::poll(polled.data(), polled.size(), timeoutMs);
+        epoll_event events[256];
+        const int ready = ::epoll_wait(epollFd, events, int(std::size(events)), timeoutMs);
         *failed = ready < 0 && errno != EINTR;
         if (ready <= 0) return false;
-        if (polled[0].revents) {
-            uint64_t count;
-            while (::read(wakeFd, &count, sizeof count) > 0) {
-            }
-        }
         bool handled = false;
-        for (std::size_t i = 1; i < polled.size(); ++i) {
-            if (!polled[i].revents) continue;
-            auto it = fds.find(ids[i]);
-            if (it == fds.end()) continue;  // removed by an earlier callback of this turn
-            Callback callback = it->second.callback;
-            callback();
-            handled = true;
-            if (onlyOne || stopRequested) break;
+        for (int i = 0; i < ready; ++i) {
+            const int fd = events[i].data.fd;
+            if (fd == wakeFd) {
+                uint64_t count;
+                while (::read(wakeFd, &count, sizeof count) > 0) {
+                }
+                continue;
+            }
+            // Looked up again after each callback: one may remove sources (of this descriptor
+            // too), and those removed do not run.
+            for (std::size_t k = 0;; ++k) {
+                const auto watched = byFd.find(fd);
+                if (watched == byFd.end() || k >= watched->second.size()) break;
+                Callback callback = fds.at(watched->second[k]).callback;
+                callback();
+                handled = true;
+                if (onlyOne || stopRequested) return handled;
+            }
         }
         return handled;
     }
@@ -100,9 +111,14 @@ struct RunLoop::Impl {
     }
 };
 
-RunLoop::RunLoop() : d_(std::make_unique<Impl>()) { d_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+RunLoop::RunLoop() : d_(std::make_unique<Impl>()) {
+    d_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    d_->epollFd = epoll_create1(EPOLL_CLOEXEC);
+    d_->watch(d_->wakeFd);
+}
 
 RunLoop::~RunLoop() {
+    if (d_->epollFd >= 0) ::close(d_->epollFd);
     if (d_->wakeFd >= 0) ::close(d_->wakeFd);
 }
 
@@ -121,12 +137,28 @@ RunLoop::SourceId RunLoop::addTimer(double firstDelay, double interval, Callback
 RunLoop::SourceId RunLoop::addFdSource(int fd, Callback callback) {
     SourceId id = d_->nextId++;
     d_->fds[id] = Impl::FdSource{fd, std::move(callback)};
+    // Also a descriptor that has sources: the one they watch may have been closed meanwhile and
+    // its number given to this one.
+    d_->watch(fd);
+    d_->byFd[fd].push_back(id);
     d_->changed();
     return id;
 }
 
 void RunLoop::remove(SourceId id) {
-    if (d_->timers.erase(id) + d_->fds.erase(id)) d_->changed();
+    if (d_->timers.erase(id)) return d_->changed();
+    auto it = d_->fds.find(id);
+    if (it == d_->fds.end()) return;
+    const int fd = it->second.fd;
+    d_->fds.erase(it);
+    std::vector<SourceId>& sources = d_->byFd[fd];
+    std::erase(sources, id);
+    if (sources.empty()) {
+        d_->byFd.erase(fd);
+        // The descriptor may be closed already; the kernel then dropped it by itself.
+        ::epoll_ctl(d_->epollFd, EPOLL_CTL_DEL, fd, nullptr);
+    }
+    d_->changed();
 }
 
 bool RunLoop::contains(SourceId id) const { return d_->timers.count(id) || d_->fds.count(id); }
@@ -161,11 +193,7 @@ RunLoop::RunResult RunLoop::runInMode(double seconds, bool returnAfterSourceHand
     }
 }
 
-std::vector<int> RunLoop::descriptors() const {
-    std::vector<int> out{d_->wakeFd};
-    for (const auto& [id, source] : d_->fds) out.push_back(source.fd);
-    return out;
-}
+std::vector<int> RunLoop::descriptors() const { return {d_->epollFd}; }
 
 std::optional<double> RunLoop::secondsToNextTimer() const {
     if (d_->timers.empty()) return std::nullopt;

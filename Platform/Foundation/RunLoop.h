@@ -1,5 +1,6 @@
 #pragma once
-// The run loop of one thread: timers and file-descriptor sources served by poll(2).
+// The run loop of one thread: timers and file-descriptor sources served by epoll(7), every ready
+// source in one turn.
 // Callbacks run on the loop's thread; stop() may be called from any thread or a signal handler.
 #include <cstdint>
 #include <functional>
@@ -35,7 +36,8 @@ class RunLoop {
     void run();   // until stop(), or until no source is left
     void stop();  // async-signal-safe
 
-    // For another event loop that serves this one (RunLoopOnQt.h): the descriptors to watch, the
+    // For another event loop that serves this one (RunLoopOnQt.h): the descriptors to watch (one,
+    // readable whenever a source is ready), the
     // wait until the next timer, one turn that runs what is due or ready without waiting, and a
     // callback told whenever a source is added or removed.
     std::vector<int> descriptors() const;

@@ -63,6 +63,13 @@ std::string keyForFileName(const std::string& name) {
 
 bool isKeyFile(const std::string& name) { return !name.empty() && name[0] != '.'; }
 
+// What every user's programs read: a link's PPP entity, whose status the client framework's
+// listeners follow. The rest (the published services with their accounts and numbers,
+// addresses, name servers) is for root's programs alone.
+bool everyoneReads(const std::string& key) {
+    return DynamicStore::keyMatchesPattern(key, "State:/Network/Service/*/PPP");
+}
+
 }  // namespace
 
 std::string DynamicStore::storeFolder() { return fnd::systemPath("/var/run/skerrylink/dynamic-store"); }
@@ -144,7 +151,7 @@ bool DynamicStore::setValue(const std::string& key, const fnd::PlistValue& value
         return false;
     }
     // The temporary file is hidden: watchers take only its rename for the change.
-    if (!posixfile::replaceFile(storeFolder() + "/" + fileNameForKey(key), bytes, 0644)) {
+    if (!posixfile::replaceFile(storeFolder() + "/" + fileNameForKey(key), bytes, everyoneReads(key) ? 0644 : 0600)) {
         setSCError(kSCStatusAccessError);
         return false;
     }

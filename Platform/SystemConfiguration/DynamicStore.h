@@ -1,6 +1,7 @@
 #pragma once
-// The dynamic store: keys with property-list values that every process of the suite on this
-// machine sees (one file per key under <root>/run/skerrylink/dynamic-store). A session watches
+// The dynamic store: keys with property-list values that the processes of the suite on this
+// machine see (one file per key under <root>/run/skerrylink/dynamic-store; a link's PPP entity
+// readable by all, the other keys by their writer, root, alone). A session watches
 // keys and patterns and gets the changed keys in batches, one batch per delivery.
 // Patterns: "*" stands for one key component (one or more characters other than "/").
 #include "PropertyList.h"

@@ -253,7 +253,7 @@ bool Preferences::apply() {
         (void)link;
         const fnd::PlistValue* stored = pathGetValue(setPath + "/" + kSCCompNetwork + "/" + kSCCompService + "/" + id);
         if (!stored || !stored->isDictionary()) continue;
-        // Every process may read the store: the password stays in the preferences file alone.
+        // The store is no place for the password: it stays in the preferences file alone.
         fnd::PlistValue service = *stored;
         if (fnd::PlistValue* ppp = service.find(kSCEntNetPPP)) ppp->remove(kSCPropNetPPPAuthPassword);
         const std::string key = "Setup:/Network/Service/" + id;

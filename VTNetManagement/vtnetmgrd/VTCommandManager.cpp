@@ -15,9 +15,11 @@
 #include "VTNetPrefs.h"
 #include "VTNetService.h"
 #include "VTNetSessionMgrEnv.h"
+#include "VTRefusalLog.h"
 #include "VTSystemConfiguration.h"
 
-#include <poll.h>
+#include <malloc.h>
+#include <sys/socket.h>
 #include <syslog.h>
 #include <unistd.h>
 #include <algorithm>
@@ -28,6 +30,7 @@
 
 using vtnetmgr::log;
 using vtnetmgr::logEx;
+using vtnetmgr::logRefusal;
 
 namespace {
 
@@ -46,7 +49,8 @@ VTCommandManager::VTCommandManager()
 
 VTCommandManager::~VTCommandManager() {
     stopListen();
-    while (!clients_.empty()) disposeClient(clients_.front().get());
+    while (!clients_.empty()) disposeClient(clients_.begin()->second.get());
+    if (trimTimer_) fnd::RunLoop::current().remove(trimTimer_);
     for (auto& [serviceId, connection] : connections_) connection->releaseConnection();
     connections_.clear();
     // The released system connections go on this turn of the loop, while the loop still exists.
@@ -87,10 +91,6 @@ void VTCommandManager::listenCallBack(void* info) {
 }
 
 void VTCommandManager::acceptMessage() {
-    // Requests that came in, and the ends of clients that went, are read before a newcomer is
-    // taken: a listener that is always ready (one user connecting as fast as it can) starves no
-    // client, and none is closed to make room while its request waits in its socket.
-    readPendingRequests();
     // Accepted clients come non-blocking; when descriptors run out the waiting one is hung up on
     // and the failure logged once a second at most.
     const fnd::LocalListener::Accepted accepted = listener_.accept();
@@ -109,52 +109,56 @@ void VTCommandManager::acceptMessage() {
     newClient(accepted.fd, peer);
 }
 
-void VTCommandManager::readPendingRequests() {
-    std::vector<pollfd> ready;
-    ready.reserve(clients_.size());
-    for (const auto& client : clients_) ready.push_back({client->socket, POLLIN, 0});
-    if (::poll(ready.data(), ready.size(), 0) <= 0) return;
-    // Serving one client may close others: each is looked up again.
-    for (const pollfd& p : ready)
-        if (p.revents && findBySocket(p.fd)) processMsg(p.fd);
+std::optional<uid_t> VTCommandManager::ownerOf(const VTNetClient& client) {
+    return client.hasPeer ? std::optional<uid_t>(client.peerUid) : std::nullopt;
+}
+
+bool VTCommandManager::hasPendingInput(int socket) {
+    char byte;
+    const ssize_t n = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 bool VTCommandManager::makeRoomFor(std::optional<uid_t> user) {
-    const auto ownerOf = [](const VTNetClient& client) {
-        return client.hasPeer ? std::optional<uid_t>(client.peerUid) : std::nullopt;
-    };
     // A user holds a share of the slots at most: at its share it makes room among its own
     // clients; when the service is full the user holding the most does.
     const size_t share = std::max<size_t>(1, watch_.limits().maxClients / kClientShares);
-    const bool atShare = size_t(std::count_if(clients_.begin(), clients_.end(),
-                                              [&](const auto& client) { return ownerOf(*client) == user; })) >= share;
-    if (!atShare && !watch_.full()) return true;
-    // Only a newcomer that needs room pays for the count of every user's slots.
-    std::map<int, std::optional<uid_t>> userOf;
-    std::map<std::optional<uid_t>, size_t> held;
-    for (const auto& client : clients_) {
-        userOf[client->socket] = ownerOf(*client);
-        ++held[ownerOf(*client)];
-    }
-    std::optional<uid_t> from = user;
-    if (!atShare)
-        from = std::max_element(held.begin(), held.end(), [](const auto& a, const auto& b) {
-                   return a.second < b.second;
-               })->first;
-    std::optional<int> idle = watch_.longestIdle([&](int fd) { return userOf[fd] == from; });
-    if (!idle && !atShare) idle = watch_.longestIdle();
-    if (!idle) {
+    std::vector<int> served;
+    for (;;) {
+        const auto own = held_.find(user);
+        const bool atShare = own != held_.end() && own->second >= share;
+        if (!atShare && !watch_.full()) return true;
+        std::optional<uid_t> from = user;
+        if (!atShare)
+            from = std::max_element(held_.begin(), held_.end(), [](const auto& a, const auto& b) {
+                       return a.second < b.second;
+                   })->first;
+        std::optional<int> idle = watch_.longestIdle([&](int fd) {
+            const VTNetClient* client = findBySocket(fd);
+            return client && ownerOf(*client) == from;
+        });
+        if (!idle && !atShare) idle = watch_.longestIdle();
+        if (!idle) {
+            if (atShare)
+                logRefusal(user, "Too many clients of one user, all of them busy. Connection refused");
+            else
+                logRefusal(user, "Too many clients, all of them busy. Connection refused");
+            return false;
+        }
+        // A client whose request (or end) waits in its socket is not idle: it is served first,
+        // once, and the room is looked for again.
+        if (std::find(served.begin(), served.end(), *idle) == served.end() && hasPendingInput(*idle)) {
+            served.push_back(*idle);
+            processMsg(*idle);
+            continue;
+        }
         logEx(LOG_INFO, kLogManager,
-              atShare ? "Too many clients of one user, all of them busy. Connection refused"
-                      : "Too many clients, all of them busy. Connection refused");
-        return false;
+              atShare ? "Too many clients of one user. Close its client idle longest: %d"
+                      : "Too many clients. Close the client idle longest: %d",
+              *idle);
+        if (VTNetClient* oldest = findBySocket(*idle)) disposeClient(oldest);
+        return true;
     }
-    logEx(LOG_INFO, kLogManager,
-          atShare ? "Too many clients of one user. Close its client idle longest: %d"
-                  : "Too many clients. Close the client idle longest: %d",
-          *idle);
-    if (VTNetClient* oldest = findBySocket(*idle)) disposeClient(oldest);
-    return true;
 }
 
 void VTCommandManager::acceptCallBack(int socket, void* info) {
@@ -175,9 +179,11 @@ VTNetClient* VTCommandManager::newClient(int socket, const std::optional<fnd::Pe
         client->peerPid = peer->pid;
     }
     client->source = fnd::RunLoop::current().addFdSource(socket, [this, socket] { acceptCallBack(socket, this); });
-    clients_.push_back(std::move(client));
+    ++held_[ownerOf(*client)];
+    VTNetClient* added = client.get();
+    clients_[socket] = std::move(client);
     watch_.add(socket);
-    return clients_.back().get();
+    return added;
 }
 
 void VTCommandManager::disposeClient(VTNetClient* client) {
@@ -185,8 +191,23 @@ void VTCommandManager::disposeClient(VTNetClient* client) {
         if (connection->waitingClient == client) connection->waitingClient = nullptr;
     fnd::RunLoop::current().remove(client->source);
     watch_.remove(client->socket);
-    ::close(client->socket);
-    clients_.remove_if([client](const std::unique_ptr<VTNetClient>& c) { return c.get() == client; });
+    if (auto owner = held_.find(ownerOf(*client)); owner != held_.end() && --owner->second == 0) held_.erase(owner);
+    const int socket = client->socket;
+    ::close(socket);
+    releaseRequest(*client);
+    clients_.erase(socket);
+}
+
+void VTCommandManager::releaseRequest(VTNetClient& client) {
+    const bool large = client.request.capacity() > kLargeRequest;
+    client.request = QByteArray();
+    // The allocator keeps freed memory for later use; a while after large requests it is given
+    // back, so that a burst of them leaves no lasting growth.
+    if (!large || trimTimer_) return;
+    trimTimer_ = fnd::RunLoop::current().addTimer(kTrimDelaySeconds, 0, [this] {
+        trimTimer_ = 0;
+        ::malloc_trim(0);
+    });
 }
 
 void VTCommandManager::expireClient(int socket) {
@@ -202,13 +223,9 @@ bool VTCommandManager::waitsForStatus(const VTNetClient* client) const {
 
 VTNetClient* VTCommandManager::findBySocket(int socket) {
     logEx(LOG_INFO, kLogDebug, "Try to find client by socket descriptor...");
-    for (const auto& client : clients_)
-        if (client->socket == socket) {
-            logEx(LOG_INFO, kLogDebug, "Client exists");
-            return client.get();
-        }
-    logEx(LOG_INFO, kLogDebug, "Client does not exists");
-    return nullptr;
+    const auto it = clients_.find(socket);
+    logEx(LOG_INFO, kLogDebug, it != clients_.end() ? "Client exists" : "Client does not exists");
+    return it != clients_.end() ? it->second.get() : nullptr;
 }
 
 void VTCommandManager::processMsg(int socket) {
@@ -236,18 +253,32 @@ void VTCommandManager::processMsg(int socket) {
                 return closed();
             }
             client->totalLength = int64_t(VTNetMsg::HeaderSize) + header.payloadLength;
-            // The payload is kept as its bytes arrive: an announced length alone costs nothing.
             client->request = QByteArray(client->header, VTNetMsg::HeaderSize);
+            client->request.reserve(qsizetype(std::min<int64_t>(client->totalLength, kFirstPart)));
         }
     }
+    // The buffer holds what came. A request of up to kFirstPart bytes gets it at once; a larger one
+    // when its first kFirstPart bytes are there, so that an announced length alone costs nothing.
+    // Either way the buffer takes the announced size once, and the payload is read into it.
     while (client->bytesRead >= VTNetMsg::HeaderSize && client->bytesRead < client->totalLength) {
-        char chunk[16384];
-        const int wanted = int(std::min<int64_t>(sizeof chunk, client->totalLength - client->bytesRead));
-        const int n = readN(socket, chunk, wanted);
-        if (n < 0) return closed();
-        client->request.append(chunk, n);
+        const int64_t wanted = client->totalLength - client->bytesRead;
+        int64_t asked = wanted;
+        int n;
+        if (client->bytesRead < kFirstPart) {
+            char first[kFirstPart];
+            asked = std::min<int64_t>(wanted, kFirstPart - client->bytesRead);
+            n = readN(socket, first, int(asked));
+            if (n < 0) return closed();
+            client->request.append(first, n);
+        } else {
+            client->request.reserve(qsizetype(client->totalLength));
+            client->request.resize(qsizetype(client->totalLength));
+            n = readN(socket, client->request.data() + client->bytesRead, int(wanted));
+            if (n < 0) return closed();
+            client->request.resize(qsizetype(client->bytesRead + n));
+        }
         client->bytesRead += uint32_t(n);
-        if (n < wanted) break;
+        if (n < asked) break;
     }
     if (client->bytesRead < VTNetMsg::HeaderSize || client->bytesRead < client->totalLength) {
         // The request's deadline runs from its first byte.
@@ -315,7 +346,7 @@ void VTCommandManager::processRequest(VTNetClient* client) {
     }
     client->pendingReply.reset();
     if (failed) fallback.exec();
-    client->request.clear();
+    releaseRequest(*client);
     client->bytesRead = 0;
     client->totalLength = 0;
 }
@@ -340,7 +371,7 @@ VTNetConnection* VTCommandManager::findConnection(const std::optional<std::strin
 bool VTCommandManager::mayUse(const VTNetClient* client, const VTNetConnection* connection) {
     if (!client->hasPeer) return false;
     if (client->peerUid == 0 || client->peerUid == connection->owner) return true;
-    logEx(LOG_ERR, kLogError, "Client request refused: the connection is another user's");
+    logRefusal(client, "Client request refused: the connection is another user's");
     return false;
 }
 
@@ -512,7 +543,7 @@ int VTCommandManager::startConnection(VTNetClient* client) {
     }
     auto* connection = static_cast<VTNetConnection*>(command.getReturnValue());
     if (!command.isRequestUserAllowed()) {
-        logEx(LOG_ERR, kLogError, "Client request refused: it names another user than the caller");
+        logRefusal(client, "Client request refused: it names another user than the caller");
         code = VTNetRetServerError;
     } else if (code == VTNetRetOK) {
         const VTNetConnection* running = findConnectionByDeviceNameRef(connection->deviceName);
@@ -550,11 +581,11 @@ int VTCommandManager::stopConnection(VTNetClient* client) {
     const bool named = command.serviceId() || command.deviceName();
     int code;
     if (!command.isRequestUserAllowed()) {
-        logEx(LOG_ERR, kLogError, "Client request refused: it names another user than the caller");
+        logRefusal(client, "Client request refused: it names another user than the caller");
         code = VTNetRetServerError;
     } else if (connection ? !mayUse(client, connection) : named && client->peerUid != 0) {
         if (!connection)
-            logEx(LOG_ERR, kLogError, "Client request refused: only root stops a service the daemon did not start");
+            logRefusal(client, "Client request refused: only root stops a service the daemon did not start");
         code = VTNetRetServerError;
     } else {
         if (connection) command.setServiceId(connection->serviceId);

@@ -6,11 +6,11 @@
 #include "VTNetCfgHandler.h"
 #include "VTNetClient.h"
 
-#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace sc {
 class NetworkConnection;
@@ -72,8 +72,17 @@ class VTCommandManager : public VTNetCfgHandler {
     // The slots are shared: one user holds at most this fraction of them.
     static constexpr size_t kClientShares = 4;
 
-    // Serves every client whose request (or end) is waiting in its socket.
-    void readPendingRequests();
+    // The bytes of a request (header included) read before its buffer takes the announced size.
+    static constexpr int64_t kFirstPart = 4096;
+    // Requests above this many bytes have their memory given back to the system soon after.
+    static constexpr qsizetype kLargeRequest = 16 * 1024;
+    static constexpr double kTrimDelaySeconds = 1;
+
+    static std::optional<uid_t> ownerOf(const VTNetClient& client);
+    // Frees the client's request buffer.
+    void releaseRequest(VTNetClient& client);
+    // Bytes or the end wait in the socket.
+    static bool hasPendingInput(int socket);
     // Closes the client that makes room for a newcomer of `user`, when room must be made; false
     // when none may go and the newcomer is refused.
     bool makeRoomFor(std::optional<uid_t> user);
@@ -82,7 +91,10 @@ class VTCommandManager : public VTNetCfgHandler {
 
     fnd::LocalListener listener_;
     fnd::RunLoop::SourceId listenSource_ = 0;
-    std::list<std::unique_ptr<VTNetClient>> clients_;
+    // By descriptor; and how many each user holds (no user: a peer whose credentials failed).
+    std::unordered_map<int, std::unique_ptr<VTNetClient>> clients_;
+    std::map<std::optional<uid_t>, size_t> held_;
     std::map<std::string, VTNetConnection*> connections_;
     fnd::ClientWatch watch_;
+    fnd::RunLoop::SourceId trimTimer_ = 0;
 };

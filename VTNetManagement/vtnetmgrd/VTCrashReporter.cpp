@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/cn_proc.h>
@@ -24,6 +25,7 @@
 #include <syslog.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 
@@ -36,6 +38,36 @@ namespace {
 
 // How long the end event of a client whose pidfd told of its end is waited for.
 constexpr double kEndEventSeconds = 2.0;
+
+// The crash files one program may leave; beyond them the oldest go.
+constexpr int kReportsPerProgram = 20;
+
+// Removes the oldest of the folder's files named "<prefix>...<suffix>" until `keep` are left.
+// It runs in the child after fork: system calls and stack buffers only.
+void pruneReports(int folder, const char* prefix, const char* suffix, int keep) {
+    const size_t prefixLength = std::strlen(prefix), suffixLength = std::strlen(suffix);
+    for (;;) {
+        char oldest[NAME_MAX + 1] = "";
+        int count = 0;
+        char buffer[8192];
+        ::lseek(folder, 0, SEEK_SET);
+        for (ssize_t n; (n = ::getdents64(folder, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                const size_t length = std::strlen(entry->d_name);
+                if (length <= prefixLength + suffixLength || std::strncmp(entry->d_name, prefix, prefixLength) != 0 ||
+                    std::strcmp(entry->d_name + length - suffixLength, suffix) != 0)
+                    continue;
+                ++count;
+                // The time in the names sorts the oldest first.
+                if (!oldest[0] || std::strcmp(entry->d_name, oldest) < 0)
+                    std::memcpy(oldest, entry->d_name, length + 1);
+            }
+        }
+        if (count <= keep || (::unlinkat(folder, oldest, 0) != 0 && errno != ENOENT)) return;
+    }
+}
 
 // Letters, digits, ".", "_" and "-" of a process name; "process" when none is left.
 std::string plainName(const std::string& name) {
@@ -344,8 +376,11 @@ void VTCrashReporter::crashed(const VTCrashReporterClientContext& context, int s
 
 void VTCrashReporter::vtCallCrashDumpUtil(const VTCrashReporterClientContext& context, int signal) {
     // Everything the child needs is made here: after fork it only makes calls that are safe there.
-    const std::string when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
-    const std::string file = context.crashFolder + "/" + context.program + "_" + when + ".crash";
+    // Milliseconds and the pid in the name: every crash keeps its file, also several in one second.
+    const std::string when =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss-zzz")).toStdString();
+    const std::string prefix = context.program + "_";
+    const std::string file = prefix + when + "-" + std::to_string(context.pid) + ".crash";
     const std::string report = fnd::format("pid: %d\nsignal: %d (%s)\ntime: %s\n", int(context.pid), signal,
                                            sigabbrev_np(signal) ? sigabbrev_np(signal) : "?",
                                            QDateTime::currentDateTime().toString(Qt::ISODate).toStdString().c_str());
@@ -384,10 +419,15 @@ void VTCrashReporter::vtCallCrashDumpUtil(const VTCrashReporterClientContext& co
         ::setresuid(context.uid, context.uid, context.uid) != 0)
         ::_exit(0);
     for (const std::string& folder : folders) ::mkdir(folder.c_str(), 0700);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        [[maybe_unused]] const ssize_t written = ::write(fd, report.data(), report.size());
-        ::close(fd);
+    if (const int folder = ::open(context.crashFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        folder >= 0) {
+        const int fd = ::openat(folder, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            [[maybe_unused]] const ssize_t written = ::write(fd, report.data(), report.size());
+            ::close(fd);
+        }
+        pruneReports(folder, prefix.c_str(), ".crash", kReportsPerProgram);
+        ::close(folder);
     }
     ::execve(program.c_str(), argv, envp.data());
     syslog(LOG_ERR, execFailure.c_str(), errno, std::strerror(errno));

@@ -14,6 +14,7 @@
 #include "VTPPPIfNet.h"
 
 #include <syslog.h>
+#include <algorithm>
 #include <exception>
 
 using vtnetmgr::logEx;
@@ -89,6 +90,18 @@ void VTIfSession::resume(const VTNetRecoveryData& kept) {
     storedBytesIn_ = kept.storedBytesIn;
     storedBytesOut_ = kept.storedBytesOut;
     resumeStore_ = storeCount_ > 0;
+    idleSince_ = kept.idleSince;
+    idleRawIn_ = kept.idleBytesIn;
+    idleRawOut_ = kept.idleBytesOut;
+    resumeIdle_ = idleSince_ > 0;
+}
+
+void VTIfSession::sawTraffic(const VTIfStat& sample) {
+    idle_ = false;
+    idleSeconds_ = 0;
+    idleSince_ = fnd::absoluteTimeGetCurrent();
+    idleRawIn_ = sample.rawIn;
+    idleRawOut_ = sample.rawOut;
 }
 
 void VTIfSession::keepRecoveryData() const {
@@ -106,6 +119,9 @@ void VTIfSession::keepRecoveryData() const {
     kept.storedUntil = storedUntil_;
     kept.storedBytesIn = storedBytesIn_;
     kept.storedBytesOut = storedBytesOut_;
+    kept.idleSince = idleSince_;
+    kept.idleBytesIn = idleRawIn_;
+    kept.idleBytesOut = idleRawOut_;
     // Without it the link runs on; only a restart of this daemon would lose its limits.
     if (!connection_->connection->keepClientData(kept.toPlist()))
         logEx(LOG_ERR, kLogError, "Session %s: the PPP controller did not keep the link's limits", getGUID());
@@ -123,14 +139,27 @@ void VTIfSession::update() {
     VTIfNet* net = service->getNetInterface();
     if (!sessionStatistics_) {
         sessionStatistics_.reset(net->updateStat());
+        if (sessionStatistics_) {
+            // A link taken over that passed nothing since the crashed daemon's last traffic has
+            // been idle since then.
+            if (resumeIdle_ && sessionStatistics_->rawIn == idleRawIn_ && sessionStatistics_->rawOut == idleRawOut_) {
+                idle_ = true;
+                idleSeconds_ = std::max(0.0, fnd::absoluteTimeGetCurrent() - idleSince_);
+            } else {
+                sawTraffic(*sessionStatistics_);
+            }
+            resumeIdle_ = false;
+        }
     } else {
         if (std::unique_ptr<VTIfStat> sample{net->updateStat()}) {
             if (sample->rawIn == sessionStatistics_->rawIn && sample->rawOut == sessionStatistics_->rawOut) {
+                const bool began = !idle_;
                 idle_ = true;
                 idleSeconds_ += sample->clockTime - sessionStatistics_->clockTime;
+                // Where the idle time ends the link, a restarted daemon learns when idleness began.
+                if (began && connection_ && connection_->idleTime > 0) keepRecoveryData();
             } else {
-                idle_ = false;
-                idleSeconds_ = 0;
+                sawTraffic(*sample);
             }
             *sessionStatistics_ += *sample;
         }
@@ -198,6 +227,24 @@ bool VTIfSession::isValid(uint32_t bytesLimit, double timeLimit, double idleTime
     }
     if (valid) logEx(LOG_INFO, kLogIfSession, "Session still valid");
     return valid;
+}
+
+double VTIfSession::secondsToTimeLimit(double timeLimit) const {
+    return limitStartClock_ + timeLimit - VTIfStat::clockNow();
+}
+
+bool VTIfSession::pastByteLimit(uint32_t bytesLimit) const {
+    if (!sessionStatistics_) return false;
+    const std::unique_ptr<VTIfStat> sample{sampleOfService()};
+    if (!sample || sample->source != sessionStatistics_->source) return false;
+    // What passed since the last sample; a counter that went back is left to the next check.
+    const auto since = [](uint64_t now, uint64_t before) { return now > before ? now - before : 0; };
+    const uint64_t total = sessionStatistics_->totalIn + since(sample->rawIn, sessionStatistics_->rawIn) +
+                           sessionStatistics_->totalOut + since(sample->rawOut, sessionStatistics_->rawOut);
+    const uint64_t base = limitSnapshot_.totalBytesIn() + limitSnapshot_.totalBytesOut();
+    if (total < base || total - base < bytesLimit) return false;
+    logEx(LOG_INFO, kLogIfSession, "Session is not valid any more. The quantity of bytes is exceeded!!!");
+    return true;
 }
 
 void VTIfSession::takeSnapshot(uint32_t parts) {

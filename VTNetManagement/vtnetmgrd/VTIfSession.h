@@ -44,6 +44,13 @@ class VTIfSession : public VTIfSessionAbstract {
     void update();
     bool isValid(uint32_t bytesLimit, double timeLimit, double idleTime) const;
     void takeSnapshot(uint32_t parts);
+    // Seconds until the time limit is up (below 0 when it is).
+    double secondsToTimeLimit(double timeLimit) const;
+    // Judged on counters fetched now, which the session's own figures do not take in.
+    bool pastByteLimit(uint32_t bytesLimit) const;
+    // A limit ended the link: the limit timer leaves it to the checks.
+    void setLimitReached() { limitReached_ = true; }
+    bool limitReached() const { return limitReached_; }
     // One slice to the links. A slice that cannot be written is kept: the next store covers it too.
     void store();
     void store(const VTNetIfSessionData& row) override;
@@ -58,6 +65,8 @@ class VTIfSession : public VTIfSessionAbstract {
     VTIfStat* sampleOfService() const;
     void logStatistics(const char* prefix, const VTIfStat& statistics, bool session) const;
     void resume(const VTNetRecoveryData& kept);
+    // The first sample, or one with traffic: the link is idle from it on.
+    void sawTraffic(const VTIfStat& sample);
 
     std::string sessionIdRef_;
     std::string serviceId_;
@@ -77,4 +86,11 @@ class VTIfSession : public VTIfSessionAbstract {
     bool resumeStore_ = false;
     // The time limit counts on the monotonic clock from here.
     double limitStartClock_ = 0;
+    // The last traffic seen (absolute time, 0: none yet) and the raw counters then; a resumed
+    // session whose first sample still shows them has been idle since then.
+    double idleSince_ = 0;
+    uint64_t idleRawIn_ = 0;
+    uint64_t idleRawOut_ = 0;
+    bool resumeIdle_ = false;
+    bool limitReached_ = false;
 };

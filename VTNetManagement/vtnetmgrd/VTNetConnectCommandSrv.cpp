@@ -9,6 +9,7 @@
 #include "VTNetPrefs.h"
 #include "VTNetService.h"
 #include "VTNetSessionMgrEnv.h"
+#include "VTRefusalLog.h"
 
 #include <arpa/inet.h>
 #include <syslog.h>
@@ -55,7 +56,7 @@ int VTNetConnectCommandSrv::configConnectionService() {
     if (const auto servers = getStringArrayParam(VTNetParamDNSAddresses))
         for (const std::string& server : *servers)
             if (!isDNSAddress(server)) {
-                logEx(LOG_ERR, kLogError, "DNS address refused: %s", server.c_str());
+                vtnetmgr::logRefusal(client_, "DNS address refused: %s", server.c_str());
                 return VTNetRetServerError;
             }
     service_.reset(VTNetPrefs::getInstance()->createServiceForDevice(*device));
@@ -158,7 +159,7 @@ void VTNetConnectCommandSrv::updateConnectScriptPath(VTNetParams id) {
     if (!path) return;
     if (!isTrustedConnectScript(*path, pVTNetEnv->connectScriptsFolder)) {
         // The template's script, or the chat made from the dial number, stays in place.
-        logEx(LOG_ERR, kLogError, "Connect script refused: %s", path->c_str());
+        vtnetmgr::logRefusal(client_, "Connect script refused: %s", path->c_str());
         return;
     }
     service_->setConnectScriptPath(*path);

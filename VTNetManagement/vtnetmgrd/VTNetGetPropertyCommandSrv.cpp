@@ -9,6 +9,10 @@
 
 using vtnetmgr::logEx;
 
+namespace {
+constexpr const char* kInvalidLimitService = "Error get connection limit. Invalid service id.";
+}  // namespace
+
 int VTNetGetPropertyCommandSrv::addParam(void* client) {
     VTNetAbstractReturnCommandSrv::addParam(client);
     serviceId_ = getStringParam(VTNetParamServiceID);
@@ -19,7 +23,16 @@ int VTNetGetPropertyCommandSrv::addParam(void* client) {
 int VTNetGetPropertyCommandSrv::exec() {
     switch (propertyId_) {
     case VTNetParamSessionGUID: return sessionGUID();
-    case VTNetParamConnectionFlags: return connectionFlags();
+    case VTNetParamConnectionFlags:
+        return connectionProperty("Error get connection flags. Invalid service id.",
+                                  [](const VTNetConnection& c) { return uint32_t(c.flagsWord); });
+    // The limits, so that a client sees what a restarted daemon took over.
+    case VTNetParamTimeLimit:
+        return connectionProperty(kInvalidLimitService, [](const VTNetConnection& c) { return uint32_t(c.timeLimit); });
+    case VTNetParamBytesLimit:
+        return connectionProperty(kInvalidLimitService, [](const VTNetConnection& c) { return c.bytesLimit; });
+    case VTNetParamIdleTime:
+        return connectionProperty(kInvalidLimitService, [](const VTNetConnection& c) { return uint32_t(c.idleTime); });
     default:
         logEx(LOG_ERR, kLogError, "Property with ID='%d' not supported", int(propertyId_));
         sendRetCode(VTNetMsgReply, VTNetRetPropertyNotSupported, 0);
@@ -48,17 +61,18 @@ int VTNetGetPropertyCommandSrv::sessionGUID() {
     return VTNetRetOK;
 }
 
-int VTNetGetPropertyCommandSrv::connectionFlags() {
+int VTNetGetPropertyCommandSrv::connectionProperty(const char* invalidService,
+                                                   uint32_t (*value)(const VTNetConnection&)) {
     const VTNetConnection* connection = serviceId_ ? manager_->findConnectionByServiceId(*serviceId_) : nullptr;
     int code = VTNetRetOK;
     if (!serviceId_) {
-        logEx(LOG_ERR, kLogError, "Error get connection flags. Invalid service id.");
+        logEx(LOG_ERR, kLogError, "%s", invalidService);
         code = VTNetRetInvalidServiceID;
     } else if (!connection) {
         code = VTNetRetConnectionNotFound;
     } else if (!VTCommandManager::mayUse(client_, connection)) {
         code = VTNetRetServerError;
     }
-    sendRetCode(VTNetMsgReply, unsigned(code), code == VTNetRetOK ? connection->flagsWord : 0);
+    sendRetCode(VTNetMsgReply, unsigned(code), code == VTNetRetOK ? value(*connection) : 0);
     return code;
 }

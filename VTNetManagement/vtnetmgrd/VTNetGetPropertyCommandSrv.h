@@ -1,7 +1,9 @@
 #pragma once
-// The get-property request: the session GUID (8) or the flags word (24) of a service's link.
+// The get-property request: the session GUID (8), the flags word (24) or a limit (time 9, bytes 10,
+// idle time 12) of a service's link.
 #include "VTNetAbstractReturnCommandSrv.h"
 
+class VTNetConnection;
 class VTSessionsManager;
 
 class VTNetGetPropertyCommandSrv : public VTNetAbstractReturnCommandSrv {
@@ -13,7 +15,8 @@ class VTNetGetPropertyCommandSrv : public VTNetAbstractReturnCommandSrv {
 
   private:
     int sessionGUID();
-    int connectionFlags();
+    // A value of the service's connection, for root and its owner, as value 1.
+    int connectionProperty(const char* invalidService, uint32_t (*value)(const VTNetConnection&));
 
     std::optional<std::string> serviceId_;
     uint32_t propertyId_ = 0;

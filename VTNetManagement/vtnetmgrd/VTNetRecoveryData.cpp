@@ -29,6 +29,9 @@ fnd::PlistValue VTNetRecoveryData::toPlist() const {
     data.set("StoredUntil", storedUntil);
     data.set("StoredBytesIn", int64_t(storedBytesIn));
     data.set("StoredBytesOut", int64_t(storedBytesOut));
+    data.set("IdleSince", idleSince);
+    data.set("IdleBytesIn", int64_t(idleBytesIn));
+    data.set("IdleBytesOut", int64_t(idleBytesOut));
     return data;
 }
 
@@ -48,5 +51,8 @@ std::optional<VTNetRecoveryData> VTNetRecoveryData::fromPlist(const fnd::PlistVa
     kept.storedUntil = realOf(data, "StoredUntil");
     kept.storedBytesIn = countOf(data, "StoredBytesIn");
     kept.storedBytesOut = countOf(data, "StoredBytesOut");
+    kept.idleSince = realOf(data, "IdleSince");
+    kept.idleBytesIn = countOf(data, "IdleBytesIn");
+    kept.idleBytesOut = countOf(data, "IdleBytesOut");
     return kept;
 }

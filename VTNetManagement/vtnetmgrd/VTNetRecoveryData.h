@@ -1,8 +1,8 @@
 #pragma once
 // What the daemon keeps with a running link at the PPP controller, so that a daemon restarted
 // after a crash takes the link over with its limits and goes on with its stored session: the
-// limits and flags, the session id, what the limits are judged against, and how far the
-// session's traffic is stored.
+// limits and flags, the session id, what the limits are judged against (the idle time too), and
+// how far the session's traffic is stored.
 #include "PropertyList.h"
 
 #include <cstdint>
@@ -22,6 +22,9 @@ struct VTNetRecoveryData {
     double storedUntil = 0;      // absolute time of the last stored slice's end
     uint64_t storedBytesIn = 0;  // the interface's counters there
     uint64_t storedBytesOut = 0;
+    double idleSince = 0;      // absolute time of the last traffic seen; 0: none seen yet
+    uint64_t idleBytesIn = 0;  // the interface's raw counters then
+    uint64_t idleBytesOut = 0;
 
     fnd::PlistValue toPlist() const;
     // None for data without a session id.

@@ -4,6 +4,7 @@
 #include "VTNetClient.h"
 #include "VTNetSessionMgrEnv.h"
 #include "VTProcesses.h"
+#include "VTRefusalLog.h"
 
 #include <syslog.h>
 #include <unistd.h>
@@ -23,7 +24,7 @@ int VTNetRegisterClientCommandSrv::exec() {
     const int pidFd = VTProcesses::openPidFd(pid_);
     const std::optional<uid_t> owner = pidFd >= 0 ? VTProcesses::getUidProcessWithPid(pid_) : std::nullopt;
     if (!owner || !VTProcesses::isRunning(pidFd) || (client_->peerUid != 0 && *owner != client_->peerUid)) {
-        logEx(LOG_ERR, kLogError, "Client request refused: process %d is not the caller's", int(pid_));
+        vtnetmgr::logRefusal(client_, "Client request refused: process %d is not the caller's", int(pid_));
         if (pidFd >= 0) ::close(pidFd);
         return VTNetRetServerError;
     }

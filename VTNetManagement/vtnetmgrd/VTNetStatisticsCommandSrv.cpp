@@ -4,6 +4,7 @@
 #include "VTNetConnection.h"
 #include "VTNetSessionMgrEnv.h"
 #include "VTNetStorage.h"
+#include "VTRefusalLog.h"
 #include "VTSessionsManager.h"
 
 #include <QByteArray>
@@ -84,7 +85,7 @@ int VTNetStatisticsCommandSrv::exec() {
 bool VTNetStatisticsCommandSrv::mayReadStorage() const {
     if (!isRequestUserAllowed() || !client_->hasPeer) return false;
     if (client_->peerUid != 0 && client_->peerUid != userId_) {
-        logEx(LOG_ERR, kLogError, "Client request refused: the statistics are another user's");
+        vtnetmgr::logRefusal(client_, "Client request refused: the statistics are another user's");
         return false;
     }
     return userName_ && !userName_->empty() && userName_->find('/') == std::string::npos && *userName_ != "." &&

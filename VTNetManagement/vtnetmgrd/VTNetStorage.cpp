@@ -11,6 +11,7 @@
 #include <syslog.h>
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 using vtnetmgr::logEx;
 
@@ -34,6 +35,10 @@ const char* const kCreateTables[] = {
     "PAY REAL NOT NULL, FORUNITS INTEGER (4) NOT NULL);",
 };
 
+// A period's slices are found by their start time, not by a scan of the whole history. An index
+// changes no column: every reader of the file reads it as before.
+const char* const kCreateStartTimeIndex = "CREATE INDEX IF NOT EXISTS SESSIONSTARTTIME ON SESSIONTABLE (STARTTIME);";
+
 const char* const kInsertSession =
     "INSERT INTO SESSIONTABLE (STARTTIME, STOPTIME, HASH, TOTALBYTESIN, TOTALBYTESOUT, SPEEDIN, SPEEDOUT, PEAKIN, "
     "PEAKOUT, AVERAGESPEEDIN, AVERAGESPEEDOUT, INTERFACENAME, INTERFACEDESCRIPTION, SESSIONID, "
@@ -42,7 +47,7 @@ const char* const kInsertSession =
 
 const char* const kSelectStatistics =
     "SELECT * FROM sessiontable WHERE DEVICENAME LIKE ? AND SESSIONID LIKE ? AND STARTTIME >= ? AND STARTTIME < ? "
-    "AND ADDITIONALINFO LIKE ?;";
+    "AND ADDITIONALINFO LIKE ? ORDER BY STARTTIME, SESSNAPNUM;";
 
 enum StatisticsSlot { kSlotDevice = 0, kSlotSession = 1, kSlotFrom = 2, kSlotTo = 3, kSlotInfo = 4 };
 
@@ -128,12 +133,25 @@ void VTNetSQLiteStorageFactory::releaseConnection() {
 }
 
 bool VTNetSQLiteStorageFactory::isValid() {
-    return connection_->executeInt32("SELECT count(name) FROM sqlite_master WHERE type='table';") > 0;
+    if (connection_->executeInt32("SELECT count(name) FROM sqlite_master WHERE type='table';") == 0) return false;
+    // A file of an earlier version gets the index; each file is looked at once a run.
+    static std::set<std::string> indexed;
+    if (indexed.insert(path_).second &&
+        connection_->executeInt32("SELECT count(name) FROM sqlite_master WHERE type='table' AND name='SESSIONTABLE';") >
+            0) {
+        try {
+            connection_->executeNonQuery("%s", kCreateStartTimeIndex);
+        } catch (...) {
+            logEx(LOG_ERR, kLogError, "Storage Error!!! The start time index could not be made");
+        }
+    }
+    return true;
 }
 
 void VTNetSQLiteStorageFactory::createStorage() {
     inTransaction(*connection_, [&] {
         for (const char* sql : kCreateTables) connection_->executeNonQuery("%s", sql);
+        connection_->executeNonQuery("%s", kCreateStartTimeIndex);
     });
 }
 

@@ -15,9 +15,11 @@
 #include "VTNetSessionMgrEnv.h"
 #include "VTNetSetPropertiesCommandSrv.h"
 #include "VTNetStatisticsCommandSrv.h"
+#include "VTRefusalLog.h"
 #include "VTSystemConfiguration.h"
 
 #include <syslog.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -57,7 +59,7 @@ void VTSessionsManager::start() {
 
 void VTSessionsManager::run() {
     for (;;) {
-        fnd::RunLoop::current().runInMode(env_->sessionCheckInterval, true);
+        fnd::RunLoop::current().runInMode(env_->sessionCheckInterval, false);
         if (!checkStatus()) return;
     }
 }
@@ -115,9 +117,9 @@ void VTSessionsManager::installSessionsStoreTimer() {
 }
 
 void VTSessionsManager::removeTimers() {
-    if (!checkTimer_ && !storeTimer_) return;
+    if (!checkTimer_ && !storeTimer_ && !limitTimer_) return;
     logEx(LOG_INFO, kLogDebug, "Remove and clear timers...");
-    for (fnd::RunLoop::SourceId* timer : {&checkTimer_, &storeTimer_}) {
+    for (fnd::RunLoop::SourceId* timer : {&checkTimer_, &storeTimer_, &limitTimer_}) {
         if (*timer) fnd::RunLoop::current().remove(*timer);
         *timer = 0;
     }
@@ -130,10 +132,49 @@ void VTSessionsManager::update() {
         VTNetConnection* connection = findConnectionByServiceId(session->getServiceGUID());
         if (!connection) continue;
         logEx(LOG_INFO, kLogManager, "We found connection which depends on this session");
-        if (session->isValid(connection->bytesLimit, connection->timeLimit, connection->idleTime)) continue;
-        logEx(LOG_INFO, kLogManager, "Close connection for the service: %s", session->getServiceGUID().c_str());
-        const bool stopped = connection->connection && connection->connection->stop(true);
-        logEx(LOG_INFO, kLogManager, stopped ? "Connection closed successfully" : "Error close connection");
+        if (!session->isValid(connection->bytesLimit, connection->timeLimit, connection->idleTime))
+            endConnection(*session, *connection);
+    }
+    armLimitTimer();
+}
+
+void VTSessionsManager::endConnection(VTIfSession& session, VTNetConnection& connection) {
+    session.setLimitReached();
+    logEx(LOG_INFO, kLogManager, "Close connection for the service: %s", session.getServiceGUID().c_str());
+    const bool stopped = connection.connection && connection.connection->stop(true);
+    logEx(LOG_INFO, kLogManager, stopped ? "Connection closed successfully" : "Error close connection");
+}
+
+void VTSessionsManager::armLimitTimer() {
+    if (limitTimer_) fnd::RunLoop::current().remove(limitTimer_);
+    limitTimer_ = 0;
+    std::optional<double> due;
+    const auto sooner = [&](double seconds) { due = std::min(due.value_or(seconds), seconds); };
+    for (auto& [guid, session] : sessions_) {
+        const VTNetConnection* connection = findConnectionByServiceId(session->getServiceGUID());
+        if (!connection || session->limitReached()) continue;
+        if (connection->timeLimit > 0) sooner(session->secondsToTimeLimit(connection->timeLimit) + kPastTheMoment);
+        if (connection->bytesLimit > 0) sooner(kByteLimitSampleSeconds);
+    }
+    if (!due) return;
+    limitTimer_ = fnd::RunLoop::current().addTimer(std::max(0.0, *due), 0, [this] {
+        limitTimer_ = 0;
+        guarded("Check limits", [this] { checkLimits(); });
+        armLimitTimer();
+    });
+}
+
+void VTSessionsManager::checkLimits() {
+    for (auto& [guid, session] : sessions_) {
+        VTNetConnection* connection = findConnectionByServiceId(session->getServiceGUID());
+        if (!connection || session->limitReached()) continue;
+        const bool pastTime = connection->timeLimit > 0 && session->secondsToTimeLimit(connection->timeLimit) < 0;
+        // The time judged as the checks judge it; the bytes on counters fetched for the purpose.
+        const bool pastBytes = connection->bytesLimit > 0 && session->pastByteLimit(connection->bytesLimit);
+        if (!(pastTime && !session->isValid(0, connection->timeLimit, 0)) && !pastBytes) continue;
+        // The session takes in what the link passed up to its end.
+        guarded("Update session", [&] { session->update(); });
+        endConnection(*session, *connection);
     }
 }
 
@@ -158,6 +199,10 @@ bool VTSessionsManager::accepts(VTIfFilterFactory& factory, VTIfNet* net) {
 void VTSessionsManager::createNewSession(SessionMap& sessions, VTNetService* service) {
     const char* name = service->getNetInterface()->getIfName();
     logEx(LOG_INFO, kLogManager, "Create new session for the interface: %s", name ? name : "");
+    // The console user's database is opened with the first session: an idle daemon holds no
+    // database. Without storing, sessions get no database at all: not even a file is made.
+    if (storing() && !consoleLink_)
+        guarded("Open the console user's storage", [this] { consoleLink_ = std::make_unique<VTIfSessionDB>(); });
     // Without a database of the console user the session still measures its link.
     std::unique_ptr<VTIfSessionAbstract> link;
     if (consoleLink_) link = std::make_unique<VTIfSessionDB>(*consoleLink_);
@@ -192,9 +237,6 @@ void VTSessionsManager::startNetListen() {
     logEx(LOG_INFO, kLogManager, "Create network configuration observer...");
     VTNetPrefs::getInstanceRef()->updateServices();
     logEx(LOG_INFO, kLogManager, "Build map of the active network sessions...");
-    // Without storing, sessions get no database at all: not even a file is made.
-    if (storing())
-        guarded("Open the console user's storage", [this] { consoleLink_ = std::make_unique<VTIfSessionDB>(); });
     auto factory = VTIfFilterFactory::getInstance();
     VTNetPrefs::Iterator* services = VTNetPrefs::getInstanceRef()->iterator();
     while (services && services->hasNext()) {
@@ -214,6 +256,7 @@ void VTSessionsManager::startNetListen() {
             logEx(LOG_INFO, kLogDebug, "Interface is not valid: %s", net->getIfName());
         }
     }
+    armLimitTimer();
 }
 
 void VTSessionsManager::updateSessions() {
@@ -251,6 +294,7 @@ void VTSessionsManager::updateSessions() {
     }
     closeSessions(sessions_);
     sessions_ = std::move(fresh);
+    armLimitTimer();
 }
 
 void VTSessionsManager::stopNetListen() { closeSessions(sessions_); }
@@ -279,6 +323,7 @@ void VTSessionsManager::takeSessionSnapshotByService(const std::string& serviceI
     if (VTIfSession* session = findSessionByServiceId(serviceId)) {
         session->takeSnapshot(parts);
         session->keepRecoveryData();
+        armLimitTimer();
     }
 }
 
@@ -328,7 +373,7 @@ bool VTSessionsManager::mayRead(const VTNetClient* client, const VTIfSession* se
     if (VTSystemConfiguration::getInstance()->copyConsoleUsernameRefFromDynamicStore(&console, &group) &&
         console == client->peerUid)
         return true;
-    logEx(LOG_ERR, kLogError, "Client request refused: the link is neither the caller's nor the console user's");
+    vtnetmgr::logRefusal(client, "Client request refused: the link is neither the caller's nor the console user's");
     return false;
 }
 

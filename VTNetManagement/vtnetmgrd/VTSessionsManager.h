@@ -1,8 +1,10 @@
 #pragma once
 // The daemon's central object: the command server, and the interface sessions it keeps for
 // every interface that carries a service. A check timer samples the sessions and ends the
-// connections past their limits; a store timer, aligned to local midnight, writes a slice of
-// every session; network events rebuild the set of sessions.
+// connections past their limits; between the checks a limit timer ends a link at its time
+// limit's end and judges byte limits on counters fetched every quarter second; a store timer,
+// aligned to local midnight, writes a slice of every session; network events rebuild the set
+// of sessions.
 #include "RunLoop.h"
 #include "VTCommandManager.h"
 #include "VTIfSession.h"
@@ -15,6 +17,7 @@
 struct VTNetSessionMgrEnv;
 class VTIfFilterFactory;
 class VTIfSessionDB;
+class VTNetConnection;
 class VTNetService;
 
 class VTSessionsManager : public VTCommandManager {
@@ -66,7 +69,15 @@ class VTSessionsManager : public VTCommandManager {
     static double firstStoreDelay(double interval, time_t now);
 
   private:
+    // How often counters are fetched for a byte limit between the checks, and how far past its
+    // moment the limit timer looks, so that the time limit is past when it is judged.
+    static constexpr double kByteLimitSampleSeconds = 0.25;
+    static constexpr double kPastTheMoment = 0.001;
+
     void installSessionsCheckTimer();
+    void armLimitTimer();
+    void checkLimits();
+    void endConnection(VTIfSession& session, VTNetConnection& connection);
     void installSessionsStoreTimer();
     void removeTimers();
     bool storing() const;
@@ -80,6 +91,7 @@ class VTSessionsManager : public VTCommandManager {
     VTNetSessionMgrEnv* env_ = nullptr;
     fnd::RunLoop::SourceId checkTimer_ = 0;
     fnd::RunLoop::SourceId storeTimer_ = 0;
+    fnd::RunLoop::SourceId limitTimer_ = 0;
     SessionMap sessions_;
     std::unique_ptr<VTIfSessionDB> consoleLink_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -103,6 +104,23 @@ TEST(PropertyList, XmlIsReadableByTheSystemConverter) {
     auto back = PlistValue::readFile((folder / "out.bin").string());
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, sample());
+    std::filesystem::remove_all(folder);
+}
+
+TEST(PropertyList, AFileFarTooLargeIsRefusedUnread) {
+    const auto folder = std::filesystem::temp_directory_path() / ("plist-large-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "UpdateSchedule.plist").string();
+    // A valid property list, padded past the bound.
+    std::ofstream(path) << sample().toXml();
+    std::filesystem::resize_file(path, 16 * 1024 * 1024 + 1);
+    std::string error;
+    errno = 0;
+    EXPECT_FALSE(PlistValue::readFile(path, &error));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(error, "refused " + path + ": larger than 16 MiB");
+    std::filesystem::resize_file(path, sample().toXml().size());
+    EXPECT_EQ(PlistValue::readFile(path), sample()) << "within the bound it is read";
     std::filesystem::remove_all(folder);
 }
 

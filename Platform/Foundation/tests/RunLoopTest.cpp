@@ -49,6 +49,47 @@ TEST(RunLoop, FdSourceRunsWhenReadableAndCanReturnAfterOneSource) {
     close(fds[1]);
 }
 
+TEST(RunLoop, EveryReadySourceRunsInOneTurnAndANumberUsedAgainIsWatched) {
+    RunLoop loop;
+    // Sources of two descriptors, one with two sources; all are ready.
+    int a[2], b[2];
+    ASSERT_EQ(pipe(a), 0);
+    ASSERT_EQ(pipe(b), 0);
+    std::multiset<std::string> ran;
+    RunLoop::SourceId second = 0;
+    char byte;
+    const auto first = loop.addFdSource(a[0], [&] {
+        ran.insert("a1");
+        ASSERT_EQ(read(a[0], &byte, 1), 1);
+        loop.remove(second);  // removed in the turn: it does not run
+    });
+    second = loop.addFdSource(a[0], [&] { ran.insert("a2"); });
+    const auto other = loop.addFdSource(b[0], [&] {
+        ran.insert("b");
+        ASSERT_EQ(read(b[0], &byte, 1), 1);
+    });
+    ASSERT_EQ(write(a[1], "x", 1), 1);
+    ASSERT_EQ(write(b[1], "x", 1), 1);
+    loop.dispatchReady();
+    EXPECT_EQ(ran, (std::multiset<std::string>{"a1", "b"}));
+
+    // A descriptor closed before its source went: its number, given to a new pipe, is watched
+    // for the new source.
+    int c[2], d[2];
+    ASSERT_EQ(pipe(c), 0);
+    const auto stale = loop.addFdSource(c[0], [] {});
+    close(c[0]);
+    ASSERT_EQ(pipe(d), 0);
+    ASSERT_EQ(d[0], c[0]);
+    ran.clear();
+    const auto fresh = loop.addFdSource(d[0], [&] { ran.insert("fresh"); });
+    ASSERT_EQ(write(d[1], "x", 1), 1);
+    loop.dispatchReady();
+    EXPECT_EQ(ran, (std::multiset<std::string>{"fresh"}));
+    for (const auto id : {first, other, stale, fresh}) loop.remove(id);
+    for (int fd : {a[0], a[1], b[0], b[1], c[1], d[0], d[1]}) close(fd);
+}
+
 TEST(RunLoop, TimersThatOutlastTheirIntervalsStillLetDescriptorsBeServed) {
     for (bool oneSource : {true, false}) {
         SCOPED_TRACE(oneSource ? "returning after one source" : "running for a time");

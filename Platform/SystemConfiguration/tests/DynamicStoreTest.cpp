@@ -1,9 +1,12 @@
 #include "DynamicStore.h"
+#include "OtherUser.h"
 #include "RunLoop.h"
 #include "SCError.h"
 #include "ScTestRoot.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -140,4 +143,30 @@ TEST(DynamicStore, ConsoleUserComesFromTheActiveSeat) {
     EXPECT_EQ(*name, "root");
     EXPECT_EQ(uid, 0u);
     EXPECT_EQ(gid, 0u);
+}
+
+TEST(DynamicStore, OnlyALinksStatusIsForEveryUser) {
+    ScTestRoot root;
+    ::chmod(root.path().c_str(), 0755);
+    auto store = sc::DynamicStore::create("test");
+    ASSERT_TRUE(store);
+    PlistValue ppp = PlistValue::dictionary();
+    ppp.set("Status", 8);
+    PlistValue service = PlistValue::dictionary();
+    service.set("AuthName", "web");
+    const std::pair<const char*, const PlistValue*> keys[] = {
+        {"State:/Network/Service/S1/PPP", &ppp},
+        {"Setup:/Network/Service/S1", &service},
+        {"Setup:/Network/Service/S1/PPP", &service},
+        {"State:/Network/Service/S1/DNS", &service},
+    };
+    for (const auto& [key, value] : keys) ASSERT_TRUE(store->setValue(key, *value)) << key;
+    // Another user reads the link's status, and nothing else.
+    const int readable = runAsUser(kNobody, [&] {
+        int mask = 0;
+        for (std::size_t i = 0; i < std::size(keys); ++i)
+            if (store->copyValue(keys[i].first)) mask |= 1 << i;
+        return mask;
+    });
+    EXPECT_EQ(readable, 1);
 }

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,7 +49,8 @@ class CrashReporter : public ::testing::Test {
         client.close();
         QFile notifier(root_ + "/notifier");
         ASSERT_TRUE(notifier.open(QIODevice::WriteOnly));
-        notifier.write(("#!/bin/sh\necho \"$(id -u) $(id -g) $# $1 $HOME\" > " + root_ + "/notes/notified\n").toUtf8());
+        notifier.write(
+            ("#!/bin/sh\necho \"$(id -u) $(id -g) $# $1 $HOME\" >> " + root_ + "/notes/notified\n").toUtf8());
         notifier.close();
         ASSERT_EQ(::chmod((root_ + "/notifier").toUtf8().constData(), 0755), 0);
         ::setenv("SKL_CRASHDUMP_PATH", (root_ + "/notifier").toUtf8().constData(), 1);
@@ -113,6 +116,45 @@ TEST_F(CrashReporter, ACrashOfARegisteredClientIsReportedUnderItsUser) {
     EXPECT_TRUE(text.contains("signal: 11 (SEGV)\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("time: ")) << text.toStdString();
     EXPECT_TRUE(daemon_.printed("*VTCrashReporter: Client unregistered: " + pid));
+}
+
+TEST_F(CrashReporter, EveryCrashKeepsItsReportUpToABoundPerProgram) {
+    const QString folder = root_ + "/state/skerrylink/CrashReporter";
+    ASSERT_TRUE(QDir(root_).mkpath("state/skerrylink/CrashReporter"));
+    for (const char* path : {"/state/skerrylink", "/state/skerrylink/CrashReporter"})
+        ASSERT_EQ(::chown((root_ + path).toUtf8().constData(), kNobody, kNobody), 0);
+    // An old report of the same program goes first; another program's reports stay.
+    for (const QString name : {"python3_2000-01-01-000000.crash", "vtnetmgrd_2000-01-01-000000.crash"}) {
+        QFile old(folder + "/" + name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
+
+    // More crashes than a program may keep reports of, all within a moment.
+    constexpr int kCrashes = 22;
+    std::vector<std::unique_ptr<QProcess>> clients;
+    for (int i = 0; i < kCrashes; ++i) {
+        clients.push_back(std::make_unique<QProcess>());
+        ASSERT_EQ(startClient(*clients.back()), 0) << daemon_.output().toStdString();
+        ASSERT_TRUE(daemon_.printed("*VTCrashReporter: New client is registered: " +
+                                    QByteArray::number(clients.back()->processId())));
+    }
+    for (auto& client : clients) client->write("segv\n");
+    for (auto& client : clients) ASSERT_TRUE(client->waitForFinished(10000));
+
+    // The notifier runs once the report is written and the old ones are gone.
+    QFile notified(root_ + "/notes/notified");
+    const auto notifications = [&] {
+        if (!notified.open(QIODevice::ReadOnly)) return 0;
+        const int lines = int(notified.readAll().count('\n'));
+        notified.close();
+        return lines;
+    };
+    for (int i = 0; i < 400 && notifications() < kCrashes; ++i) QThread::msleep(50);
+    ASSERT_EQ(notifications(), kCrashes) << daemon_.output().toStdString();
+    const QStringList reports = QDir(folder).entryList({"python3_*.crash"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(reports.size(), 20) << reports.join(' ').toStdString();
+    EXPECT_FALSE(reports.contains("python3_2000-01-01-000000.crash"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/vtnetmgrd_2000-01-01-000000.crash"));
 }
 
 TEST_F(CrashReporter, AClientThatEndsNormallyIsUnregisteredWithoutAReport) {

@@ -244,3 +244,24 @@ TEST_F(HostileClients, RunningOutOfDescriptorsIsLoggedOnceASecondAndPassesWithTh
     EXPECT_GE(loggedLines("[ERROR] -> Error accept connection: Too many open files"), 1);
     EXPECT_LE(loggedLines("[ERROR] -> Error accept connection"), 2 + int(seconds)) << "once a second at most";
 }
+
+TEST_F(HostileClients, AFloodOfRefusedRequestsIsLoggedOnceAnIntervalWithItsCount) {
+    startDaemon();
+    // No such process: refused for any caller.
+    const QByteArray refused = requestMessage(VTNetMsgRegisterClient, VTNetPropReplyWanted, {}, 999999999);
+    constexpr int kRequests = 2000;
+    RawClient client;
+    for (int i = 0; i < kRequests; ++i) {
+        ASSERT_TRUE(client.send(refused));
+        const QByteArray reply = client.receive(20);
+        ASSERT_EQ(reply.size(), 20);
+        ASSERT_EQ(VTNetMsg::decode(reply.constData()).returnCode, uint32_t(VTNetRetServerError));
+    }
+    const QByteArray line = "Client request refused: process 999999999 is not the caller's";
+    EXPECT_EQ(loggedLines(line), 1) << "the first at once";
+    ASSERT_TRUE(daemon_.printed(line + " (refused " + QByteArray::number(kRequests - 1) + " more times in 5 s, user " +
+                                    QByteArray::number(::geteuid()) + ")",
+                                15000))
+        << daemon_.output().right(2000).toStdString();
+    EXPECT_EQ(loggedLines(line), 2) << "the rest in one line";
+}

@@ -2,6 +2,7 @@
 // controller and the fake pppd in a private network namespace, with traffic the test injects.
 #include "InterfaceList.h"
 #include "LinkTestFixture.h"
+#include "NetworkConnection.h"
 #include "RequestAsUser.h"
 #include "RunLoop.h"
 #include "VTNetIfSessionData.h"
@@ -80,23 +81,25 @@ double absoluteNow() { return fnd::absoluteTimeGetCurrent(); }
 class Sessions : public LinkTest {
   protected:
     QStringList daemonArguments() const override {
-        QStringList arguments = {"-f", "-M", "-S", "-d", "-t", "0.5", "-T", storeInterval()};
+        QStringList arguments = {"-f", "-M", "-S", "-d", "-t", checkInterval(), "-T", storeInterval()};
         if (notStoring()) arguments << "-n";
         return arguments;
     }
     std::vector<std::pair<std::string, std::string>> controllerEnvironment() const override {
         return {{"SKL_FAKE_PPPD_DNS", ""}, {"SKL_FAKE_PPPD_INJECT", inject_.path()}};
     }
+    virtual QString checkInterval() const { return "0.5"; }
     virtual QString storeInterval() const { return "1"; }
     virtual bool notStoring() const { return false; }
 
     // A start as the client library sends it, with tags, limits and bytes limit, by the user.
-    std::string startAs(uid_t uid, uint32_t bytesLimit = 0, uint32_t timeLimit = 0) {
+    std::string startAs(uid_t uid, uint32_t bytesLimit = 0, uint32_t timeLimit = 0, uint32_t idleTime = 0) {
         const int code = runAsUser(uid, [&] {
             VTNetCommandHandle command = getConnectCommand();
             addStringParam(command, VTNetParamAdditionalInfo, kTags);
             if (bytesLimit) addNumberParam(command, VTNetParamBytesLimit, int(bytesLimit));
             if (timeLimit) addNumberParam(command, VTNetParamTimeLimit, int(timeLimit));
+            if (idleTime) addNumberParam(command, VTNetParamIdleTime, int(idleTime));
             return start(command, device_);
         });
         EXPECT_EQ(code, 0) << daemon_.output().toStdString();
@@ -340,6 +343,13 @@ TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) 
         ask(requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {service}, VTNetParamConnectionFlags));
     EXPECT_EQ(flags.code, 0);
     EXPECT_EQ(flags.value1, props);
+    // The owner asks the limits the restarted daemon took over.
+    for (const auto& [id, limit] : {std::pair{VTNetParamTimeLimit, 6u}, {VTNetParamBytesLimit, 3000u}}) {
+        const QByteArray request = requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {service}, id);
+        EXPECT_EQ(runAsUser(kOwner, [&] { return ask(request).value1 == limit && ask(request).code == 0 ? 0 : 1; }), 0)
+            << "property " << id;
+        EXPECT_EQ(runAsUser(kOther, [&] { return ask(request).code; }), int(VTNetRetServerError)) << "property " << id;
+    }
     EXPECT_FALSE(daemon_.output().contains("The quantity of bytes is exceeded"))
         << "the limit counts from when it was set";
 
@@ -351,6 +361,65 @@ TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) 
     // By 8 s from the connect; on a machine so busy that the restart itself came later, at the
     // first checks of the restarted daemon.
     EXPECT_LE(closed, std::max<qint64>(8000, restarted + 2000)) << "restarted after " << restarted << " ms";
+    EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
+}
+
+// The setting of this test's network namespace for the interfaces made from now on.
+class NewInterfacesSetting {
+  public:
+    NewInterfacesSetting(const char* name, const char* value)
+        : path_(QStringLiteral("/proc/sys/net/ipv6/conf/default/") + name) {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly)) old_ = file.readAll();
+        write(value);
+    }
+    ~NewInterfacesSetting() { write(old_); }
+
+  private:
+    void write(const QByteArray& value) const {
+        QFile file(path_);
+        if (file.open(QIODevice::WriteOnly)) file.write(value);
+    }
+    QString path_;
+    QByteArray old_;
+};
+
+TEST_F(Sessions, ADaemonKilledOnAnIdleLinkEndsItWhenItsIdleTimeIsUp) {
+    // No traffic of the kernel's own (router solicitations, listener reports) ends the idleness.
+    const NewInterfacesSetting noIpv6("disable_ipv6", "1");
+    const std::string serviceId = startAs(kOwner, 0, 0, 6);
+    ASSERT_FALSE(serviceId.empty());
+    const std::string interface = interfaceOf(serviceId);
+    ASSERT_FALSE(interface.empty());
+    // When the link's last traffic came, as the daemon keeps it with the link (0: not kept).
+    const auto idleSince = [] {
+        const auto links = sc::NetworkConnection::copyRunningLinks();
+        const fnd::PlistValue* since = links && links->size() == 1 && links->front().clientData
+                                           ? links->front().clientData->find("IdleSince")
+                                           : nullptr;
+        return since ? since->realValue() : 0.0;
+    };
+    ASSERT_TRUE(inject_.sendIn(4000));
+    ASSERT_TRUE(settledRow(serviceId, interface, 4000));
+    const double traffic = absoluteNow();
+    ASSERT_TRUE(waitFor([&] { return idleSince() >= traffic - 1; })) << daemon_.output().toStdString();
+    // Killed halfway through the idle time.
+    ASSERT_TRUE(waitFor([&] { return absoluteNow() - idleSince() >= 3; }));
+    const double since = idleSince();
+    daemon_.process().kill();
+    daemon_.process().waitForFinished(5000);
+    daemon_.start(daemonArguments());
+    ASSERT_TRUE(daemon_.waitForSocket());
+    const double restarted = absoluteNow() - since;
+
+    const QByteArray closing = "Close connection for the service: " + QByteArray::fromStdString(serviceId);
+    ASSERT_TRUE(daemon_.printed(closing, 15000)) << daemon_.output().toStdString();
+    const double closed = absoluteNow() - since;
+    EXPECT_TRUE(daemon_.output().contains("The idle time is exceeded"));
+    EXPECT_GE(closed, 6) << "not before its time";
+    // By 8 s from the last traffic; on a machine so busy that the restart itself came later, at
+    // the first checks of the restarted daemon.
+    EXPECT_LE(closed, std::max(8.0, restarted + 2)) << "restarted " << restarted << " s after the last traffic";
     EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
 }
 
@@ -522,6 +591,55 @@ TEST_F(SessionsNotStored, NothingIsWrittenOnTimerHangUpOrTerminate) {
     EXPECT_EQ(daemon_.terminate(), 0);
     EXPECT_TRUE(daemon_.output().contains("Close the session: "));
     EXPECT_EQ(QDir(daemon_.root() + "/var/vtnetmgr").entryList(QDir::Files), QStringList{});
+}
+
+// Checks so far apart that only the limit timer can end a link in time.
+class SessionsBetweenChecks : public Sessions {
+  protected:
+    QString checkInterval() const override { return "30"; }
+
+    // Seconds from `crossing` (absolute time) to the line that ends the link; the benchmark reads
+    // them from the test's report.
+    double secondsToTheEnd(const std::string& serviceId, double crossing) {
+        const QByteArray closing = "Close connection for the service: " + QByteArray::fromStdString(serviceId);
+        if (!daemon_.printed(closing, 10000)) return 1e9;
+        const double late = absoluteNow() - crossing;
+        RecordProperty("late_ms", int(late * 1000));
+        return late;
+    }
+};
+
+// How late an end may come on a busy machine; the benchmark measures the goal of half a second.
+constexpr double kLate = 1.5;
+
+TEST_F(SessionsBetweenChecks, ATimeLimitEndsTheLinkAtItsMoment) {
+    const std::string serviceId = startAs(kOwner, 0, 3);
+    ASSERT_FALSE(interfaceOf(serviceId).empty());
+    const Answer statistics = ask(statisticsRequest({requestRecord(VTNetParamServiceID, serviceId.c_str())}));
+    ASSERT_TRUE(statistics.row) << daemon_.output().toStdString();
+    const double late = secondsToTheEnd(serviceId, statistics.row->startTime() + 3);
+    EXPECT_GE(late, 0) << "not before its time";
+    EXPECT_LE(late, kLate) << daemon_.output().toStdString();
+    EXPECT_TRUE(daemon_.output().contains("The limit on time is exceeded"));
+}
+
+TEST_F(SessionsBetweenChecks, AByteLimitEndsTheLinkOnceTheCountersCrossIt) {
+    const std::string serviceId = startAs(kOwner, 20000);
+    const std::string interface = serviceId.empty() ? "" : interfaceOf(serviceId);
+    ASSERT_FALSE(interface.empty());
+    const auto received = [&] {
+        const std::optional<sc::InterfaceRecord> kernel = kernelCounters(interface);
+        return kernel ? kernel->rxBytes : 0;
+    };
+    ASSERT_TRUE(inject_.sendIn(5000));
+    ASSERT_TRUE(waitFor([&] { return received() >= 5000; }));
+    EXPECT_FALSE(daemon_.output().contains("The quantity of bytes is exceeded")) << "below the limit";
+
+    ASSERT_TRUE(inject_.sendIn(20000));
+    ASSERT_TRUE(waitFor([&] { return received() >= 25000; }, 10000));
+    const double crossed = absoluteNow();
+    EXPECT_LE(secondsToTheEnd(serviceId, crossed), kLate) << daemon_.output().toStdString();
+    EXPECT_TRUE(daemon_.output().contains("Session is not valid any more. The quantity of bytes is exceeded!!!"));
 }
 
 }  // namespace

@@ -91,6 +91,30 @@ TEST_F(StorageTest, AnEmptyFileGetsTheFourTablesPrivatelyAndATableFileIsKept) {
     EXPECT_EQ(count(file("other.vtnetdb"), "SELECT count(*) FROM sqlite_master WHERE type='table';"), 1);
 }
 
+TEST_F(StorageTest, SlicesAreFoundByAStartTimeIndexAlsoInAFileOfAnEarlierVersion) {
+    const std::string path = file("alice_501.vtnetdb");
+    const char* const indexes =
+        "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='SESSIONTABLE' AND sql LIKE "
+        "'%(STARTTIME)';";
+    { VTIfSessionDB link(path.c_str(), nullptr); }
+    EXPECT_EQ(count(path, indexes), 1) << "a new file";
+    // The file as an earlier version left it: its slices, no index.
+    {
+        VTNetSQLiteStorageFactory storage(path);
+        insert(storage, slice(10000, 10100, 1000, 100, 40, 10));
+    }
+    {
+        veltrane_db::SQLiteConnection db;
+        db.open(path);
+        db.executeNonQuery("DROP INDEX SESSIONSTARTTIME;");
+    }
+    const int columns = count(path, "SELECT count(*) FROM pragma_table_info('SESSIONTABLE');");
+    { VTIfSessionDB link(path.c_str(), nullptr); }
+    EXPECT_EQ(count(path, indexes), 1) << "an earlier version's file";
+    EXPECT_EQ(count(path, "SELECT count(*) FROM pragma_table_info('SESSIONTABLE');"), columns);
+    EXPECT_EQ(count(path, "SELECT count(*) FROM SESSIONTABLE;"), 1);
+}
+
 TEST_F(StorageTest, SlicesFoldIntoOneRowOfSummedTimeAndBytes) {
     VTIfSessionDB link(file("alice_501.vtnetdb").c_str(), nullptr);
     VTNetSQLiteStorageFactory storage(file("alice_501.vtnetdb"));
