@@ -10,7 +10,6 @@
 #include <QFile>
 
 #include <csignal>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -32,8 +31,10 @@ std::vector<pid_t> pppdsOn(const std::string& node) {
         bool isPid = false;
         const pid_t pid = pid_t(entry.toInt(&isPid));
         if (!isPid) continue;
-        std::ifstream in("/proc/" + entry.toStdString() + "/cmdline");
-        const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A process may end while it is read (pppd's chat and scripts come and go).
+        QFile arguments("/proc/" + entry + "/cmdline");
+        if (!arguments.open(QIODevice::ReadOnly)) continue;
+        const std::string cmdline = arguments.readAll().toStdString();
         if (cmdline.rfind(ppptest::fakePppdPath() + '\0' + node + '\0', 0) != 0) continue;
         QFile stat("/proc/" + entry + "/stat");
         if (!stat.open(QIODevice::ReadOnly)) continue;
