@@ -1,11 +1,13 @@
 #pragma once
-// Keeps the SIM PIN out of every label, log line and terminal echo.
+// Keeps the SIM's PIN and PUK and the passwords of AT commands out of every label, log line and
+// terminal echo.
 #include <QString>
 
 namespace SecretMask {
 
-// The text with every PIN of a PIN command ("+CPIN=" and what follows in quotes, or the
-// digits behind it) replaced by "****".
-QString maskPin(const QString& text);
+// The text with every secret argument of a command that carries one replaced by "****" in
+// quotes: both codes of "+CPIN=" (PIN, or PUK and new PIN), the password of "+CLCK=", the old
+// and new password of "+CPWD=" and the password of "+CGAUTH=".
+QString maskSecrets(const QString& text);
 
 }  // namespace SecretMask
