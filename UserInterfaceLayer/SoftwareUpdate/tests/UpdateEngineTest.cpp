@@ -61,6 +61,24 @@ QByteArray appcast(const QString& host, const char* version, const QByteArray& s
            "</string><key>signature</key><data>" + signature.toBase64() + "</data></dict></plist>";
 }
 
+// A Debian package holding the version, as dpkg-deb builds it in the folder.
+QByteArray debianPackage(const QString& folder, const char* version) {
+    const QString root = folder + "/package-" + version;
+    QDir().mkpath(root + "/DEBIAN");
+    QDir().mkpath(root + "/usr/share/skerrylink-test");
+    QFile control(root + "/DEBIAN/control");
+    QFile payload(root + "/usr/share/skerrylink-test/payload");
+    if (!control.open(QIODevice::WriteOnly) || !payload.open(QIODevice::WriteOnly)) return {};
+    control.write(QByteArray("Package: skerrylink-test\nVersion: ") + version +
+                  "\nArchitecture: all\nMaintainer: Test <test@example.org>\nDescription: an update\n");
+    control.close();
+    payload.write(QByteArray(70000, 'p'));
+    payload.close();
+    if (QProcess::execute("dpkg-deb", {"--build", "--root-owner-group", root, root + ".deb"}) != 0) return {};
+    QFile built(root + ".deb");
+    return built.open(QIODevice::ReadOnly) ? built.readAll() : QByteArray();
+}
+
 class UpdateEngineTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { HttpsTestServer::ensureApplication(); }
@@ -79,6 +97,8 @@ class UpdateEngineTest : public ::testing::Test {
         installer.close();
         installer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         setenv("SKL_UPDATE_INSTALLER", (dir.path() + "/installer.sh --install").toUtf8().constData(), 1);
+        package = debianPackage(dir.path(), "2.0");
+        ASSERT_FALSE(package.isEmpty());
         ASSERT_TRUE(server.start(dir.path() + "/server"));
         updater.setUploadTarget(server.host(), QString("/sd/update.php"));
         QObject::connect(&engine, &VTUpdateEngine::updateAbandoned, [this] { outcome = "abandoned"; });
@@ -88,13 +108,14 @@ class UpdateEngineTest : public ::testing::Test {
         for (const char* name : {"XDG_STATE_HOME", "TMPDIR", "SKL_UPDATE_PUBLIC_KEY_FILE", "SKL_UPDATE_INSTALLER"})
             unsetenv(name);
     }
-    void serverOffers(const QByteArray& cast, const char* castScheme = "https", const QByteArray& replyExtras = "") {
+    void serverOffers(const QByteArray& cast, const char* castScheme = "https", const QByteArray& replyExtras = "",
+                      const QByteArray& offeredPackage = {}) {
         server.reply("update.php", "<plist version=\"1.0\"><dict><key>updateApplCastURL</key><string>" +
                                        QByteArray(castScheme) + "://" + server.host().toUtf8() +
                                        "/cast/appcast.plist</string><key>updateType</key><integer>2</integer>" +
                                        replyExtras + "</dict></plist>");
         server.reply("appcast.plist", cast);
-        server.reply("skerrylink_2.0.deb", package);
+        server.reply("skerrylink_2.0.deb", offeredPackage.isEmpty() ? package : offeredPackage);
     }
     // Runs a check until the installer has the package or the engine gives up.
     void check() {
@@ -116,7 +137,7 @@ class UpdateEngineTest : public ::testing::Test {
     QTemporaryDir dir;
     HttpsTestServer server;
     SigningKey key;
-    const QByteArray package = QByteArray("!<arch>\ndebian-binary   ") + QByteArray(70000, 'p');
+    QByteArray package;
     SoftwareDetails details{std::nullopt, nullptr};
     UpdateEngine engine{"1.4.2"};
     VTSoftwareUpdater updater{engine, details};
@@ -163,17 +184,27 @@ TEST_F(UpdateEngineTest, AGoodPackageGoesToTheInstallerAndLeavesNoDownloadBehind
 TEST_F(UpdateEngineTest, AFailedCheckRunsNothingDeletesThePackageAndAbandons) {
     const QByteArray digest = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
     const QByteArray otherDigest = QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex();
+    // Signed packages that do not hold the offered version: an older one, a newer one, no package.
+    const QByteArray older = debianPackage(dir.path(), "1.0");
+    const QByteArray newer = debianPackage(dir.path(), "2.1");
+    const QByteArray noPackage = QByteArray("!<arch>\ndebian-binary   ") + QByteArray(70000, 'p');
+    const auto digestOf = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
     // clang-format off
-    const struct { const char* name; QByteArray sha256; QByteArray signature; bool downloaded; } cases[] = {
-        {"bad signature",         digest,      key.sign(package + "x"), true},
-        {"signature by another",  digest,      SigningKey().sign(package), true},
-        {"bad checksum",          otherDigest, key.sign(package),       true},
-        {"truncated signature",   digest,      key.sign(package).left(63), true},
+    const struct { const char* name; QByteArray sha256; QByteArray signature; QByteArray offered; } cases[] = {
+        {"bad signature",         digest,      key.sign(package + "x"), {}},
+        {"signature by another",  digest,      SigningKey().sign(package), {}},
+        {"bad checksum",          otherDigest, key.sign(package),       {}},
+        {"truncated signature",   digest,      key.sign(package).left(63), {}},
+        {"older package",         digestOf(older), key.sign(older),     older},
+        {"other version",         digestOf(newer), key.sign(newer),     newer},
+        {"no package",            digestOf(noPackage), key.sign(noPackage), noPackage},
     };
     // clang-format on
     for (const auto& c : cases) {
         outcome.clear();
-        serverOffers(appcast(server.host(), "2.0", c.sha256, c.signature));
+        serverOffers(appcast(server.host(), "2.0", c.sha256, c.signature), "https", "", c.offered);
         check();
         EXPECT_EQ("abandoned", outcome) << c.name;
         EXPECT_FALSE(QFile::exists(installed())) << c.name << ": nothing ran";
@@ -214,6 +245,16 @@ TEST_F(UpdateEngineTest, InstallerNamesWithAFolderAreRefused) {
         EXPECT_EQ("abandoned", outcome) << name;
         EXPECT_FALSE(engine.updateInProgress());
     }
+    EXPECT_TRUE(gets().isEmpty());
+}
+
+TEST_F(UpdateEngineTest, AnEngineThatDoesNotKnowTheInstalledVersionTakesNoOffer) {
+    UpdateEngine unknown{""};
+    QObject::connect(&unknown, &VTUpdateEngine::updateAbandoned, [this] { outcome = "abandoned"; });
+    unknown.checkForUpdates(true);
+    unknown.continueUpdate("https://" + server.host() + "/cast/appcast.plist", 2, false, std::nullopt);
+    EXPECT_EQ("abandoned", outcome);
+    EXPECT_FALSE(unknown.updateInProgress());
     EXPECT_TRUE(gets().isEmpty());
 }
 
