@@ -101,6 +101,7 @@ class UpdateEngineTest : public ::testing::Test {
         ASSERT_FALSE(package.isEmpty());
         ASSERT_TRUE(server.start(dir.path() + "/server"));
         updater.setUploadTarget(server.host(), QString("/sd/update.php"));
+        updater.setRestart([this] { ++restarts; });
         QObject::connect(&engine, &VTUpdateEngine::updateAbandoned, [this] { outcome = "abandoned"; });
         QObject::connect(&engine, &UpdateEngine::noUpdateFound, [this] { outcome = "no update"; });
     }
@@ -142,6 +143,7 @@ class UpdateEngineTest : public ::testing::Test {
     UpdateEngine engine{"1.4.2"};
     VTSoftwareUpdater updater{engine, details};
     QString outcome;
+    int restarts = 0;  // the application started again
 };
 
 TEST_F(UpdateEngineTest, AGoodPackageGoesToTheInstallerAndLeavesNoDownloadBehind) {
@@ -154,9 +156,7 @@ TEST_F(UpdateEngineTest, AGoodPackageGoesToTheInstallerAndLeavesNoDownloadBehind
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.packageName);
-        int restarts = 0;
-        const QMetaObject::Connection counting =
-            QObject::connect(&engine, &VTUpdateEngine::updateWillRestart, [&restarts] { ++restarts; });
+        restarts = 0;
         VTSoftwareUpdater::removeUpdateStateFile();
         QFile::remove(installed());
         serverOffers(appcast(server.host(), "2.0",
@@ -164,7 +164,6 @@ TEST_F(UpdateEngineTest, AGoodPackageGoesToTheInstallerAndLeavesNoDownloadBehind
                      "https", c.replyExtras);
         const qsizetype before = gets().size();
         check();
-        QObject::disconnect(counting);
         EXPECT_EQ("", outcome);
         EXPECT_EQ(QStringList({"/cast/appcast.plist", "/pkg/skerrylink_2.0.deb"}), gets().mid(before));
         QFile got(installed());
