@@ -158,6 +158,8 @@ echo "skerrylink's log:"
 sed 's/^/  /' "$work/skerrylink.log"
 echo "Commands the card received:"
 sed 's/^/  /' "$work/modem.log"
+# pppd dials through the profile's chat script on the card's line.
+echo "The dial: $(grep -o 'ATD.*' "$work/modem.log" | head -n 1 || echo none)"
 print_sessions
 mkdir -p /tmp/skerrylink-demo
 cp "$work"/shots/*.png /tmp/skerrylink-demo/ 2>/dev/null && echo "Screenshots: /tmp/skerrylink-demo/" || true

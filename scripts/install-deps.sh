@@ -14,7 +14,7 @@ packages=(
   openssl python3-cryptography zip unzip
   libsystemd-dev systemd-journal-remote msmtp python3-aiosmtpd xdg-utils poppler-utils libkmod-dev kmod
   desktop-file-utils qt6-image-formats-plugins
-  polkitd pkexec
+  polkitd pkexec dpkg-dev
 )
 
 missing=()

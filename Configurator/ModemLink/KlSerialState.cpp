@@ -56,7 +56,7 @@ void KlSerialState::setReplyHook(rb::EditField* field) {
 }
 
 void KlSerialState::writeLog(const QString& text) {
-    const QString shown = SecretMask::maskPin(text);
+    const QString shown = SecretMask::maskSecrets(text);
     if (mrefEditDebugFieldReply) {
         mrefEditDebugFieldReply->SetText(mrefEditDebugFieldReply->Text() + GlobalsAndUtils::CR + shown);
         return;

@@ -33,7 +33,7 @@ void setAside() {
 
 void showInBlindlabel() {
     if (auto* label = WindowControls::control<rb::StaticText>(QStringLiteral("Fenster6"), QStringLiteral("Blindlabel")))
-        label->SetText(SecretMask::maskPin(EmpfString));
+        label->SetText(SecretMask::maskSecrets(EmpfString));
 }
 
 // A no-signal or no-service reply: set aside until the limit, then handed on as "LEER".

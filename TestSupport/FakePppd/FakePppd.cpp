@@ -12,8 +12,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -134,11 +136,39 @@ void writeReport(const Arguments& arguments) {
     }
 }
 
+// Starts a program with the signals this process takes through its signalfd unblocked, and with
+// `line`, when given, as its standard input and output; -1 when it could not be started.
+pid_t spawn(std::vector<std::string> words, const std::vector<std::string>* environment, int line = -1) {
+    std::vector<char*> argv, envp;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> copy = environment ? *environment : std::vector<std::string>{};
+    for (auto& e : copy) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (line >= 0) {
+            // What the program says goes to pppd's log, which is its standard output here.
+            dup2(STDOUT_FILENO, STDERR_FILENO);
+            dup2(line, STDIN_FILENO);
+            dup2(line, STDOUT_FILENO);
+        }
+        if (environment)
+            execve(argv[0], argv.data(), envp.data());
+        else
+            execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
 // Runs a script as pppd does: fixed arguments, an environment of pppd's own, waited for.
 void runScript(const std::string& script, const Arguments& a, const std::string& name, const std::string& local,
                const std::string& remote, const std::vector<std::string>& dns) {
     if (script.empty()) return;
-    std::vector<std::string> words = {script, name, a.device, std::to_string(a.speed), local, remote, a.ipparam};
     std::vector<std::string> environment = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin",
                                             "IFNAME=" + name,
                                             "IPLOCAL=" + local,
@@ -148,21 +178,74 @@ void runScript(const std::string& script, const Arguments& a, const std::string&
     for (std::size_t i = 0; i < dns.size() && i < 2; ++i)
         environment.push_back("DNS" + std::to_string(i + 1) + "=" + dns[i]);
     environment.insert(environment.end(), a.scriptVariables.begin(), a.scriptVariables.end());
-    std::vector<char*> argv, envp;
-    for (auto& w : words) argv.push_back(w.data());
-    for (auto& e : environment) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        // The signals this process takes through its signalfd are the script's to receive.
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    const pid_t child =
+        spawn({script, name, a.device, std::to_string(a.speed), local, remote, a.ipparam}, &environment);
     if (child > 0) waitpid(child, nullptr, 0);
+}
+
+speed_t speedConstant(unsigned speed) {
+    static const std::pair<unsigned, speed_t> speeds[] = {
+        {300, B300},       {1200, B1200},     {2400, B2400},       {4800, B4800},       {9600, B9600},
+        {19200, B19200},   {38400, B38400},   {57600, B57600},     {115200, B115200},   {230400, B230400},
+        {460800, B460800}, {921600, B921600}, {1000000, B1000000}, {2000000, B2000000}, {4000000, B4000000}};
+    for (const auto& [value, constant] : speeds)
+        if (value == speed) return constant;
+    return B115200;
+}
+
+// The serial line as pppd opens it: raw, at the given speed, modem lines ignored while dialling.
+int openLine(const Arguments& a) {
+    const int fd = open(a.device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    termios tio{};
+    if (tcgetattr(fd, &tio) == 0) {
+        cfmakeraw(&tio);
+        tio.c_cflag |= CLOCAL | CREAD;
+        if (a.crtscts) tio.c_cflag |= CRTSCTS;
+        cfsetspeed(&tio, speedConstant(a.speed ? a.speed : 115200));
+        tcsetattr(fd, TCSAFLUSH, &tio);
+    }
+    return fd;
+}
+
+// pppd hangs the modem up by dropping DTR for a second before it closes the line; a
+// pseudo-terminal has no DTR, so the line's speed goes to 0, the hang-up of the terminal interface.
+void hangUp(int line) {
+    termios tio{};
+    if (tcgetattr(line, &tio) == 0) {
+        cfsetospeed(&tio, B0);
+        tcsetattr(line, TCSANOW, &tio);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    close(line);
+}
+
+// Runs the connect program on the line as pppd does (through the shell, the line its standard
+// input and output) and waits for it; a signal meanwhile ends it. 0 when it succeeded, else
+// pppd's exit code.
+int runConnect(const Arguments& a, int line, int signalFd) {
+    const pid_t child = spawn({"/bin/sh", "-c", a.connect}, nullptr, line);
+    if (child < 0) {
+        say("Connect script failed");
+        return 8;
+    }
+    for (;;) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
+            say("Connect script failed");
+            return 8;
+        }
+        pollfd fd{signalFd, POLLIN, 0};
+        if (poll(&fd, 1, 50) > 0) {
+            signalfd_siginfo info;
+            if (read(signalFd, &info, sizeof info) != sizeof info) continue;
+            kill(child, SIGTERM);
+            waitpid(child, nullptr, 0);
+            say("Terminating on signal " + std::to_string(info.ssi_signo));
+            return std::atoi(env("SKL_FAKE_PPPD_TERM_EXIT", "5").c_str());
+        }
+    }
 }
 
 }  // namespace
@@ -188,6 +271,7 @@ Arguments parseArguments(int argc, char** argv) {
         else if (word == "ip-up-script") a.ipUpScript = next();
         else if (word == "ip-down-script") a.ipDownScript = next();
         else if (word == "set") a.scriptVariables.push_back(next());
+        else if (word == "crtscts") a.crtscts = true;
         // clang-format on
         else if (word == "linkname" || word == "user" || word == "password" || word == "logfd" || word == "mtu" ||
                  word == "mru" || word == "holdoff")
@@ -196,20 +280,12 @@ Arguments parseArguments(int argc, char** argv) {
     return a;
 }
 
-int run(const Arguments& arguments) {
-    writeReport(arguments);
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGHUP);
-    sigprocmask(SIG_BLOCK, &signals, nullptr);
-    const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
+namespace {
 
-    if (arguments.device.empty()) {
-        say("pppd: no device given");
-        return 2;
-    }
+// The link on an open line, from the dial to its end: pppd's exit code.
+int runLink(const Arguments& arguments, int serialLine, int signalFd) {
+    if (!arguments.connect.empty())
+        if (const int failed = runConnect(arguments, serialLine, signalFd)) return failed;
     const std::string early = env("SKL_FAKE_PPPD_EXIT_EARLY");
     pause();
     say("Serial connection established.");
@@ -305,6 +381,32 @@ int run(const Arguments& arguments) {
     runScript(arguments.ipDownScript, arguments, name, local, remote, dns);
     close(tun);
     say("Connection terminated.");
+    return code;
+}
+
+}  // namespace
+
+int run(const Arguments& arguments) {
+    writeReport(arguments);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
+
+    if (arguments.device.empty()) {
+        say("pppd: no device given");
+        return 2;
+    }
+    const int line = openLine(arguments);
+    if (line < 0) {
+        say("Failed to open " + arguments.device + ": " + std::strerror(errno));
+        return 7;
+    }
+    const int code = runLink(arguments, line, signalFd);
+    hangUp(line);
     return code;
 }
 

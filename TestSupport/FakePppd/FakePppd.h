@@ -1,8 +1,10 @@
 #pragma once
-// A stand-in for pppd on machines without kernel PPP: it takes pppd's arguments, raises a
+// A stand-in for pppd on machines without kernel PPP: it takes pppd's arguments, opens the serial
+// line and dials through its connect program there (going on only when that succeeds), raises a
 // point-to-point TUN interface named like pppd's ("pppN") with the addresses it is given,
-// prints the lines pppd prints, runs its ip-up and ip-down scripts as pppd does, passes traffic a test injects, and
-// exits with pppd's exit codes on SIGTERM and on its idle and connect-time limits.
+// prints the lines pppd prints, runs its ip-up and ip-down scripts as pppd does, passes traffic a test injects,
+// exits with pppd's exit codes on SIGTERM, on its idle and connect-time limits and on a failed
+// dial, and hangs the line up as it ends.
 //
 // Settings (environment):
 //   SKL_FAKE_PPPD_LOCAL / _REMOTE   addresses of the link (10.64.64.1 / 10.64.64.2)
@@ -23,6 +25,7 @@ struct Arguments {
     unsigned speed = 0;
     std::string optionsFile;
     std::string connect;
+    bool crtscts = false;
     unsigned idle = 0;
     unsigned maxConnect = 0;
     std::string ipparam;

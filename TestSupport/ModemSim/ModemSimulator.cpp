@@ -18,6 +18,7 @@ namespace modemsim {
 namespace {
 
 constexpr size_t kLineLimit = 4096;
+constexpr int kHangUpCheckMs = 50;
 
 std::runtime_error SystemError(const std::string& what) {
     return std::runtime_error(what + ": " + std::strerror(errno));
@@ -144,12 +145,17 @@ void ModemSimulator::Serve() {
         const Time now = std::chrono::steady_clock::now();
         RunDue(now);
         PublishAnswered();
+        // A line without modem control lines hangs up by setting its speed to 0; a call looks for it.
+        const bool inCall = InDataMode();
+        const termios line = LineSettings();
+        if (inCall && ::cfgetospeed(&line) == B0) EndCall(true);
         const Time wake = NextWake();
         int timeout = -1;
         if (wake != Time::max()) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - std::chrono::steady_clock::now());
             timeout = static_cast<int>(std::clamp<long long>(wait.count(), 0, 60000));
         }
+        if (inCall) timeout = timeout < 0 ? kHangUpCheckMs : std::min(timeout, kHangUpCheckMs);
         pollfd fds[3] = {{mWake, POLLIN, 0},
                          {mMaster, static_cast<short>(POLLIN | (mPending.empty() ? 0 : POLLOUT)), 0},
                          {mPeer.Fd(), POLLIN, 0}};

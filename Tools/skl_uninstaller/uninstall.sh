@@ -1,5 +1,6 @@
 #!/bin/sh
-# Removes the installed suite: stops and disables the units of the daemon and the PPP controller,
+# Removes the installed suite: a package install through the package manager; an install by
+# "cmake --install" (scripts/install.sh) here: it stops and disables the units of the daemon and the PPP controller,
 # then removes the suite's installed paths, each by its fixed name. A link is removed as a link and
 # never followed; the suite's folder is removed without entering a link. The users' own data stays;
 # where it lies is printed. SKL_ROOT, when set, is the system root. --dry-run lists every path that would go
@@ -14,6 +15,22 @@ for option in "$@"; do
     *) echo "uninstall.sh: unknown option $option" >&2; exit 2 ;;
     esac
 done
+
+left_in_place() {
+    echo "Left in place: each user's profiles and settings in ~/.local/share/skerrylink and ~/.config,"
+    echo "crash logs in ~/.local/state/skerrylink, and the session statistics in /var/vtnetmgr."
+}
+
+# A suite that the package manager installed is removed by it, with the package's own scripts.
+if [ -z "$root" ] && dpkg-query -W -f='${Status}' skerrylink 2>/dev/null | grep -q ' installed$'; then
+    if $dry_run; then
+        echo "dpkg --remove skerrylink"
+        exit 0
+    fi
+    dpkg --remove skerrylink || exit 1
+    left_in_place
+    exit 0
+fi
 
 # The suite's folder, then the links to its programs and the system's entries for it.
 suite_folder=/usr/lib/skerrylink
@@ -101,6 +118,5 @@ elif [ -d "$root$suite_folder" ]; then
     if ! $dry_run && [ -e "$root$suite_folder" ]; then status=1; fi
 fi
 
-echo "Left in place: each user's profiles and settings in ~/.local/share/skerrylink and ~/.config,"
-echo "crash logs in ~/.local/state/skerrylink, and the session statistics in /var/vtnetmgr."
+left_in_place
 exit $status

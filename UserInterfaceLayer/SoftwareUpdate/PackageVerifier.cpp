@@ -1,6 +1,7 @@
 #include "PackageVerifier.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -72,6 +73,16 @@ bool verify(const QString& name, const QByteArray& expectedSha256, const QByteAr
                          size_t(package.size())) == 1;
     if (!good) *failure = QStringLiteral("the package's signature does not verify");
     return good;
+}
+
+std::optional<QString> debianVersion(const QString& file) {
+    QProcess reader;
+    reader.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), file, QStringLiteral("Version")});
+    if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return std::nullopt;
+    const QString version = QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
+    if (version.isEmpty()) return std::nullopt;
+    return version;
 }
 
 }  // namespace PackageVerifier

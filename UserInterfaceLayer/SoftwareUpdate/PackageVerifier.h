@@ -1,8 +1,11 @@
 #pragma once
 // The checks a downloaded update package passes before anything unpacks or runs it: its SHA-256
-// is the appcast's, and the appcast's Ed25519 signature of it verifies with the update key.
+// is the appcast's, the appcast's Ed25519 signature of it verifies with the update key, and the
+// version the signed package itself holds is the offered one.
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace PackageVerifier {
 
@@ -13,5 +16,7 @@ QByteArray sha256Hex(const QString& file);
 // false, with the reason in *failure.
 bool verify(const QString& file, const QByteArray& sha256Hex, const QByteArray& signature, const QString& publicKeyFile,
             QString* failure);
+// The "Version" field of a Debian package's control file; none when the file is no package.
+std::optional<QString> debianVersion(const QString& file);
 
 }  // namespace PackageVerifier

@@ -46,6 +46,7 @@ UpdateEngine& UpdateEngine::sharedExtension() {
 void UpdateEngine::resetToDefaults() {
     restartAfterInstall = false;
     packageName.clear();
+    offeredVersion.clear();
     expectedSha256.clear();
     signature.clear();
     packageUrl.clear();
@@ -63,6 +64,9 @@ void UpdateEngine::checkForUpdates(bool manual) {
 
 void UpdateEngine::continueUpdate(const QString& appcastUrl, int, bool restart,
                                   const std::optional<QString>& installerBundleName) {
+    // Without the installed version no offer can be told newer, so none is taken.
+    if (QVersionNumber::fromString(currentVersion).isNull())
+        return fail(QStringLiteral("the installed version is not known"));
     const QUrl url(appcastUrl);
     if (url.scheme() != QLatin1String("https")) return fail(QStringLiteral("the appcast is not served over HTTPS"));
     if (installerBundleName && !isPlainFileName(*installerBundleName))
@@ -109,6 +113,7 @@ void UpdateEngine::appcastArrived(QNetworkReply* reply) {
         emit noUpdateFound();
         return;
     }
+    offeredVersion = offered;
     if (packageUrl.scheme() != QLatin1String("https"))
         return fail(QStringLiteral("the package is not served over HTTPS"));
     if (packageName.isEmpty()) packageName = packageUrl.fileName();
@@ -132,6 +137,11 @@ void UpdateEngine::packageArrived(QNetworkReply* reply) {
                                      "SKL_UPDATE_PUBLIC_KEY_FILE", "/usr/share/skerrylink/update-key.pem")),
                                  &failure))
         return fail(failure);
+    // The signature covers the package, not the appcast's version: the package's own must be the offered one.
+    const std::optional<QString> held = PackageVerifier::debianVersion(path);
+    if (!held) return fail(QStringLiteral("the package's version cannot be read"));
+    if (*held != offeredVersion)
+        return fail(QStringLiteral("the package holds version %1, not the offered %2").arg(*held, offeredVersion));
     install();
 }
 

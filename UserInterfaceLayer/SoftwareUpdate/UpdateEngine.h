@@ -4,7 +4,8 @@
 // The appcast is a property list of the offered "version", the package's "packageURL", its
 // "sha256" (hex) and an Ed25519 "signature" (data) of the package. A newer package is downloaded
 // into a private folder and checked against both, with the public key of the PEM file that the
-// setting SKL_UPDATE_PUBLIC_KEY_FILE names, before anything unpacks or runs it; then it is handed
+// setting SKL_UPDATE_PUBLIC_KEY_FILE names, before anything unpacks or runs it; the signed
+// package must itself hold the offered version, which the signature does not cover; then it is handed
 // as the last argument to the installer, the setting SKL_UPDATE_INSTALLER split into words
 // ("pkexec /usr/bin/dpkg -i" unless set; no shell). A step that fails deletes the package and
 // abandons the update. Addresses are accepted over HTTPS only.
@@ -59,6 +60,7 @@ class UpdateEngine : public VTUpdateEngine {
     bool inProgress = false;
     bool restartAfterInstall = false;
     QString packageName;
+    QString offeredVersion;
     QByteArray expectedSha256;
     QByteArray signature;
     QUrl packageUrl;

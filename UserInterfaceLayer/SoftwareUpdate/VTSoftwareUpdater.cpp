@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 constexpr int kConditionRetries = 10;
@@ -26,7 +27,10 @@ void log(const QString& text, int type) { SDUploadAction::updaterLog(text, type)
 VTSoftwareUpdater::VTSoftwareUpdater(VTUpdateEngine& engine, SoftwareDetails& details)
     : updaterExt(engine), details(details) {
     // An update that restarts the application ends this run as a termination does.
-    connect(&engine, &VTUpdateEngine::updateWillRestart, this, &VTSoftwareUpdater::updateStateFile);
+    connect(&engine, &VTUpdateEngine::updateWillRestart, this, [this] {
+        restart();
+        updateStateFile();
+    });
     connect(&engine, &VTUpdateEngine::updateAbandoned, this, &VTSoftwareUpdater::updateAbandoned);
 }
 
@@ -90,11 +94,13 @@ void VTSoftwareUpdater::startCheck(bool manual, bool resetSettings) {
 void VTSoftwareUpdater::checkForUpdates() { startCheck(true, lookupUpdateStateFile() == 0); }
 
 void VTSoftwareUpdater::applicationReachedUpdateCondition() {
+    if (!updateFeatureActivated()) return;  // a suite without the feature checks only when asked
     startCheck(false, lookupUpdateStateFile() == 0);
     retries = kConditionRetries;
 }
 
 void VTSoftwareUpdater::checkForUpdateIfFirstStart() {
+    if (!updateFeatureActivated()) return;
     const int state = lookupUpdateStateFile();
     if (state != 0 && state != 1) return;
     startCheck(false, true);
@@ -159,6 +165,17 @@ void VTSoftwareUpdater::errorOccured() {
         retryTimer->SetMode(serialclock::Timer::ModeSingle);
     }
     removeUpdateStateFile();
+}
+
+bool VTSoftwareUpdater::startAfterEnd(qint64 pid, const QStringList& command) {
+    // A shell that waits for the process to end, then becomes the command.
+    static const QString waitThenRun =
+        QStringLiteral("while kill -0 \"$1\" 2>/dev/null; do sleep 0.1; done; shift; exec \"$@\"");
+    const bool started = QProcess::startDetached(
+        QStringLiteral("/bin/sh"),
+        QStringList{QStringLiteral("-c"), waitThenRun, QStringLiteral("sh"), QString::number(pid)} + command);
+    if (!started) log(QStringLiteral("The application cannot be started again after the update"), 2);
+    return started;
 }
 
 void VTSoftwareUpdater::updateStateFile() {

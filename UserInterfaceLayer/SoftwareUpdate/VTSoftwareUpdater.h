@@ -6,8 +6,11 @@
 #include "SDUploadAction.h"
 #include "VTUpdateEngine.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +46,7 @@ class VTSoftwareUpdater : public QObject, public SDUploadActionDelegate {
     static int lookupUpdateStateFile();
 
     void checkForUpdates();
+    // Automatic checks, only while the update feature is on.
     void applicationReachedUpdateCondition();
     void checkForUpdateIfFirstStart();
     int retriesLeft() const { return retries; }
@@ -51,8 +55,13 @@ class VTSoftwareUpdater : public QObject, public SDUploadActionDelegate {
     void checkForUpdatesTriggered();
     void updateDone() { updateStateFile(); }
     void updateAbandoned() { writeUpdateStateFile(1); }
-    // Brings the state file up to date and asks the application to terminate.
+    // Brings the state file up to date and asks the application to terminate; after an update that
+    // restarts it, the application starts again once this run has ended.
     void updateStateFile();
+    // Runs the command once the process has ended; false when nothing could be started.
+    static bool startAfterEnd(qint64 pid, const QStringList& command);
+    // How the application starts again after an update that restarts it (tests replace it).
+    void setRestart(std::function<void()> starter) { restart = std::move(starter); }
     void applicationWillTerminate() { updateStateFile(); }
 
     void endWithDataDictionary(const std::optional<fnd::PlistValue>& reply) override;
@@ -70,4 +79,8 @@ class VTSoftwareUpdater : public QObject, public SDUploadActionDelegate {
     std::optional<QString> host;
     std::optional<QString> path;
     std::unique_ptr<serialclock::Timer> retryTimer;
+    std::function<void()> restart = [] {
+        startAfterEnd(QCoreApplication::applicationPid(),
+                      QStringList{QCoreApplication::applicationFilePath()} + QCoreApplication::arguments().mid(1));
+    };
 };

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <memory>
 
 using fnd::PlistValue;
@@ -89,6 +90,9 @@ TEST_F(PppLink, ServiceFromTheTemplateConnectsCarriesTrafficAndStops) {
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.front(), sc::NetworkConnection::kConnecting);
     EXPECT_EQ(statuses.back(), sc::NetworkConnection::kConnected);
+    // pppd dialled through the chat script made from the dial number.
+    EXPECT_EQ(modem_.modem().Received(), (std::vector<std::string>{"AT", "ATD*99#"}));
+    EXPECT_TRUE(modem_.modem().InDataMode());
     EXPECT_EQ(connection.getStatus(), sc::NetworkConnection::kConnected);
     auto extended = connection.copyExtendedStatus();
     ASSERT_TRUE(extended);
@@ -142,6 +146,7 @@ TEST_F(PppLink, ServiceFromTheTemplateConnectsCarriesTrafficAndStops) {
     ASSERT_TRUE(connection.stop(true));
     waitForStatus(sc::NetworkConnection::kDisconnected);
     EXPECT_EQ(statuses.back(), sc::NetworkConnection::kDisconnected);
+    EXPECT_FALSE(modem_.modem().InDataMode()) << "pppd hung the card up";
     EXPECT_EQ(ppp->updateStat(), nullptr);
     EXPECT_EQ(ppp->getIfStatus(), 0);
     EXPECT_EQ(connection.copyExtendedStatus()->find("PPP")->find("LastCause")->intValue(), 5);
@@ -184,6 +189,27 @@ TEST_F(PppLink, PppdExitCodesMapToTheConnectionStatus) {
         EXPECT_EQ(extended->find("PPP")->find("Status")->intValue(), 0) << c.value;
         EXPECT_EQ(extended->find("PPP")->find("LastCause")->intValue(), c.lastCause) << c.value;
     }
+}
+
+TEST_F(PppLink, ACardThatRefusesTheCallEndsTheLinkAsTheConnectScriptFailing) {
+    modemsim::Personality refusing;
+    refusing.connect = "NO CARRIER";
+    PtyModemNode card("sklrefusing", refusing);
+    ASSERT_TRUE(card.isReady());
+    ppptest::ControllerProcess controller;
+    ASSERT_TRUE(controller.ready());
+    sc::NetworkConnection connection("SERVICE-REFUSED", recorder());
+    ASSERT_TRUE(connection.scheduleWithRunLoop(fnd::RunLoop::current()));
+    ASSERT_TRUE(connection.start(connectionOptions(VTNetPrefs::getInstance(), card.name()), true));
+    waitForStatus(sc::NetworkConnection::kDisconnected);
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back(), sc::NetworkConnection::kDisconnected);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), sc::NetworkConnection::kConnected), 0);
+    EXPECT_EQ(connection.copyExtendedStatus()->find("PPP")->find("LastCause")->intValue(), 8);
+    EXPECT_EQ(card.modem().Received(), (std::vector<std::string>{"AT", "ATD*99#"}));
+    VTIfsNetContainer container;
+    container.updateNetworkIfs();
+    EXPECT_EQ(container["ppp0"], nullptr) << "no interface came up";
 }
 
 TEST_F(PppLink, TheIpUpScriptAloneBringsTheLinkUp) {

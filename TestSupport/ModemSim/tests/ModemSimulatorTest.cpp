@@ -39,6 +39,13 @@ class Line {
     }
     ~Line() { ::close(mFd); }
     bool IsOpen() const { return mFd >= 0; }
+    // As pppd hangs up: the speed goes to 0, the DTR drop of a line without modem control lines.
+    void HangUp() {
+        termios tio{};
+        ::tcgetattr(mFd, &tio);
+        ::cfsetospeed(&tio, B0);
+        ::tcsetattr(mFd, TCSANOW, &tio);
+    }
     void Send(const std::string& bytes) { ASSERT_EQ(::write(mFd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
     // Everything read until `text` has come (or the guard time is up).
     std::string ReadUntil(const std::string& text, std::chrono::milliseconds guard = 5s) {
@@ -185,14 +192,30 @@ TEST(ModemSimulator, DataCallHandsTheLineToThePeerUntilEscapeAndHangUp) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(ModemSimulator, PeerThatEndsGivesNoCarrier) {
-    ModemSimulator sim(Personality::Parse("echo = off\npeer = true\n"));
-    sim.Start();
-    Line line(sim.SlavePath());
-    line.Send("ATD*99#\r");
-    EXPECT_EQ(line.ReadUntil("NO CARRIER\r\n"), "\r\nCONNECT\r\n\r\nNO CARRIER\r\n");
-    line.Send("AT\r");
-    EXPECT_EQ(line.ReadUntil("OK\r\n"), "\r\nOK\r\n");
+TEST(ModemSimulator, ACallEndsWithNoCarrierWhenItsPeerEndsOrTheLineHangsUp) {
+    struct Case {
+        const char* name;
+        const char* personality;
+        bool hangUp;
+    };
+    for (const Case& c :
+         {Case{"peer ends", "echo = off\npeer = true\n", false}, Case{"line hangs up", "echo = off\n", true}}) {
+        ModemSimulator sim(Personality::Parse(c.personality));
+        sim.Start();
+        Line line(sim.SlavePath());
+        line.Send("ATD*99***1#\r");
+        if (c.hangUp) {
+            for (int i = 0; i < 200 && !sim.InDataMode(); ++i) std::this_thread::sleep_for(5ms);
+            ASSERT_TRUE(sim.InDataMode()) << c.name;
+            line.Send("AT\r");  // data in a call, not a command
+            line.HangUp();
+        }
+        EXPECT_EQ(line.ReadUntil("NO CARRIER\r\n"), "\r\nCONNECT\r\n\r\nNO CARRIER\r\n") << c.name;
+        EXPECT_FALSE(sim.InDataMode()) << c.name;
+        line.Send("AT\r");
+        EXPECT_EQ(line.ReadUntil("OK\r\n"), "\r\nOK\r\n") << c.name;
+        EXPECT_EQ(sim.Received(), (std::vector<std::string>{"ATD*99***1#", "AT"})) << c.name;
+    }
 }
 
 TEST(ModemSimulator, PeerStartsWithNoSignalBlockedOrIgnored) {

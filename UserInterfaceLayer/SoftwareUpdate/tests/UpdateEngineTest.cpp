@@ -61,6 +61,24 @@ QByteArray appcast(const QString& host, const char* version, const QByteArray& s
            "</string><key>signature</key><data>" + signature.toBase64() + "</data></dict></plist>";
 }
 
+// A Debian package holding the version, as dpkg-deb builds it in the folder.
+QByteArray debianPackage(const QString& folder, const char* version) {
+    const QString root = folder + "/package-" + version;
+    QDir().mkpath(root + "/DEBIAN");
+    QDir().mkpath(root + "/usr/share/skerrylink-test");
+    QFile control(root + "/DEBIAN/control");
+    QFile payload(root + "/usr/share/skerrylink-test/payload");
+    if (!control.open(QIODevice::WriteOnly) || !payload.open(QIODevice::WriteOnly)) return {};
+    control.write(QByteArray("Package: skerrylink-test\nVersion: ") + version +
+                  "\nArchitecture: all\nMaintainer: Test <test@example.org>\nDescription: an update\n");
+    control.close();
+    payload.write(QByteArray(70000, 'p'));
+    payload.close();
+    if (QProcess::execute("dpkg-deb", {"--build", "--root-owner-group", root, root + ".deb"}) != 0) return {};
+    QFile built(root + ".deb");
+    return built.open(QIODevice::ReadOnly) ? built.readAll() : QByteArray();
+}
+
 class UpdateEngineTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { HttpsTestServer::ensureApplication(); }
@@ -79,8 +97,11 @@ class UpdateEngineTest : public ::testing::Test {
         installer.close();
         installer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         setenv("SKL_UPDATE_INSTALLER", (dir.path() + "/installer.sh --install").toUtf8().constData(), 1);
+        package = debianPackage(dir.path(), "2.0");
+        ASSERT_FALSE(package.isEmpty());
         ASSERT_TRUE(server.start(dir.path() + "/server"));
         updater.setUploadTarget(server.host(), QString("/sd/update.php"));
+        updater.setRestart([this] { ++restarts; });
         QObject::connect(&engine, &VTUpdateEngine::updateAbandoned, [this] { outcome = "abandoned"; });
         QObject::connect(&engine, &UpdateEngine::noUpdateFound, [this] { outcome = "no update"; });
     }
@@ -88,13 +109,14 @@ class UpdateEngineTest : public ::testing::Test {
         for (const char* name : {"XDG_STATE_HOME", "TMPDIR", "SKL_UPDATE_PUBLIC_KEY_FILE", "SKL_UPDATE_INSTALLER"})
             unsetenv(name);
     }
-    void serverOffers(const QByteArray& cast, const char* castScheme = "https", const QByteArray& replyExtras = "") {
+    void serverOffers(const QByteArray& cast, const char* castScheme = "https", const QByteArray& replyExtras = "",
+                      const QByteArray& offeredPackage = {}) {
         server.reply("update.php", "<plist version=\"1.0\"><dict><key>updateApplCastURL</key><string>" +
                                        QByteArray(castScheme) + "://" + server.host().toUtf8() +
                                        "/cast/appcast.plist</string><key>updateType</key><integer>2</integer>" +
                                        replyExtras + "</dict></plist>");
         server.reply("appcast.plist", cast);
-        server.reply("skerrylink_2.0.deb", package);
+        server.reply("skerrylink_2.0.deb", offeredPackage.isEmpty() ? package : offeredPackage);
     }
     // Runs a check until the installer has the package or the engine gives up.
     void check() {
@@ -116,11 +138,12 @@ class UpdateEngineTest : public ::testing::Test {
     QTemporaryDir dir;
     HttpsTestServer server;
     SigningKey key;
-    const QByteArray package = QByteArray("!<arch>\ndebian-binary   ") + QByteArray(70000, 'p');
+    QByteArray package;
     SoftwareDetails details{std::nullopt, nullptr};
     UpdateEngine engine{"1.4.2"};
     VTSoftwareUpdater updater{engine, details};
     QString outcome;
+    int restarts = 0;  // the application started again
 };
 
 TEST_F(UpdateEngineTest, AGoodPackageGoesToTheInstallerAndLeavesNoDownloadBehind) {
@@ -133,9 +156,7 @@ TEST_F(UpdateEngineTest, AGoodPackageGoesToTheInstallerAndLeavesNoDownloadBehind
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.packageName);
-        int restarts = 0;
-        const QMetaObject::Connection counting =
-            QObject::connect(&engine, &VTUpdateEngine::updateWillRestart, [&restarts] { ++restarts; });
+        restarts = 0;
         VTSoftwareUpdater::removeUpdateStateFile();
         QFile::remove(installed());
         serverOffers(appcast(server.host(), "2.0",
@@ -143,7 +164,6 @@ TEST_F(UpdateEngineTest, AGoodPackageGoesToTheInstallerAndLeavesNoDownloadBehind
                      "https", c.replyExtras);
         const qsizetype before = gets().size();
         check();
-        QObject::disconnect(counting);
         EXPECT_EQ("", outcome);
         EXPECT_EQ(QStringList({"/cast/appcast.plist", "/pkg/skerrylink_2.0.deb"}), gets().mid(before));
         QFile got(installed());
@@ -163,17 +183,27 @@ TEST_F(UpdateEngineTest, AGoodPackageGoesToTheInstallerAndLeavesNoDownloadBehind
 TEST_F(UpdateEngineTest, AFailedCheckRunsNothingDeletesThePackageAndAbandons) {
     const QByteArray digest = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
     const QByteArray otherDigest = QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex();
+    // Signed packages that do not hold the offered version: an older one, a newer one, no package.
+    const QByteArray older = debianPackage(dir.path(), "1.0");
+    const QByteArray newer = debianPackage(dir.path(), "2.1");
+    const QByteArray noPackage = QByteArray("!<arch>\ndebian-binary   ") + QByteArray(70000, 'p');
+    const auto digestOf = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
     // clang-format off
-    const struct { const char* name; QByteArray sha256; QByteArray signature; bool downloaded; } cases[] = {
-        {"bad signature",         digest,      key.sign(package + "x"), true},
-        {"signature by another",  digest,      SigningKey().sign(package), true},
-        {"bad checksum",          otherDigest, key.sign(package),       true},
-        {"truncated signature",   digest,      key.sign(package).left(63), true},
+    const struct { const char* name; QByteArray sha256; QByteArray signature; QByteArray offered; } cases[] = {
+        {"bad signature",         digest,      key.sign(package + "x"), {}},
+        {"signature by another",  digest,      SigningKey().sign(package), {}},
+        {"bad checksum",          otherDigest, key.sign(package),       {}},
+        {"truncated signature",   digest,      key.sign(package).left(63), {}},
+        {"older package",         digestOf(older), key.sign(older),     older},
+        {"other version",         digestOf(newer), key.sign(newer),     newer},
+        {"no package",            digestOf(noPackage), key.sign(noPackage), noPackage},
     };
     // clang-format on
     for (const auto& c : cases) {
         outcome.clear();
-        serverOffers(appcast(server.host(), "2.0", c.sha256, c.signature));
+        serverOffers(appcast(server.host(), "2.0", c.sha256, c.signature), "https", "", c.offered);
         check();
         EXPECT_EQ("abandoned", outcome) << c.name;
         EXPECT_FALSE(QFile::exists(installed())) << c.name << ": nothing ran";
@@ -214,6 +244,16 @@ TEST_F(UpdateEngineTest, InstallerNamesWithAFolderAreRefused) {
         EXPECT_EQ("abandoned", outcome) << name;
         EXPECT_FALSE(engine.updateInProgress());
     }
+    EXPECT_TRUE(gets().isEmpty());
+}
+
+TEST_F(UpdateEngineTest, AnEngineThatDoesNotKnowTheInstalledVersionTakesNoOffer) {
+    UpdateEngine unknown{""};
+    QObject::connect(&unknown, &VTUpdateEngine::updateAbandoned, [this] { outcome = "abandoned"; });
+    unknown.checkForUpdates(true);
+    unknown.continueUpdate("https://" + server.host() + "/cast/appcast.plist", 2, false, std::nullopt);
+    EXPECT_EQ("abandoned", outcome);
+    EXPECT_FALSE(unknown.updateInProgress());
     EXPECT_TRUE(gets().isEmpty());
 }
 

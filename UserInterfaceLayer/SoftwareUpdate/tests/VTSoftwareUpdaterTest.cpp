@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,18 @@ class RecordingEngine : public VTUpdateEngine {
     QList<int> statesAtTrigger;
 };
 
+// The application repository of a bundle in the folder whose "skerrylink" entries are `entries`.
+std::shared_ptr<VTAppRepository> repositoryWith(const QString& folder, const QByteArray& entries) {
+    const QString resources = folder + "/Test.app/Contents/Resources";
+    QDir().mkpath(resources);
+    QFile file(resources + "/app_repository.plist");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
+    file.write(QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>skerrylink</key><dict>") + entries +
+               "</dict></dict></plist>");
+    file.close();
+    return std::make_shared<VTAppRepository>(VTAppRepository::fromBundleWithPath(folder + "/Test.app"));
+}
+
 class VTSoftwareUpdaterTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { HttpsTestServer::ensureApplication(); }
@@ -57,7 +70,7 @@ class VTSoftwareUpdaterTest : public ::testing::Test {
 
     QTemporaryDir dir;
     HttpsTestServer server;
-    SoftwareDetails details{std::nullopt, nullptr};
+    SoftwareDetails details{std::nullopt, repositoryWith(dir.path(), "<key>UpdateFeatureActivated</key><true/>")};
     RecordingEngine engine;
     VTSoftwareUpdater updater{engine, details};
 };
@@ -144,17 +157,20 @@ TEST_F(VTSoftwareUpdaterTest, AConditionCheckIsTriedTenTimesTwoSecondsApartAndAF
 }
 
 TEST_F(VTSoftwareUpdaterTest, TheEnginesNotificationsReachTheStateFile) {
+    int restarts = 0;
+    updater.setRestart([&restarts] { ++restarts; });
     emit engine.updateAbandoned();
     EXPECT_EQ(1, VTSoftwareUpdater::lookupUpdateStateFile());
     VTSoftwareUpdater::writeUpdateStateFile(2);
     emit engine.updateWillRestart();
     EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile()) << "a restart ends the run as a termination does";
+    EXPECT_EQ(1, restarts) << "and starts the application again";
     VTSoftwareUpdater::writeUpdateStateFile(1);
     updater.applicationWillTerminate();
     EXPECT_FALSE(QFile::exists(VTSoftwareUpdater::updateStateFilename()));
 }
 
-TEST_F(VTSoftwareUpdaterTest, TheUpdateFeatureIsTheRepositorysSwitch) {
+TEST_F(VTSoftwareUpdaterTest, TheUpdateFeatureIsTheRepositorysSwitchAndAutomaticChecksNeedIt) {
     // clang-format off
     const struct { const char* entry; bool active; } cases[] = {
         {"<key>UpdateFeatureActivated</key><true/>",  true},
@@ -162,19 +178,22 @@ TEST_F(VTSoftwareUpdaterTest, TheUpdateFeatureIsTheRepositorysSwitch) {
         {"",                                          false},
     };
     // clang-format on
-    EXPECT_FALSE(updater.updateFeatureActivated()) << "no repository";
+    SoftwareDetails withoutRepository(std::nullopt, nullptr);
+    EXPECT_FALSE(VTSoftwareUpdater(engine, withoutRepository).updateFeatureActivated()) << "no repository";
     for (const auto& c : cases) {
-        const QString resources = dir.path() + "/Test.app/Contents/Resources";
-        QDir().mkpath(resources);
-        QFile file(resources + "/app_repository.plist");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>skerrylink</key><dict>") +
-                   c.entry + "</dict></dict></plist>");
-        file.close();
-        SoftwareDetails withRepository(
-            std::nullopt,
-            std::make_shared<VTAppRepository>(VTAppRepository::fromBundleWithPath(dir.path() + "/Test.app")));
-        EXPECT_EQ(c.active, VTSoftwareUpdater(engine, withRepository).updateFeatureActivated()) << c.entry;
+        QTemporaryDir bundle;
+        SoftwareDetails withRepository(std::nullopt, repositoryWith(bundle.path(), c.entry));
+        VTSoftwareUpdater switched(engine, withRepository);
+        switched.setUploadTarget(server.host(), QString("/sd/update.php"));
+        EXPECT_EQ(c.active, switched.updateFeatureActivated()) << c.entry;
+        for (auto automatic :
+             {&VTSoftwareUpdater::applicationReachedUpdateCondition, &VTSoftwareUpdater::checkForUpdateIfFirstStart}) {
+            engine.calls.clear();
+            VTSoftwareUpdater::removeUpdateStateFile();
+            (switched.*automatic)();
+            EXPECT_EQ(c.active ? 1 : 0, engine.calls.count("check automatic")) << c.entry;
+            if (c.active) waitForEngine();
+        }
     }
 }
 
@@ -189,6 +208,25 @@ TEST_F(VTSoftwareUpdaterTest, TheUploadCarriesTheDeviceManagersFirmwareAndSerial
     const QString form = server.records().last()["body"].toString();
     EXPECT_TRUE(form.contains("sd_uploader_form_firmware_version=11.608")) << form.toStdString();
     EXPECT_TRUE(form.contains("sd_uploader_form_device_rc_code=3541230987")) << form.toStdString();
+}
+
+TEST(VTSoftwareUpdaterRestart, TheCommandStartsOnceTheProcessHasEnded) {
+    QTemporaryDir dir;
+    QProcess running;
+    running.start("sleep", {"30"});
+    ASSERT_TRUE(running.waitForStarted());
+    const QString mark = dir.path() + "/restarted";
+    ASSERT_TRUE(
+        VTSoftwareUpdater::startAfterEnd(running.processId(), {"/bin/sh", "-c", "echo \"$0\" > " + mark, "again"}));
+    // Not while the process runs.
+    EXPECT_FALSE(processEventsUntil([&] { return QFile::exists(mark); }, 500));
+    running.kill();
+    running.waitForFinished();
+    ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(mark); }, 10000));
+    QFile started(mark);
+    ASSERT_TRUE(processEventsUntil([&] { return started.size() > 0; }, 10000));
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_EQ("again\n", started.readAll());
 }
 
 TEST(VTSoftwareUpdaterInstance, IsMadeOnceAndKeepsItsDeviceManager) {
