@@ -81,7 +81,7 @@ QSet<QString> keysOfTheProgram() {
         collect(code, QStringLiteral(R"re(\b(?:localized|setStatus)\()re"), -1, keys);
         if (code.contains(QStringLiteral("QString text(const char* key)")))
             collect(code, QStringLiteral(R"re(\btext\()re"), -1, keys);
-        collect(code, QStringLiteral(R"re(\baddItem\()re"), 0, keys);
+        collect(code, QStringLiteral(R"re(\b(?:addItem|unit)\()re"), 0, keys);
         collect(code, QStringLiteral(R"re(\bbutton<\w+>\()re"), 1, keys);
         // Keys chosen before the lookup, and the tables of texts.
         static const QRegularExpression chosen(QStringLiteral(R"re(\b(?:title|tip) = ([^;(]*);)re"));
@@ -110,7 +110,7 @@ TEST(SkerrylinkTextsTest, EveryKeyTheProgramLooksUpHasItsTextInEveryShippedLangu
     // The reading of the sources finds the keys of each kind of lookup.
     for (const char* known :
          {"Disconnect_Before_Close_Main_Win_Info", "Support Page", "Ready", "skerrylink Help",
-          "Disconnect when idle for", "Host_Reachable", "Stop Connecting", "Show update preferences",
+          "Disconnect when idle for", "minutes", "Host_Reachable", "Stop Connecting", "Show update preferences",
           "Waiting for redial...", "SIM not allowed. Please change the SIM Card", "3G"})
         EXPECT_TRUE(keys.contains(QLatin1String(known))) << known;
 
