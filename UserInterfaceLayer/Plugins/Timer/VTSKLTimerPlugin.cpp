@@ -13,9 +13,13 @@ VTSKLTimerWindowControllerImpl::VTSKLTimerWindowControllerImpl()
     QFont big = timeTextField->font();
     big.setPointSizeF(14);
     timeTextField->setFont(big);
-    upTextField = view.addField("upTextField", QRect(8, 30, 204, 14));
-    downTextField = view.addField("downTextField", QRect(8, 44, 204, 14));
-    totalTextField = view.addField("totalTextField", QRect(8, 58, 204, 14));
+    upTitle = view.addTitle("upTitle", QRect(8, 30, 60, 14), QStringLiteral("Up:"));
+    upTextField = view.addField("upTextField", QRect(70, 30, 142, 14), Qt::AlignRight);
+    downTitle = view.addTitle("downTitle", QRect(8, 44, 60, 14), QStringLiteral("Down:"));
+    downTextField = view.addField("downTextField", QRect(70, 44, 142, 14), Qt::AlignRight);
+    totalTitle = view.addTitle("totalTitle", QRect(8, 58, 60, 14), QStringLiteral("Total:"));
+    totalTextField = view.addField("totalTextField", QRect(70, 58, 142, 14), Qt::AlignRight);
+    for (QLabel* title : {upTitle, downTitle, totalTitle}) title->hide();
 }
 
 VTSKLTimerController& VTSKLTimerController::getInstance() {
