@@ -13,12 +13,11 @@ VTSKLTimerWindowControllerImpl::VTSKLTimerWindowControllerImpl()
     QFont big = timeTextField->font();
     big.setPointSizeF(14);
     timeTextField->setFont(big);
-    upTitle = view.addTitle("upTitle", QRect(8, 30, 60, 14), QStringLiteral("Up:"));
-    upTextField = view.addField("upTextField", QRect(70, 30, 142, 14), Qt::AlignRight);
-    downTitle = view.addTitle("downTitle", QRect(8, 44, 60, 14), QStringLiteral("Down:"));
-    downTextField = view.addField("downTextField", QRect(70, 44, 142, 14), Qt::AlignRight);
-    totalTitle = view.addTitle("totalTitle", QRect(8, 58, 60, 14), QStringLiteral("Total:"));
-    totalTextField = view.addField("totalTextField", QRect(70, 58, 142, 14), Qt::AlignRight);
+    std::tie(upTitle, upTextField) = view.addCaptionedField("upTitle", "upTextField", 30, QStringLiteral("Up:"));
+    std::tie(downTitle, downTextField) =
+        view.addCaptionedField("downTitle", "downTextField", 44, QStringLiteral("Down:"));
+    std::tie(totalTitle, totalTextField) =
+        view.addCaptionedField("totalTitle", "totalTextField", 58, QStringLiteral("Total:"));
     for (QLabel* title : {upTitle, downTitle, totalTitle}) title->hide();
 }
 
