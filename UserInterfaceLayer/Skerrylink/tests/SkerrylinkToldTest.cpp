@@ -33,7 +33,7 @@ class SkerrylinkToldTest : public ::testing::Test {
         }
         daemon.start({QStringLiteral("-f"), QStringLiteral("-M"), QStringLiteral("-d")});
         ASSERT_TRUE(daemon.waitForSocket()) << daemon.output().toStdString();
-        ASSERT_TRUE(card.start(daemon.root()));
+        ASSERT_TRUE(plugIn());
         storeCardProfile();
         VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
         // The desktop's viewer: a stand-in that writes down what it was asked to open.
@@ -45,6 +45,13 @@ class SkerrylinkToldTest : public ::testing::Test {
         viewer.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     void TearDown() override { configuratortest::ScreenSession::stop(app); }
+
+    // The card on the profile's port, as after a plug-in, changed by `adapt`.
+    bool plugIn(const std::function<void(modemsim::Personality&)>& adapt = {}) {
+        card.stop();
+        QFile::remove(daemon.root() + QStringLiteral("/dev/cu.") + LinkedModem::kDevice);
+        return card.start(daemon.root(), adapt);
+    }
 
     void launch() {
         QProcessEnvironment env = session.environment();
@@ -109,6 +116,29 @@ TEST_F(SkerrylinkToldTest, HelpOpensTheGuideAndSupportItsSupportSectionInTheDesk
     EXPECT_EQ(support.fragment(), QStringLiteral("support")) << lines[1].toStdString();
     EXPECT_EQ(QFileInfo(support.toLocalFile()), guide) << lines[1].toStdString();
     EXPECT_EQ(output().find("can't be opened"), std::string::npos) << output();
+}
+
+// A sheet is read as a window is: the configuration sheet with its texts and buttons.
+TEST_F(SkerrylinkToldTest, TheConfigurationSheetIsReadThroughTheAccessibilityBus) {
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Ready"), QStringLiteral("choose"),
+                      QStringLiteral("Configure..."), QStringLiteral("wait"), QStringLiteral("Active Network:"),
+                      QStringLiteral("wait"), QStringLiteral("Home Network:"), QStringLiteral("enabled"),
+                      QStringLiteral("Change"), QStringLiteral("enabled"), QStringLiteral("OK")}))
+        << output();
+}
+
+// An alert sheet is read and answered as a window is: the card's SIM is missing.
+TEST_F(SkerrylinkToldTest, TheAlertSheetIsReadAndAnsweredThroughTheAccessibilityBus) {
+    ASSERT_TRUE(plugIn([](modemsim::Personality& card) { card.sim = "NOT INSERTED"; }));
+    launch();
+    ASSERT_TRUE(
+        read({QStringLiteral("wait"), QStringLiteral("Error device initialization."), QStringLiteral("within"),
+              QStringLiteral("Error device initialization."), QStringLiteral("wait"),
+              QStringLiteral("SIM error. SIM not available. Please check the device and SIM Card"),
+              QStringLiteral("enabled"), QStringLiteral("Quit"), QStringLiteral("press"), QStringLiteral("Quit")}))
+        << output();
+    EXPECT_TRUE(app.waitForFinished(10000)) << output();
 }
 
 }  // namespace
