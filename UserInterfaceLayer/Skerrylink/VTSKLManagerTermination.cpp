@@ -248,7 +248,11 @@ void VTSKLManager::startInactiveMode() {
 }
 
 void VTSKLManager::stopInactiveMode() {
-    if (inactiveTimer) inactiveTimer.release()->deleteLater();
+    if (!inactiveTimer) return;
+    // Stopped now: the deferred deletion (the timer may be running its own action) can wait for
+    // the end of a modal loop, past the time the timer is due.
+    inactiveTimer->SetMode(serialclock::Timer::ModeOff);
+    inactiveTimer.release()->deleteLater();
 }
 
 void VTSKLManager::finishInactiveMode() {
