@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -206,6 +207,10 @@ TEST_F(VTSKLPreferencesTest, TheLimitsShowTheirUnitsTakeTypedNumbersAsTheyStandA
     ASSERT_TRUE(ctrl->flagDropConnAfter->isChecked());
     EXPECT_TRUE(ctrl->limitNote->isVisible());
     EXPECT_EQ(ctrl->limitNote->text(), "A limit needs a number of 1 or more.");
+    // What the user reads, kept for a look.
+    const QString shots = QStringLiteral(SKL_BINARY_DIR "/Testing/screenshots/VTSKLPreferences");
+    QDir().mkpath(shots);
+    ctrl->grab().save(shots + "/limits.png");
     ctrl->okButton->click();
     EXPECT_TRUE(ctrl->isVisible()) << "the window stays open";
     EXPECT_TRUE(ctrl->limitTime->hasFocus() || ctrl->limitTime->lineEdit()->hasFocus());
