@@ -60,6 +60,10 @@ void VTAlertWindowController::setTitle(const QString& title, const QString& mess
 
     QTextEdit* view = window_->titleInfoTextField;
     view->setPlainText(text);
+    // A screen reader names the alert by its title and reads the message as the text's name, as
+    // it does a window and its label; a sheet has no title bar to carry either.
+    window_->setAccessibleName(title.isEmpty() ? message : title);
+    view->setAccessibleName(message.isEmpty() ? title : message);
     const qsizetype at = title.isEmpty() ? -1 : text.indexOf(title);
     if (at >= 0) {
         QTextCursor cursor(view->document());

@@ -1,6 +1,7 @@
 // Around the edges of the connection road: quitting and closing the main window while a
 // connection runs, sleep and wake, the inactive window's transparency, the window level, and the
 // windows and documents the application opens.
+#include "ApplicationBundle.h"
 #include "IOKit.h"
 #include "Localized.h"
 #include "NSException.h"
@@ -49,6 +50,24 @@ constexpr int kKsEdition = 15;
 
 // Opens a document or address with the desktop's handler, by argument vector.
 bool openWithDesktop(const QString& target) { return QProcess::startDetached("xdg-open", {target}); }
+
+QString resourcesFolder() {
+    const std::optional<ApplicationBundle> bundle = ApplicationBundle::mainBundle();
+    return bundle ? QString::fromStdString(bundle->resourcePath()) : QString();
+}
+
+// A web address as it stands; a relative one names a document of the bundle's resources (a section
+// of the guide), never one outside them. Anything else is no address.
+QUrl supportAddress(const QString& text) {
+    const QUrl url(text);
+    if (url.scheme() == "http" || url.scheme() == "https") return url;
+    const QString resources = resourcesFolder();
+    if (!url.isRelative() || !url.host().isEmpty() || resources.isEmpty()) return {};
+    const QUrl document = QUrl::fromLocalFile(resources).resolved(url);
+    const QFileInfo file(document.toLocalFile());
+    const bool inside = file.isFile() && file.canonicalFilePath().startsWith(QDir(resources).canonicalPath() + '/');
+    return inside ? document : QUrl();
+}
 
 }  // namespace
 
@@ -229,7 +248,11 @@ void VTSKLManager::startInactiveMode() {
 }
 
 void VTSKLManager::stopInactiveMode() {
-    if (inactiveTimer) inactiveTimer.release()->deleteLater();
+    if (!inactiveTimer) return;
+    // Stopped now: the deferred deletion (the timer may be running its own action) can wait for
+    // the end of a modal loop, past the time the timer is due.
+    inactiveTimer->SetMode(serialclock::Timer::ModeOff);
+    inactiveTimer.release()->deleteLater();
 }
 
 void VTSKLManager::finishInactiveMode() {
@@ -277,9 +300,8 @@ void VTSKLManager::configDialog() {
 }
 
 void VTSKLManager::support() {
-    const QUrl url(SKLText::localized("Support Page", localizableTableName));
-    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || !openWithDesktop(url.toString()))
-        qWarning("Support page can't be opened.");
+    const QUrl url = supportAddress(SKLText::localized("Support Page", localizableTableName));
+    if (!url.isValid() || !openWithDesktop(url.toString(QUrl::FullyEncoded))) qWarning("Support page can't be opened.");
 }
 
 void VTSKLManager::supportInfo() {
@@ -295,8 +317,8 @@ void VTSKLManager::supportInfo() {
 }
 
 void VTSKLManager::showUserHelp() {
-    const QString help = QCoreApplication::applicationDirPath() + "/../Resources/skerrylink Help/skerrylink Help.pdf";
-    if (QFileInfo::exists(help)) openWithDesktop(help);
+    const QString help = resourcesFolder() + "skerrylink Help/skerrylink Help.html";
+    if (!QFileInfo(help).isFile() || !openWithDesktop(help)) qWarning("Help can't be opened.");
 }
 
 void VTSKLManager::startManualCheckForUpdates() {

@@ -11,7 +11,9 @@
 #include "VTHardware.h"
 #include "VTKextCollector.h"
 #include "VTLogsFactory.h"
+#include "VTNetMsg.h"
 #include "VTNetStatistic.h"
+#include "VTNetWorker.h"
 #include "VTRegistrationCore.h"
 #include "VTSKLFinder.h"
 #include "VTSKLProfile.h"
@@ -238,6 +240,22 @@ VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::sklConfiguratorCr
     return textAnswer(crashReporterFactory.sklConfiguratorCrashLog());
 }
 
+namespace {
+
+// What the network-manager daemon says of the device's link.
+const char* daemonConnectionState(const QString& device) {
+    VTNetCommandHandle command = getIsConnectedCommand();
+    addStringParam(command, VTNetParamDeviceName, device.toUtf8().constData());
+    const int status = execCommand(command);
+    releaseCommand(command);
+    if (status == VTNetRetOK) return "Connected";
+    // Unreachable, the daemon's socket makes a server error; any answer of the daemon's is "no link".
+    if (status == VTNetRetServerError) return "The network-manager daemon does not answer";
+    return "Not connected";
+}
+
+}  // namespace
+
 VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::connectionInfo() {
     VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
     std::optional<QString> device;
@@ -247,12 +265,18 @@ VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::connectionInfo() 
             profile->close();
         }
     VTSKLProfilesManager::release(store);
-    if (!device || device->isEmpty()) return std::nullopt;
-    QByteArray* snapshot = readCurrentSessionStaticsticsShapshot(device->toUtf8().constData());
-    if (!snapshot) return std::nullopt;
     fnd::PlistValue info = fnd::PlistValue::dictionary();
-    int length = 0;
     info.set("_TITLE_", "skerrylink Connection Info Overview:");
+    // Without a session the report still says what the daemon knows of the link.
+    if (!device || device->isEmpty()) {
+        info.set("Connection State", "No connection profile");
+        return info;
+    }
+    info.set("Device Name", device->toStdString());
+    info.set("Connection State", daemonConnectionState(*device));
+    QByteArray* snapshot = readCurrentSessionStaticsticsShapshot(device->toUtf8().constData());
+    if (!snapshot) return info;
+    int length = 0;
     info.set("Interface Name", getStrFromNativeCStr(readIfName(snapshot)));
     uint16_t* ifDescription = readIfDescription(snapshot, &length);
     info.set("Interface Description", getStrFromNatineUniStr(ifDescription, length));

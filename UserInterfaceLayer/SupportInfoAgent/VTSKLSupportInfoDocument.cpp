@@ -1,5 +1,7 @@
 #include "VTSKLSupportInfoDocument.h"
 
+#include <sys/stat.h>
+
 #include <QProcess>
 
 #include <cstdio>
@@ -47,6 +49,8 @@ bool VTSKLSupportInfoDocument::createArchiveForSavedDoc(const std::string& path)
     const std::string archive = path + ".zip";
     std::remove(archive.c_str());
     QProcess zip;
+    // The archive is the user's alone, as the report is.
+    zip.setChildProcessModifier([] { umask(077); });
     zip.start(QString::fromStdString(VTSKLSupportInfoSettings::value("Archiver", "/usr/bin/zip")),
               {"-j", "-q", QString::fromStdString(archive), QString::fromStdString(path)});
     const bool zipped = zip.waitForFinished(-1) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;

@@ -1,5 +1,7 @@
 #include "VTSKLSupportInfoWindowCtrl.h"
 
+#include "AtomicReplacement.h"
+
 #include <sys/stat.h>
 #include <syslog.h>
 
@@ -455,9 +457,9 @@ bool VTSKLSupportInfoWindowCtrl::checkSupportInfoDescription() {
 
 bool VTSKLSupportInfoWindowCtrl::writeTo(const QString& path) {
     const std::string bytes = document_->dataRepresentationOfType(VTSKLSupportInfoDocument::kDocumentType);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.flush();
+    // The report holds the user's logs and profiles: for the user alone, also over an older file.
+    posixfile::AtomicReplacement file(path.toStdString());
+    return file.open(0600) && file.write(bytes.data(), bytes.size()) && file.commit();
 }
 
 bool VTSKLSupportInfoWindowCtrl::saveAndArchive(const QString& path) {

@@ -62,6 +62,7 @@ class VTCrashReporter {
     // then serves the answer. Without a session bus or notification service run() returns.
     void notifyToUser();
     void run();
+    static void openSupportInfoAgent();
 
     // The notifier's program ("/usr/sbin/vtcrashdump"; SKL_CRASHDUMP_PATH) and the cleaner's interval.
     static std::string crashDumpPath();

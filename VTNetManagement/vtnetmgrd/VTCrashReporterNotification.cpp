@@ -17,11 +17,9 @@
 
 using vtnetmgr::logEx;
 
-namespace {
-
 // The support-info agent is a desktop application that the session bus starts on demand; where
 // the bus cannot, its installed program (SKL_SUPPORT_AGENT) is started.
-void openSupportInfoAgent() {
+void VTCrashReporter::openSupportInfoAgent() {
     QDBusMessage activate = QDBusMessage::createMethodCall(
         "veltrane.VTSKLSupportInfoAgent", "/veltrane/VTSKLSupportInfoAgent", "org.freedesktop.Application", "Activate");
     activate << QVariantMap();
@@ -34,8 +32,10 @@ void openSupportInfoAgent() {
         logEx(LOG_ERR, kLogError, "Error start the support info agent %s", program.toUtf8().constData());
 }
 
+namespace {
+
 void userNotificationCallBack(VTUserNotification::Response response) {
-    if (response == VTUserNotification::AlternateResponse) openSupportInfoAgent();
+    if (response == VTUserNotification::AlternateResponse) VTCrashReporter::openSupportInfoAgent();
     std::exit(0);
 }
 

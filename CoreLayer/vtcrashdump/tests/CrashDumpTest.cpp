@@ -1,6 +1,7 @@
 // The crash notifier program on a private session bus with the notification daemon of
 // python3-dbusmock and a support-info agent that the bus starts on demand.
 #include "PrivateSessionBus.h"
+#include "ScreenSession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -135,6 +136,25 @@ TEST_F(CrashDump, WithoutANotificationServerItEndsWithOneAtOnce) {
     EXPECT_EQ(exitCode(), 1);
     EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_TRUE(notifier_.readAllStandardOutput().contains("[ERROR] -> Error show the fatal error notification\n"));
+}
+
+// On a desktop without a notification server the user is told in a window, read and answered
+// through the accessibility bus.
+TEST_F(CrashDump, WithoutANotificationServerADesktopShowsAWindowWhoseSupportInfoStartsTheAgent) {
+    if (::geteuid() == 0) GTEST_SKIP() << "as root the notifier first becomes the crashed process's user";
+    configuratortest::ScreenSession screen;
+    ASSERT_TRUE(screen.start(dir_.path()));
+    write("agent", "#!/bin/sh\necho started >> \"" + dir_.path().toUtf8() + "/agent-started\"\n");
+    QFile::setPermissions(dir_.path() + "/agent", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = screen.environment();
+    environment.insert("SKL_SUPPORT_AGENT", dir_.path() + "/agent");
+    ASSERT_NO_FATAL_FAILURE(startNotifier({"4711"}, environment));
+    ASSERT_TRUE(screen.read("vtcrashdump", {"wait", "skerrylink fatal error", "wait",
+                                            "Fatal error occured. Please send support info to the Veltrane.", "enabled",
+                                            "Close", "press", "Support Info"}))
+        << notifier_.readAllStandardOutput().toStdString();
+    EXPECT_EQ(exitCode(), 0);
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(dir_.path() + "/agent-started"); }));
 }
 
 TEST_F(CrashDump, WithoutAnArgumentItLogsTheUsageErrorAndEndsWith255) {

@@ -9,13 +9,23 @@
 
 VTSKLActivityMonitorWindowController::VTSKLActivityMonitorWindowController()
     : view(QStringLiteral("sklactivitymonitor"), QSize(220, 110), sklplugin::ownResources()) {
-    view.addTitle("downCaption", QRect(6, 6, 44, 14), QStringLiteral("Down:"));
-    curDownSpeedTextField = view.addField("curDownSpeedTextField", QRect(50, 6, 80, 14), Qt::AlignRight);
-    peakDownSpeedTextField = view.addField("peakDownSpeedTextField", QRect(132, 6, 80, 14), Qt::AlignRight);
-    view.addTitle("upCaption", QRect(6, 20, 44, 14), QStringLiteral("Up:"));
-    curUploadSpeedTextField = view.addField("curUploadSpeedTextField", QRect(50, 20, 80, 14), Qt::AlignRight);
-    peakUploadSpeedTextField = view.addField("peakUploadSpeedTextField", QRect(132, 20, 80, 14), Qt::AlignRight);
-    activityControlView = new VTGraphicActivity(QRect(8, 38, 204, 64), view.contentBox());
+    // Each row: the current speed and the session's peak, per second.
+    view.addTitle("nowCaption", QRect(46, 4, 84, 14), QStringLiteral("now"))->setAlignment(Qt::AlignRight);
+    view.addTitle("peakCaption", QRect(132, 4, 84, 14), QStringLiteral("peak"))->setAlignment(Qt::AlignRight);
+    view.addTitle("downCaption", QRect(2, 18, 44, 14), QStringLiteral("Down:"));
+    curDownSpeedTextField = view.addField("curDownSpeedTextField", QRect(46, 18, 84, 14), Qt::AlignRight);
+    peakDownSpeedTextField = view.addField("peakDownSpeedTextField", QRect(132, 18, 84, 14), Qt::AlignRight);
+    view.addTitle("upCaption", QRect(2, 32, 44, 14), QStringLiteral("Up:"));
+    curUploadSpeedTextField = view.addField("curUploadSpeedTextField", QRect(46, 32, 84, 14), Qt::AlignRight);
+    peakUploadSpeedTextField = view.addField("peakUploadSpeedTextField", QRect(132, 32, 84, 14), Qt::AlignRight);
+    // A speed with its unit per second fits its column a point smaller.
+    for (QLabel* field :
+         {curDownSpeedTextField, peakDownSpeedTextField, curUploadSpeedTextField, peakUploadSpeedTextField}) {
+        QFont font = field->font();
+        font.setPointSizeF(9);
+        field->setFont(font);
+    }
+    activityControlView = new VTGraphicActivity(QRect(8, 50, 204, 54), view.contentBox());
     activityControlView->setObjectName(QStringLiteral("activityControlView"));
 }
 
@@ -66,10 +76,14 @@ void VTSKLActivityMonitorController::readStatistics() {
     QByteArray* snapshot = readCurrentSessionStaticsticsShapshot(device->deviceName->toUtf8().constData());
     if (!snapshot) throw fnd::NSException("ServerCommandException", "Error read statistics for the connection");
     VTSKLActivityMonitorWindowController& window = getPlugInWindowController();
-    window.setDownSpeed(copyReadableBytesString(readSpeedIn(snapshot)));
-    window.setUploadSpeed(copyReadableBytesString(readSpeedOut(snapshot)));
-    window.setMaxDownSpeed(copyReadableBytesString(readPeekIn(snapshot)));
-    window.setMaxUploadSpeed(copyReadableBytesString(readPeekOut(snapshot)));
+    const QString perSecond = sklplugin::localizedIn(sklplugin::ownResources(), QStringLiteral("%@/s"));
+    const auto speed = [&perSecond](float bytes) {
+        return sklplugin::formatted(perSecond, {copyReadableBytesString(bytes)});
+    };
+    window.setDownSpeed(speed(readSpeedIn(snapshot)));
+    window.setUploadSpeed(speed(readSpeedOut(snapshot)));
+    window.setMaxDownSpeed(speed(readPeekIn(snapshot)));
+    window.setMaxUploadSpeed(speed(readPeekOut(snapshot)));
     window.addGraphicActivityValue1(readSpeedIn(snapshot), readSpeedOut(snapshot));
     releaseDataHandler(snapshot);
 }

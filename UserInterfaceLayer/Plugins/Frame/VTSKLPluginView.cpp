@@ -39,6 +39,12 @@ QLabel* PluginWindow::addTitle(const char* outlet, const QRect& frame, const QSt
     return title;
 }
 
+std::pair<QLabel*, QLabel*> PluginWindow::addCaptionedField(const char* titleOutlet, const char* fieldOutlet, int top,
+                                                            const QString& key) {
+    QLabel* title = addTitle(titleOutlet, QRect(8, top, 60, 14), key);
+    return {title, addField(fieldOutlet, QRect(70, top, 142, 14), Qt::AlignRight)};
+}
+
 void setTitledField(QLabel* field, QLabel* title, const QString& text) {
     if (title) title->setVisible(!text.isEmpty());
     field->setText(text);

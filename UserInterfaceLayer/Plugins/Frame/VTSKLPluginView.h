@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace sklplugin {
 
@@ -27,6 +29,9 @@ class PluginWindow {
     QLabel* addField(const char* outlet, const QRect& frame, Qt::Alignment alignment = Qt::AlignLeft);
     // A field showing the localised text of `key`.
     QLabel* addTitle(const char* outlet, const QRect& frame, const QString& key);
+    // A figure on the row at `top`: the caption `key` at the left, the figure right-aligned beside it.
+    std::pair<QLabel*, QLabel*> addCaptionedField(const char* titleOutlet, const char* fieldOutlet, int top,
+                                                  const QString& key);
     const QString& resources() const { return resourcesFolder; }
 
   private:

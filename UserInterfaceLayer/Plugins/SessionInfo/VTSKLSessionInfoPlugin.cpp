@@ -32,12 +32,10 @@ std::optional<QString> storedLastSessionGUID() {
 VTSKLSessionInfoWindowController::VTSKLSessionInfoWindowController()
     : view(QStringLiteral("skl_session_info"), QSize(220, 80), sklplugin::ownResources()) {
     sessionTime = view.addField("sessionTime", QRect(8, 6, 204, 14));
-    upTitle = view.addTitle("upTitle", QRect(8, 22, 60, 14), QStringLiteral("Up:"));
-    sessionUp = view.addField("sessionUp", QRect(70, 22, 142, 14), Qt::AlignRight);
-    downTitle = view.addTitle("downTitle", QRect(8, 36, 60, 14), QStringLiteral("Down:"));
-    sessionDown = view.addField("sessionDown", QRect(70, 36, 142, 14), Qt::AlignRight);
-    totalTitle = view.addTitle("totalTitle", QRect(8, 50, 60, 14), QStringLiteral("Total:"));
-    sessionTotal = view.addField("sessionTotal", QRect(70, 50, 142, 14), Qt::AlignRight);
+    std::tie(upTitle, sessionUp) = view.addCaptionedField("upTitle", "sessionUp", 22, QStringLiteral("Up:"));
+    std::tie(downTitle, sessionDown) = view.addCaptionedField("downTitle", "sessionDown", 36, QStringLiteral("Down:"));
+    std::tie(totalTitle, sessionTotal) =
+        view.addCaptionedField("totalTitle", "sessionTotal", 50, QStringLiteral("Total:"));
     clearFields();
 }
 

@@ -13,9 +13,12 @@ VTSKLTimerWindowControllerImpl::VTSKLTimerWindowControllerImpl()
     QFont big = timeTextField->font();
     big.setPointSizeF(14);
     timeTextField->setFont(big);
-    upTextField = view.addField("upTextField", QRect(8, 30, 204, 14));
-    downTextField = view.addField("downTextField", QRect(8, 44, 204, 14));
-    totalTextField = view.addField("totalTextField", QRect(8, 58, 204, 14));
+    std::tie(upTitle, upTextField) = view.addCaptionedField("upTitle", "upTextField", 30, QStringLiteral("Up:"));
+    std::tie(downTitle, downTextField) =
+        view.addCaptionedField("downTitle", "downTextField", 44, QStringLiteral("Down:"));
+    std::tie(totalTitle, totalTextField) =
+        view.addCaptionedField("totalTitle", "totalTextField", 58, QStringLiteral("Total:"));
+    for (QLabel* title : {upTitle, downTitle, totalTitle}) title->hide();
 }
 
 VTSKLTimerController& VTSKLTimerController::getInstance() {

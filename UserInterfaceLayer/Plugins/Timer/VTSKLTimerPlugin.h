@@ -11,13 +11,14 @@ class VTSKLTimerWindowControllerImpl {
     QWidget* window() { return view.window(); }
     QWidget* mainView() const { return view.mainView(); }
     void setTimeStr(const QString& s) { timeTextField->setText(s); }
-    void setUpDataStr(const QString& s) { upTextField->setText(s); }
-    void setDownDataStr(const QString& s) { downTextField->setText(s); }
-    void setTotalDataStr(const QString& s) { totalTextField->setText(s); }
+    void setUpDataStr(const QString& s) { sklplugin::setTitledField(upTextField, upTitle, s); }
+    void setDownDataStr(const QString& s) { sklplugin::setTitledField(downTextField, downTitle, s); }
+    void setTotalDataStr(const QString& s) { sklplugin::setTitledField(totalTextField, totalTitle, s); }
 
   private:
     sklplugin::PluginWindow view;
     QLabel *timeTextField, *upTextField, *downTextField, *totalTextField;
+    QLabel *upTitle, *downTitle, *totalTitle;  // the figures' captions, shown with their figures
 };
 
 class VTSKLTimerController {

@@ -143,7 +143,8 @@ TEST_F(InfoPlugins, FiguresFitTheirFieldsAndNothingOverlaps) {
                 label->setText(label->objectName().endsWith(QLatin1String("Time")) ||
                                        label->objectName() == "timeTextField"
                                    ? QStringLiteral("1 day 23:59:59")
-                                   : QStringLiteral("1023.99 MB"));
+                               : label->objectName().contains(QLatin1String("Speed")) ? QStringLiteral("1023.99 MB/s")
+                                                                                      : QStringLiteral("1023.99 MB"));
             if (label->objectName() == "providerTextField") label->setText(QStringLiteral("Vodafone.de"));
             label->show();
         }

@@ -80,6 +80,14 @@ TEST_F(LiveFigures, TheConnectionTimerShowsTimeAndBytesOfTheCurrentSession) {
     EXPECT_EQ(text(plugin, "downTextField"), copyReadableBytesString(3000));
     EXPECT_EQ(text(plugin, "totalTextField"), copyReadableBytesString(4024));
     EXPECT_EQ(text(plugin, "timeTextField"), QString());
+    // Each figure under its caption, the captions only beside figures.
+    QWidget* view = qobject_cast<QWidget*>(plugin->getMainView());
+    const std::pair<const char*, const char*> captions[] = {
+        {"upTitle", "Up:"}, {"downTitle", "Down:"}, {"totalTitle", "Total:"}};
+    for (const auto& [title, caption] : captions) {
+        EXPECT_EQ(text(plugin, title), QLatin1String(caption));
+        EXPECT_FALSE(view->findChild<QLabel*>(QLatin1String(title))->isHidden()) << title;
+    }
     withDaemon(reply, [&] { clock.Advance(1000); });
     EXPECT_EQ(text(plugin, "timeTextField"), copyReadableTimeIntervalString(3725));
     // A daemon without a snapshot leaves the fields as they are.
@@ -88,6 +96,8 @@ TEST_F(LiveFigures, TheConnectionTimerShowsTimeAndBytesOfTheCurrentSession) {
     plugin->statusDidChange(5, nullptr);
     for (const char* field : {"timeTextField", "upTextField", "downTextField", "totalTextField"})
         EXPECT_EQ(text(plugin, field), QString()) << field;
+    for (const auto& [title, caption] : captions)
+        EXPECT_TRUE(view->findChild<QLabel*>(QLatin1String(title))->isHidden()) << title;
     EXPECT_EQ(clock.NextDueIn(), -1);
 }
 
@@ -98,9 +108,12 @@ TEST_F(LiveFigures, TheActivityMonitorShowsSpeedsAndAddsGraphPoints) {
     serialclock::VirtualClock clock;
     plugin->statusDidChange(4, nullptr);
     withDaemon(snapshotReply(1000, 0, 1, 1, 2048, 0), [&] { clock.Advance(2000); });
-    EXPECT_EQ(text(plugin, "curDownSpeedTextField"), copyReadableBytesString(2048));
-    EXPECT_EQ(text(plugin, "curUploadSpeedTextField"), copyReadableBytesString(0));
-    EXPECT_EQ(text(plugin, "peakDownSpeedTextField"), copyReadableBytesString(4096));
+    // Speeds per second, under the captions of the current speed and the peak.
+    EXPECT_EQ(text(plugin, "curDownSpeedTextField"), copyReadableBytesString(2048) + "/s");
+    EXPECT_EQ(text(plugin, "curUploadSpeedTextField"), copyReadableBytesString(0) + "/s");
+    EXPECT_EQ(text(plugin, "peakDownSpeedTextField"), copyReadableBytesString(4096) + "/s");
+    EXPECT_EQ(text(plugin, "nowCaption"), "now");
+    EXPECT_EQ(text(plugin, "peakCaption"), "peak");
     ASSERT_FALSE(graph->getGraphic1().isEmpty());
     EXPECT_EQ(graph->getGraphic1().last(), 2048.0f);
     EXPECT_EQ(graph->getGraphic2().last(), 0.0f);

@@ -167,7 +167,7 @@ TEST_F(PluginsOnScreen, BothSurfacesWithLiveFigures) {
     containerManager.switchToSurface(2, false);
     QTest::qWait(50);
     EXPECT_EQ(text(timer, "timeTextField"), copyReadableTimeIntervalString(3725));
-    EXPECT_EQ(text(activity, "curDownSpeedTextField"), copyReadableBytesString(397000));
+    EXPECT_EQ(text(activity, "curDownSpeedTextField"), copyReadableBytesString(397000) + "/s");
     EXPECT_EQ(text(signal, "providerTextField"), "TMO D");
     EXPECT_FALSE(view(signal)->findChild<QLabel*>(QStringLiteral("deviceImage"))->pixmap().isNull());
     EXPECT_FALSE(view(signal)->findChild<QLabel*>(QStringLiteral("networkImage"))->pixmap().isNull());

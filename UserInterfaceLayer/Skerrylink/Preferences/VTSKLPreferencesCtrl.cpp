@@ -28,7 +28,22 @@ QComboBox* combo(QWidget* pane, const char* name, QRect geometry, int tag, QStri
     auto* box = make<QComboBox>(pane, name, geometry, tag);
     box->setEditable(true);
     box->addItems(choices);
+    // A number is typed as it stands: "1" never completes to a longer choice.
+    box->setCompleter(nullptr);
     return box;
+}
+
+// The unit of the number field before it, as the user reads it.
+void unit(QWidget* pane, const char* text, QRect geometry) {
+    auto* label = make<QLabel>(pane, "", geometry);
+    label->setText(SKLText::localized(QLatin1String(text)));
+}
+
+// The number a limit field reads; 0 for no number.
+int numberIn(const QWidget* field) {
+    const auto* box = qobject_cast<const QComboBox*>(field);
+    const QString text = box ? box->currentText() : qobject_cast<const QLineEdit*>(field)->text();
+    return text.trimmed().toInt();
 }
 
 QWidget* pane(QWidget* parent, const char* name, int height) {
@@ -89,6 +104,13 @@ VTSKLPreferencesCtrl::VTSKLPreferencesCtrl() {
     promptToMaintainConn =
         button<QCheckBox>(advancedView, "promptToMaintainConn", "Ask to keep the connection every", {20, 100, 250, 20});
     promptTime = combo(advancedView, "promptTime", {280, 98, 100, 24}, 1003, {"15", "30", "60"});
+    unit(advancedView, "minutes", {390, 10, 100, 20});
+    unit(advancedView, "minutes", {390, 40, 100, 20});
+    unit(advancedView, "MB", {390, 70, 100, 20});
+    unit(advancedView, "minutes", {390, 100, 100, 20});
+    limitNote = make<QLabel>(advancedView, "limitNote", {20, 126, 470, 20});
+    limitNote->setText(SKLText::localized(QStringLiteral("A limit needs a number of 1 or more.")));
+    limitNote->hide();
 
     statisticView = pane(prefsTabView, "statisticView", 150);
     noPeriod = button<QRadioButton>(statisticView, "noPeriod", "No period", {20, 10, 300, 20});
@@ -162,9 +184,25 @@ void VTSKLPreferencesCtrl::customizeQuestion_ApplicationStartWhen(const QString&
 
 void VTSKLPreferencesCtrl::controlTextDidChange(QWidget* control, const QString& text) {
     VTSKLPreferencesManager::getInstance().validatePreferenceValue(text, control);
+    if (limitNote->isVisible()) limitWithoutNumber();
+}
+
+QWidget* VTSKLPreferencesCtrl::limitWithoutNumber() {
+    const std::pair<QCheckBox*, QWidget*> limits[] = {
+        {flagOnIdleAfter, idleTime}, {flagDropConnAfter, limitTime}, {flagBytesLimit, limitBytes}};
+    QWidget* wanting = nullptr;
+    for (const auto& [flag, field] : limits)
+        if (!wanting && flag->isChecked() && numberIn(field) < 1) wanting = field;
+    limitNote->setVisible(wanting != nullptr);
+    return wanting;
 }
 
 void VTSKLPreferencesCtrl::prefsOK() {
+    // A ticked limit without a number would set no limit: the window stays open and says so.
+    if (QWidget* field = limitWithoutNumber()) {
+        field->setFocus();
+        return;
+    }
     VTSKLPreferencesManager::getInstance().processPrefs(this);
     closingByButton = true;
     close();
@@ -189,9 +227,18 @@ bool VTSKLPreferencesCtrl::event(QEvent* event) {
 
 void VTSKLPreferencesCtrl::resetDefaultPrefs() { VTSKLPreferencesManager::getInstance().resetDefaultPrefs(this); }
 
-void VTSKLPreferencesCtrl::limitBytesAction() { limitBytes->setEnabled(flagBytesLimit->isChecked()); }
-void VTSKLPreferencesCtrl::limitTimeAction() { limitTime->setEnabled(flagDropConnAfter->isChecked()); }
-void VTSKLPreferencesCtrl::onIdleAfter() { idleTime->setEnabled(flagOnIdleAfter->isChecked()); }
+void VTSKLPreferencesCtrl::limitBytesAction() {
+    limitBytes->setEnabled(flagBytesLimit->isChecked());
+    limitWithoutNumber();
+}
+void VTSKLPreferencesCtrl::limitTimeAction() {
+    limitTime->setEnabled(flagDropConnAfter->isChecked());
+    limitWithoutNumber();
+}
+void VTSKLPreferencesCtrl::onIdleAfter() {
+    idleTime->setEnabled(flagOnIdleAfter->isChecked());
+    limitWithoutNumber();
+}
 void VTSKLPreferencesCtrl::promptConnection() { promptTime->setEnabled(promptToMaintainConn->isChecked()); }
 
 void VTSKLPreferencesCtrl::autoResetOnSelect() {

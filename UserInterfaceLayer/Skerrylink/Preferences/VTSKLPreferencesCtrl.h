@@ -38,6 +38,7 @@ class VTSKLPreferencesCtrl : public QMainWindow {
     QRadioButton *checkIntervalType30Button, *checkIntervalType10Button, *checkIntervalTypeOtherButton;
     QLineEdit* checkIntervalOtherTextField;
     QLabel* applicationStartsWhenQuestion;
+    QLabel* limitNote;  // shown while a ticked limit has no number of 1 or more
     QPushButton *okButton, *cancelButton, *resetButton;
 
     // The buttons' row below the pane area; its height is kButtonsHeight.
@@ -71,5 +72,7 @@ class VTSKLPreferencesCtrl : public QMainWindow {
 
   private:
     void controlTextDidChange(QWidget* control, const QString& text);
+    // The field of a ticked limit that has no number of 1 or more, with the note shown; else none.
+    QWidget* limitWithoutNumber();
     bool closingByButton = false;
 };

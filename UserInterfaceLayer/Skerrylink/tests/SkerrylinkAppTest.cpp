@@ -12,6 +12,7 @@
 #include "PrivateSessionBus.h"
 #include "RunLoopOnQt.h"
 #include "ScriptedWindowResponder.h"
+#include "SerialClock/Clock.h"
 #include "StandardFolders.h"
 #include "VTConnectionManager.h"
 #include "VTPreferencesStorage.h"
@@ -24,6 +25,7 @@
 #include "VTSKLPreferencesCtrl.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
+#include "VTSKLSelectProfileWinCtrl.h"
 #include "VTSKLSheetsManager.h"
 #include "VTSKLUserRepository.h"
 #include "VTSKLWindow.h"
@@ -49,6 +51,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -813,6 +816,80 @@ TEST_F(SkerrylinkSleepTest, TheMakersEditionPowersTheCardOffBeforeTheSleepGoesOn
     sim.WaitForReceived(2, std::chrono::seconds(5));
     EXPECT_EQ(sim.Received(), (std::vector<std::string>{"AT+CFUN=0", "AT+CFUN=0"}));
     sim.Stop();
+}
+
+// The inactive window turns transparent after the preferred time at the preferred alpha, unless
+// the user comes back first; an alpha of 1 starts no fade.
+TEST_F(SkerrylinkAppTest, TheInactiveWindowFadesAfterItsTimeUnlessTheUserComesBackFirst) {
+    launch();
+    VTSKLPreferencesStorage& prefs = VTSKLPreferencesStorage::getInstance();
+    prefs.setValue(fnd::PlistValue(true), "MakeMainWindowTransparentIfInactive");
+    prefs.setValue(fnd::PlistValue(2), "InactiveTimeOutSeconds");
+    prefs.setValue(fnd::PlistValue(0.4), "AlphaValueForMainWindow");
+    VTSKLWindow* window = controller->getMainWindow();
+    serialclock::VirtualClock clock;
+    manager->startInactiveMode();
+    manager->stopInactiveMode();
+    clock.Advance(5000);
+    EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0) << "back before the time";
+    manager->startInactiveMode();
+    clock.Advance(1999);
+    EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0);
+    clock.Advance(1);
+    EXPECT_NEAR(window->windowOpacity(), 0.4, 0.01);
+    window->setWindowOpacity(1.0);
+    prefs.setValue(fnd::PlistValue(1.0), "AlphaValueForMainWindow");
+    manager->startInactiveMode();
+    clock.Advance(5000);
+    EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0) << "an alpha of 1";
+    prefs.setValue(fnd::PlistValue(0.4), "AlphaValueForMainWindow");
+    prefs.setValue(fnd::PlistValue(false), "MakeMainWindowTransparentIfInactive");
+    manager->startInactiveMode();
+    clock.Advance(5000);
+    EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0) << "switched off";
+}
+
+// "Always on top" puts the main window above the others and takes it back, a shown window shown.
+TEST_F(SkerrylinkAppTest, TheAlwaysOnTopPreferenceSetsTheWindowsLevel) {
+    launch();
+    VTSKLWindow* window = controller->getMainWindow();
+    window->show();
+    VTSKLPreferencesStorage& prefs = VTSKLPreferencesStorage::getInstance();
+    for (const bool onTop : {true, true, false}) {
+        prefs.setValue(fnd::PlistValue(onTop), "ShowMainWindowAlwaysOnTop");
+        manager->updateBehavior();
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+        EXPECT_TRUE(window->isVisible()) << onTop;
+    }
+}
+
+// The profiles of the devices plugged in, one row each; Select makes the chosen one the default.
+TEST_F(SkerrylinkAppTest, TheProfileSelectionWindowMakesTheChosenProfileTheDefault) {
+    VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
+    for (const auto& [name, network, modem] :
+         {std::tuple{"Card A", "Veltel", "E220"}, std::tuple{"Card B", "Telmo", "K3520"}}) {
+        VTSKLProfile* profile = store->open(name);
+        profile->setNetwork(network);
+        profile->setModemName(modem);
+        profile->setProtocol("GPRS/UMTS");
+        if (QLatin1String(name) == QLatin1String("Card A")) store->setDefault(*profile);
+        profile->close();
+    }
+    VTSKLSelectProfileWinCtrl selection(controller->getMainWindow());
+    selection.setProfiles({"Card A", "Card B"});
+    selection.updateDialog();
+    ASSERT_EQ(selection.profilesMatrix->count(), 2);
+    EXPECT_EQ(selection.profilesMatrix->item(0)->text(), "Veltel / E220 (GPRS/UMTS)");
+    EXPECT_EQ(selection.profilesMatrix->item(1)->text(), "Telmo / K3520 (GPRS/UMTS)");
+    EXPECT_GE(selection.profilesMatrix->height(), 2 * 30) << "the window follows the list";
+    EXPECT_FALSE(selection.selectButton->isEnabled()) << "nothing chosen yet";
+    selection.profilesMatrix->setCurrentRow(1);
+    ASSERT_TRUE(selection.selectButton->isEnabled());
+    selection.selectButton->click();
+    EXPECT_EQ(selection.result(), QDialog::Accepted);
+    VTSKLProfile* chosen = store->open();
+    EXPECT_EQ(chosen->getNetwork().value_or(QString()), "Telmo");
+    chosen->close();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -171,6 +172,64 @@ TEST_F(VTSKLPreferencesTest, NumbersTypedIntoLimitFieldsGoBackToTheLastValidValu
         if (!ok) EXPECT_EQ(" 30 ", ctrl->inactiveTimeoutSecs->text()) << text;
     }
     EXPECT_TRUE(manager().validatePreferenceValue("anything", ctrl->resetDate)) << "a field without a validator";
+}
+
+TEST_F(VTSKLPreferencesTest, TheLimitsShowTheirUnitsTakeTypedNumbersAsTheyStandAndRefuseATickedLimitWithoutOne) {
+    // Shown, the window reads the stored values once it is active.
+    ctrl->show();
+    QCoreApplication::processEvents();
+    manager().switchToView(ctrl->advancedView);
+    // Each number's unit stands on its row, right of its field.
+    const std::pair<QWidget*, const char*> rows[] = {{ctrl->idleTime, "minutes"},
+                                                     {ctrl->limitTime, "minutes"},
+                                                     {ctrl->limitBytes, "MB"},
+                                                     {ctrl->promptTime, "minutes"}};
+    for (const auto& [field, unit] : rows) {
+        const QLabel* label = nullptr;
+        for (const QLabel* candidate : ctrl->advancedView->findChildren<QLabel*>())
+            if (candidate->geometry().top() <= field->geometry().center().y() &&
+                candidate->geometry().bottom() >= field->geometry().center().y() &&
+                candidate->x() >= field->geometry().right())
+                label = candidate;
+        ASSERT_NE(label, nullptr) << field->objectName().toStdString();
+        EXPECT_EQ(label->text(), QLatin1String(unit)) << field->objectName().toStdString();
+    }
+
+    // "1" stays "1" although "120" is among the choices.
+    ctrl->flagDropConnAfter->click();
+    type(ctrl->limitTime, "1");
+    EXPECT_EQ("1", ctrl->limitTime->currentText());
+
+    // The time limit stored is 0: ticked, it is refused with a word until it has a number.
+    ctrl->limitTime->setEditText("0");
+    ctrl->flagDropConnAfter->click();
+    ctrl->flagDropConnAfter->click();
+    ASSERT_TRUE(ctrl->flagDropConnAfter->isChecked());
+    EXPECT_TRUE(ctrl->limitNote->isVisible());
+    EXPECT_EQ(ctrl->limitNote->text(), "A limit needs a number of 1 or more.");
+    // What the user reads, kept for a look.
+    const QString shots = QStringLiteral(SKL_BINARY_DIR "/Testing/screenshots/VTSKLPreferences");
+    QDir().mkpath(shots);
+    ctrl->grab().save(shots + "/limits.png");
+    ctrl->okButton->click();
+    EXPECT_TRUE(ctrl->isVisible()) << "the window stays open";
+    EXPECT_TRUE(ctrl->limitTime->hasFocus() || ctrl->limitTime->lineEdit()->hasFocus());
+    EXPECT_FALSE(QFile::exists(prefsFile())) << fileAsXml().toStdString();
+    type(ctrl->limitTime, "45");
+    EXPECT_FALSE(ctrl->limitNote->isVisible());
+    ctrl->okButton->click();
+    EXPECT_FALSE(ctrl->isVisible());
+    EXPECT_TRUE(fileAsXml().contains(entry("ConnectionTimeLimit", "<integer>45</integer>")))
+        << fileAsXml().toStdString();
+    EXPECT_TRUE(fileAsXml().contains(entry("DropConnOnTimeLimit", "<true/>"))) << fileAsXml().toStdString();
+
+    // Unticked, a limit of 0 is no limit and needs no word.
+    ctrl->show();
+    QCoreApplication::processEvents();
+    ctrl->flagDropConnAfter->click();
+    ctrl->limitTime->setEditText("0");
+    ctrl->okButton->click();
+    EXPECT_FALSE(ctrl->isVisible());
 }
 
 TEST_F(VTSKLPreferencesTest, TheOtherDaysFieldTakesAtMostThreeDigits) {

@@ -29,14 +29,20 @@ class LiveSession : public LinkTest {
 
 TEST_F(LiveSession, TheConnectionSectionShowsTheRunningSession) {
     VTSKLSupportInfoAgentManager& manager = VTSKLSupportInfoAgentManager::getInstance();
-    EXPECT_FALSE(manager.connectionInfo()) << "no default profile";
+    // Before a session the section says what the daemon knows of the link.
+    const auto state = [&manager] {
+        const std::optional<PlistValue> info = manager.connectionInfo();
+        const PlistValue* value = info ? info->find("Connection State") : nullptr;
+        return value ? value->stringValue() : std::string();
+    };
+    EXPECT_EQ(state(), "No connection profile");
     VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
     VTSKLProfile* profile = store->open("Live");
     profile->setDeviceName(device_);
     store->setDefault(*profile);
     profile->close();
     VTSKLProfilesManager::release(store);
-    EXPECT_FALSE(manager.connectionInfo()) << "no session yet";
+    EXPECT_EQ(state(), "Not connected");
 
     VTNetCommandHandle command = getConnectCommand();
     ASSERT_EQ(start(command, device_), 0) << (getLastError() ? getLastError() : "") << daemon_.output().toStdString();
@@ -53,6 +59,8 @@ TEST_F(LiveSession, TheConnectionSectionShowsTheRunningSession) {
         return info && *info->find("Interface Name") == PlistValue(interface);
     })) << daemon_.output().toStdString();
     EXPECT_EQ(*info->find("_TITLE_"), PlistValue("skerrylink Connection Info Overview:"));
+    EXPECT_EQ(*info->find("Connection State"), PlistValue("Connected"));
+    EXPECT_EQ(*info->find("Device Name"), PlistValue(device_));
     // The start request carried no descriptions, so the session's are empty.
     for (const char* key : {"Interface Description", "Connection Type Description", "Additional Info"})
         EXPECT_TRUE(info->find(key)) << key;

@@ -352,6 +352,22 @@ TEST_F(SupportInfoWindowTest, SavingThroughThePanelWritesTheReportAndItsArchive)
     EXPECT_EQ(saved->find("[description]")->arrayValue()[1], PlistValue("No connection after the update"));
     EXPECT_TRUE(QFile::exists(path + ".zip"));
     EXPECT_EQ(window->windowTitle(), "report.sklsi");
+    // The report and its archive are the user's alone, also when saved again over files that
+    // anyone could read.
+    const auto userAlone = [&path] {
+        for (const QString& saved : {path, path + ".zip"})
+            if (QFile::permissions(saved) !=
+                (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser))
+                return ::testing::AssertionFailure() << saved.toStdString() << " " << int(QFile::permissions(saved));
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(userAlone());
+    for (const QString& saved : {path, path + ".zip"})
+        QFile::setPermissions(
+            saved, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    window->saveDocument();
+    EXPECT_EQ(responder.sheets(), QStringList{"savePanel"}) << "saved again without the panel";
+    EXPECT_TRUE(userAlone());
 }
 
 // The save request of the main application reaches every open report over the session bus.

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "VTSKLProfile.h"
+#include "VTSKLProfilesManager.h"
 #include "VTSecureStream.h"
 
 namespace {
@@ -30,6 +32,27 @@ TEST(VTSKLSupportInfoAgentManagerTest, KeyComesFromTheSuiteSettings) {
     ASSERT_TRUE(sealed);
     EXPECT_EQ(sealed->size(), std::string("details").size() + 32);
     EXPECT_EQ(vtsecure::readSecureStream(*sealed, kKey), "details");
+}
+
+// With a profile but no daemon in the system root, the connection section says so.
+TEST(VTSKLSupportInfoAgentManagerTest, TheConnectionSectionTellsADaemonThatDoesNotAnswer) {
+    char home[] = "/tmp/sklsiconnXXXXXX";
+    ASSERT_TRUE(mkdtemp(home));
+    setenv("XDG_DATA_HOME", home, 1);
+    VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
+    VTSKLProfile* profile = store->open("Card");
+    profile->setDeviceName("HUAWEIMobile-Modem");
+    store->setDefault(*profile);
+    profile->close();
+    VTSKLProfilesManager::release(store);
+    const std::optional<fnd::PlistValue> info = Manager::getInstance().connectionInfo();
+    unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(home);
+    ASSERT_TRUE(info && info->isDictionary());
+    EXPECT_EQ(*info->find("_TITLE_"), fnd::PlistValue("skerrylink Connection Info Overview:"));
+    EXPECT_EQ(*info->find("Device Name"), fnd::PlistValue("HUAWEIMobile-Modem"));
+    EXPECT_EQ(*info->find("Connection State"), fnd::PlistValue("The network-manager daemon does not answer"));
+    EXPECT_FALSE(info->find("Interface Name"));
 }
 
 TEST(VTSKLSupportInfoAgentManagerTest, AccessCodeRules) {
