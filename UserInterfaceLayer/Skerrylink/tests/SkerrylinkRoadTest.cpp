@@ -28,8 +28,9 @@ class SkerrylinkRoadTest : public ::testing::Test {
         ASSERT_TRUE(program.prepare());
         // The screen starts outside the link's network namespace: there its X server takes a display
         // number that no other server of this machine holds, and the programs inside reach it, and
-        // the buses, through their sockets' files.
+        // the buses, through their sockets' files, which the session keeps.
         ASSERT_TRUE(session.start(program.folder()));
+        ASSERT_TRUE(session.keepSocket(program.folder()));
         ASSERT_TRUE(RoadFixture::enterNetworkNamespace());
         ASSERT_TRUE(session.reachable());
         // The card as the system names it, in the system root that the daemon and the program share.
@@ -80,7 +81,6 @@ class SkerrylinkRoadTest : public ::testing::Test {
     bool logged(const QByteArray& line, int milliseconds) const { return roadsteps::logged(log(), line, milliseconds); }
     QStringList children() const { return roadsteps::children(app.processId()); }
     bool invokeProcess() { return roadsteps::invokeProcess(session); }
-    bool quitWithKeys() { return roadsteps::quitWithKeys(session, app.processId()); }
     QString sessions() const {
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"), {road.root() + QStringLiteral("/var/vtnetmgr/root_0.vtnetdb"),
@@ -138,7 +138,7 @@ TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTh
 
     // Quitting after the session ends the program cleanly: every plug-in's timer and view goes
     // while the suite's clock still lives.
-    ASSERT_TRUE(quitWithKeys());
+    ASSERT_TRUE(roadsteps::quitWithKeys(session));
     ASSERT_TRUE(app.waitForFinished(30000)) << output();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output();
     EXPECT_EQ(app.exitCode(), 0) << output();
