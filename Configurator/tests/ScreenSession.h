@@ -12,14 +12,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
-#include <cerrno>
-#include <cstring>
 #include <string>
-
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace configuratortest {
 
@@ -29,7 +22,6 @@ class ScreenSession {
     // A session of `account`, for a test as root.
     explicit ScreenSession(const QString& account) : mAccount(account) {}
     ~ScreenSession() {
-        if (mSocketKept) ::umount2(kSockets, MNT_DETACH);
         stop(sessionBus);
         stop(xserver);
     }
@@ -69,26 +61,6 @@ class ScreenSession {
         if (bus.isEmpty()) return ::testing::AssertionFailure() << sessionBus.readAllStandardError().toStdString();
         screen.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
         return reachable();
-    }
-
-    // For a test as root whose programs go on into a network namespace of their own, where they
-    // reach the X server through its socket file alone: an X server in yet another network
-    // namespace sees the display number free and puts its own file in that place, or removes it
-    // when it ends. The file is kept in `folder` as a second name of the same socket, and that
-    // folder is laid over the sockets' folder in a mount namespace of the test's own.
-    ::testing::AssertionResult keepSocket(const QString& folder) {
-        const QString name = QStringLiteral("/X") + screen.value(QStringLiteral("DISPLAY")).mid(1);
-        const QByteArray kept = (folder + QStringLiteral("/x11-unix")).toUtf8();
-        if (::mkdir(kept.constData(), 01777) != 0 || ::chmod(kept.constData(), 01777) != 0 ||
-            ::link((QLatin1String(kSockets) + name).toUtf8().constData(), (kept + name.toUtf8()).constData()) != 0)
-            return ::testing::AssertionFailure()
-                   << "the X server's socket is not kept in " << kept.constData() << ": " << std::strerror(errno);
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(kept.constData(), kSockets, nullptr, MS_BIND, nullptr) != 0)
-            return ::testing::AssertionFailure()
-                   << "the kept socket's folder is not laid over " << kSockets << ": " << std::strerror(errno);
-        mSocketKept = true;
-        return ::testing::AssertionSuccess();
     }
 
     // Whether a client here opens the display; otherwise what the X server said.
@@ -152,8 +124,7 @@ class ScreenSession {
     QStringList lines;
 
   private:
-    static constexpr int kStartWait = 10000;  // ms for Xvfb and the bus to be ready
-    static constexpr const char* kSockets = "/tmp/.X11-unix";
+    static constexpr int kStartWait = 30000;  // ms for Xvfb and the bus to be ready on a busy machine
 
     // A helper process that prints one line when it is ready (Xvfb's display number, the
     // bus's address); the line, empty when it did not start.
@@ -196,7 +167,6 @@ class ScreenSession {
     }
 
     QString mAccount;
-    bool mSocketKept = false;
     QProcess xserver;
     QString xserverLog;
     QProcess sessionBus;

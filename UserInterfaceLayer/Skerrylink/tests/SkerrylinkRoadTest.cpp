@@ -30,7 +30,10 @@ class SkerrylinkRoadTest : public ::testing::Test {
         // number that no other server of this machine holds, and the programs inside reach it, and
         // the buses, through their sockets' files, which the session keeps.
         ASSERT_TRUE(session.start(program.folder()));
-        ASSERT_TRUE(session.keepSocket(program.folder()));
+        std::string error;
+        ASSERT_TRUE(RoadFixture::keepDisplaySocket(session.environment().value(QStringLiteral("DISPLAY")),
+                                                   program.folder(), &error))
+            << error;
         ASSERT_TRUE(RoadFixture::enterNetworkNamespace());
         ASSERT_TRUE(session.reachable());
         // The card as the system names it, in the system root that the daemon and the program share.
@@ -144,6 +147,28 @@ TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTh
     EXPECT_EQ(app.exitCode(), 0) << output();
     const std::string log = output();
     EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+}
+
+// An X server started in the machine's mount namespace (the test runner's) and a network namespace of
+// its own sees the screen's display number free, puts its socket file in the place of the screen's and
+// removes it as it ends: the programs of the road still reach the screen, through the file the session
+// keeps.
+TEST_F(SkerrylinkRoadTest, TheScreenStaysWithTheRoadWhenAnotherServerTakesItsNumberElsewhere) {
+    const QString display = session.environment().value(QStringLiteral("DISPLAY"));
+    QProcess other;
+    other.start(
+        QStringLiteral("nsenter"),
+        {QStringLiteral("--target"), QString::number(::getppid()), QStringLiteral("--mount"), QStringLiteral("--"),
+         QStringLiteral("unshare"), QStringLiteral("--net"), QStringLiteral("--"), QStringLiteral("Xvfb"), display,
+         QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    QDeadlineTimer listening(30000);
+    while (!other.canReadLine() && other.waitForReadyRead(int(listening.remainingTime()))) {
+    }
+    ASSERT_EQ(QString::fromUtf8(other.readLine()).trimmed(), display.mid(1))
+        << other.readAllStandardError().toStdString();
+    configuratortest::ScreenSession::stop(other);
+    EXPECT_TRUE(session.reachable());
 }
 
 }  // namespace
