@@ -48,14 +48,16 @@ scope = None
 def application(name, deadline):
     desktop = pyatspi.Registry.getDesktop(0)
     while True:
-        for app in desktop:
+        # The newest first: a program of that name that ended a moment ago may still be listed.
+        for app in reversed(list(desktop)):
             try:
                 if app is None or app.name != name:
                     continue
+                # Every read asks the program: the texts change while we look.
+                app.set_cache_mask(Atspi.Cache.NONE)
+                app.get_child_count()
             except Exception:  # an application that ended while we looked
                 continue
-            # Every read asks the program: the texts change while we look.
-            app.set_cache_mask(Atspi.Cache.NONE)
             return app
         if time.monotonic() > deadline:
             raise StepFailed(f"no application named {name!r} on the accessibility bus")
