@@ -34,7 +34,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import Atspi
+from gi.repository import Atspi, GLib
 
 
 class StepFailed(Exception):
@@ -48,8 +48,12 @@ scope = None
 def application(name, deadline):
     desktop = pyatspi.Registry.getDesktop(0)
     while True:
+        try:
+            apps = list(desktop)
+        except Exception:  # the registry did not answer in time
+            apps = []
         # The newest first: a program of that name that ended a moment ago may still be listed.
-        for app in reversed(list(desktop)):
+        for app in reversed(apps):
             try:
                 if app is None or app.name != name:
                     continue
@@ -261,7 +265,8 @@ def texts(app):
             print("\t".join(field.replace("\n", "\\n") for field in fields), flush=True)
 
 
-def type_text(app, text):
+def type_text(app, text, timeout):
+    deadline = time.monotonic() + timeout
     fields = [obj for _, obj in showing(app)
               if obj.getRoleName() in ("password text", "text") and obj.getState().contains(pyatspi.STATE_ENABLED)
               and obj.getState().contains(pyatspi.STATE_EDITABLE)]
@@ -269,11 +274,14 @@ def type_text(app, text):
         fields.sort(key=lambda obj: obj.getRoleName() != "password text")
     if not fields:
         raise StepFailed("no showing text field that takes input")
-    fields[0].queryEditableText().setTextContents(text)
+    try:
+        fields[0].queryEditableText().setTextContents(text)
+    except GLib.GError as error:
+        if not no_reply(error):
+            raise
     # A masked field tells its length, not its text.
-    held = fields[0].queryText().characterCount
-    if held != len(text):
-        raise StepFailed(f"the text field holds {held} characters, not the {len(text)} typed")
+    until(lambda: fields[0].queryText().characterCount == len(text), deadline,
+          f"the text field does not hold the {len(text)} characters typed")
 
 
 def press(app, name, timeout):
@@ -290,10 +298,22 @@ def press(app, name, timeout):
     act(found[0])
 
 
+def no_reply(error):
+    """Whether a call failed only because the program, busy, did not answer in time: the request
+    has reached it, and it acts on it."""
+    return "Did not receive a reply" in str(error)
+
+
 def act(obj):
     action = obj.queryAction()
-    if action.nActions == 0 or not action.doAction(0):
-        raise StepFailed(f"{obj.name!r} did not take its action")
+    if action.nActions == 0:
+        raise StepFailed(f"{obj.name!r} has no action")
+    try:
+        if not action.doAction(0):
+            raise StepFailed(f"{obj.name!r} did not take its action")
+    except GLib.GError as error:
+        if not no_reply(error):
+            raise
 
 
 def choose(app, name):
@@ -317,6 +337,8 @@ def main():
     parser.add_argument("application")
     parser.add_argument("steps", nargs="*")
     args = parser.parse_args()
+    # A busy program answers late: a call waits as long as a step may.
+    Atspi.set_timeout(int(args.timeout * 1000), int(args.find * 1000))
     try:
         app = application(args.application, time.monotonic() + args.find)
         steps = list(args.steps)
@@ -347,7 +369,7 @@ def main():
             elif step == "disabled":
                 check_disabled(app, argument)
             elif step == "type":
-                type_text(app, argument)
+                type_text(app, argument, args.timeout)
             elif step == "click":
                 # A click of the mouse, as a person makes it (press takes the control's
                 # accessible action instead).
