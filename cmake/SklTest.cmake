@@ -1,3 +1,10 @@
+# ${SKL_ON_XSERVER} <screen> <command...> runs a test on an X server of its own, whose display
+# number Xvfb picks itself; empty where there is no Xvfb.
+find_program(XVFB Xvfb)
+if(XVFB)
+  set(SKL_ON_XSERVER ${PROJECT_SOURCE_DIR}/TestSupport/on-xserver.sh)
+endif()
+
 # skl_add_test(<name> LABEL <unit|gui|modem|root|e2e> SOURCES ... [LIBS ...] [ENV VAR=value ...]
 #              [ROOT_CASES regex ...] [SERIAL_CASES regex ...] [XSERVER_CASES filter ...])
 # One GoogleTest binary whose cases are registered with CTest one by one. The cases whose

@@ -121,6 +121,12 @@ fi
 # is worked through the accessibility bus as a screen reader would, the main window's button
 # through the control interface.
 DISPLAY=$SKL_DEMO_SCREEN
+# In here the programs reach it through its socket file alone, which an X server started meanwhile in
+# another network namespace could replace or remove: the file is kept under a second name in a folder
+# of the demo's own, laid over the sockets' folder in this mount namespace.
+mkdir -m 1777 "$work/x11-unix"
+ln "/tmp/.X11-unix/X${DISPLAY#:}" "$work/x11-unix/X${DISPLAY#:}"
+mount --bind "$work/x11-unix" /tmp/.X11-unix
 # The screen's checked from in here before the road starts.
 as_user xdotool getdisplaygeometry >/dev/null || { echo "demo: the display $DISPLAY is not reachable" >&2; exit 1; }
 as_user dbus-monitor --session "interface='veltrane.DistributedNotificationCenter'" >"$work/notifications.log" 2>&1 &

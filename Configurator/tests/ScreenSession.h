@@ -88,11 +88,14 @@ class ScreenSession {
     }
 
     // Runs the reader's steps on the windows of the application named `application` (waits
-    // bounded by `timeout` s each); `lines` holds what it printed.
+    // bounded by `timeout` s each, once it has found the program on the bus within kFindWait s);
+    // `lines` holds what it printed.
     ::testing::AssertionResult read(const QString& application, const QStringList& steps, int timeout = 30) {
         return helper(QStringLiteral("AccessibilityReader.py"),
-                      QStringList{QStringLiteral("--timeout"), QString::number(timeout), application} + steps,
-                      (timeout * (steps.size() + 1) + 10) * 1000);
+                      QStringList{QStringLiteral("--timeout"), QString::number(timeout), QStringLiteral("--find"),
+                                  QString::number(kFindWait), application} +
+                          steps,
+                      (kFindWait + timeout * (steps.size() + 1) + 10) * 1000);
     }
 
     // Asks the windows titled `title` to close, as a click on their close box does.
@@ -124,7 +127,8 @@ class ScreenSession {
     QStringList lines;
 
   private:
-    static constexpr int kStartWait = 10000;  // ms for Xvfb and the bus to be ready
+    static constexpr int kStartWait = 30000;  // ms for Xvfb and the bus to be ready on a busy machine
+    static constexpr int kFindWait = 60;      // s for a program to show on the accessibility bus
 
     // A helper process that prints one line when it is ready (Xvfb's display number, the
     // bus's address); the line, empty when it did not start.

@@ -3,13 +3,35 @@
 #include "EventWait.h"
 #include "VTNetAbstractCommandClient.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <set>
 
 bool RoadFixture::enterNetworkNamespace() { return ::geteuid() == 0 && ppptest::enterPrivateNetworkNamespace(); }
+
+bool RoadFixture::keepDisplaySocket(const QString& display, const QString& folder, std::string* error) {
+    constexpr const char* kSockets = "/tmp/.X11-unix";
+    const QByteArray name = "/X" + display.mid(1).toUtf8();
+    const QByteArray kept = (folder + QStringLiteral("/x11-unix")).toUtf8();
+    const auto failed = [error](const std::string& what) {
+        *error = what + ": " + std::strerror(errno);
+        return false;
+    };
+    if (::mkdir(kept.constData(), 01777) != 0 || ::chmod(kept.constData(), 01777) != 0 ||
+        ::link((kSockets + name).constData(), (kept + name).constData()) != 0)
+        return failed("the X server's socket is not kept in " + kept.toStdString());
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(kept.constData(), kSockets, nullptr, MS_BIND, nullptr) != 0)
+        return failed(std::string("the kept socket's folder is not laid over ") + kSockets);
+    return true;
+}
 
 RoadFixture::RoadFixture() : mTraffic(mDaemon.root().toStdString() + "/inject") {
     // The daemon and the controller take the simulator's pseudo-terminal for a modem.

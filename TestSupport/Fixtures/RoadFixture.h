@@ -10,12 +10,18 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class RoadFixture {
   public:
     // Whether this test can take the road: as root, from now on in a network namespace of its own.
     static bool enterNetworkNamespace();
+    // The programs in that namespace reach the X server of `display` (":N") through its socket
+    // file alone, which an X server started meanwhile in another network namespace sees free and
+    // replaces, or removes as it ends: the file is kept under a second name in `folder`, and that
+    // folder is laid over the sockets' folder in a mount namespace of this process's own.
+    static bool keepDisplaySocket(const QString& display, const QString& folder, std::string* error);
 
     RoadFixture();
     ~RoadFixture();  // ends the daemon, then the controller

@@ -5,6 +5,9 @@
 #include "EventWait.h"
 #include "ObserverFixture.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -47,6 +50,24 @@ class AgentProgram : public ::testing::Test {
         agent.start(agentPath, {});
         ASSERT_TRUE(agent.waitForStarted(10000));
         ASSERT_TRUE(waitForOutput("IORegisterForSystemPower failed"));
+        ASSERT_TRUE(listensOnTheBus());
+    }
+    // The agent sends its match rules for the bus's signals as it starts, before that line, but the
+    // bus may take a signal sent meanwhile first: once the agent has answered a call, which goes the
+    // same way as those rules, the bus has them.
+    bool listensOnTheBus() {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        return processEventsUntil(
+            [&] {
+                for (const QString& name : bus.interface()->registeredServiceNames().value())
+                    if (name.startsWith(':') && bus.interface()->servicePid(name).value() == agent.processId()) {
+                        const QDBusMessage ping =
+                            QDBusMessage::createMethodCall(name, "/", "org.freedesktop.DBus.Peer", "Ping");
+                        return bus.call(ping, QDBus::Block, kWaitMs).type() == QDBusMessage::ReplyMessage;
+                    }
+                return false;
+            },
+            kWaitMs);
     }
     void TearDown() override {
         agent.terminate();

@@ -7,12 +7,19 @@
 #include "TestStatusNotifierWatcher.h"
 #include "VTSKLUserRepository.h"
 
+#include <unistd.h>
+
 namespace {
 
 class RoadTest : public ConnectorFixture {
   protected:
     QString systemRootFolder() const override { return road.root(); }
     void SetUp() override {
+        // On an X server, which the programs in the namespace reach through its socket file.
+        std::string error;
+        if (onScreen && ::geteuid() == 0) {
+            ASSERT_TRUE(RoadFixture::keepDisplaySocket(qEnvironmentVariable("DISPLAY"), road.root(), &error)) << error;
+        }
         if (!RoadFixture::enterNetworkNamespace()) GTEST_SKIP() << "needs root for a private network namespace";
         ConnectorFixture::SetUp();
         ASSERT_TRUE(road.start()) << road.daemon().output().toStdString();

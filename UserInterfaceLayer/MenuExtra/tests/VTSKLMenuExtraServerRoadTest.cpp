@@ -47,8 +47,10 @@ class MenuBarServerRoadTest : public ConnectorFixture {
         if (::geteuid() != 0) GTEST_SKIP() << "needs root for a private network namespace";
         // The X server starts outside the link's network namespace: there it takes a display
         // number that no other server of this machine holds, and the programs inside reach it
-        // through its socket's file.
+        // through its socket's file, which the test keeps.
         startXServer();
+        std::string error;
+        ASSERT_TRUE(RoadFixture::keepDisplaySocket(display, road.root(), &error)) << error;
         ASSERT_TRUE(RoadFixture::enterNetworkNamespace());
         ConnectorFixture::SetUp();
         ASSERT_TRUE(road.start()) << road.daemon().output().toStdString();

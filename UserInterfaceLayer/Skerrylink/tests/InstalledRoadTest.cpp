@@ -46,8 +46,11 @@ class InstalledRoadTest : public ::testing::Test {
         ASSERT_EQ(::chmod(work.path().toUtf8().constData(), 0755), 0);
         // The screen starts outside the link's network namespace (see the build tree's road).
         ASSERT_TRUE(session.start(work.path()));
-        unsetenv("SKL_ROOT");  // the system's own paths, in the private namespace
         std::string error;
+        ASSERT_TRUE(
+            RoadFixture::keepDisplaySocket(session.environment().value(QStringLiteral("DISPLAY")), work.path(), &error))
+            << error;
+        unsetenv("SKL_ROOT");  // the system's own paths, in the private namespace
         ASSERT_TRUE(polkit.start(kAccount.toStdString(), kToolAction, &error)) << error;
         ASSERT_TRUE(polkit.prepareRoad(&error)) << error;
         ASSERT_TRUE(RoadFixture::enterNetworkNamespace());
@@ -146,7 +149,7 @@ TEST_F(InstalledRoadTest, TheUsersFirstStartHandsTheProfileOverThroughPolkitThen
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Disconnected")}, 60))
         << output() << daemonOutput();
 
-    ASSERT_TRUE(roadsteps::quitWithKeys(session, app.processId()));
+    ASSERT_TRUE(roadsteps::quitWithKeys(session));
     ASSERT_TRUE(app.waitForFinished(kQuitMs)) << output();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output();
     EXPECT_EQ(app.exitCode(), 0) << output();

@@ -78,13 +78,10 @@ inline bool invokeProcess(const configuratortest::ScreenSession& session) {
                         QStringLiteral("veltrane.VTSKLExternalCommProtocol.invokeProcess")});
 }
 
-// Ctrl+Q on the main window of the program with that process id, as the user quits.
-inline bool quitWithKeys(const configuratortest::ScreenSession& session, qint64 pid) {
-    return runOnScreen(
-        session, QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--pid"),
-         QString::number(pid), QStringLiteral("--name"), QStringLiteral("^skerrylink$"), QStringLiteral("windowfocus"),
-         QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("ctrl+q")});
+// Ctrl+Q in the program's main window once it has the keyboard, as the user quits.
+inline ::testing::AssertionResult quitWithKeys(configuratortest::ScreenSession& session) {
+    return session.read(QStringLiteral("skerrylink"),
+                        {QStringLiteral("keys"), QStringLiteral("skerrylink"), QStringLiteral("ctrl+q")});
 }
 
 }  // namespace roadsteps

@@ -197,9 +197,13 @@ TEST_F(SkerrylinkPinTest, AWrongPinIsToldAndNeverSentAgainByItself) {
                       kPinQuestion}))
         << output();
     EXPECT_EQ(pinsSent(), std::vector<std::string>{"AT+CPIN=\"4321\""});
-    // A PIN the user types that the SIM refuses is told in the next request.
-    ASSERT_TRUE(read({QStringLiteral("type"), QStringLiteral("5555"), QStringLiteral("press"), QStringLiteral("OK"),
-                      QStringLiteral("wait"), QStringLiteral("The SIM card refused the PIN.")}))
+    // A PIN the user types that the SIM refuses is told in the next request (the text of the first
+    // refusal still shows until then: the PIN's command is waited for first).
+    ASSERT_TRUE(read({QStringLiteral("type"), QStringLiteral("5555"), QStringLiteral("press"), QStringLiteral("OK")}))
+        << output();
+    ASSERT_TRUE(receives("AT+CPIN=\"5555\"", 30000)) << output();
+    ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("The SIM card refused the PIN."), QStringLiteral("wait"),
+                      kPinQuestion}))
         << output();
     EXPECT_EQ(pinsSent(), (std::vector<std::string>{"AT+CPIN=\"4321\"", "AT+CPIN=\"5555\""}));
 }

@@ -28,8 +28,12 @@ class SkerrylinkRoadTest : public ::testing::Test {
         ASSERT_TRUE(program.prepare());
         // The screen starts outside the link's network namespace: there its X server takes a display
         // number that no other server of this machine holds, and the programs inside reach it, and
-        // the buses, through their sockets' files.
+        // the buses, through their sockets' files, which the session keeps.
         ASSERT_TRUE(session.start(program.folder()));
+        std::string error;
+        ASSERT_TRUE(RoadFixture::keepDisplaySocket(session.environment().value(QStringLiteral("DISPLAY")),
+                                                   program.folder(), &error))
+            << error;
         ASSERT_TRUE(RoadFixture::enterNetworkNamespace());
         ASSERT_TRUE(session.reachable());
         // The card as the system names it, in the system root that the daemon and the program share.
@@ -80,7 +84,6 @@ class SkerrylinkRoadTest : public ::testing::Test {
     bool logged(const QByteArray& line, int milliseconds) const { return roadsteps::logged(log(), line, milliseconds); }
     QStringList children() const { return roadsteps::children(app.processId()); }
     bool invokeProcess() { return roadsteps::invokeProcess(session); }
-    bool quitWithKeys() { return roadsteps::quitWithKeys(session, app.processId()); }
     QString sessions() const {
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"), {road.root() + QStringLiteral("/var/vtnetmgr/root_0.vtnetdb"),
@@ -138,12 +141,34 @@ TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTh
 
     // Quitting after the session ends the program cleanly: every plug-in's timer and view goes
     // while the suite's clock still lives.
-    ASSERT_TRUE(quitWithKeys());
+    ASSERT_TRUE(roadsteps::quitWithKeys(session));
     ASSERT_TRUE(app.waitForFinished(30000)) << output();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output();
     EXPECT_EQ(app.exitCode(), 0) << output();
     const std::string log = output();
     EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+}
+
+// An X server started in the machine's mount namespace (the test runner's) and a network namespace of
+// its own sees the screen's display number free, puts its socket file in the place of the screen's and
+// removes it as it ends: the programs of the road still reach the screen, through the file the session
+// keeps.
+TEST_F(SkerrylinkRoadTest, TheScreenStaysWithTheRoadWhenAnotherServerTakesItsNumberElsewhere) {
+    const QString display = session.environment().value(QStringLiteral("DISPLAY"));
+    QProcess other;
+    other.start(
+        QStringLiteral("nsenter"),
+        {QStringLiteral("--target"), QString::number(::getppid()), QStringLiteral("--mount"), QStringLiteral("--"),
+         QStringLiteral("unshare"), QStringLiteral("--net"), QStringLiteral("--"), QStringLiteral("Xvfb"), display,
+         QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    QDeadlineTimer listening(30000);
+    while (!other.canReadLine() && other.waitForReadyRead(int(listening.remainingTime()))) {
+    }
+    ASSERT_EQ(QString::fromUtf8(other.readLine()).trimmed(), display.mid(1))
+        << other.readAllStandardError().toStdString();
+    configuratortest::ScreenSession::stop(other);
+    EXPECT_TRUE(session.reachable());
 }
 
 }  // namespace
