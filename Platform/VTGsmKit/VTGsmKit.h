@@ -63,6 +63,9 @@ int unlockDeviceLock(const QString& deviceName);
 
 // 1 when the device is present and answers AT, or a living suite process holds it.
 int isDeviceReady(const QString& deviceName);
+// Whether the kit's last look at the device's SIM found it waiting for its PIN, as a card
+// plugged in again does, until an operation finds it open.
+bool isSimWaitingForPin(const QString& deviceName);
 // The SIM PIN a ground initialisation sends when the SIM asks (digit text; null or empty: none).
 // Without one, or after the SIM refused it, the kit asks the user in a window on the main window.
 void setPin(const char* pin);

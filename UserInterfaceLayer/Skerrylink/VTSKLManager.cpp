@@ -306,6 +306,16 @@ void VTSKLManager::statusDidChange(unsigned type, QObject* sender) {
 }
 
 bool VTSKLManager::networkInformationRead() {
+    // A card plugged in again under the running program asks for its PIN anew: a new ground
+    // initialisation opens it, with the profile's PIN or the one the user types.
+    VTConnection* c = connection();
+    const std::optional<QString> device = c ? c->getDeviceName() : std::nullopt;
+    if (state == Idle && device && isSimWaitingForPin(*device)) {
+        qInfo("The SIM of the card plugged in again waits for its PIN");
+        stopProgress();
+        updateApp();
+        return false;
+    }
     if (runHook(VTAppRepository().getHookNameAfterGetNetworkInfo())) return false;
     std::unique_ptr<VTConnProfileRecognition> recognition = VTConnProfileRecognition::profileRecognition();
     bool otherProfile = false;
