@@ -572,8 +572,11 @@ void VTSKLManager::gsmInitDeviceStatusChanged(int event, const void* param) {
     case VTGsmDeviceBusy:
         setStatus("Device is busy");
         qInfo("Device busy...");
-        // The device gets two seconds before the next attempt; the window stays responsive.
+        // The device gets two seconds before the next attempt; the window stays responsive. A
+        // state the application has taken meanwhile (a link made, a profile change) is its own:
+        // turned to idle, a Disconnect would connect.
         afterDelay(2000, [this] {
+            if (state != GroundInit) return;
             state = Idle;
             updateApp();
         });
