@@ -337,6 +337,12 @@ void setPin(const char* pin) {
 
 void setMainWindow(QWidget* window) { gsmkit::setPinWindow(window); }
 
+void setPinRequestListener(VTGsmPinRequestListener listener, void* context) {
+    gsmkit::setPinListener([listener, context](bool asking) {
+        if (listener) listener(asking, context);
+    });
+}
+
 void setDeviceNetPinKitSupport(int enabled) {
     PinSetting& setting = pinSetting();
     std::lock_guard<std::mutex> guard(setting.mutex);

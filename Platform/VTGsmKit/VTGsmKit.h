@@ -71,6 +71,10 @@ bool isSimWaitingForPin(const QString& deviceName);
 void setPin(const char* pin);
 // The window the kit's PIN requests attach to (main thread; null: the kit asks nobody).
 void setMainWindow(QWidget* window);
+// Told on the main thread when the kit's PIN request opens (true) and when it closes (false),
+// answered or ended; null tells nobody.
+using VTGsmPinRequestListener = void (*)(bool asking, void* context);
+void setPinRequestListener(VTGsmPinRequestListener listener, void* context);
 // Whether the kit itself answers the SIM's PIN request during a ground initialisation (on at
 // start). Off, it sends no PIN: a SIM that asks ends the initialisation with 18, so a first
 // contact never spends one of the SIM's attempts and the PIN stays with the caller's windows.

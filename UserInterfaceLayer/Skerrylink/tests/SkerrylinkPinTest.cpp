@@ -7,6 +7,7 @@
 #include "DaemonFixture.h"
 #include "LinkedModem.h"
 #include "PrivateSessionBus.h"
+#include "RoadSteps.h"
 #include "ScreenSession.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
@@ -241,6 +242,22 @@ TEST_F(SkerrylinkPinTest, QuitWhileTheCardWaitsForItsPinEndsTheProgramWithinSeco
     ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Quit skerrylink")}));
     EXPECT_TRUE(endsWithin(5000)) << output();
     EXPECT_TRUE(pinsSent().empty());
+    EXPECT_NE(output().find("Ground initialization terminated"), std::string::npos) << output();
+}
+
+TEST_F(SkerrylinkPinTest, ConfigureWhileTheCardWaitsForItsPinEndsTheRequestAndStartsTheConfigurator) {
+    storeProfile(QString());
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), kPinQuestion})) << output();
+    ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Configure..."), QStringLiteral("wait"),
+                      QStringLiteral("Change"), QStringLiteral("press"), QStringLiteral("Change"),
+                      QStringLiteral("gone"), kPinQuestion}))
+        << output();
+    EXPECT_TRUE(session.read(QStringLiteral("SKL Configurator"),
+                             {QStringLiteral("wait"), QStringLiteral("Select Language:")}, 60))
+        << output();
+    EXPECT_TRUE(roadsteps::children(app.processId()).contains(QStringLiteral("SKLConfigurator"))) << output();
+    EXPECT_TRUE(pinsSent().empty()) << "the configurator has the card while its SIM asks";
     EXPECT_NE(output().find("Ground initialization terminated"), std::string::npos) << output();
 }
 
