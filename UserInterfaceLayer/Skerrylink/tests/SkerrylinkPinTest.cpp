@@ -221,6 +221,19 @@ TEST_F(SkerrylinkPinTest, WithoutAStoredPinTheUserIsAskedInAMaskedFieldAndThePin
     EXPECT_EQ(output().find("1234"), std::string::npos) << output();
 }
 
+// Cancel leaves the SIM closed: the SIM error's sheet tells it and offers Quit, which ends the program.
+TEST_F(SkerrylinkPinTest, ACancelledPinRequestSendsNothingAndTheSimErrorsSheetOffersQuit) {
+    storeProfile(QString());
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), kPinQuestion, QStringLiteral("press"), QStringLiteral("Cancel"),
+                      QStringLiteral("gone"), kPinQuestion, QStringLiteral("wait"), QStringLiteral("Quit")}))
+        << output();
+    EXPECT_TRUE(pinsSent().empty());
+    EXPECT_NE(output().find("no PIN was entered"), std::string::npos) << output();
+    ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("Quit")})) << output();
+    EXPECT_TRUE(endsWithin(5000)) << output();
+}
+
 TEST_F(SkerrylinkPinTest, AWrongPinIsToldAndNeverSentAgainByItself) {
     storeProfile(QStringLiteral("4321"));
     launch();
