@@ -186,4 +186,17 @@ TEST_F(MenuBarServerRoadTest, AnItemThatHearsOfTheLinkOnlyAfterItIsUpShowsItsTim
     EXPECT_EQ(processEntry().label, QStringLiteral("Disconnect..."));
 }
 
+TEST_F(MenuBarServerRoadTest, AnItemStartedWhileTheLinkIsUpOffersDisconnectAndShowsItsTime) {
+    // Another program of the user brings the link up before the user's session starts the item.
+    ASSERT_EQ(::seteuid(kNobody), 0);
+    connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
+    connector->connect();
+    const bool up = until([&] { return linkIsUp(); }, 90000);
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_TRUE(up) << road.daemon().output().toStdString();
+    startServer();
+    EXPECT_TRUE(offers(QStringLiteral("Disconnect..."), 30000)) << processEntry().label.toStdString();
+    EXPECT_TRUE(until([&] { return toolTip().contains("00:00:"); }, 20000)) << toolTip().toStdString();
+}
+
 }  // namespace
