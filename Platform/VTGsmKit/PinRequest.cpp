@@ -26,6 +26,15 @@ QPointer<QWidget>& pinWindow() {
     return window;
 }
 
+std::function<void(bool)>& pinListener() {
+    static std::function<void(bool)> listener;
+    return listener;
+}
+
+void tellListener(bool asking) {
+    if (pinListener()) pinListener()(asking);
+}
+
 // The masked PIN field with OK and Cancel; OK only for 4 to 8 digits.
 class PinDialog : public QDialog {
   public:
@@ -82,6 +91,8 @@ struct PinAnswer {
 
 void setPinWindow(QWidget* window) { pinWindow() = window; }
 
+void setPinListener(std::function<void(bool asking)> listener) { pinListener() = std::move(listener); }
+
 std::optional<QString> askUserForPin(GsmOperation& operation, bool refused) {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) return std::nullopt;
@@ -106,7 +117,10 @@ std::optional<QString> askUserForPin(GsmOperation& operation, bool refused) {
                 give(result == QDialog::Accepted ? std::optional(dialog->takePin()) : std::nullopt);
                 dialog->deleteLater();
             });
+            // Closed by its buttons or deleted when the operation ends without it.
+            QObject::connect(dialog, &QObject::destroyed, [] { tellListener(false); });
             dialog->show();
+            tellListener(true);
         },
         Qt::QueuedConnection);
     const bool answered = operation.waitUntil([&answer] {

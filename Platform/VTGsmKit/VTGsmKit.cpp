@@ -47,6 +47,26 @@ PinSetting& pinSetting() {
     return setting;
 }
 
+// What each device last said of its SIM (+CPIN?): a card plugged in again asks for its PIN anew.
+struct SimStates {
+    std::mutex mutex;
+    std::map<QString, int> states;
+};
+
+SimStates& simStates() {
+    static SimStates states;
+    return states;
+}
+
+int noteSimState(const QString& deviceName, int state) {
+    SimStates& known = simStates();
+    std::lock_guard<std::mutex> guard(known.mutex);
+    known.states[deviceName] = state;
+    return state;
+}
+
+int readPinState(GsmDialogue& modem, const QString& deviceName) { return noteSimState(deviceName, modem.pinState()); }
+
 // The registration time-out in ms: SKL_GSM_REGISTRATION_TIMEOUT seconds, 60 by default.
 qint64 registrationTimeoutMs() {
     bool ok = false;
@@ -96,7 +116,8 @@ void sendCommands(GsmDialogue& modem, GsmOperation& operation, const QStringList
 // initialisation.
 void unlockSim(GsmDialogue& modem, GsmOperation& operation) {
     bool refused = false;
-    for (int state = modem.pinState(); state != 1; state = modem.pinState()) {
+    const QString& device = operation.deviceName();
+    for (int state = readPinState(modem, device); state != 1; state = readPinState(modem, device)) {
         if (state != 2) throw GsmFailure(VTGsmSimError, "the SIM is missing or blocked");
         PinSetting& setting = pinSetting();
         QString stored;
@@ -109,7 +130,10 @@ void unlockSim(GsmDialogue& modem, GsmOperation& operation) {
         if (!pin) throw GsmFailure(VTGsmSimError, "no PIN was entered");
         operation.checkpoint();
         qInfo("VTGsmKit: sending PIN ****");
-        if (modem.enterPin(*pin)) return;
+        if (modem.enterPin(*pin)) {
+            noteSimState(device, 1);
+            return;
+        }
         qWarning("VTGsmKit: the SIM refused the PIN");
         refused = true;
         if (stored.isEmpty()) continue;
@@ -173,7 +197,7 @@ fnd::PlistValue::Dictionary readNetworkInfo(GsmOperation& operation) {
     GsmDialogue modem(operation.deviceName());
     // A card plugged in again whose SIM waits for its PIN has no network to read: its empty
     // answers would pass for another network.
-    if (modem.pinState() != 1) throw GsmFailure(VTGsmSimError, "the SIM is not open");
+    if (readPinState(modem, operation.deviceName()) != 1) throw GsmFailure(VTGsmSimError, "the SIM is not open");
     const auto shortName = modem.currentOperator(1);
     operation.checkpoint();
     const auto numeric = modem.currentOperator(2);
@@ -278,13 +302,27 @@ int unlockDeviceLock(const QString& deviceName) { return DeviceAccessLock::relea
 
 int isDeviceReady(const QString& deviceName) {
     if (!serialclock::SerialPortResolver::Resolve(deviceName)) return 0;
-    if (DeviceAccessLock::isLocked(deviceName)) return 1;
+    // An operation of this process that has the device, or another program's lock, stands for
+    // an answer: opening the port beside them would find it busy, and them busy too.
+    std::unique_lock<std::mutex> turn(turnOf(deviceName), std::try_to_lock);
+    if (!turn.owns_lock() || DeviceAccessLock::isLocked(deviceName) || !DeviceAccessLock::acquire(deviceName, 0))
+        return 1;
+    int ready = 0;
     try {
         GsmDialogue modem(deviceName, 2000);
-        return modem.raw(QStringLiteral("AT\r")) ? 1 : 0;
+        ready = modem.raw(QStringLiteral("AT\r")) ? 1 : 0;
     } catch (const GsmFailure& failure) {
-        return failure.event == VTGsmDeviceBusy ? 1 : 0;
+        ready = failure.event == VTGsmDeviceBusy ? 1 : 0;
     }
+    DeviceAccessLock::release(deviceName);
+    return ready;
+}
+
+bool isSimWaitingForPin(const QString& deviceName) {
+    SimStates& known = simStates();
+    std::lock_guard<std::mutex> guard(known.mutex);
+    const auto found = known.states.find(deviceName);
+    return found != known.states.end() && found->second == 2;
 }
 
 void setPin(const char* pin) {
@@ -298,6 +336,12 @@ void setPin(const char* pin) {
 }
 
 void setMainWindow(QWidget* window) { gsmkit::setPinWindow(window); }
+
+void setPinRequestListener(VTGsmPinRequestListener listener, void* context) {
+    gsmkit::setPinListener([listener, context](bool asking) {
+        if (listener) listener(asking, context);
+    });
+}
 
 void setDeviceNetPinKitSupport(int enabled) {
     PinSetting& setting = pinSetting();

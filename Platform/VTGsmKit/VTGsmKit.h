@@ -63,11 +63,18 @@ int unlockDeviceLock(const QString& deviceName);
 
 // 1 when the device is present and answers AT, or a living suite process holds it.
 int isDeviceReady(const QString& deviceName);
+// Whether the kit's last look at the device's SIM found it waiting for its PIN, as a card
+// plugged in again does, until an operation finds it open.
+bool isSimWaitingForPin(const QString& deviceName);
 // The SIM PIN a ground initialisation sends when the SIM asks (digit text; null or empty: none).
 // Without one, or after the SIM refused it, the kit asks the user in a window on the main window.
 void setPin(const char* pin);
 // The window the kit's PIN requests attach to (main thread; null: the kit asks nobody).
 void setMainWindow(QWidget* window);
+// Told on the main thread when the kit's PIN request opens (true) and when it closes (false),
+// answered or ended; null tells nobody.
+using VTGsmPinRequestListener = void (*)(bool asking, void* context);
+void setPinRequestListener(VTGsmPinRequestListener listener, void* context);
 // Whether the kit itself answers the SIM's PIN request during a ground initialisation (on at
 // start). Off, it sends no PIN: a SIM that asks ends the initialisation with 18, so a first
 // contact never spends one of the SIM's attempts and the PIN stays with the caller's windows.

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -37,11 +38,18 @@ namespace {
 
 VTSKLManager* gManager = nullptr;
 
+// The tag of "Profiles > Configure...".
+constexpr int kConfigureTag = 2001;
+
 // The kit's ground-initialisation callback: the event and its first parameter, on the main thread.
 void gsmInitializationListener(VTGsmStatusEvents event, void* context, void* const* params, int count) {
     auto* manager = static_cast<VTSKLManager*>(context);
     const void* first = params && count >= 1 ? params[0] : nullptr;
     manager->gsmInitDeviceStatusChanged(event, first);
+}
+
+void pinRequestListener(bool asking, void* context) {
+    static_cast<VTSKLManager*>(context)->pinRequestDidChange(asking);
 }
 
 int sklHelper(int request, void** out, void* context) {
@@ -96,6 +104,7 @@ VTSKLManager::VTSKLManager() : dockIconMgr(std::make_unique<VTDockIconManager>()
 
 VTSKLManager::~VTSKLManager() {
     if (gManager == this) gManager = nullptr;
+    if (initialized) setPinRequestListener(nullptr, nullptr);
     // The plug-ins outlive the manager: their timers stop and their views leave the window.
     sendToPlugins(&VTSKLPlugInProtocol::stop, true);
     if (pluginsContainerManager) pluginsContainerManager->clearContainer();
@@ -173,6 +182,7 @@ bool VTSKLManager::initApp(VTSKLController* controller) {
         deviceManager = std::make_unique<VTDeviceManager>();
         softwareUpdater = &VTSoftwareUpdater::getInstance();
         softwareUpdater->setDeviceManager(deviceManager.get());
+        setPinRequestListener(pinRequestListener, this);
         initialized = true;
         return true;
     } catch (const fnd::NSException& e) {
@@ -306,6 +316,16 @@ void VTSKLManager::statusDidChange(unsigned type, QObject* sender) {
 }
 
 bool VTSKLManager::networkInformationRead() {
+    // A card plugged in again under the running program asks for its PIN anew: a new ground
+    // initialisation opens it, with the profile's PIN or the one the user types.
+    VTConnection* c = connection();
+    const std::optional<QString> device = c ? c->getDeviceName() : std::nullopt;
+    if (state == Idle && device && isSimWaitingForPin(*device)) {
+        qInfo("The SIM of the card plugged in again waits for its PIN");
+        stopProgress();
+        updateApp();
+        return false;
+    }
     if (runHook(VTAppRepository().getHookNameAfterGetNetworkInfo())) return false;
     std::unique_ptr<VTConnProfileRecognition> recognition = VTConnProfileRecognition::profileRecognition();
     bool otherProfile = false;
@@ -361,7 +381,14 @@ void VTSKLManager::setReadingStatus(const char* text) {
     if (state != Connected && state != Connecting && state != Disconnecting) setStatus(text);
 }
 
-void VTSKLManager::updateApp() { updateAppOnce(false); }
+void VTSKLManager::updateApp() {
+    // The device check of a pass runs the event loop while it waits for the card: a window
+    // activated meanwhile starts no second pass, which would start a second ground initialisation
+    // beside the first one and leave it behind, a PIN request among it.
+    if (updating) return;
+    const QScopedValueRollback<bool> pass(updating, true);
+    updateAppOnce(false);
+}
 
 void VTSKLManager::updateAppOnce(bool retry) {
     if (!ctrl) return;
@@ -562,8 +589,11 @@ void VTSKLManager::gsmInitDeviceStatusChanged(int event, const void* param) {
     case VTGsmDeviceBusy:
         setStatus("Device is busy");
         qInfo("Device busy...");
-        // The device gets two seconds before the next attempt; the window stays responsive.
+        // The device gets two seconds before the next attempt; the window stays responsive. A
+        // state the application has taken meanwhile (a link made, a profile change) is its own:
+        // turned to idle, a Disconnect would connect.
         afterDelay(2000, [this] {
+            if (state != GroundInit) return;
             state = Idle;
             updateApp();
         });
@@ -575,6 +605,14 @@ void VTSKLManager::gsmInitDeviceStatusChanged(int event, const void* param) {
     default:
         if (ctrl) ctrl->setEnabledContainer(false);
     }
+}
+
+void VTSKLManager::pinRequestDidChange(bool asking) {
+    // The ground initialisation has switched Configure... off; while it waits for the user's PIN
+    // the profile may be configured instead, and the configurator's start ends the request.
+    if (state != GroundInit) return;
+    if (QAction* configure = VTSKLMenuManager::getInstance().mainMenuItemWithTag(kConfigureTag))
+        configure->setEnabled(asking);
 }
 
 void VTSKLManager::runTuneMainMenuHook() { runHook(VTAppRepository().getHookNameTuneMainMenu()); }

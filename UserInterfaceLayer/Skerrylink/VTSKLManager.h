@@ -96,8 +96,9 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     VTSKLController* controller() const;
     VTSKLPluginLocator* pluginsLocator() const { return locator.get(); }
 
-    // Ground-initialisation events of the device kit.
+    // Ground-initialisation events of the device kit, and its PIN request opening and closing.
     void gsmInitDeviceStatusChanged(int event, const void* param);
+    void pinRequestDidChange(bool asking);
 
     // The connection road.
     void process();
@@ -259,6 +260,7 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     bool terminationAnswered = false;
     bool retriedAfterStoreError = false;
     bool retriedAfterRecognition = false;
+    bool updating = false;  // an update cycle's pass runs
     std::unique_ptr<VTSKLControlConnection> controlInterface;
     std::unique_ptr<iokit::SystemPower> systemPower;
     QPointer<QProcess> configurator;

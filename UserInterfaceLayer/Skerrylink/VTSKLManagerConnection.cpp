@@ -311,7 +311,10 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
             ctrl->setEnabledLogoAnimation(true);
         }
         dockIconMgr->startAnimation();
-        if (c) VTSKLUserRepository::sharedUserRepository()->updateCurrSessionGUID(c->getSessionGUID());
+        // Asked again: the surface's turn waits with the event loop running, and an update cycle
+        // meanwhile may have made the connection anew.
+        if (VTConnection* now = connection())
+            VTSKLUserRepository::sharedUserRepository()->updateCurrSessionGUID(now->getSessionGUID());
         if (!postConnectSel.isEmpty()) {
             const QByteArray selector = postConnectSel;
             postConnectSel.clear();

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -400,12 +401,34 @@ TEST_F(VTGsmKitTest, NetworkInformationMatchesTheModem) {
 }
 
 // A card plugged in again waits for its PIN: its reading is the SIM error, not an empty network.
-TEST_F(VTGsmKitTest, NetworkInformationOfASimWaitingForItsPinIsTheSimError) {
+TEST_F(VTGsmKitTest, NetworkInformationOfASimWaitingForItsPinIsTheSimErrorUntilAGroundInitOpensIt) {
     begin(shipped("huawei"));
+    EXPECT_FALSE(isSimWaitingForPin(kDevice)) << "nothing is known of a SIM nobody asked";
     Events e;
     ASSERT_TRUE(readNetworkInformation(e));
     EXPECT_EQ(e.events, (std::vector<int>{16, 18}));
     EXPECT_EQ(received(), std::vector<std::string>{"AT+CPIN?"});
+    EXPECT_TRUE(isSimWaitingForPin(kDevice));
+
+    setPin("1234");
+    Events ground;
+    ASSERT_NE(startGroundInitEx(41, kDevice, kInit, Events::record, &ground), 0);
+    ASSERT_TRUE(finished(ground));
+    EXPECT_EQ(ground.events.back(), VTGsmFinished);
+    EXPECT_FALSE(isSimWaitingForPin(kDevice));
+}
+
+TEST_F(VTGsmKitTest, AnOperationStartedDuringTheReadinessCheckWaitsForItsTurn) {
+    Personality card = shipped("sierra");
+    card.delayMs = 600;
+    begin(card);
+    Events e;
+    e.wantsDictionary = true;
+    // Started while the check's AT waits for its slow answer on this thread.
+    QTimer::singleShot(100, [&] { ASSERT_NE(startGetNetworkInfoEx(12, kDevice, Events::record, &e), 0); });
+    EXPECT_EQ(isDeviceReady(kDevice), 1);
+    ASSERT_TRUE(finished(e));
+    EXPECT_EQ(e.events, (std::vector<int>{16, 7})) << "the operation does not find the port taken by the check";
 }
 
 TEST_F(VTGsmKitTest, DeviceInformationCarriesFirmwareAndSerial) {

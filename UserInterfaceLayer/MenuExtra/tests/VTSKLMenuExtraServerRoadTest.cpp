@@ -12,6 +12,7 @@
 
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <net/if.h>
 #include <unistd.h>
@@ -186,6 +187,67 @@ TEST_F(MenuBarServerRoadTest, AnItemThatHearsOfTheLinkOnlyAfterItIsUpShowsItsTim
     ASSERT_TRUE(QDBusConnection::sessionBus().send(FakeMainApplication::startedNotification()));
     EXPECT_TRUE(until([&] { return toolTip().contains("00:00:"); }, 20000)) << toolTip().toStdString();
     EXPECT_EQ(processEntry().label, QStringLiteral("Disconnect..."));
+}
+
+TEST_F(MenuBarServerRoadTest, AnItemStartedWhileTheLinkIsUpOffersDisconnectAndShowsItsTime) {
+    // Another program of the user brings the link up before the user's session starts the item.
+    ASSERT_EQ(::seteuid(kNobody), 0);
+    connector = std::make_unique<VTSKLMobileConnector>(&recorder, QStringLiteral(SKL_MENU_EXTRA_BUNDLE));
+    connector->connect();
+    const bool up = until([&] { return linkIsUp(); }, 90000);
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_TRUE(up) << road.daemon().output().toStdString();
+    startServer();
+    EXPECT_TRUE(offers(QStringLiteral("Disconnect..."), 30000)) << processEntry().label.toStdString();
+    EXPECT_TRUE(until([&] { return toolTip().contains("00:00:"); }, 20000)) << toolTip().toStdString();
+}
+
+// The user's real main application runs beside the item: the item's Connect and Disconnect are
+// the application's, and opening the item's menu while the link is up leaves the next Disconnect
+// a disconnect.
+TEST_F(MenuBarServerRoadTest, BesideTheRunningMainApplicationTheItemsDisconnectEndsTheLinkItsConnectMade) {
+    QProcess application;
+    asTheUser(application);
+    application.setProcessChannelMode(QProcess::MergedChannels);
+    const QString log = home.filePath(QStringLiteral("skerrylink.log"));
+    application.setStandardOutputFile(log);
+    application.start(QStringLiteral(SKERRYLINK_PATH), {});
+    ASSERT_TRUE(application.waitForStarted(10000));
+    const auto said = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+    const auto stop = qScopeGuard([&] {
+        application.terminate();
+        if (!application.waitForFinished(10000)) application.kill();
+        application.waitForFinished();
+    });
+    // The application is ready once its ground initialisation has opened the card.
+    ASSERT_TRUE(until([&] { return said().find("autoConnect is") != std::string::npos; }, 90000)) << said();
+    startServer();
+    ASSERT_TRUE(offers(QStringLiteral("Connect..."), 30000)) << processEntry().label.toStdString() << said();
+    ASSERT_TRUE(trayhost::click(item, QStringLiteral("Connect...")));
+    ASSERT_TRUE(until([&] { return linkIsUp(); }, 90000)) << said() << road.daemon().output().toStdString();
+    ASSERT_TRUE(offers(QStringLiteral("Disconnect..."), 30000)) << processEntry().label.toStdString();
+    for (int opened = 0; opened < 3; ++opened) EXPECT_EQ(processEntry().label, QStringLiteral("Disconnect..."));
+
+    ASSERT_TRUE(trayhost::click(item, QStringLiteral("Disconnect...")));
+    ASSERT_TRUE(until([&] { return !linkIsUp(); }, 60000)) << said();
+    EXPECT_TRUE(offers(QStringLiteral("Connect..."), 30000)) << processEntry().label.toStdString();
+    // The application's connects and disconnects, as it logs their starts.
+    const auto starts = [&](const char* operation) {
+        const std::string text = said();
+        long count = 0;
+        for (size_t at = text.find(operation); at != std::string::npos; at = text.find(operation, at + 1)) ++count;
+        return count;
+    };
+    EXPECT_EQ(starts("statusWillChange: 5\n"), 1) << said();
+    EXPECT_EQ(starts("statusWillChange: 4\n"), 1) << said();
+    const std::vector<std::string> lines = modem.simulator().Received();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "AT+CGDCONT=1,\"IP\",\"web.vodafone.de\""), 1)
+        << "one connect initialisation: the Disconnect started no new connect\n"
+        << said();
+    EXPECT_FALSE(linkIsUp());
 }
 
 }  // namespace

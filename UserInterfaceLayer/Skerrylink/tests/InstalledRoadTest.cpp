@@ -102,6 +102,14 @@ class InstalledRoadTest : public ::testing::Test {
         ASSERT_TRUE(app.waitForStarted(10000));
     }
 
+    // The card out and in again on the port the udev rule links, its node the user's again.
+    bool replugCard() {
+        card.stop();
+        QFile::remove(QStringLiteral("/dev/cu.") + LinkedModem::kDevice);
+        const passwd* account = ::getpwnam(kAccount.toUtf8().constData());
+        return account && card.start(QStringLiteral("/")) &&
+               ownTo(QString::fromStdString(card.simulator().SlavePath()), *account, 0600);
+    }
     QString log() const { return work.filePath(QStringLiteral("skerrylink.log")); }
     std::string output() const { return configuratortest::ConfiguratorProgram::read(log()).toStdString(); }
     std::string daemonOutput() const {
@@ -145,6 +153,38 @@ TEST_F(InstalledRoadTest, TheUsersFirstStartHandsTheProfileOverThroughPolkitThen
     // Traffic over the link shows in the information plug-ins while it is up.
     ASSERT_TRUE(traffic.sendIn(500000));
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("488.3KB")}, 30)) << output();
+    ASSERT_TRUE(roadsteps::invokeProcess(session));
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Disconnected")}, 60))
+        << output() << daemonOutput();
+
+    // The card pulled out and plugged in again: the running program opens its SIM with the PIN,
+    // once, and connects again. The configurator stored none (its automatic PIN entry is off), so
+    // the user is asked.
+    ASSERT_TRUE(replugCard());
+    ASSERT_TRUE(
+        session.read(kApplication,
+                     {QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
+                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
+                     90))
+        << output();
+    const auto opened = [&] {
+        const std::vector<std::string> lines = card.simulator().Received();
+        return std::find(lines.begin(), lines.end(), "AT+CFUN=1") != lines.end();
+    };
+    QDeadlineTimer open(90000);
+    while (!opened() && !open.hasExpired()) QThread::msleep(100);
+    ASSERT_TRUE(opened()) << output();
+    std::vector<std::string> pins;
+    for (const std::string& line : card.simulator().Received())
+        if (line.rfind("AT+CPIN=", 0) == 0) pins.push_back(line);
+    EXPECT_EQ(pins, std::vector<std::string>{"AT+CPIN=\"1234\""});
+    ASSERT_TRUE(session.read(
+        kApplication,
+        {QStringLiteral("wait"), QStringLiteral("Ready"), QStringLiteral("enabled"), QStringLiteral("Connect")}, 90))
+        << output();
+    ASSERT_TRUE(roadsteps::invokeProcess(session));
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
+        << output() << daemonOutput();
     ASSERT_TRUE(roadsteps::invokeProcess(session));
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Disconnected")}, 60))
         << output() << daemonOutput();

@@ -345,6 +345,22 @@ TEST_F(SkerrylinkAppTest, GroundInitialisationEventsSetTheStatusLineTheStateAndT
     EXPECT_EQ(statusLine(), "Undefined error");
 }
 
+TEST_F(SkerrylinkAppTest, ABusyDeviceIsTriedAgainOnlyByAGroundInitialisationThatStillWaits) {
+    launch();
+    manager->goToState(VTSKLManager::GroundInit);
+    manager->gsmInitDeviceStatusChanged(VTGsmDeviceBusy, nullptr);
+    EXPECT_EQ(statusLine(), "Device is busy");
+    EXPECT_TRUE(processEventsUntil([&] { return manager->currentState() != VTSKLManager::GroundInit; }, kWaitMs));
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Idle) << "the next attempt starts from the idle state";
+
+    // The link the application made meanwhile stays its state: a Disconnect then disconnects.
+    manager->goToState(VTSKLManager::GroundInit);
+    manager->gsmInitDeviceStatusChanged(VTGsmDeviceBusy, nullptr);
+    manager->statusChangedWith(2, 0);
+    EXPECT_FALSE(processEventsUntil([&] { return manager->currentState() != VTSKLManager::Connected; }, 5000));
+    EXPECT_EQ(statusLine(), "Connected");
+}
+
 TEST_F(SkerrylinkAppTest, ProcessActsByState) {
     launch();
     manager->goToState(VTSKLManager::ProfileChange);

@@ -7,6 +7,7 @@
 #include "DaemonFixture.h"
 #include "LinkedModem.h"
 #include "PrivateSessionBus.h"
+#include "RoadSteps.h"
 #include "ScreenSession.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
@@ -105,21 +106,20 @@ class SkerrylinkPinTest : public ::testing::Test {
     QString log() const { return folder.path() + QStringLiteral("/skerrylink.log"); }
     std::string output() const { return configuratortest::ConfiguratorProgram::read(log()).toStdString(); }
     std::vector<std::string> received() { return card.simulator().Received(); }
-    // The PIN commands the card received, in order.
-    std::vector<std::string> pinsSent() {
+    static bool contains(const std::vector<std::string>& lines, const std::string& command) {
+        return std::find(lines.begin(), lines.end(), command) != lines.end();
+    }
+    // The PIN commands a card received, in order.
+    static std::vector<std::string> pinsSent(LinkedModem& card) {
         std::vector<std::string> pins;
-        for (const std::string& line : received())
+        for (const std::string& line : card.simulator().Received())
             if (line.rfind("AT+CPIN=", 0) == 0) pins.push_back(line);
         return pins;
     }
+    std::vector<std::string> pinsSent() { return pinsSent(card); }
     // Whether the card has received `command` within the time.
     bool receives(const std::string& command, int milliseconds) {
-        return waitUntil(
-            [&] {
-                const std::vector<std::string> lines = received();
-                return std::find(lines.begin(), lines.end(), command) != lines.end();
-            },
-            milliseconds);
+        return waitUntil([&] { return contains(received(), command); }, milliseconds);
     }
     ::testing::AssertionResult read(const QStringList& steps, int timeout = 60) {
         return session.read(kApplication, steps, timeout);
@@ -172,6 +172,37 @@ TEST_F(SkerrylinkPinTest, ACardPluggedInAgainIsOpenedWithTheProfilesPinOnceWhenT
     EXPECT_EQ(output().find("1234"), std::string::npos) << output();
 }
 
+TEST_F(SkerrylinkPinTest, ACardPluggedInAgainUnderTheRunningProgramIsOpenedWithTheProfilesPinOnce) {
+    storeProfile(QStringLiteral("1234"));
+    launch();
+    const QStringList ready = {QStringLiteral("wait"),    kNetwork,
+                               QStringLiteral("wait"),    QStringLiteral("Ready"),
+                               QStringLiteral("enabled"), QStringLiteral("Connect")};
+    ASSERT_TRUE(read(ready)) << output();
+    const auto openedOnce = [&](LinkedModem& card, const char* how) {
+        EXPECT_TRUE(waitUntil([&] { return !pinsSent(card).empty(); }, 60000)) << how << "\n" << output();
+        EXPECT_TRUE(waitUntil([&] { return contains(card.simulator().Received(), "AT+CFUN=1"); }, 30000)) << how << "\n"
+                                                                                                          << output();
+        EXPECT_EQ(pinsSent(card), std::vector<std::string>{"AT+CPIN=\"1234\""}) << how;
+        EXPECT_TRUE(read(ready)) << how << "\n" << output();
+    };
+    // Pulled out, then plugged in again: its line is gone first, and comes back on the node it had
+    // when no other program took that meanwhile.
+    ASSERT_TRUE(plugIn());
+    openedOnce(card, "after the line was gone");
+    // Plugged in again before the old line is gone: it comes back on another node.
+    const std::string node = card.simulator().SlavePath();
+    LinkedModem again;
+    QFile::remove(daemon.root() + QStringLiteral("/dev/cu.") + LinkedModem::kDevice);
+    ASSERT_TRUE(again.start(daemon.root()));
+    card.stop();
+    ASSERT_NE(again.simulator().SlavePath(), node);
+    openedOnce(again, "on another node");
+    EXPECT_EQ(app.state(), QProcess::Running);
+    EXPECT_EQ(output().find("Device is busy"), std::string::npos) << output();
+    EXPECT_EQ(output().find("1234"), std::string::npos) << output();
+}
+
 TEST_F(SkerrylinkPinTest, WithoutAStoredPinTheUserIsAskedInAMaskedFieldAndThePinIsSentOnce) {
     storeProfile(QString());
     launch();
@@ -188,6 +219,19 @@ TEST_F(SkerrylinkPinTest, WithoutAStoredPinTheUserIsAskedInAMaskedFieldAndThePin
         << output();
     EXPECT_EQ(pinsSent(), std::vector<std::string>{"AT+CPIN=\"1234\""});
     EXPECT_EQ(output().find("1234"), std::string::npos) << output();
+}
+
+// Cancel leaves the SIM closed: the SIM error's sheet tells it and offers Quit, which ends the program.
+TEST_F(SkerrylinkPinTest, ACancelledPinRequestSendsNothingAndTheSimErrorsSheetOffersQuit) {
+    storeProfile(QString());
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), kPinQuestion, QStringLiteral("press"), QStringLiteral("Cancel"),
+                      QStringLiteral("gone"), kPinQuestion, QStringLiteral("wait"), QStringLiteral("Quit")}))
+        << output();
+    EXPECT_TRUE(pinsSent().empty());
+    EXPECT_NE(output().find("no PIN was entered"), std::string::npos) << output();
+    ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("Quit")})) << output();
+    EXPECT_TRUE(endsWithin(5000)) << output();
 }
 
 TEST_F(SkerrylinkPinTest, AWrongPinIsToldAndNeverSentAgainByItself) {
@@ -215,6 +259,22 @@ TEST_F(SkerrylinkPinTest, QuitWhileTheCardWaitsForItsPinEndsTheProgramWithinSeco
     ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Quit skerrylink")}));
     EXPECT_TRUE(endsWithin(5000)) << output();
     EXPECT_TRUE(pinsSent().empty());
+    EXPECT_NE(output().find("Ground initialization terminated"), std::string::npos) << output();
+}
+
+TEST_F(SkerrylinkPinTest, ConfigureWhileTheCardWaitsForItsPinEndsTheRequestAndStartsTheConfigurator) {
+    storeProfile(QString());
+    launch();
+    ASSERT_TRUE(read({QStringLiteral("wait"), kPinQuestion})) << output();
+    ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Configure..."), QStringLiteral("wait"),
+                      QStringLiteral("Change"), QStringLiteral("press"), QStringLiteral("Change"),
+                      QStringLiteral("gone"), kPinQuestion}))
+        << output();
+    EXPECT_TRUE(session.read(QStringLiteral("SKL Configurator"),
+                             {QStringLiteral("wait"), QStringLiteral("Select Language:")}, 60))
+        << output();
+    EXPECT_TRUE(roadsteps::children(app.processId()).contains(QStringLiteral("SKLConfigurator"))) << output();
+    EXPECT_TRUE(pinsSent().empty()) << "the configurator has the card while its SIM asks";
     EXPECT_NE(output().find("Ground initialization terminated"), std::string::npos) << output();
 }
 
