@@ -2,6 +2,7 @@
 // The catalogue's row model: ordered tests on the device's identity texts, each with its
 // ordered writes into the modem parameter set, run by one small engine. The maker tables
 // are data in this form, so each row reads like a line of the device list.
+#include "DeviceFamily.h"
 #include "ModemParameterSet.h"
 
 #include <QString>

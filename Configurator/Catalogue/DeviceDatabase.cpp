@@ -28,24 +28,30 @@ const Writes kPacketData{{F::Modem_found, 1},
 // The maker defaults before the lookup. The row that the lookup takes gives the name, the
 // bearers, the device id, the PIN and operator flags and a speed of its own, and without a
 // row the device is refused with nothing written: the defaults leave those to the row.
-const Procedure kBandLuxe{
-    QStringLiteral("BandLuxe"),
-    Join({{F::ModemInitString, "E1V1&C1&D2"}, {F::ModemTyp, 8}, {F::MGF, "0"}, ConvertToList(0x1e0411)}, kPacketData,
-         Writes{{F::CSQ, true},
-                {F::XOn, true},
-                {F::CTS, true},
-                {F::DTR, true},
-                {F::Force_OPS_Num, true},
-                {F::Roaming, true},
-                {F::mModemID, 1503}}),
-    {},
-    {},
-    NoRow::Accept};
+const Procedure kBandLuxe{QStringLiteral("BandLuxe"),
+                          Join({{F::ModemInitString, "E1V1&C1&D2"},
+                                {F::ModemTyp, DeviceFamily::PacketData},
+                                {F::MGF, "0"},
+                                ConvertToList(0x1e0411)},
+                               kPacketData,
+                               Writes{{F::CSQ, true},
+                                      {F::XOn, true},
+                                      {F::CTS, true},
+                                      {F::DTR, true},
+                                      {F::Force_OPS_Num, true},
+                                      {F::Roaming, true},
+                                      {F::mModemID, 1503}}),
+                          {},
+                          {},
+                          NoRow::Accept};
 
 const Procedure kAlcatel{
     QStringLiteral("Alcatel"),
-    Join({{F::ModemInitString, "E1V1&C1&D2"}, {F::ModemTyp, 8}, {F::MGF, "0"}, {F::index_list, "0;10;17"}}, kPacketData,
-         Writes{{F::CSQ, true}, {F::XOn, true}, {F::CTS, true}, {F::DTR, true}, {F::Force_OPS_Num, true}}),
+    Join({{F::ModemInitString, "E1V1&C1&D2"},
+          {F::ModemTyp, DeviceFamily::PacketData},
+          {F::MGF, "0"},
+          {F::index_list, "0;10;17"}},
+         kPacketData, Writes{{F::CSQ, true}, {F::XOn, true}, {F::CTS, true}, {F::DTR, true}, {F::Force_OPS_Num, true}}),
     {},
     {},
     NoRow::Accept};

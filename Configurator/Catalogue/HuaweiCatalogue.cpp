@@ -26,7 +26,7 @@ const Procedure kHuawei{
     {{QStringLiteral("gate"),
       HasAny({"175", "E600", "E180", "183", "E618", "E612", "226", "E620", "E660", "E630", "E800",
               "E870", "209", "E17X", "E220", "E270", "E272", "E169"}),
-      {DeviceKey("DEVICE_HUAWEI_E620"), {F::ModemInitString, "E1"}, {F::ModemTyp, 29}, {F::MGF, "0"},
+      {DeviceKey("DEVICE_HUAWEI_E620"), {F::ModemInitString, "E1"}, {F::ModemTyp, DeviceFamily::Huawei}, {F::MGF, "0"},
        ConvertToList(0x60000), {F::XOn, true}, {F::CTS, true}, {F::DTR, false}, {F::GSM_Typ, "GPRS&UMTS"},
        {F::Modem_Baud, "460800"}, {F::CPIN, false}, {F::COPS, false}, {F::CBST7, false}, {F::Modem_found, 1},
        {F::GDCONT_CID, "1"}, Compute(F::GDIAL, Derived::DialFromCid), {F::GDCONT_PDP_Type, "IP"},

@@ -54,11 +54,11 @@ Writes cardLines() {
 }
 Writes card(Writes names, const char* deviceKey, Writes modemId = {}) {
     return Join(Writes{{F::Modem_Baud, "230400"}}, std::move(names), key(deviceKey),
-                cardValues(14, "0;10;17", "+CMEE=0;E0V1&C1&D2"), Writes{{F::GSM_Typ, "GPRS&EDGE"}}, modemId,
+                cardValues(DeviceFamily::KessinDataCard, "0;10;17", "+CMEE=0;E0V1&C1&D2"), Writes{{F::GSM_Typ, "GPRS&EDGE"}}, modemId,
                 cardLines());
 }
 Writes broadbandValues() {
-    return Join(Writes{{F::mModemMaxHSDPASpeed, 3600}, {F::ModemTyp, 14}, ConvertToList(0x1E0411),
+    return Join(Writes{{F::mModemMaxHSDPASpeed, 3600}, {F::ModemTyp, DeviceFamily::KessinDataCard}, ConvertToList(0x1E0411),
                        {F::OPS_Count_max, 10}, Hook(y124DeviceInit), {F::Force_OPS_Num, true}, {F::GSM_Typ, kHsdpa},
                        {F::mModemID, 1803}},
                 cardLines(), Writes{{F::CIMI, true}});
@@ -69,13 +69,13 @@ Writes broadband(const char* shownName, const char* deviceKey) {
 }
 // The 3G handsets of the late rows; the device key, where there is one, after CSQ.
 Writes handset3G(const char* bearers, bool csq, const char* deviceKey = nullptr) {
-    Writes writes{{F::ModemTyp, 18}, {F::index_list, "0;10;17"}, {F::Force_OPS_Num, true}, {F::GSM_Typ, bearers},
+    Writes writes{{F::ModemTyp, DeviceFamily::Kessin3G}, {F::index_list, "0;10;17"}, {F::Force_OPS_Num, true}, {F::GSM_Typ, bearers},
                   {F::Modem_Baud, "460800"}, {F::XOn, false}, {F::CTS, true}, {F::DTR, true}, {F::CSQ, csq}};
     if (deviceKey) writes.push_back(DeviceKey(deviceKey));
     return Join(writes, Writes{{F::COPS, true}}, kQuotedContext);
 }
 Writes lateHandset(const char* bearers, bool hsdpaSpeed) {
-    Writes writes{{F::ModemTyp, 18}, {F::index_list, "0;10;17"}, {F::GSM_Typ, bearers}, {F::CSQ, true},
+    Writes writes{{F::ModemTyp, DeviceFamily::Kessin3G}, {F::index_list, "0;10;17"}, {F::GSM_Typ, bearers}, {F::CSQ, true},
                   DeviceKey(kY145Key)};
     if (hsdpaSpeed) writes.push_back({F::mModemMaxHSDPASpeed, 3600});
     writes.push_back({F::COPS, true});
@@ -87,7 +87,7 @@ const Procedure& kessin() {
                                        {F::index_list, "0;10;17;18"}, DeviceKey(kNoCsqKey)};
     static const Procedure procedure{
         QStringLiteral("Kessin"),
-        {{F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, 6}, {F::MGF, "0"}, {F::index_list, "0;1;3;4;6;10;17"},
+        {{F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, DeviceFamily::KessinPhone}, {F::MGF, "0"}, {F::index_list, "0;1;3;4;6;10;17"},
          {F::Force_OPS_Num, true}, {F::Modem_Baud, "57600"},
          If(Check(OnIrDA), {{F::XOn, false}, {F::CTS, false}}, {{F::XOn, true}, {F::CTS, true}}), {F::DTR, false},
          {F::GSM_Typ, "GPRS&HSCSD"}, {F::COPS, true}, {F::Modem_found, 1}, {F::GDCONT_CID, "9"},
@@ -183,13 +183,13 @@ const Procedure& kessin() {
                      Writes{If(Check(OnIrDA), {{F::Modem_Baud, "57600"}}, {{F::Modem_Baud, "9600"}})})),
             row("55", Has("Y107"), Join(name("Kessin Y107"), wired(false))),
             row("56", either("ENZO", "TREO 650"),
-                Join(name("PalmOne Treo 650"), Writes{{F::ModemTyp, 14}, {F::GSM_Typ, "GPRS"}, {F::index_list, "0;10;17"},
+                Join(name("PalmOne Treo 650"), Writes{{F::ModemTyp, DeviceFamily::KessinDataCard}, {F::GSM_Typ, "GPRS"}, {F::index_list, "0;10;17"},
                                                       {F::ModemInitString, "+CMEE=0;E0V1&C1&D2"}})),
             // The PC cards.
             row("57", Has("Y123"),
                 Join(Writes{{F::OPS_Count_max, 10}, {F::ModemInitString, "*EBSE=4E0V1&C1&D2"}, {F::Force_OPS_Num, true}},
                      name("Kessin Y123/e"), key("DEVICE_KESSIN_Y123E"),
-                     Writes{{F::ModemTyp, 13}, {F::index_list, "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17"}},
+                     Writes{{F::ModemTyp, DeviceFamily::KessinY123}, {F::index_list, "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17"}},
                      cardLines(), Writes{{F::CBST7, true}})),
             row("58", Has("Y126"), card(name("Kessin Y126"), "DEVICE_KESSIN_Y126")),
             row("59", Has("Y125"), card(name("Kessin Y125"), "DEVICE_KESSIN_Y125")),

@@ -11,7 +11,7 @@ using F = Field;
 // What every branch writes after its name, with the flags and bearers it differs in.
 Writes values(bool cpin, bool cops, bool csq, const char* bearers, bool forceOpsNum) {
     return {{F::ModemInitString, "E1V1&C1&D2"},
-            {F::ModemTyp, 28},
+            {F::ModemTyp, DeviceFamily::LgTelit},
             {F::CPIN, cpin},
             {F::COPS, cops},
             {F::CSQ, csq},

@@ -29,113 +29,79 @@ void writeClasses(std::shared_ptr<GSM_QA_PROFILE>& record, const ModemParameterS
     record->MEAN = c[4];
 }
 
+// Every member beside the quality-of-service records, each with its place in
+// GlobalsAndUtils or App::mPhone: the one list that Capture and Commit both run over.
+template <class Set, class Pair>
+void eachMember(Set& s, klPhone& phone, Pair&& pair) {
+    namespace G = GlobalsAndUtils;
+    pair(s.Modem_Name, G::Modem_Name);
+    pair(s.ModemInitString, G::ModemInitString);
+    pair(s.ModemTyp, G::ModemTyp);
+    pair(s.Modem_Baud, G::Modem_Baud);
+    pair(s.XOn, G::XOn);
+    pair(s.CTS, G::CTS);
+    pair(s.DTR, G::DTR);
+    pair(s.GSM_Typ, G::GSM_Typ);
+    pair(s.COPS, G::COPS);
+    pair(s.CPIN, G::CPIN);
+    pair(s.CSQ, G::CSQ);
+    pair(s.Roaming, G::Roaming);
+    pair(s.Force_OPS_Num, G::Force_OPS_Num);
+    pair(s.OPS_Manually, G::OPS_Manually);
+    pair(s.CBST7, G::CBST7);
+    pair(s.OPS_Count_max, G::OPS_Count_max);
+    pair(s.MGF, G::MGF);
+    pair(s.index_list, G::index_list);
+    pair(s.Modem_found, G::Modem_found);
+    pair(s.GDCONT_CID, G::GDCONT_CID);
+    pair(s.GDIAL, G::GDIAL);
+    pair(s.GDCONT_PDP_Type, G::GDCONT_PDP_Type);
+    pair(s.GDCONT_PDP_ADDR, G::GDCONT_PDP_ADDR);
+    pair(s.GDCONT_D_COMP, G::GDCONT_D_COMP);
+    pair(s.GDCONT_H_COMP, G::GDCONT_H_COMP);
+    pair(s.xDMA, G::xDMA);
+    pair(s.CIMI, G::CIMI);
+    pair(s.cfun, G::cfun);
+
+    pair(s.DeviceId, phone.sklDev->DeviceId);
+    pair(s.mModemID, phone.mModemID);
+    pair(s.edge_class, phone.edge_class);
+    pair(s.mModemMaxHSDPASpeed, phone.mModemMaxHSDPASpeed);
+    pair(s.mResetSequence, phone.mResetSequence);
+    pair(s.mGSM_Type, phone.mGSM_Type);
+    pair(s.mModemName, phone.mModemName);
+    pair(s.mModemBaud, phone.mModemBaud);
+    pair(s.mCpin, phone.mCpin);
+    pair(s.mCOPS, phone.mCOPS);
+    pair(s.mStrCimiValue, phone.mStrCimiValue);
+    pair(s.mModemPrettyName, phone.mModemPrettyName);
+}
+
 }  // namespace
 
 ModemParameterSet ModemParameterSet::Capture() {
     namespace G = GlobalsAndUtils;
-    const klPhone& phone = currentPhone();
     ModemParameterSet s;
-    s.Modem_Name = G::Modem_Name;
-    s.ModemInitString = G::ModemInitString;
-    s.ModemTyp = G::ModemTyp;
-    s.Modem_Baud = G::Modem_Baud;
-    s.XOn = G::XOn;
-    s.CTS = G::CTS;
-    s.DTR = G::DTR;
-    s.GSM_Typ = G::GSM_Typ;
-    s.COPS = G::COPS;
-    s.CPIN = G::CPIN;
-    s.CSQ = G::CSQ;
-    s.Roaming = G::Roaming;
-    s.Force_OPS_Num = G::Force_OPS_Num;
-    s.OPS_Manually = G::OPS_Manually;
-    s.CBST7 = G::CBST7;
-    s.OPS_Count_max = G::OPS_Count_max;
-    s.MGF = G::MGF;
-    s.index_list = G::index_list;
-    s.Modem_found = G::Modem_found;
-    s.GDCONT_CID = G::GDCONT_CID;
-    s.GDIAL = G::GDIAL;
-    s.GDCONT_PDP_Type = G::GDCONT_PDP_Type;
-    s.GDCONT_PDP_ADDR = G::GDCONT_PDP_ADDR;
-    s.GDCONT_D_COMP = G::GDCONT_D_COMP;
-    s.GDCONT_H_COMP = G::GDCONT_H_COMP;
+    eachMember(s, currentPhone(), [](auto& mine, const auto& current) { mine = current; });
     s.GQMIN = classesOf(G::GQMIN);
     s.GQREQ = classesOf(G::GQREQ);
     s.QosUsed = (!G::GQMIN || G::GQMIN->bUsed) && (!G::GQREQ || G::GQREQ->bUsed);
-    s.xDMA = G::xDMA;
-    s.CIMI = G::CIMI;
-    s.cfun = G::cfun;
-
-    s.DeviceId = phone.sklDev->DeviceId;
-    s.mModemID = phone.mModemID;
-    s.edge_class = phone.edge_class;
-    s.mModemMaxHSDPASpeed = phone.mModemMaxHSDPASpeed;
-    s.mResetSequence = phone.mResetSequence;
-    s.mGSM_Type = phone.mGSM_Type;
-    s.mModemName = phone.mModemName;
-    s.mModemBaud = phone.mModemBaud;
-    s.mCpin = phone.mCpin;
-    s.mCOPS = phone.mCOPS;
-    s.mStrCimiValue = phone.mStrCimiValue;
-    s.mModemPrettyName = phone.mModemPrettyName;
     return s;
 }
 
 void ModemParameterSet::Commit() const {
     namespace G = GlobalsAndUtils;
     if (newModel) App::mPhone = newModel(currentPhone());
-    klPhone& phone = currentPhone();
-    G::Modem_Name = Modem_Name;
-    G::ModemInitString = ModemInitString;
-    G::ModemTyp = ModemTyp;
-    G::Modem_Baud = Modem_Baud;
-    G::XOn = XOn;
-    G::CTS = CTS;
-    G::DTR = DTR;
-    G::GSM_Typ = GSM_Typ;
-    G::COPS = COPS;
-    G::CPIN = CPIN;
-    G::CSQ = CSQ;
-    G::Roaming = Roaming;
-    G::Force_OPS_Num = Force_OPS_Num;
-    G::OPS_Manually = OPS_Manually;
-    G::CBST7 = CBST7;
-    G::OPS_Count_max = OPS_Count_max;
-    G::MGF = MGF;
-    G::index_list = index_list;
-    G::Modem_found = Modem_found;
-    G::GDCONT_CID = GDCONT_CID;
-    G::GDIAL = GDIAL;
-    G::GDCONT_PDP_Type = GDCONT_PDP_Type;
-    G::GDCONT_PDP_ADDR = GDCONT_PDP_ADDR;
-    G::GDCONT_D_COMP = GDCONT_D_COMP;
-    G::GDCONT_H_COMP = GDCONT_H_COMP;
+    eachMember(*this, currentPhone(), [](const auto& mine, auto& current) { current = mine; });
     writeClasses(G::GQMIN, GQMIN, QosUsed);
     writeClasses(G::GQREQ, GQREQ, QosUsed);
-    G::xDMA = xDMA;
-    G::CIMI = CIMI;
-    G::cfun = cfun;
-
-    phone.sklDev->DeviceId = DeviceId;
-    phone.mModemID = mModemID;
-    phone.edge_class = edge_class;
-    phone.mModemMaxHSDPASpeed = mModemMaxHSDPASpeed;
-    phone.mResetSequence = mResetSequence;
-    phone.mGSM_Type = mGSM_Type;
-    phone.mModemName = mModemName;
-    phone.mModemBaud = mModemBaud;
-    phone.mCpin = mCpin;
-    phone.mCOPS = mCOPS;
-    phone.mStrCimiValue = mStrCimiValue;
-    phone.mModemPrettyName = mModemPrettyName;
 }
 
 void ModemParameterSet::ResetForProbe() {
     namespace G = GlobalsAndUtils;
     G::GQMIN = std::make_shared<GSM_QA_PROFILE>();
     G::GQREQ = std::make_shared<GSM_QA_PROFILE>();
-    G::ModemTyp = 0;
+    G::ModemTyp = DeviceFamily::None;
     G::Force_OPS_Num = false;
     G::CPIN = true;
     G::CSQ = true;

@@ -24,7 +24,7 @@ Writes speedIrDA() { return {If(Check(OnIrDA), {{F::Modem_Baud, "38400"}}, {{F::
 // The V-series phone of the early rows: "E0V1", family 9, its speed, PIN and operator flags,
 // the lines, its bearers, MGF "0", its modes, recognised.
 Writes phone9(Writes speed, Writes flags, Writes lines, const char* bearers, const char* modes) {
-    return Join(Writes{{F::ModemInitString, "E0V1"}, {F::ModemTyp, 9}}, speed, flags, lines,
+    return Join(Writes{{F::ModemInitString, "E0V1"}, {F::ModemTyp, DeviceFamily::Motorola}}, speed, flags, lines,
                 Writes{{F::GSM_Typ, bearers}, {F::MGF, "0"}, {F::index_list, modes}, {F::Modem_found, 1}});
 }
 Writes gprs9(const char* baud = "57600", const char* bearers = "GPRS") {
@@ -47,7 +47,7 @@ const Procedure& motorola() {
         {},
         {
             single("1", Has("L SERIES"), name("Motorola L Series / TP260"),
-                   Join(Writes{{F::ModemInitString, "E0V1&C1&D2S95=47"}, {F::ModemTyp, 4}}, speedIrDA(),
+                   Join(Writes{{F::ModemInitString, "E0V1&C1&D2S95=47"}, {F::ModemTyp, DeviceFamily::MotorolaNec}}, speedIrDA(),
                         Writes{{F::XOn, true}, {F::CTS, false}, {F::DTR, true}, {F::GSM_Typ, "GPRS"}, {F::MGF, "0"},
                                {F::COPS, false}, {F::index_list, "0;10;17"}, {F::Modem_found, 1}},
                         StandardPacketDataValues())),
@@ -79,7 +79,7 @@ const Procedure& motorola() {
              HasAny({"820", "830", "835", "845", "920", "925", "980", "1000", "1050", "RAZRV3x", "RAZRV6", "PEBL", "K1",
                      "MODEL=Z3", "Z6", "Z8", "V8", "MODEL=L9", "MODEL=K3"}),
              Join(Writes{Compute(F::Modem_Name, Derived::AfterMODEL, "Motorola "), {F::ModemInitString, "E0"},
-                         {F::ModemTyp, 11}},
+                         {F::ModemTyp, DeviceFamily::UnlistedHandset}},
                   kLines,
                   Writes{{F::GSM_Typ, "GPRS&UMTS"}, {F::Modem_Baud, "460800"}, {F::MGF, "0"},
                          {F::index_list, "0;10;17"}, {F::Modem_found, 1}},
@@ -160,7 +160,7 @@ const Procedure& motorola() {
                              Writes{{F::CPIN, true}, {F::COPS, false}, {F::CSQ, true}})),
                  member("11t", Always(), name("Motorola Vxxx")),
              },
-             Join(Writes{{F::ModemInitString, "E0V1"}, {F::ModemTyp, 9}, {F::MGF, "0"}, {F::index_list, "0;10;17"},
+             Join(Writes{{F::ModemInitString, "E0V1"}, {F::ModemTyp, DeviceFamily::Motorola}, {F::MGF, "0"}, {F::index_list, "0;10;17"},
                          {F::Modem_found, 1}},
                   StandardPacketDataValues())},
             single("12", AllOf({Has("365"), Has("E")}), name("Motorola E365"), gprs9()),

@@ -17,7 +17,7 @@ const Procedure kNovatel{
     QStringLiteral("Novatel"),
     {},
     {{QStringLiteral("gate"), HasAny({"510", "530", "630", "740", "730", "870", "X950D", "MC950D"}),
-      {{F::ModemInitString, "E0V1"}, {F::ModemTyp, 15}, {F::MGF, "0"}, {F::index_list, "0;10;17"}, {F::XOn, true},
+      {{F::ModemInitString, "E0V1"}, {F::ModemTyp, DeviceFamily::Novatel}, {F::MGF, "0"}, {F::index_list, "0;10;17"}, {F::XOn, true},
        {F::CTS, true}, {F::DTR, false}, {F::GSM_Typ, "GPRS&UMTS"}, {F::Modem_Baud, "460800"}, {F::CBST7, false},
        {F::Modem_found, 1}, {F::GDCONT_CID, "1"}, Compute(F::GDIAL, Derived::DialFromCid),
        {F::GDCONT_PDP_Type, "IP"}, Compute(F::GDCONT_PDP_ADDR, Derived::TwoCommas), {F::GDCONT_D_COMP, "0"},

@@ -62,7 +62,7 @@ const Procedure kGRP3{
         {"11", Has("RCM380"),
          Join({Compute(F::Modem_Name, Derived::MODEL_ADD), DeviceKey("DEVICE_OSTRAN_VESKA_7_2")}, kHsdpa72)},
     },
-    {{F::ModemInitString, "V1"}, {F::OPS_Count_max, 24}, {F::ModemTyp, 20}, {F::Modem_Baud, "460800"},
+    {{F::ModemInitString, "V1"}, {F::OPS_Count_max, 24}, {F::ModemTyp, DeviceFamily::Ostran3G}, {F::Modem_Baud, "460800"},
      {F::Force_OPS_Num, true}, {F::XOn, true}, {F::CTS, true}, {F::DTR, true}, {F::COPS, true}, {F::CPIN, true},
      {F::CSQ, true}, {F::Roaming, true}, {F::MGF, "1"}, {F::Modem_found, 1}, {F::GDCONT_CID, "1"},
      Compute(F::GDIAL, Derived::DialFromCid), {F::GDCONT_PDP_Type, "IP"},

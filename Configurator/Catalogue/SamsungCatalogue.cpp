@@ -37,7 +37,7 @@ const Procedure& samsung() {
     static const Writes edge10{{F::edge_class, 10}};
     static const Procedure procedure{
         QStringLiteral("Samsung"),
-        {{F::ModemInitString, "E1V1&C1&D2"}, {F::ModemTyp, 8}, {F::MGF, "0"}, {F::index_list, "0;10;17"},
+        {{F::ModemInitString, "E1V1&C1&D2"}, {F::ModemTyp, DeviceFamily::PacketData}, {F::MGF, "0"}, {F::index_list, "0;10;17"},
          {F::Force_OPS_Num, true}, {F::Modem_found, 1}, {F::GDCONT_CID, "3"}, Compute(F::GDIAL, Derived::DialFromCid),
          {F::GDCONT_PDP_Type, "IP"}, Compute(F::GDCONT_PDP_ADDR, Derived::QuotedEmpty), {F::GDCONT_D_COMP, "0"},
          {F::GDCONT_H_COMP, "0"}, Qos(F::GQMIN, {3, 4, 5, 9, 19}), Qos(F::GQREQ, {3, 4, 5, 9, 19})},

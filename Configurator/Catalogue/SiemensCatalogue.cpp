@@ -15,7 +15,7 @@ Row name(const char* id, Test test, const char* modemName, Writes further = {}) 
 
 // clang-format off
 const Procedure& siemens() {
-    static const Writes hscsd{{F::ModemInitString, "E0V1&D2&C1S0=0"}, {F::ModemTyp, 3}, {F::Modem_Baud, "57600"}};
+    static const Writes hscsd{{F::ModemInitString, "E0V1&D2&C1S0=0"}, {F::ModemTyp, DeviceFamily::SiemensHscsd}, {F::Modem_Baud, "57600"}};
     static const Writes hscsdModes{{F::GSM_Typ, "HSCSD"}, {F::MGF, "0"},
                                    {F::index_list, "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16"}, {F::Modem_found, 1}};
     static const Writes lines{{F::XOn, true}, {F::CTS, true}, {F::DTR, true}};
@@ -28,7 +28,7 @@ const Procedure& siemens() {
             {"family",
              Any({AllOf({HasAny({"45", "46", "50", "55", "56", "60", "X1", "65"}), Not(Has("SL4"))}),
                   HasAny({"6R", "6V", "75", "S68", "EL71", "C81", "S81"}), AnyOf(Source::FIRMWARE, {"M6250D-VM"})}),
-             Join(Writes{{F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, 5}, {F::Modem_Baud, "57600"}}, lines,
+             Join(Writes{{F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, DeviceFamily::SiemensGprs}, {F::Modem_Baud, "57600"}}, lines,
                   Writes{{F::COPS, true}, {F::Force_OPS_Num, true}, {F::GSM_Typ, "GPRS&HSCSD"}, {F::MGF, "0"},
                          {F::index_list, "0;1;4;10;17"}},
                   StandardPdpContextEmptyAddress(), StandardQosClasses(), Writes{{F::Modem_found, 1}}),
@@ -51,7 +51,7 @@ const Procedure& siemens() {
                  name("16", Has("C60"), "Siemens C60"),
                  name("17", Has("M65"), "Siemens M65"),
                  name("18", HasAny({"S65", "S6V"}), "Siemens S65"),
-                 name("19", HasAny({"SK65", "SK6R"}), "Siemens SK65", {{F::ModemTyp, 21}}),
+                 name("19", HasAny({"SK65", "SK6R"}), "Siemens SK65", {{F::ModemTyp, DeviceFamily::SiemensSK65}}),
                  name("20", Has("SX1"), "Siemens SX1", {{F::CPIN, false}, {F::CSQ, false}, {F::COPS, false}}),
                  name("21", Has("CX65"), "Siemens CX65", {{F::CPIN, false}, {F::CSQ, false}, {F::COPS, false}}),
                  name("22", Has("CX75"), "Siemens CX75"),
@@ -71,14 +71,14 @@ const Procedure& siemens() {
             {"EF", Has("EF"),
              Join(Writes{If(Has("EF81"), {{F::Modem_Name, "BenQ-Siemens EF81"}},
                             {If(Has("EF91"), {{F::Modem_Name, "BenQ-Siemens EF91"}})}),
-                         {F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, 5}, {F::Modem_Baud, "460800"}},
+                         {F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, DeviceFamily::SiemensGprs}, {F::Modem_Baud, "460800"}},
                   lines,
                   Writes{{F::COPS, true}, {F::Force_OPS_Num, true}, {F::GSM_Typ, "GPRS&UMTS"}, {F::MGF, "0"},
                          {F::index_list, "0;10;17"}},
                   StandardPdpContextEmptyAddress(), StandardQosClasses(), Writes{{F::Modem_found, 1}})},
             {"U10/U15", HasAny({"U10", "U15"}),
              Join(Writes{Compute(F::Modem_Name, Derived::AfterMODEL, "Siemens "), {F::ModemInitString, "E0"},
-                         {F::ModemTyp, 11}, {F::Modem_Baud, "460800"}},
+                         {F::ModemTyp, DeviceFamily::UnlistedHandset}, {F::Modem_Baud, "460800"}},
                   lines,
                   Writes{{F::CPIN, false}, {F::COPS, false}, {F::GSM_Typ, "GPRS&UMTS"}, {F::MGF, "0"},
                          {F::index_list, "0;10;17"}},

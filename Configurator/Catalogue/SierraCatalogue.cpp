@@ -16,7 +16,7 @@ const Writes kSierraCommon{
     {F::GDCONT_CID, "1"}, Compute(F::GDIAL, Derived::DialFromCid), {F::GDCONT_PDP_Type, "IP"},
     {F::GDCONT_PDP_ADDR, "0.0.0.0"}, {F::GDCONT_D_COMP, "0"}, {F::GDCONT_H_COMP, "0"},
     Qos(F::GQMIN, {3, 4, 5, 9, 19}), Qos(F::GQREQ, {3, 4, 5, 9, 19})};
-const Writes k3G{{F::ModemTyp, 17}, {F::GSM_Typ, "GPRS&EDGE&UMTS&HSDPA"}, {F::Roaming, true},
+const Writes k3G{{F::ModemTyp, DeviceFamily::SierraWireless3G}, {F::GSM_Typ, "GPRS&EDGE&UMTS&HSDPA"}, {F::Roaming, true},
                  ConvertToList(0x1e0000)};
 // clang-format on
 const Writes kAircard875{DeviceKey("DEVICE_SIERRA_WIRELESS_AIRCARD_875"), {F::CSQ, true}};
@@ -27,11 +27,11 @@ const Procedure kSierra{
     {
         // clang-format off
         {"1", Has("AC750"),
-         {{F::Modem_Name, "Sierra Wireless AC750"}, DeviceKey("DEVICE_SIERRA_WIRELESS_AC750"), {F::ModemTyp, 14},
+         {{F::Modem_Name, "Sierra Wireless AC750"}, DeviceKey("DEVICE_SIERRA_WIRELESS_AC750"), {F::ModemTyp, DeviceFamily::KessinDataCard},
           {F::GSM_Typ, "GPRS"}, {F::CSQ, true}, {F::index_list, "0;10;17"}},
          {}, kSierraCommon},
         {"2", Has("AC775"),
-         {{F::Modem_Name, "Sierra Wireless AC775"}, DeviceKey("DEVICE_SIERRA_WIRELESS_AC775"), {F::ModemTyp, 14},
+         {{F::Modem_Name, "Sierra Wireless AC775"}, DeviceKey("DEVICE_SIERRA_WIRELESS_AC775"), {F::ModemTyp, DeviceFamily::KessinDataCard},
           {F::GSM_Typ, "GPRS&EDGE"}, {F::CSQ, true}, {F::Roaming, true}, {F::index_list, "0;10;17"}},
          {}, kSierraCommon},
         {"3-5", AllOf({HasAny({"AC850", "AC860", "AC875"}), AnyOf(Source::BRAND, {"SIERRA"})}),

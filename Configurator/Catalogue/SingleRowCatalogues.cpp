@@ -23,7 +23,7 @@ Write quotedEmpty() { return Compute(F::GDCONT_PDP_ADDR, Derived::QuotedEmpty); 
 const Procedure& philips() {
     static const Procedure procedure{
         QStringLiteral("Philips"),
-        Join(Writes{{F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, 12}, {F::Modem_Baud, "57600"}, {F::XOn, true},
+        Join(Writes{{F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, DeviceFamily::Philips}, {F::Modem_Baud, "57600"}, {F::XOn, true},
                     {F::CTS, true}, {F::DTR, false}, {F::GSM_Typ, "GPRS"}, {F::COPS, true}, {F::CPIN, false},
                     {F::Force_OPS_Num, true}, {F::MGF, "1"}, {F::index_list, "0;10;17"}},
              context("1", derivedDial(), {F::GDCONT_PDP_ADDR, "0.0.0.0"}, {3, 4, 5, 9, 1}, {3, 4, 5, 9, 31})),
@@ -37,7 +37,7 @@ const Procedure& philips() {
 const Procedure& panasonic() {
     static const Procedure procedure{
         QStringLiteral("Panasonic"),
-        Join(Writes{{F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, 6}, {F::Modem_Baud, "57600"},
+        Join(Writes{{F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, DeviceFamily::KessinPhone}, {F::Modem_Baud, "57600"},
                     If(Check(OnIrDA), {{F::XOn, false}, {F::CTS, false}}, {{F::XOn, true}, {F::CTS, true}}),
                     {F::DTR, false}, {F::GSM_Typ, "GPRS&HSCSD"}, {F::COPS, true}, {F::CPIN, false},
                     {F::Force_OPS_Num, true}, {F::MGF, "0"}, {F::index_list, "0;10;17"}},
@@ -53,7 +53,7 @@ const Procedure& nec() {
         QStringLiteral("NEC"),
         {},
         {{"616", Has("616"),
-          Join(Writes{{F::Modem_Name, "NEC 616"}, {F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, 4},
+          Join(Writes{{F::Modem_Name, "NEC 616"}, {F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, DeviceFamily::MotorolaNec},
                       {F::Modem_Baud, "460800"}, {F::XOn, true}, {F::CTS, false}, {F::DTR, true},
                       {F::GSM_Typ, "GPRS&UMTS"}, {F::COPS, false}, {F::CPIN, false}, {F::CSQ, false}, {F::MGF, "0"},
                       {F::index_list, "0;10;17"}},
@@ -68,7 +68,7 @@ const Procedure& sendo() {
         QStringLiteral("SENDO"),
         {},
         {{"SENDO X", Has("SENDO X"),
-          Join(Writes{{F::Modem_Name, "SENDO X"}, {F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, 3},
+          Join(Writes{{F::Modem_Name, "SENDO X"}, {F::ModemInitString, "E0V1&C1&D2"}, {F::ModemTyp, DeviceFamily::SiemensHscsd},
                       {F::Modem_Baud, "57600"}, {F::GSM_Typ, "GPRS"}, {F::COPS, true}, {F::CPIN, true},
                       {F::CSQ, true}, {F::Force_OPS_Num, true}, {F::MGF, "1"}, {F::index_list, "0;10;17"}},
                context("1", derivedDial(), {F::GDCONT_PDP_ADDR, "0.0.0.0"}, {2, 4, 3, 9, 1}, {2, 4, 3, 9, 10}))}},
@@ -82,7 +82,7 @@ const Procedure& telit() {
         QStringLiteral("Telit"),
         {},
         {{"GU1100", Has("GU1100"),
-          Join(Writes{{F::Modem_Name, "Telit GU1100"}, {F::ModemInitString, "E1V1&C1&D2"}, {F::ModemTyp, 28},
+          Join(Writes{{F::Modem_Name, "Telit GU1100"}, {F::ModemInitString, "E1V1&C1&D2"}, {F::ModemTyp, DeviceFamily::LgTelit},
                       {F::Modem_Baud, "460800"}, {F::XOn, true}, {F::CTS, true}, {F::DTR, true},
                       {F::GSM_Typ, "GPRS&UMTS"}, {F::COPS, true}, {F::CPIN, false}, {F::CSQ, true},
                       {F::Force_OPS_Num, true}, {F::MGF, "0"}, {F::index_list, "0;10;17"}},

@@ -13,7 +13,7 @@ const Procedure kZTE{
     QStringLiteral("ZTE"),
     {},
     {{"MF332", Has("MF332"),
-      {DeviceKey("DEVICE_ZTE_WIRELESS_DATA_CARD_MF330"), {F::ModemInitString, "E0V1"}, {F::ModemTyp, 30},
+      {DeviceKey("DEVICE_ZTE_WIRELESS_DATA_CARD_MF330"), {F::ModemInitString, "E0V1"}, {F::ModemTyp, DeviceFamily::ZTE},
        {F::MGF, "0"}, {F::XOn, true}, {F::CTS, true}, {F::DTR, false}, {F::Modem_Baud, "460800"},
        {F::CBST7, false}, {F::Modem_found, 1}, {F::GDCONT_CID, "1"},
        Compute(F::GDIAL, Derived::DialFromCid), {F::GDCONT_PDP_Type, "IP"},

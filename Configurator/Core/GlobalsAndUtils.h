@@ -10,6 +10,8 @@
 // Param_Select_Shadow (18 entries each). Working values come from the start settings of
 // the second start-up stage, the INI file, the port check and modem probing; the comments
 // give those values where they are fixed.
+#include "DeviceFamily.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -360,6 +362,8 @@ inline int32_t& Network_Set_Count = state().Network_Set_Count;
 // Modem identity and capabilities
 inline QString& Modem_Name = state().Modem_Name;
 inline int32_t& ModemTyp = state().ModemTyp;
+// What the family of ModemTyp does differently.
+inline const DeviceFamily::Traits& Family() { return DeviceFamily::of(ModemTyp); }
 inline QString& GSM_Typ = state().GSM_Typ;
 inline QString& MGF = state().MGF;
 inline int32_t& Modem_found = state().Modem_found;

@@ -37,7 +37,7 @@ const char* const kGprsRowNarrow = "17;17;GPRS \u2022 (4+1) max. 52,8 kbps Down 
 void Config_Index_List() {
     Param_Array = QStringList(kRows);
     for (int i = 0; i < kRows - 1; ++i) Param_Array[i] = QString::fromUtf8(kModeRows[i]);
-    Param_Array[kRows - 1] = QString::fromUtf8(ModemTyp == 5 || ModemTyp == 10 ? kGprsRowWide : kGprsRowNarrow);
+    Param_Array[kRows - 1] = QString::fromUtf8(Family().wideGprsRow ? kGprsRowWide : kGprsRowNarrow);
 
     Param_Select = QStringList(kRows);
     Param_Select_Shadow = QStringList(kRows);

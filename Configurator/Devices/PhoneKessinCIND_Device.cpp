@@ -1,5 +1,6 @@
 #include "PhoneKessinCIND_Device.h"
 
+#include "Text.h"
 #include "itu_t_v250.h"
 
 #include <QRegularExpression>
@@ -56,3 +57,9 @@ QString PhoneKessinCIND_Device::getSignalstrength(const QString& reply) const {
 }
 
 int PhoneKessinCIND_Device::defaultSignalPlace() const { return 5; }
+
+std::optional<QString> PhoneKessinCIND_Device::ownSignalReading(const QString& reply) {
+    if (rb::InStr(reply, getSignalATCommand()) == 0) return std::nullopt;
+    readIndicatorNames(reply);
+    return getSignalstrength(reply);
+}

@@ -13,11 +13,13 @@ class PhoneKessinCIND_Device : public klPhone {
     // The signal query of the next measurement: the first one also asks for the
     // indicators' names ("CIND=?;+CIND?"), every later one for the values alone, so a
     // phone that refuses the names is asked for them once only.
-    QString nextSignalQuery();
+    QString nextSignalQuery() override;
     // Takes the place of the "signal" indicator from the list of names in a reply to
     // "+CIND=?"; a reply without such a list, or a list without "signal", leaves the
     // model's own place.
     void readIndicatorNames(const QString& reply);
+    // An answer to the indicator query: its names are read, then the signal value.
+    std::optional<QString> ownSignalReading(const QString& reply) override;
 
     // The value at the signal's place of the "+CIND:" list times 6, as decimal text; "0"
     // when the reply has no such value.

@@ -15,3 +15,7 @@ QString PhoneKessinY124::getBearerCommand(int32_t index) const {
 }
 
 QString PhoneKessinY124::getDeviceInit() const { return QStringLiteral("V1E1"); }
+
+QString PhoneKessinY124::ownBearerCommand(int32_t mode) const { return getBearerCommand(mode); }
+bool PhoneKessinY124::selectsOperatorWithFallback() const { return true; }
+bool PhoneKessinY124::skipsFirstSignalMeasurement() const { return true; }

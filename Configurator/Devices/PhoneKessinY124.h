@@ -14,6 +14,12 @@ class PhoneKessinY124 : public PhoneKessinCIND_Device {
     bool loadIntoSKLProfile(SKLProfile& profile) const;
     // "+cfun=..." for the modes 0, 4, 17, 18 and 19; empty text otherwise.
     QString getBearerCommand(int32_t index) const;
+    // The init-string builder takes the card's own "+cfun=" command.
+    QString ownBearerCommand(int32_t mode) const override;
+    // The manual operator selection falls back to automatic.
+    bool selectsOperatorWithFallback() const override;
+    // The card is not measured before its first network check.
+    bool skipsFirstSignalMeasurement() const override;
     // The device part of the init command: "V1E1".
     QString getDeviceInit() const;
 

@@ -86,6 +86,12 @@ QString klPhone::getATI3plusCGSNCommand() const { return QStringLiteral("ATI3+CG
 
 QString klPhone::getSignalATCommand() const { return QStringLiteral("CSQ"); }
 
+bool klPhone::selectsOperatorWithFallback() const { return false; }
+QString klPhone::ownBearerCommand(int32_t) const { return {}; }
+QString klPhone::nextSignalQuery() { return getSignalATCommand(); }
+std::optional<QString> klPhone::ownSignalReading(const QString&) { return std::nullopt; }
+bool klPhone::skipsFirstSignalMeasurement() const { return false; }
+
 QString klPhone::getGMR_GMI_GMM() const {
     using namespace GlobalsAndUtils;
     return QStringLiteral("AT") + GMR + SK + GMI + SK + GMM + AT_CR;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class klPhone {
   public:
@@ -29,6 +30,18 @@ class klPhone {
     virtual QString getGMR_GMI_GMM() const;
     // Parses the answer to getGMR_GMI_GMM() into GlobalsAndUtils::MODEL, BRAND and FIRMWARE.
     virtual void extractGMR_GMI_GMM(const QString& reply);
+
+    // What a model does differently from its family; the base behaves as the family does.
+    // The manual operator selection falls back to automatic ("AT+COPS=4"): false here.
+    virtual bool selectsOperatorWithFallback() const;
+    // The bearer command the current model gives for a transmission mode: empty here.
+    virtual QString ownBearerCommand(int32_t mode) const;
+    // The query of the next signal measurement, without "AT+": getSignalATCommand() here.
+    virtual QString nextSignalQuery();
+    // The signal value in a reply when the model reads its own query's answer: none here.
+    virtual std::optional<QString> ownSignalReading(const QString& reply);
+    // The start-up's first signal measurement is left out: false here.
+    virtual bool skipsFirstSignalMeasurement() const;
 
     // Fields in declaration order; the comments name the global each one mirrors.
     QString mModemName = QStringLiteral("Not Set yet!");  // Modem_Name

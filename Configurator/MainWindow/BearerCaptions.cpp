@@ -68,11 +68,7 @@ QString build_protocol_string(const QString& timeslot) {
 }
 
 void Config_Fenster() {
-    QString timeslot;
-    if (ModemTyp == 6)
-        timeslot = QStringLiteral("3+1");
-    else if (ModemTyp == 5 || ModemTyp == 10 || ModemTyp == 21)
-        timeslot = QStringLiteral("4+2");
+    const QString timeslot = QString::fromLatin1(Family().captionTimeslot);
     const QString caption17 = build_protocol_string(timeslot);
     if (auto* button = speedButton(17)) button->SetCaption(caption17);
     if (has(QStringLiteral("UMTS")) && has(QStringLiteral("HSDPA")))

@@ -11,7 +11,6 @@
 #include "GlobalsAndUtils.h"
 #include "KlStateATcommand.h"
 #include "NetworkPopup.h"
-#include "PhoneKessinY124.h"
 #include "PopupMenu.h"
 #include "PushButton.h"
 #include "StaticText.h"
@@ -109,20 +108,18 @@ void Fenster6::getReachableNetworks() {
 void Fenster6::setActiveNetwork(const QString& row) {
     const QString id = NetworkPopup::operatorIdOfRow(row);
     if (id.isEmpty()) return;
-    const bool mode4 = G::ModemTyp == 10 || dynamic_cast<PhoneKessinY124*>(App::mPhone.get()) != nullptr ||
-                       (G::ModemTyp == 20 && !roamcrestMaxEmea());
+    using DeviceFamily::SelectionFallback;
+    const SelectionFallback fallback = G::Family().selectionFallback;
+    const bool mode4 = fallback == SelectionFallback::Always ||
+                       (App::mPhone && App::mPhone->selectsOperatorWithFallback()) ||
+                       (fallback == SelectionFallback::UnlessRoamcrestMaxEmea && !roamcrestMaxEmea());
     const QString command = (mode4 ? QStringLiteral("AT+COPS=4,2,") : QStringLiteral("AT+COPS=1,2,")) + G::QM + id +
                             G::QM + QStringLiteral(";+cops?");
     runSelection(command, true);
 }
 
 void Fenster6::setActiveNetworkToAutomatic() {
-    QString command = QStringLiteral("AT+cops=0;");
-    if (G::ModemTyp == 10)
-        command = QStringLiteral("AT_OSBM?;+COPS=3,2;+cops=0;");
-    else if (G::ModemTyp == 14)
-        command = QStringLiteral("AT+COPS=0;+COPS=3,2;");
-    runSelection(command + QStringLiteral("+cops?"), false);
+    runSelection(QString::fromLatin1(G::Family().automaticSelectionCommand) + QStringLiteral("+cops?"), false);
 }
 
 rb::EditField* Fenster6::readyForRun(klStatedSerial& port) {
@@ -142,7 +139,7 @@ void Fenster6::runSelection(const QString& command, bool reasonRow) {
     if (reasonRow)
         if (auto* popup = control<rb::PopupMenu>("PopupMenuActiveNetworkData")) popup->InsertRow(0, reason);
     rb::EditField* echo = readyForRun(*port);
-    const QString first = G::ModemTyp == 10 || G::ModemTyp == 20 ? QStringLiteral("ATI3") : QStringLiteral("AT");
+    const QString first = QString::fromLatin1(G::Family().selectionFirstCommand);
     // An unanswered selection is cleaned up at its overall limit, so the popup takes picks again.
     mStateControlerDail.start(
         {step(*port, 1, first, echo), step(*port, 30, command, echo, std::make_shared<klCopsSetReplyHandler>())}, 84,

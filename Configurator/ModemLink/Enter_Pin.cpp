@@ -109,7 +109,7 @@ void sendPin() {
         G::PinNr = EmpfString;
         const QString command = QStringLiteral("AT+CPIN=") + G::QM + G::PinNr + G::QM;
         G::SendeString = command + G::AT_CR;
-        Communication::AntwortString = G::ModemTyp == 16 ? command + G::CR : G::AOK;
+        Communication::AntwortString = G::Family().echoesCommand ? command + G::CR : G::AOK;
         Communication::Send_ToModem();
         return;
     }

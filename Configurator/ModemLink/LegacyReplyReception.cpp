@@ -53,8 +53,8 @@ bool isAircard875() {
 }
 
 void expectedAnswerCheck() {
-    const int type = G::ModemTyp;
-    if (!(type == 10 || type == 13 || type == 14 || type == 15 || type == 20)) return;
+    const DeviceFamily::Traits& family = G::Family();
+    if (!family.checksExpectedAnswer) return;
     if (G::Response != QStringLiteral("SERIALDATA")) return;
     if (has(EmpfString, QStringLiteral("+STC: "))) {
         EmpfString = rb::ReplaceAll(EmpfString, QStringLiteral("+STC: 81"), QString());
@@ -70,7 +70,7 @@ void expectedAnswerCheck() {
         return;
     }
     if (!has(G::SendeString, QStringLiteral("+COPS?"))) return;
-    const bool limitedFamily = type == 15 || type == 20 || has(G::Modem_Name, QStringLiteral("Braiden"));
+    const bool limitedFamily = family.limitedServiceCounts || has(G::Modem_Name, QStringLiteral("Braiden"));
     if (limitedFamily &&
         (has(EmpfString, QStringLiteral("limited service")) || has(EmpfString, QStringLiteral("no service")))) {
         count();
@@ -112,18 +112,15 @@ void run(klStatedSerial& port) {
     }
 
     ProbeModem::Check_ERROR();
-    if (G::M_ERROR) {
-        if (G::ModemTyp == 17 && has(G::SendeString, QStringLiteral("UARTOnly")))
-            EmpfString = G::AOK;
-        else if (G::ModemTyp == 29 && has(G::SendeString, QStringLiteral("^SYSCFG")))
-            EmpfString = G::AOK;
-    }
+    if (const char* tolerated = G::Family().errorToleratedInCommand;
+        G::M_ERROR && tolerated && has(G::SendeString, QString::fromLatin1(tolerated)))
+        EmpfString = G::AOK;
 
     expectedAnswerCheck();
 
     const bool operatorQuery = has(G::SendeString, QStringLiteral("+COPS?"));
-    if ((G::ModemTyp == 30 || isAircard875()) && G::Response == QStringLiteral("SERIALDATA") && operatorQuery &&
-        G::OPS_Count < G::OPS_Count_max) {
+    if ((G::Family().waitsForRegistration || isAircard875()) && G::Response == QStringLiteral("SERIALDATA") &&
+        operatorQuery && G::OPS_Count < G::OPS_Count_max) {
         ++G::OPS_Count;
         if (!has(EmpfString, QStringLiteral("+Cops: 0,")) && !has(EmpfString, QStringLiteral("+Cops: 1,"))) {
             if (!wait(20)) return;
@@ -131,9 +128,9 @@ void run(klStatedSerial& port) {
         }
     }
 
-    if ((G::ModemTyp == 14 || G::ModemTyp == 17) && G::Response == QStringLiteral("SERIALDATA")) {
+    if (G::Family().cmeErrorMeansManual && G::Response == QStringLiteral("SERIALDATA")) {
         if (!operatorQuery) {
-            if (G::ModemTyp == 14 && has(EmpfString, QStringLiteral("CIND: 5,0"))) {
+            if (G::Family().waitsOnSearch && has(EmpfString, QStringLiteral("CIND: 5,0"))) {
                 if (!wait(1)) return;
                 setAside();
             }
@@ -146,14 +143,14 @@ void run(klStatedSerial& port) {
                     box->SetValue(true);
                 G::Response.clear();
             }
-            if (G::ModemTyp == 14 && has(EmpfString, QStringLiteral("creg: 0,4"))) {
+            if (G::Family().waitsOnSearch && has(EmpfString, QStringLiteral("creg: 0,4"))) {
                 if (!wait(1)) return;
                 setAside();
             }
         }
     }
 
-    if (G::ModemTyp == 16 && has(G::SendeString, Communication::AntwortString)) {
+    if (G::Family().echoesCommand && has(G::SendeString, Communication::AntwortString)) {
         Communication::AntwortString = G::AOK;
         setAside();
     }

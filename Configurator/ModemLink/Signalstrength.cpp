@@ -5,8 +5,6 @@
 #include "Communication.h"
 #include "GlobalsAndUtils.h"
 #include "MsgBox.h"
-#include "PhoneKessinCIND_Device.h"
-#include "PhoneKessinY124.h"
 #include "ProgressBar.h"
 #include "StaticText.h"
 #include "Text.h"
@@ -44,9 +42,6 @@ void redraw() {
 void clearBlindlabel() {
     if (auto* l = WindowControls::control<rb::StaticText>(kMain, QStringLiteral("Blindlabel"))) l->SetText(QString());
 }
-
-PhoneKessinCIND_Device* kessinCind() { return dynamic_cast<PhoneKessinCIND_Device*>(App::mPhone.get()); }
-bool isKessinY124() { return dynamic_cast<PhoneKessinY124*>(App::mPhone.get()) != nullptr; }
 
 // The two groups differ in a few points only.
 struct Group {
@@ -86,18 +81,12 @@ void send(const Group& g) {
         Communication::SetBefehl(0, g.caller);
         return;
     }
-    if (g.number == 4 && counter == -1 && isKessinY124()) return;
-    if (G::ModemTyp == 10)
-        G::Timeout = 9000;
-    else if (G::ModemTyp == 20 || (g.number == 4 && G::ModemTyp == 14))
-        G::Timeout = 15000;
-    else
-        G::Timeout = 4000;
+    if (g.number == 4 && counter == -1 && App::mPhone && App::mPhone->skipsFirstSignalMeasurement()) return;
+    G::Timeout = g.number == 4 ? G::Family().signalTimeoutMs : G::Family().signalAgainTimeoutMs;
     if (G::CSQ) {
         QString query = QStringLiteral("CSQ");
         if (g.number == 4 && App::mPhone) {
-            PhoneKessinCIND_Device* indicators = kessinCind();
-            query = indicators ? indicators->nextSignalQuery() : App::mPhone->getSignalATCommand();
+            query = App::mPhone->nextSignalQuery();
         }
         G::SendeString = QStringLiteral("AT+") + query + G::AT_CR;
         if (g.number == 4) counter = setOnceAnzahlWSQ(5);
@@ -122,11 +111,8 @@ QString valueText(const Group& g) {
         return QStringLiteral("32");
     }
     if (const int p = rb::InStr(EmpfString, QStringLiteral("+CSQ:")); p > 0) return rb::Mid(EmpfString, p + 6, 3);
-    PhoneKessinCIND_Device* indicators = g.number == 4 ? kessinCind() : nullptr;
-    if (indicators && rb::InStr(EmpfString, indicators->getSignalATCommand()) > 0) {
-        indicators->readIndicatorNames(EmpfString);
-        return indicators->getSignalstrength(EmpfString);
-    }
+    if (g.number == 4 && App::mPhone)
+        if (std::optional<QString> own = App::mPhone->ownSignalReading(EmpfString)) return *own;
     // The cut from position 6 to the first ","; without a comma there is no value.
     const int comma = rb::InStr(6, EmpfString, QStringLiteral(","));
     return comma > 0 ? rb::Mid(EmpfString, 6, comma - 6) : QString();
@@ -166,7 +152,7 @@ void evaluate(const Group& g) {
         if (auto* b = bar()) b->SetVisible(false);
         Communication::AntwortString = G::AOK;
         counter = 2;
-        if (G::ModemTyp == 15 && value == 99) {
+        if (G::Family().waitsOnUnknownSignal && value == 99) {
             Communication::F_wait(5);
             counter = 4;
         }

@@ -18,7 +18,7 @@ void Check_ERROR() {
     if (EmpfString.contains(Communication::AntwortString, Qt::CaseInsensitive) ||
         !EmpfString.toUpper().contains(Communication::ERR.toUpper()))
         return;
-    if (G::ModemTyp == 4) {
+    if (G::Family().everyErrorCountsAsOk) {
         G::M_ERROR = true;
         EmpfString = G::AOK;
     } else if (has(G::SendeString, "+CIMI") || has(G::SendeString, "ATI3") || has(G::SendeString, "CFUN") ||

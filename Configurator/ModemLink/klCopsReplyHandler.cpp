@@ -47,12 +47,12 @@ void klCopsReplyHandler::handleStateResult(const QString& reply) {
 QString klCopsReplyHandler::takeAnswer(const QString& reply) const {
     const int p = rb::InStr(reply, QStringLiteral("+cops:"));
     const int id = App::mPhone ? App::mPhone->mModemID : 0;
-    const int type = G::ModemTyp;
-    if (!(type == 6 || type == 13 || type == 15 || id == 1901 || id == 1801)) return rb::Mid(reply, p + 6);
+    using DeviceFamily::CopsForm;
+    const CopsForm form = G::Family().copsForm;
+    if (form == CopsForm::AsReported && id != 1901 && id != 1801) return rb::Mid(reply, p + 6);
     const QString from = rb::Mid(reply, p);
-    if (type == 6 || type == 15 || rb::InStr(G::Modem_Name, QStringLiteral("Roamcrest EDGE")) > 0)
-        return normalizeKessinAndMerlinReply(from);
-    if (type == 13) return normalizeY123Reply(from);
+    if (form == CopsForm::Y123 && rb::InStr(G::Modem_Name, QStringLiteral("Roamcrest EDGE")) == 0)
+        return normalizeY123Reply(from);
     return normalizeKessinAndMerlinReply(from);
 }
 

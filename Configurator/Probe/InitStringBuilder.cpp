@@ -1,6 +1,7 @@
 #include "InitStringBuilder.h"
 
 #include "BearerSettings.h"
+#include "DeviceFamily.h"
 #include "DialupNetworkGPRS.h"
 #include "itu_t_v250.h"
 
@@ -33,15 +34,16 @@ void applyDetachRule(const Inputs& in, QString& tail) {
 void packetTail(const Inputs& in, Result& r, QString& timeslot) {
     const QString model = in.model.toUpper();
     timeslot = QStringLiteral("4+1");
+    using namespace DeviceFamily;
     switch (in.modemTyp) {
-    case 2: r.addInit = QStringLiteral("X1&S0+IFC=3,1"); break;
-    case 4:
+    case NokiaHscsd: r.addInit = QStringLiteral("X1&S0+IFC=3,1"); break;
+    case MotorolaNec:
         if (in.irda)
             r.addInit = contains(in.modemName, "L ") ? QStringLiteral("E1&K6&Q6X1") : QStringLiteral("E1&K4&Q6X1");
         else
             r.addInit = QStringLiteral("E1&K3X1");
         break;
-    case 5:
+    case SiemensGprs:
         r.addInit = QStringLiteral("E1X1\\") + (in.irda ? QStringLiteral("Q1") : QStringLiteral("Q3"));
         timeslot = QStringLiteral("4+2");
         if (in.operatorId.left(5) == QLatin1String("23207")) {
@@ -50,7 +52,7 @@ void packetTail(const Inputs& in, Result& r, QString& timeslot) {
             r.addInit += QStringLiteral("^8");
         }
         break;
-    case 6:
+    case KessinPhone:
         if (in.irda) {
             if (contains(model, "Y107") || contains(model, "Y101") || contains(model, "Y108") ||
                 contains(model, "Y110"))
@@ -68,23 +70,23 @@ void packetTail(const Inputs& in, Result& r, QString& timeslot) {
         }
         timeslot = contains(model, "Y123") ? QStringLiteral("4+1") : QStringLiteral("3+1");
         break;
-    case 10:
-    case 20:
+    case OstranRoamcrest:
+    case Ostran3G:
         r.addInit = QStringLiteral("X1");
         timeslot = QStringLiteral("4+2");
         break;
-    case 12:
-    case 19: r.addInit = QStringLiteral("X1"); break;
-    case 13: r.addInit = QStringLiteral("E1X1+DS=3,0,2048,32;+IFC=2,2"); break;
-    case 14:
-    case 29: break;
-    case 21: r.addInit = QStringLiteral("S7=120X1"); break;
-    case 28:
+    case Philips:
+    case NokiaGprs: r.addInit = QStringLiteral("X1"); break;
+    case KessinY123: r.addInit = QStringLiteral("E1X1+DS=3,0,2048,32;+IFC=2,2"); break;
+    case KessinDataCard:
+    case Huawei: break;
+    case SiemensSK65: r.addInit = QStringLiteral("S7=120X1"); break;
+    case LgTelit:
         r.addInit = QStringLiteral("X1+CGEQMIN=") + in.gdcontCid + QStringLiteral(",3,0,0,0,0,0,0,") + kQM +
                     QStringLiteral("0E0") + kQM + QStringLiteral(",") + kQM + QStringLiteral("0E0") + kQM +
                     QStringLiteral(",0,0,0;+CGATT=0");
         break;
-    default:  // 9, 11 and every family without a row of its own
+    default:  // Motorola, UnlistedHandset and every family without a row of its own
         r.addInit = QStringLiteral("E1X1");
         break;
     }
@@ -117,7 +119,7 @@ void modeStep(const Inputs& in, Result& r) {
 
 // Roamcrest cards carry the chosen band in their init commands.
 void bandStep(const Inputs& in, Result& r) {
-    if (in.modemTyp != 10 || in.ctry.isEmpty() || in.osbm.isEmpty()) return;
+    if (!DeviceFamily::of(in.modemTyp).bandCommands || in.ctry.isEmpty() || in.osbm.isEmpty()) return;
     const QString key = QStringLiteral("_OSBM=");
     const qsizetype at = r.modemInitString.indexOf(key);
     if (at < 0)
@@ -128,9 +130,10 @@ void bandStep(const Inputs& in, Result& r) {
 
 QString composeCommand(const Inputs& in, const Result& r) {
     const QString at = QStringLiteral("AT") + r.modemInitString;
-    if (in.modemTyp == 10 || in.modemTyp == 20)
+    const DeviceFamily::Traits& family = DeviceFamily::of(in.modemTyp);
+    if (family.messageIndicationPrefix)
         return QStringLiteral("AT+cnmi=1,0;") + r.modemInitString + r.midInit + r.addInit + kCR + kLF;
-    if (in.modemTyp == 15) return joinCommand(joinCommand(at, r.addInit), r.midInit + kCR);
+    if (family.bearerTailFirst) return joinCommand(joinCommand(at, r.addInit), r.midInit + kCR);
     return joinCommand(joinCommand(at, r.midInit), r.addInit + kCR);
 }
 
@@ -149,11 +152,12 @@ Result build(const Inputs& in) {
 
     modeStep(in, r);
 
-    if (in.modemTyp == 14 || in.modemTyp == 15 || in.modemTyp == 17 || in.modemTyp == 20 || in.modemTyp == 29 ||
-        in.modemTyp == 30)
-        r.addInit += in.bearerCommand;
+    const DeviceFamily::Traits& family = DeviceFamily::of(in.modemTyp);
+    if (family.takesBearerCommand) r.addInit += in.bearerCommand;
 
-    if ((in.modemTyp == 2 && in.irda) || (in.modemTyp == 19 && !in.irda)) {
+    using DeviceFamily::FlowControlCompletion;
+    if ((family.flowControlCompletion == FlowControlCompletion::OnInfrared && in.irda) ||
+        (family.flowControlCompletion == FlowControlCompletion::OffInfrared && !in.irda)) {
         if (r.addInit.contains(QLatin1String("+C"))) r.addInit += kSK;
         if (!r.addInit.contains(QLatin1String("+IFC=3,1"))) r.addInit += QStringLiteral("+IFC=3,1");
     }

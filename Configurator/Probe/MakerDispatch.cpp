@@ -37,7 +37,7 @@ const Procedure& dispatchRows() {
         Qos(Field::GQREQ, {3, 4, 5, 9, 19}),
     };
     static const Writes samsung = Join(Writes{{Field::ModemInitString, "E1V1&C1&D2"},
-                                              {Field::ModemTyp, 8},
+                                              {Field::ModemTyp, DeviceFamily::PacketData},
                                               {Field::MGF, "0"},
                                               {Field::GDCONT_D_COMP, "0"},
                                               {Field::GDCONT_H_COMP, "0"}},
@@ -86,7 +86,7 @@ const Procedure& dispatchRows() {
             {QStringLiteral("E"), Has("NTN-000"),
              Join(Writes{{Field::Modem_Name, "Webbox S10"},
                          {Field::ModemInitString, "E0V1"},
-                         {Field::ModemTyp, 17},
+                         {Field::ModemTyp, DeviceFamily::SierraWireless3G},
                          {Field::CSQ, true},
                          {Field::COPS, true},
                          {Field::MGF, "1"},

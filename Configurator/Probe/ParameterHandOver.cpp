@@ -53,7 +53,7 @@ void showDevice() {
 }
 
 void roamingPreference() {
-    if (G::ModemTyp == 10) {
+    if (G::Family().manualRoamingPreference) {
         const QString value =
             App::Preferences ? App::Preferences->getValue(QStringLiteral("ManualRoamingPossible")) : QString();
         if (!value.isEmpty()) {
@@ -133,7 +133,7 @@ void Run() {
     G::Config_Index_List();
     if (G::Modem_found == 1 && App::mPhone) {
         klPhone& phone = *App::mPhone;
-        if (phone.mModemTyp == 0)
+        if (phone.mModemTyp == DeviceFamily::None)
             SetToDevice(phone);
         else
             DeviceToSet(phone);

@@ -17,7 +17,6 @@
 #include "PhoneHuaweiE220.h"
 #include "PhoneHuaweiE270.h"
 #include "PhoneHuaweiQ202.h"
-#include "PhoneKessinY124.h"
 #include "PhoneNovatel.h"
 #include "PhoneOstran3G.h"
 #include "PhoneSierraWireless.h"
@@ -35,22 +34,20 @@ namespace ProbeModem {
 namespace G = GlobalsAndUtils;
 
 QString deviceBearerCommand(int32_t modemTyp, const QString& firmware, int32_t mode) {
+    using namespace DeviceFamily;
     switch (modemTyp) {
-    case 14:
-        if (const auto* kessin = dynamic_cast<const PhoneKessinY124*>(App::mPhone.get()))
-            return kessin->getBearerCommand(mode);
-        return {};
-    case 15: return PhoneNovatel().getBearerCommand(mode);
-    case 17: return PhoneSierraWireless().getBearerCommand(firmware, mode);
-    case 20: return PhoneOstran3G().getBearerCommand(mode);
-    case 29: {
+    case KessinDataCard: return App::mPhone ? App::mPhone->ownBearerCommand(mode) : QString();
+    case Novatel: return PhoneNovatel().getBearerCommand(mode);
+    case SierraWireless3G: return PhoneSierraWireless().getBearerCommand(firmware, mode);
+    case Ostran3G: return PhoneOstran3G().getBearerCommand(mode);
+    case Huawei: {
         const int32_t id = App::mPhone ? App::mPhone->mModemID : 0;
         if (id >= 2901 && id <= 2904) return PhoneHuawei().getBearerCommand(firmware, mode);
         if (id == 2906 || id == 2908 || id == 2909) return PhoneHuaweiE270().getBearerCommand(firmware, mode);
         if (id == 2910) return PhoneHuaweiQ202().getBearerCommand(firmware, mode);
         return PhoneHuaweiE220().getBearerCommand(firmware, mode);
     }
-    case 30: return PhoneZTE().getBearerCommand(mode);
+    case ZTE: return PhoneZTE().getBearerCommand(mode);
     default: return {};
     }
 }
@@ -60,7 +57,7 @@ void Make_ModemParameters() {
     try {
         // The set of this probe goes into the device object, also when it is not new:
         // another modem may be attached now.
-        if (App::mPhone) App::mPhone->mModemTyp = 0;
+        if (App::mPhone) App::mPhone->mModemTyp = DeviceFamily::None;
         ModemParameterSet::ResetForProbe();
         MakerDispatch::CorrectBrand();
         MakerDispatch::Run();

@@ -163,12 +163,7 @@ void identityQueryAnswered() {
 
 void familyCommand() {
     G::Timeout_store = G::Timeout;
-    QString command = QStringLiteral("AT");
-    if (G::ModemTyp == 13)
-        command = QStringLiteral("AT*EBSE=4");
-    else if (G::ModemTyp == 14)
-        command = QStringLiteral("AT+CMEE=0");
-    send(command + G::AT_CR, 9000);
+    send(QString::fromLatin1(G::Family().firstInitCommand) + G::AT_CR, 9000);
     G::Timeout = G::Timeout_store;
 }
 

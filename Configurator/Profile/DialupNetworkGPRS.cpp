@@ -63,7 +63,7 @@ bool Make_GPRSsettings() {
 
     if (req.bUsed && capped) req.strCMD = QStringLiteral("+CGQREQ=") + classes(req);
 
-    if (G::ModemTyp == 10 || G::ModemTyp == 20) {
+    if (G::Family().qosInInitCommand) {
         if (req.strCMD.isEmpty()) req.strCMD = QStringLiteral("+CGQREQ=") + QString::number(req.CID);
         min.strCMD = QStringLiteral("+CGQMIN=") + QString::number(min.CID);
         G::AT_QOS = min.strCMD + G::SK + req.strCMD;

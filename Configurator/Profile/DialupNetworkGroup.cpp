@@ -112,7 +112,7 @@ void chooseStartupMode() {
 }
 
 void sendInitCommand() {
-    G::Timeout = G::ModemTyp == 10 ? 9000 : 12000;
+    G::Timeout = G::Family().transmissionTimeoutMs;
     if (G::FirstRun == 1) {
         if (G::REPEAT < 2) chooseStartupMode();
         G::Config_Fenster();

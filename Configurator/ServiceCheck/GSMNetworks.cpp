@@ -18,7 +18,8 @@ QString GetOPS_ID() { return G::strOPS_ID; }
 
 QString createCopsQuestionmarkCall(int32_t modemType, bool automatic) {
     if (!G::Force_OPS_Num) return QStringLiteral("AT+cops=?");
-    const QString prefix = modemType == 10 ? QStringLiteral("AT_OSBM?;") : QStringLiteral("AT");
+    const QString prefix =
+        DeviceFamily::of(modemType).bandCommands ? QStringLiteral("AT_OSBM?;") : QStringLiteral("AT");
     return prefix + (automatic ? QStringLiteral("+COPS=0,2") : QStringLiteral("+COPS=3,2")) +
            QStringLiteral(";+cops=?");
 }

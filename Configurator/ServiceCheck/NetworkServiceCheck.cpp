@@ -66,7 +66,7 @@ void quitForBand() {
 // Reply rule 2: the band window when the Command key was held at launch and the card has
 // reported its band. False: the pass ends here.
 bool bandChoiceOnRequest() {
-    if (G::ModemTyp != 10 || !App::bCommandKeyPressedAtStartTime || G::OSBM_RC.isEmpty()) return true;
+    if (!G::Family().bandCommands || !App::bCommandKeyPressedAtStartTime || G::OSBM_RC.isEmpty()) return true;
     const QString reported = G::OSBM_RC;
     showBandWindow();
     G::Config_RC_Band();
@@ -87,12 +87,12 @@ bool noService() {
         Communication::EmpfString != QStringLiteral("LEER"))
         return false;
     const bool signal = has(G::SignalQuality, QStringLiteral("%"));
-    if (G::ModemTyp == 10 && signal) {
+    if (G::Family().bandCommands && signal) {
         // A signal but no service: the card is on the wrong band.
         showBandWindow();
         G::Config_RC_Band();
         quitForBand();
-    } else if (G::ModemTyp == 14 || G::ModemTyp == 15 || G::ModemTyp == 20 || !signal) {
+    } else if (G::Family().manualSelectionOnNoService || !signal) {
         setStep(2);
         Fenster6::setTicked("CheckBoxOPS_Manually", true);
         if (NetworkSelection* controller = Fenster6::networkSelection ? Fenster6::networkSelection() : nullptr)
@@ -125,20 +125,19 @@ void sendOperatorQuery() {
     const QString combined = QStringLiteral("AT+COPS=3,2;+COPS?;+creg?;+cimi");
     const bool roamingQuery = G::Force_OPS_Num && G::Roaming;
     const int32_t modemId = App::mPhone ? App::mPhone->mModemID : 0;
+    const DeviceFamily::RoamingQuery query = roamingQuery ? G::Family().roamingQuery : DeviceFamily::RoamingQuery::None;
+    using DeviceFamily::RoamingQuery;
     if (App::mPhone && !App::mPhone->mCOPS && G::OPS_Manually)
         send(QStringLiteral("AT") + G::GMM, 5000);
-    else if (roamingQuery && (G::ModemTyp == 10 || G::ModemTyp == 20) && !nameHolds("EDGE") && !nameHolds("BRAIDEN") &&
-             !nameHolds("3G"))
+    else if (query == RoamingQuery::OstranBand && !nameHolds("EDGE") && !nameHolds("BRAIDEN") && !nameHolds("3G"))
         send(QStringLiteral("AT_OSBM?;+COPS=3,2;+COPS?;+creg?;+cimi"), 15000);
-    else if (roamingQuery && (G::ModemTyp == 10 || G::ModemTyp == 20))
-        send(combined, 15000);
-    else if (roamingQuery && G::ModemTyp == 13)
+    else if (query == RoamingQuery::KessinEbse)
         send(QStringLiteral("AT*EBSE=4+COPS=3,2;+COPS?;+creg?;+cimi"), 15000);
-    else if (roamingQuery && G::ModemTyp == 17)
+    else if (query == RoamingQuery::OstranBand || query == RoamingQuery::Combined)
         send(combined, 15000);
     else if (roamingQuery && modemId == 1503)
         send(combined, 50000);
-    else if (roamingQuery && (G::ModemTyp == 29 || G::ModemTyp == 30 || G::ModemTyp == 14))
+    else if (query == RoamingQuery::CombinedAfterMerlin)
         send(combined, 15000);
     else if (G::Force_OPS_Num)
         send(QStringLiteral("AT+COPS=3,2;+COPS?"), 5000);

@@ -74,7 +74,7 @@ StoredChoice storedChoice() {
 bool novatelNameFix() {
     QString& reply = Communication::EmpfString;
     const int c = rb::InStr(reply, kComma + G::QM);
-    if (G::ModemTyp != 15 || c == 0) return false;
+    if (!G::Family().quotedNameMeansNumeric || c == 0) return false;
     const int first = rb::Asc(rb::Mid(reply, c + 2, 1));
     if (first >= '0' && first <= '9') return false;
     if (has(reply, QStringLiteral("o2 -"))) {
@@ -139,7 +139,7 @@ void numericAnswerToId(const QString& answer) {
         if (id.endsWith(G::CR)) id.chop(G::CR.size());
     }
     // The Philips devices swap the MNC's two digits and may add a sixth.
-    if (G::ModemTyp == 12) id = rb::Left(id, 3) + rb::Mid(id, 5, 1) + rb::Mid(id, 4, 1);
+    if (G::Family().swapsMncDigits) id = rb::Left(id, 3) + rb::Mid(id, 5, 1) + rb::Mid(id, 4, 1);
     SetOps_ID(id);
     if (G::FirstRun == 1) G::OPS_ID_Store = GetOPS_ID();
 }
@@ -186,7 +186,7 @@ QString numericOperatorAnswer(const QString& opsid) {
 void get_ops() {
     QString& reply = Communication::EmpfString;
     QString answer;
-    if (G::ModemTyp == 14 && rb::Left(reply, 2) == QStringLiteral("A") + G::CR) {
+    if (G::Family().okBeforeCombinedAnswer && rb::Left(reply, 2) == QStringLiteral("A") + G::CR) {
         // The family's combined answer comes with the "OK" of its first part first.
         if (const int p = rb::InStr(reply, QStringLiteral("OK")); p > 0) {
             answer = reply;

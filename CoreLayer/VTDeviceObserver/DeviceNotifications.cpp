@@ -3,7 +3,6 @@
 #include "SerialClock/Timer.h"
 
 #include <syslog.h>
-#include <cstdarg>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -165,14 +164,8 @@ void logVT(int level, int category, const QString& text) {
     syslog(level, "[%s] -> %s", categoryTitle(category), text.toUtf8().constData());
 }
 
-void logEx(int level, int category, const char* format, ...) {
-    char buffer[10000];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    logVT(level, category, QString::fromUtf8(buffer));
-}
+// The device observer's lines of the shared log entry.
+void vtnetmgr::log(int level, int category, const char* text) { logVT(level, category, QString::fromUtf8(text)); }
 
 void clearAll(int exitCode) {
     logEx(kLogInfo, kCatExit, "Daemon finished with code = %d", exitCode);

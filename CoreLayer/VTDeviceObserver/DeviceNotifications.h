@@ -5,6 +5,7 @@
 // devices came. Beside them the logging of the device observer.
 #include "IONotificationPort.h"
 #include "VTDeviceGen.h"
+#include "VTNetLogEx.h"
 
 #include <QString>
 
@@ -49,7 +50,7 @@ QString reportedPath(deviceRef* device);
 enum { kLogError = 3, kLogInfo = 6 };
 enum { kCatDeath, kCatExit, kCatVtNetMgr, kCatIfSession, kCatDbAccess, kCatDebug, kCatError, kCatDaemon };
 void logVT(int level, int category, const QString& text);
-void logEx(int level, int category, const char* format, ...) __attribute__((format(printf, 3, 4)));
+using vtnetmgr::logEx;
 void clearAll(int exitCode);
 // The console log: one line on standard error.
 void consoleLog(const QString& text);

@@ -3,7 +3,6 @@
 #include "VTNetSessionMgrEnv.h"
 
 #include <syslog.h>
-#include <cstdarg>
 #include <cstdio>
 
 namespace vtnetmgr {
@@ -24,15 +23,6 @@ void log(int level, int category, const char* text) {
     syslog(level, "[%s] -> %s", title, text);
     std::printf("[%s] -> %s\n", title, text);
     std::fflush(stdout);
-}
-
-void logEx(int level, int category, const char* format, ...) {
-    char buffer[10000];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    log(level, category, buffer);
 }
 
 }  // namespace vtnetmgr

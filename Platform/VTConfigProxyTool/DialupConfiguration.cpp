@@ -17,15 +17,6 @@ namespace {
 
 // Within chat's double quotes a backslash, a quote and a caret stand for themselves only when
 // escaped.
-std::string chatQuoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\\' || c == '"' || c == '^') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 bool writeSystemFile(const std::string& path, const std::string& content, std::string* error) {
@@ -68,15 +59,11 @@ DialupFiles dialupFilesFor(const std::string& portName) {
 }
 
 std::string chatScript(const ProfileFields& fields) {
-    std::string script = "ABORT \"BUSY\"\nABORT \"NO CARRIER\"\nABORT \"NO DIALTONE\"\nABORT \"ERROR\"\nTIMEOUT 60\n";
-    std::string expect = "\"\"";
+    std::vector<std::string> commands;
     for (Field sequence : {GroundInitSequence, ConnectInitSequence})
-        for (const std::string& command : initCommands(fields[sequence]).value_or(std::vector<std::string>())) {
-            script += expect + " " + chatQuoted(command) + "\n";
-            expect = "OK";
-        }
-    script += expect + " " + chatQuoted("ATD" + withoutPlaceholder(fields[DialNumber])) + "\nCONNECT \"\"\n";
-    return script;
+        for (std::string& command : initCommands(fields[sequence]).value_or(std::vector<std::string>()))
+            commands.push_back(std::move(command));
+    return sc::chatScript(commands, "ATD" + withoutPlaceholder(fields[DialNumber]));
 }
 
 std::string peerOptions(const std::string& devicePath, const std::string& chatPath) {

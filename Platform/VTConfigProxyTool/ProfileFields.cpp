@@ -2,6 +2,7 @@
 
 #include "DeviceNodes.h"
 #include "PppdCommand.h"
+#include "VTSKLSentProfile.h"
 
 #include <arpa/inet.h>
 
@@ -12,29 +13,7 @@ namespace proxytool {
 
 namespace {
 
-constexpr const char* kNames[kFieldCount] = {"ProfileName",
-                                             "ProviderName",
-                                             "BSDDeviceName",
-                                             "Protocol",
-                                             "UserName",
-                                             "Password",
-                                             "DNSAdresses",
-                                             "DialNumber",
-                                             "ReadSpeed",
-                                             "WriteSpeed",
-                                             "DeviceName",
-                                             "GroundInitSequence",
-                                             "ConnectInitSequence",
-                                             "DeviceNumber",
-                                             "APNCommand",
-                                             "OperatorID",
-                                             "RoamingSituation",
-                                             "homeProviderName",
-                                             "homeOperatorID",
-                                             "pinNr",
-                                             "ManualSelectedNetwork",
-                                             "imsinumber",
-                                             "imeinumber"};
+static_assert(kFieldCount == kVTSKLSentProfileFields.size());
 
 constexpr std::size_t kMaxField = 4096;
 constexpr const char* kPlaceholder = "__EMptY__String__";
@@ -166,7 +145,9 @@ bool passes(Field field, const std::string& value) {
 
 }  // namespace
 
-const char* fieldName(Field field) { return field >= 0 && field < kFieldCount ? kNames[field] : "?"; }
+const char* fieldName(Field field) {
+    return field >= 0 && field < kFieldCount ? kVTSKLSentProfileFields[std::size_t(field)].name : "?";
+}
 
 std::optional<ProfileFields> splitFields(const std::string& bytes, std::string* error) {
     ProfileFields fields;

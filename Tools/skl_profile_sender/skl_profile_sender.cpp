@@ -9,6 +9,7 @@
 #include "NSLog.h"
 #include "ProfileFields.h"
 #include "VTProfileSender.h"
+#include "VTSKLSentProfile.h"
 
 #include <QCoreApplication>
 
@@ -45,33 +46,22 @@ std::optional<std::string> profileName(const std::string& field) {
 }
 
 std::optional<QVariantList> profileValues(const ProfileFields& f) {
-    const auto name = profileName(f[ProfileName]);
-    const auto provider = hexDecoded(f[ProviderName]);
-    const auto homeProvider = hexDecoded(f[homeProviderName]);
-    if (!name || !provider || !homeProvider) return std::nullopt;
-    return QVariantList{text(*name),
-                        text(*provider),
-                        text(f[BSDDeviceName]),
-                        text(f[Protocol]),
-                        text(withoutPlaceholder(f[UserName])),
-                        text(withoutPlaceholder(f[Password])),
-                        text(f[DNSAdresses]),
-                        text(f[DialNumber]),
-                        decimalValue(f[ReadSpeed]),
-                        decimalValue(f[WriteSpeed]),
-                        text(f[DeviceName]),
-                        text(f[GroundInitSequence]),
-                        text(f[ConnectInitSequence]),
-                        decimalValue(f[DeviceNumber]),
-                        text(f[APNCommand]),
-                        decimalValue(f[OperatorID]),
-                        f[RoamingSituation] == "TRUE",
-                        text(*homeProvider),
-                        decimalValue(f[homeOperatorID]),
-                        text(f[pinNr]),
-                        f[ManualSelectedNetwork] == "TRUE",
-                        text(f[imsinumber]),
-                        text(f[imeinumber])};
+    const auto fieldText = [](std::size_t field, const std::string& value) -> std::optional<QString> {
+        std::optional<std::string> read = value;
+        switch (field) {
+        case ProfileName: read = profileName(value); break;
+        case ProviderName:
+        case homeProviderName: read = hexDecoded(value); break;
+        case UserName:
+        case Password: read = withoutPlaceholder(value); break;
+        default: break;
+        }
+        if (!read) return std::nullopt;
+        return text(*read);
+    };
+    const std::optional<VTSKLSentProfile> values = sentProfileFromTexts(f, fieldText, decimalValue);
+    if (!values) return std::nullopt;
+    return sentProfileArguments(*values);
 }
 
 std::optional<ProfileFields> fieldsFromInput(std::string* error) {

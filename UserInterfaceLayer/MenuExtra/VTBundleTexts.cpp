@@ -1,20 +1,13 @@
 #include "VTBundleTexts.h"
 
+#include "ApplicationBundle.h"
 #include "PropertyList.h"
 
-#include <QLocale>
 #include <QStringList>
 
 QString VTBundleTexts::localizedStringForKey(const QString& key) const {
     if (bundlePath.isEmpty()) return key;
-    QStringList languages;
-    for (const QString& language : QLocale().uiLanguages()) {
-        const QString name = language.section(QLatin1Char('-'), 0, 0);
-        if (!languages.contains(name)) languages.append(name);
-    }
-    for (const char* fallback : {"en", "English"})
-        if (!languages.contains(QLatin1String(fallback))) languages.append(QLatin1String(fallback));
-    for (const QString& language : languages) {
+    for (const QString& language : ApplicationBundle::languageFolders()) {
         const QString file = bundlePath + "/Contents/Resources/" + language + ".lproj/Localizable.plist";
         const std::optional<fnd::PlistValue> texts = fnd::PlistValue::readFile(file.toStdString());
         if (!texts) continue;

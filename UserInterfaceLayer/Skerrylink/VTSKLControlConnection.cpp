@@ -61,34 +61,6 @@ bool sendError(const QDBusConnection& connection, const QDBusMessage& message, c
     return true;
 }
 
-VTSKLSentProfile sentValues(const QVariantList& a) {
-    VTSKLSentProfile v;
-    v.profileName = a[0].toString();
-    v.providerName = a[1].toString();
-    v.deviceName = a[2].toString();
-    v.protocol = a[3].toString();
-    v.userName = a[4].toString();
-    v.password = a[5].toString();
-    v.dnsAddresses = a[6].toString();
-    v.dialNumber = a[7].toString();
-    v.readSpeed = a[8].toUInt();
-    v.writeSpeed = a[9].toUInt();
-    v.modemName = a[10].toString();
-    v.coreInitString = a[11].toString();
-    v.connectInitString = a[12].toString();
-    v.deviceId = a[13].toUInt();
-    v.gprsSetup = a[14].toString();
-    v.operatorID = a[15].toUInt();
-    v.roamingSituation = a[16].toBool();
-    v.homeProviderName = a[17].toString();
-    v.homeOperatorID = a[18].toUInt();
-    v.pinNumber = a[19].toString();
-    v.manualSelectedNetwork = a[20].toBool();
-    v.imsiNumber = a[21].toString();
-    v.imeiNumber = a[22].toString();
-    return v;
-}
-
 }  // namespace
 
 VTSKLControlConnection::~VTSKLControlConnection() {
@@ -163,7 +135,7 @@ bool VTSKLControlConnection::handleTslm(const QDBusMessage& message, const QDBus
         return sendError(connection, message, kVTSKLNSExceptionError,
                          "unregisterClientWithName not implemented and not used");
     if (member == "addProfileName" && signature == kVTSKLAddProfileNameSignature)
-        return sendReply(connection, message, {manager->addProfileName(sentValues(message.arguments()))});
+        return sendReply(connection, message, {manager->addProfileName(sentProfileFromArguments(message.arguments()))});
     if (member == "sendLastErrorCode" && signature == "us") {
         const QVariantList a = message.arguments();
         return sendReply(connection, message, {manager->sendLastErrorCode(a[0].toUInt(), a[1].toString())});

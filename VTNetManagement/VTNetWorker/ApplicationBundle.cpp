@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <QLocale>
+
 #include <filesystem>
 
 namespace {
@@ -41,4 +43,15 @@ std::optional<fnd::PlistValue> ApplicationBundle::infoDictionary() const {
     std::optional<fnd::PlistValue> info = fnd::PlistValue::readFile(path_ + "/Contents/Info.plist");
     if (!info || !info->isDictionary()) return std::nullopt;
     return info;
+}
+
+QStringList ApplicationBundle::languageFolders() {
+    QStringList folders;
+    for (const QString& language : QLocale().uiLanguages()) {
+        const QString name = language.section(QLatin1Char('-'), 0, 0);
+        if (!folders.contains(name)) folders.append(name);
+    }
+    for (const char* fallback : {"en", "English"})
+        if (!folders.contains(QLatin1String(fallback))) folders.append(QLatin1String(fallback));
+    return folders;
 }

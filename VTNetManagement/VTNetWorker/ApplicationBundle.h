@@ -2,6 +2,8 @@
 // An application bundle on disk: <Name>.app with Contents/Info.plist and Contents/Resources.
 #include "PropertyList.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <string>
 
@@ -17,6 +19,9 @@ class ApplicationBundle {
     const std::string& path() const { return path_; }
     std::string resourcePath() const { return path_ + "/Contents/Resources/"; }
     std::optional<fnd::PlistValue> infoDictionary() const;
+    // The language folders ("<language>.lproj") to look for texts in, most preferred first:
+    // the languages of the user's locale, then "en" and "English".
+    static QStringList languageFolders();
 
   private:
     explicit ApplicationBundle(std::string path) : path_(std::move(path)) {}

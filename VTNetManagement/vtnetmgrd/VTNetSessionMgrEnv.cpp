@@ -68,16 +68,6 @@ void log(int level, int category, const char* text) {
     }
 }
 
-void logEx(int level, int category, const char* format, ...) {
-    if (!isLogOn(category)) return;
-    char buffer[10000];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    log(level, category, buffer);
-}
-
 void clearAll(int code) {
     logEx(LOG_INFO, kLogExit, "Daemon finished with code = %d", code);
     closelog();

@@ -1,5 +1,7 @@
 #pragma once
 // The daemon's settings record and its logging into the system log (facility LOCAL5).
+#include "VTNetLogEx.h"
+
 #include <cstdint>
 #include <string>
 
@@ -47,9 +49,6 @@ constexpr const char* kVersion = "1.6.0";
 
 // Switches DEATH, EXIT, ERROR and DAEMON on, the others by option bit.
 void setLogPerms();
-// Levels are the system log's priorities (6 informational, 3 error).
-void log(int level, int category, const char* text);
-void logEx(int level, int category, const char* format, ...) __attribute__((format(printf, 3, 4)));
 bool isLogOn(int category);
 // Logs the exit line and closes the system log.
 void clearAll(int code);

@@ -3,6 +3,7 @@
 #include "ModemLinkFixture.h"
 #include "PhoneSierraWireless.h"
 #include "PhoneZTE.h"
+#include "PortTagRules.h"
 #include "ProbeModem.h"
 #include "SerialPortNames.h"
 #include "VTSerialPortInfo.h"
@@ -61,6 +62,36 @@ TEST_F(PortRankingTest, TagsAndTypesOfSinglePorts) {
     VTSerialPortInfo none;
     EXPECT_FALSE(none.init(nullptr, 7));
     EXPECT_EQ(none.sysPortnumber, 7);
+}
+
+// Every row of the tag rules tags a port made from its own words, so no earlier row hides
+// a later one, and the port gets the row's tag, rank and maker model.
+TEST_F(PortRankingTest, EveryTagRuleTagsItsOwnPorts) {
+    using PortTagRules::Field;
+    for (const PortTagRules::Rule& rule : PortTagRules::rules()) {
+        for (const char* word : rule.anyOf) {
+            QString name = QStringLiteral("port");
+            QString input = QStringLiteral("/dev/ttyUSB0");
+            if (rule.field == Field::Name) {
+                name = QString::fromLatin1(word);
+                for (const char* also : rule.alsoInName) name += QLatin1Char(' ') + QString::fromLatin1(also);
+                if (rule.notItAlone) name += QStringLiteral("1-2:1");
+            } else {
+                input = QStringLiteral("/dev/") + QString::fromLatin1(word);
+            }
+            const QByteArray what = name.toUtf8() + " on " + input.toUtf8();
+            App::mPhone = std::make_shared<klPhone>();
+            const std::shared_ptr<klPhone> before = App::mPhone;
+            VTSerialPortInfo info;
+            rb::SerialPortDescriptor port = systemPort("", input.toLatin1().constData());
+            port.Name = name;
+            EXPECT_EQ(info.init(&port, 0), rule.usable) << what.constData();
+            EXPECT_EQ(info.portShort, QString::fromLatin1(rule.tag)) << what.constData();
+            EXPECT_EQ(info.portType, rule.rank) << what.constData();
+            info.setPreferredPhoneClass();
+            EXPECT_EQ(App::mPhone != before, rule.preferredPhone != nullptr) << what.constData();
+        }
+    }
 }
 
 TEST_F(PortRankingTest, ProbingPicksThePortTheRanksSayAndListsItFirst) {

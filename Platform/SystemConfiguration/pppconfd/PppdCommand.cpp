@@ -71,6 +71,29 @@ bool isDialNumber(const std::string& number) {
     return true;
 }
 
+namespace {
+
+std::string chatQuoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"' || c == '^') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string chatScript(const std::vector<std::string>& commands, const std::string& dialCommand) {
+    std::string script = "ABORT \"BUSY\"\nABORT \"NO CARRIER\"\nABORT \"NO DIALTONE\"\nABORT \"ERROR\"\nTIMEOUT 60\n";
+    std::string expect = "\"\"";
+    for (const std::string& command : commands) {
+        script += expect + " " + chatQuoted(command) + "\n";
+        expect = "OK";
+    }
+    return script + expect + " " + chatQuoted(dialCommand) + "\nCONNECT \"\"\n";
+}
+
 bool isPlainText(const std::string& value) {
     for (unsigned char c : value)
         if (c < 0x20 || c == 0x7F) return false;
@@ -126,10 +149,7 @@ std::optional<PppdCommand> PppdCommand::fromService(const std::string& serviceId
     } else if (!dial.empty()) {
         if (!isDialNumber(dial)) return refuse("invalid dial number");
         command.chatPath = chatPath;
-        command.chatText =
-            "ABORT \"BUSY\"\nABORT \"NO CARRIER\"\nABORT \"NO DIALTONE\"\nABORT \"ERROR\"\n"
-            "TIMEOUT 60\n\"\" \"AT\"\nOK \"ATD" +
-            dial + "\"\nCONNECT \"\"\n";
+        command.chatText = chatScript({"AT"}, "ATD" + dial);
         chatFile = command.chatPath;
     }
     if (!chatFile.empty()) {

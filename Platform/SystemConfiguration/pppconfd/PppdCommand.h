@@ -46,5 +46,8 @@ struct PppdCommand {
 bool isDialNumber(const std::string& number);
 bool isPlainText(const std::string& text);           // no control characters
 std::string quotePppdWord(const std::string& text);  // "..." with \ and " escaped
+// The chat script of a dial-up: the commands in turn, each after the "OK" of the one before,
+// then the dial command, waiting for "CONNECT"; every text quoted for chat.
+std::string chatScript(const std::vector<std::string>& commands, const std::string& dialCommand);
 
 }  // namespace sc

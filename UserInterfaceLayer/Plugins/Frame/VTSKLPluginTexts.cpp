@@ -7,24 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStringList>
 
 namespace sklplugin {
-
-namespace {
-
-QStringList languageFolders() {
-    QStringList folders;
-    for (const QString& language : QLocale().uiLanguages()) {
-        const QString name = language.section(QLatin1Char('-'), 0, 0);
-        if (!folders.contains(name)) folders.append(name);
-    }
-    if (!folders.contains(QStringLiteral("en"))) folders.append(QStringLiteral("en"));
-    return folders;
-}
-
-}  // namespace
 
 QString bundleResourcesOf(const void* address) {
     Dl_info info{};
@@ -37,7 +22,7 @@ QString bundleResourcesOf(const void* address) {
 
 QString localizedIn(const QString& resources, const QString& key) {
     if (resources.isEmpty()) return key;
-    for (const QString& language : languageFolders()) {
+    for (const QString& language : ApplicationBundle::languageFolders()) {
         const QString path = resources + QLatin1Char('/') + language + QStringLiteral(".lproj/Localizable.plist");
         const std::optional<fnd::PlistValue> texts = fnd::PlistValue::readFile(path.toStdString());
         if (!texts) continue;

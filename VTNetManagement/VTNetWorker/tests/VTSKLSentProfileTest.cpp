@@ -1,4 +1,5 @@
 // A sent profile stored through the one routine, read back through the profile store.
+#include "VTSKLControlInterface.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSentProfile.h"
@@ -99,3 +100,52 @@ TEST_F(SentProfileTest, NamesFollowTheEditionAndTheDevicesSecondPort) {
 }
 
 }  // namespace
+
+namespace {
+
+// The D-Bus signature of a list of arguments.
+std::string signatureOf(const QVariantList& arguments) {
+    std::string signature;
+    for (const QVariant& a : arguments)
+        signature += a.typeId() == QMetaType::QString ? 's'
+                     : a.typeId() == QMetaType::UInt  ? 'u'
+                     : a.typeId() == QMetaType::Bool  ? 'b'
+                                                      : '?';
+    return signature;
+}
+
+}  // namespace
+
+// The hand-over's arguments are made from the one field list: the main application's
+// signature, the fields' own order, and every value back as it went.
+TEST(SentProfileFields, ArgumentsCarryEveryFieldInTheHandOversOrderAndTypes) {
+    VTSKLSentProfile v = sent();
+    v.profileName = "_HUAWEIMobile-Modem_262011234567890_GPRS/UMTS";
+    const QVariantList arguments = sentProfileArguments(v);
+    EXPECT_EQ(signatureOf(arguments), kVTSKLAddProfileNameSignature);
+    EXPECT_EQ(arguments[1].toString(), "Telekom");
+    EXPECT_EQ(arguments[13].toUInt(), 5058u);
+    EXPECT_EQ(arguments[16].toBool(), true);
+    EXPECT_EQ(arguments[19].toString(), "0123");
+    EXPECT_EQ(arguments[22].toString(), "351234567890123");
+    EXPECT_EQ(sentProfileArguments(sentProfileFromArguments(arguments)), arguments);
+
+    std::array<std::string, 23> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = arguments[qsizetype(i)].toString().toStdString();
+    texts[16] = "TRUE";
+    texts[20] = "FALSE";
+    const auto read = sentProfileFromTexts(
+        texts, [](std::size_t, const std::string& t) { return std::optional(QString::fromStdString(t)); },
+        [](const std::string& t) { return std::stoul(t); });
+    ASSERT_TRUE(read);
+    VTSKLSentProfile expected = v;
+    expected.manualSelectedNetwork = false;
+    EXPECT_EQ(sentProfileArguments(*read), sentProfileArguments(expected));
+    // A text that does not read refuses the whole profile.
+    EXPECT_FALSE(sentProfileFromTexts(
+        texts,
+        [](std::size_t field, const std::string& t) {
+            return field == 17 ? std::nullopt : std::optional(QString::fromStdString(t));
+        },
+        [](const std::string& t) { return std::stoul(t); }));
+}
