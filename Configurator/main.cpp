@@ -11,7 +11,24 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+namespace {
+
+bool running = false;  // while the application runs its event loop
+
+// Qt ends the process from inside the run when its display is lost. The exit handlers would then
+// destroy the shared objects, and with them their windows, after Qt's own statics are gone: the
+// process ends here instead, with the status Qt gave, and leaves the windows alone.
+void endWithinTheRun(int status, void*) {
+    if (!running) return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);
@@ -32,7 +49,10 @@ int main(int argc, char* argv[]) {
         AppObject application;
         application.SetMenuBar(&Menu::Get());
         Fenster6::provideAccessor();
+        ::on_exit(endWithinTheRun, nullptr);
+        running = true;
         exitCode = application.Run();
+        running = false;
         // The shared objects go while the widgets they reach still exist.
         App::reset();
         rb::Window::DestroyAll();

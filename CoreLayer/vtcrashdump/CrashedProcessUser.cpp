@@ -1,19 +1,22 @@
 #include "CrashedProcessUser.h"
 
+#include "DamagedFile.h"
+
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
+// The value of `name` in the process's environment; none when it is not set or the process is
+// gone, also while its environment is read.
 std::string environmentValue(const std::string& procFolder, const std::string& name) {
-    std::ifstream file(procFolder + "/environ", std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> read = posixfile::readBounded(procFolder + "/environ");
+    if (!read) return {};
+    const std::string& all = *read;
     const std::string prefix = name + "=";
     for (std::size_t start = 0; start < all.size();) {
         std::size_t end = all.find('\0', start);

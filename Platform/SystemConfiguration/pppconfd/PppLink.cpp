@@ -2,6 +2,7 @@
 
 #include "AtomicReplacement.h"
 #include "PppMessages.h"
+#include "ProcessStartTime.h"
 #include "RunLoop.h"
 
 #include <fcntl.h>
@@ -16,31 +17,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace sc {
 
 namespace {
-
-// The start time (clock ticks after boot) of a process that runs; none when it is gone or has
-// ended and waits for its parent. With the pid it names the process for good.
-std::optional<uint64_t> processStartTime(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t nameEnd = text.rfind(')');
-    if (nameEnd == std::string::npos) return std::nullopt;
-    std::istringstream fields(text.substr(nameEnd + 1));
-    std::string state;
-    fields >> state;
-    if (state == "Z" || state == "X") return std::nullopt;
-    std::string skipped;
-    for (int i = 0; i < 18; ++i) fields >> skipped;  // the fields from the parent's pid to the nice value
-    uint64_t start = 0;
-    if (!(fields >> start)) return std::nullopt;
-    return start;
-}
 
 std::string textOf(const fnd::PlistValue& record, const char* key) {
     const fnd::PlistValue* value = record.find(key);
