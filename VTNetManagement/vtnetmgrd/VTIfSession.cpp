@@ -233,7 +233,9 @@ double VTIfSession::secondsToTimeLimit(double timeLimit) const {
     return limitStartClock_ + timeLimit - VTIfStat::clockNow();
 }
 
-bool VTIfSession::pastByteLimit(uint32_t bytesLimit) const {
+bool VTIfSession::pastByteLimit(uint32_t bytesLimit) {
+    // A session whose first sample came before its link ran takes it now, not at the next check.
+    if (!sessionStatistics_) update();
     if (!sessionStatistics_) return false;
     const std::unique_ptr<VTIfStat> sample{sampleOfService()};
     if (!sample || sample->source != sessionStatistics_->source) return false;

@@ -47,7 +47,7 @@ class VTIfSession : public VTIfSessionAbstract {
     // Seconds until the time limit is up (below 0 when it is).
     double secondsToTimeLimit(double timeLimit) const;
     // Judged on counters fetched now, which the session's own figures do not take in.
-    bool pastByteLimit(uint32_t bytesLimit) const;
+    bool pastByteLimit(uint32_t bytesLimit);
     // A limit ended the link: the limit timer leaves it to the checks.
     void setLimitReached() { limitReached_ = true; }
     bool limitReached() const { return limitReached_; }
