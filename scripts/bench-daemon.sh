@@ -22,14 +22,7 @@ rounds=${ROUNDS:-6}
 [ -x "$daemon" ] || { echo "no daemon at $daemon: build it first" >&2; exit 1; }
 [ "$(id -u)" = 0 ] || { echo "run it as root: other users' clients and the link tests need it" >&2; exit 1; }
 
-work=$(mktemp -d /tmp/skl-bench-XXXXXX)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$root/scripts/bench-work.sh" skl-bench
 
 tool=$work/bench-daemon
 c++ -std=c++20 -O2 -o "$tool" "$root/scripts/bench-daemon.cpp" -lsqlite3

@@ -18,14 +18,7 @@ bundle=$build/bundles/SKLConfigurator.app
 sim=$build/TestSupport/ModemSim/skl-modemsim
 [ -x "$bundle/Contents/MacOS/SKLConfigurator" ] && [ -x "$sim" ] || { echo "no configurator or simulator in $build: build it first" >&2; exit 1; }
 
-work=$(mktemp -d /tmp/skl-gui-bench-XXXXXX)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$root/scripts/bench-work.sh" skl-gui-bench
 
 Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/display" 2>"$work/xserver.log" &
 pids+=($!)
