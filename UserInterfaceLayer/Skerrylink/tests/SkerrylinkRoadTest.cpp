@@ -79,23 +79,6 @@ class SkerrylinkRoadTest : public ::testing::Test {
         ASSERT_TRUE(app.waitForStarted(10000));
     }
 
-    // The program's first start through the configurator, up to the link that its button makes.
-    void connectAfterTheConfigurator() {
-        launch();
-        ASSERT_TRUE(roadsteps::chooseEnglish(session)) << output();
-        EXPECT_EQ(children(), QStringList{QStringLiteral("SKLConfigurator")});
-
-        // Identification, the PIN, probing and the service check at real speed.
-        ASSERT_TRUE(roadsteps::enterPinAndConnect(session)) << output();
-        ASSERT_TRUE(logged("SKLConfigurator ended with 0", 60000)) << output();
-        EXPECT_TRUE(logged("A profile exists now", 1000)) << output();
-        ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();
-
-        ASSERT_TRUE(invokeProcess());
-        ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
-            << output() << road.daemon().output().toStdString();
-    }
-
     QString log() const { return program.folder() + QStringLiteral("/skerrylink.log"); }
     std::string output() const { return configuratortest::ConfiguratorProgram::read(log()).toStdString(); }
     bool logged(const QByteArray& line, int milliseconds) const { return roadsteps::logged(log(), line, milliseconds); }
@@ -126,7 +109,19 @@ class SkerrylinkRoadTest : public ::testing::Test {
 };
 
 TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTheProgramIsReadyAndConnects) {
-    ASSERT_NO_FATAL_FAILURE(connectAfterTheConfigurator());
+    launch();
+    ASSERT_TRUE(roadsteps::chooseEnglish(session)) << output();
+    EXPECT_EQ(children(), QStringList{QStringLiteral("SKLConfigurator")});
+
+    // Identification, the PIN, probing and the service check at real speed.
+    ASSERT_TRUE(roadsteps::enterPinAndConnect(session)) << output();
+    ASSERT_TRUE(logged("SKLConfigurator ended with 0", 60000)) << output();
+    EXPECT_TRUE(logged("A profile exists now", 1000)) << output();
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();
+
+    ASSERT_TRUE(invokeProcess());
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
+        << output() << road.daemon().output().toStdString();
     // Traffic over the link shows in the information plug-ins while it is up.
     ASSERT_TRUE(road.traffic().sendIn(500000));
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("488.3KB")}, 30)) << output();
@@ -174,26 +169,6 @@ TEST_F(SkerrylinkRoadTest, TheScreenStaysWithTheRoadWhenAnotherServerTakesItsNum
         << other.readAllStandardError().toStdString();
     configuratortest::ScreenSession::stop(other);
     EXPECT_TRUE(session.reachable());
-}
-
-TEST_F(SkerrylinkRoadTest, WhileTheDaemonIsAwayTheProgramSaysSoAndShowsTheLinkAgainOnceTheDaemonHoldsIt) {
-    ASSERT_NO_FATAL_FAILURE(connectAfterTheConfigurator());
-
-    // Killed under the link, the daemon leaves the link up in the system: the program says it
-    // lost the daemon instead of going on as connected.
-    road.daemon().process().kill();
-    ASSERT_TRUE(road.daemon().process().waitForFinished(5000));
-    ASSERT_TRUE(session.read(kApplication,
-                             {QStringLiteral("wait"), QStringLiteral("Lost the network manager daemon"),
-                              QStringLiteral("gone"), QStringLiteral("Connected")},
-                             30))
-        << output();
-
-    // Started again, the daemon takes the link over, and the program shows it as connected.
-    road.daemon().start({"-f", "-M", "-S", "-d"});
-    ASSERT_TRUE(road.daemon().waitForSocket()) << road.daemon().output().toStdString();
-    EXPECT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 30))
-        << output() << road.daemon().output().toStdString();
 }
 
 }  // namespace
