@@ -1,16 +1,11 @@
 #pragma once
-// The packet-data part of the dial-up set-up: the context definition and the
-// quality-of-service commands in modem-script form, and the script form of an AT command.
+// The modem-script text forms of the dial-up set-up: a labelled script block, the pruning of a
+// context parameter, and the script form of an AT command.
 #include <QString>
 #include <cstdint>
 
 namespace DialupNetwork {
 
-// Writes GDCONT, AT_ADD_GPRS, the QoS command texts and (device families 10 and 20) AT_QOS.
-// False, with nothing written, when the access point name is no sound one.
-bool Make_GPRSsettings();
-// Caps the QoS classes for the operator 26202.
-void F_GQ();
 // One labelled script block: label, "pause 10" for label 122, matchclr, matchstr, the
 // write line and matchread, each line ended by CR and the lines joined by a blank.
 QString F_Match(int32_t label, const QString& matchText, int32_t matchIndex, int32_t jumpLabel,

@@ -1,5 +1,5 @@
 // The modem-script text forms of the dial-up set-up.
-#include "DialupNetworkGPRS.h"
+#include "DialupNetworkScript.h"
 
 #include "GlobalsAndUtils.h"
 
