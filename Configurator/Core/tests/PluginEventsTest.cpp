@@ -1,4 +1,4 @@
-#include "DeviceModelTest.h"
+#include "CoreFixture.h"
 #include "FolderItem.h"
 #include "LoadXtensions.h"
 #include "appPreferences.h"
@@ -23,10 +23,10 @@ class RecordingPlugin : public SchemaPlugin {
 
 }  // namespace
 
-class PluginEventsTest : public DeviceModelTest {
+class PluginEventsTest : public CoreFixture {
   protected:
     void SetUp() override {
-        DeviceModelTest::SetUp();
+        CoreFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
         // An empty settings folder: the preferences start at edition 0 and write nothing.
         GlobalsAndUtils::Ordner_Specific = rb::ClassicPath::FromPOSIX(folder.path(), true);
