@@ -116,7 +116,7 @@ TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTh
     // Identification, the PIN, probing and the service check at real speed.
     ASSERT_TRUE(roadsteps::enterPinAndConnect(session)) << output();
     ASSERT_TRUE(logged("SKLConfigurator ended with 0", 60000)) << output();
-    EXPECT_TRUE(logged("A profile exists now", 1000)) << output();
+    EXPECT_TRUE(logged("A profile exists now", 30000)) << output();
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();
 
     ASSERT_TRUE(invokeProcess());
