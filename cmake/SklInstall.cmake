@@ -70,7 +70,7 @@ function(skl_install_link folder name place)
   install(FILES ${skl_links}/${folder}/${name} DESTINATION ${folder})
 endfunction()
 foreach(program vtnetmgrd vtnetmgrd_launchd vtcrashdump skl-pppconfd skl-ppp-ip-up skl-ppp-ip-down
-                skl_profile_sender skl_menuextra_tool skl_menuextra_server skl_uninstaller)
+                skl_profile_sender skl_menuextra_tool skl_menuextra_server skl_uninstaller skl_update_installer)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${SKL_INSTALL_DIR})
   endif()

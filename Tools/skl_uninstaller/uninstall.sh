@@ -53,6 +53,8 @@ suite_paths="
 /usr/lib/udev/rules.d/70-skerrylink.rules
 /usr/share/polkit-1/actions/veltrane.skerrylink.configproxytool.policy
 /usr/share/polkit-1/actions/veltrane.skerrylink.uninstaller.policy
+/usr/share/polkit-1/actions/veltrane.skerrylink.updateinstaller.policy
+/usr/share/skerrylink/update-key.pem
 /usr/share/polkit-1/rules.d/50-skerrylink-vtnetmgrd.rules
 /usr/share/dbus-1/services/veltrane.VTSKLSupportInfoAgent.service
 /usr/share/applications/skerrylink.desktop
@@ -117,6 +119,10 @@ elif [ -d "$root$suite_folder" ]; then
     done
     if ! $dry_run && [ -e "$root$suite_folder" ]; then status=1; fi
 fi
+
+# The folder of the update key, emptied above.
+share_folder=/usr/share/skerrylink
+if [ -d "$root$share_folder" ] && [ ! -L "$root$share_folder" ]; then remove_folder "$share_folder"; fi
 
 left_in_place
 exit $status

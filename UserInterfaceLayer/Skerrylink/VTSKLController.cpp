@@ -26,7 +26,9 @@ const fnd::Bundle* mainBundle() {
 }
 }  // namespace
 
-VTSKLController::VTSKLController(VTSKLManager* m) : quitApplication([] { QCoreApplication::quit(); }), manager(m) {}
+// The termination is approved by then: an open sheet, which refuses to close, does not hold it up
+// as it holds up Qt's quit.
+VTSKLController::VTSKLController(VTSKLManager* m) : quitApplication([] { QCoreApplication::exit(0); }), manager(m) {}
 
 VTSKLController::~VTSKLController() {
     delete sklPreferencesWindow;

@@ -182,6 +182,12 @@ bool VTSKLManager::initApp(VTSKLController* controller) {
         deviceManager = std::make_unique<VTDeviceManager>();
         softwareUpdater = &VTSoftwareUpdater::getInstance();
         softwareUpdater->setDeviceManager(deviceManager.get());
+        QObject::connect(softwareUpdater, &VTSoftwareUpdater::userNotice, this,
+                         [](const QString& text) { VTSKLSheetsManager::getInstance().sheetSoftwareUpdate(text); });
+        // An installed update ends the run as the user's Quit does.
+        softwareUpdater->setTerminate([manager = QPointer<VTSKLManager>(this)] {
+            if (manager) manager->terminate();
+        });
         setPinRequestListener(pinRequestListener, this);
         initialized = true;
         return true;
@@ -632,3 +638,5 @@ void VTSKLManager::setGpsMode(const QString&, unsigned, int) {}
 int VTSKLManager::getGpsMode(const QString&, unsigned) { return 0; }
 
 bool VTSKLManager::updateFeatureActivated() { return VTSoftwareUpdater::getInstance().updateFeatureActivated(); }
+
+bool VTSKLManager::updateSourceConfigured() { return VTSoftwareUpdater::getInstance().updateSourceConfigured(); }

@@ -166,6 +166,7 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     // The rest of what the surfaces ask.
     void runTuneMainMenuHook() override;
     bool updateFeatureActivated() override;
+    bool updateSourceConfigured() override;
     // Asks the application to quit, as the user's Quit does.
     void terminate() override;
     bool compareCurrentHomeNetworkAndConfiguredHomeNetwork(const QString& configured, QString* current) override;

@@ -92,11 +92,15 @@ bool VTSKLMenuManager::debugSwitchOn() const {
 void VTSKLMenuManager::setupMainMenu() {
     if (!host) return;
     host->runTuneMainMenuHook();
-    if (host->updateFeatureActivated()) return;
     QMenu* application = submenuOfTag(1000);
-    if (QAction* update = itemWithTag(application, 1005)) {
+    QAction* update = itemWithTag(application, 1005);
+    if (!update) return;
+    if (!host->updateFeatureActivated()) {
         application->removeAction(update);
         delete update;
+    } else if (!host->updateSourceConfigured()) {
+        update->setText(SKLText::localized(QStringLiteral("Check for Updates (no update source is configured)")));
+        update->setEnabled(false);
     }
 }
 

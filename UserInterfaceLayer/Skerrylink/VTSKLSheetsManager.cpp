@@ -138,6 +138,10 @@ void VTSKLSheetsManager::sheetGeneralSKLRepositoryError(const QString& message) 
     showErrorSheet(text("VTSKLSheetsManager: SKL Profile Management error"), message);
 }
 
+void VTSKLSheetsManager::sheetSoftwareUpdate(const QString& message) {
+    showAlert(Style::Plain, {text("Software Update"), message, text("OK"), {}, {}}, false);
+}
+
 void VTSKLSheetsManager::sheetSKLConfigError(const QString& description) {
     showErrorSheet(text("SKL Profile Configurator error"), text("Error Create/Update new SKL Profile: ") + description);
 }

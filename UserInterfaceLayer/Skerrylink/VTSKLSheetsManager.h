@@ -54,6 +54,8 @@ class VTSKLSheetsManager : public QObject {
     void sheetLaunchSKLConfError(const QString& reason);
     void sheetGeneralSKLRepositoryError(const QString& message);
     void sheetSKLConfigError(const QString& description);
+    // What the software updater tells the user of a check.
+    void sheetSoftwareUpdate(const QString& message);
 
     void sheetRoamingCancelOrContinueOptionChanged(const QByteArray& cancel, const QByteArray& continueSel,
                                                    const QByteArray& optionChanged, const QString& title,

@@ -21,6 +21,8 @@ class VTSKLSurfacesHost {
     virtual void runTuneMainMenuHook() = 0;
     // Whether the software updater's feature is active.
     virtual bool updateFeatureActivated() = 0;
+    // Whether the software updater knows an update server to ask.
+    virtual bool updateSourceConfigured() = 0;
 
     // Starts the profile set-up (the configurator) for a changed profile.
     virtual void sklChangeProfile() = 0;

@@ -1,7 +1,10 @@
 #include "PackageVerifier.h"
 
+#include "StandardFolders.h"
+
 #include <QFile>
 #include <QProcess>
+#include <QVersionNumber>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -83,6 +86,36 @@ std::optional<QString> debianVersion(const QString& file) {
     const QString version = QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
     if (version.isEmpty()) return std::nullopt;
     return version;
+}
+
+QString publicKeyFile() {
+    return QString::fromStdString(
+        fnd::environmentSetting("SKL_UPDATE_PUBLIC_KEY_FILE", "/usr/share/skerrylink/update-key.pem"));
+}
+
+bool isNewer(const QString& offered, const QString& installed) {
+    const QVersionNumber installedNumber = QVersionNumber::fromString(installed);
+    return !installedNumber.isNull() && QVersionNumber::fromString(offered) > installedNumber;
+}
+
+bool check(const QString& file, const Offer& offer, const QString& installedVersion, QString* failure) {
+    if (!verify(file, offer.sha256Hex, offer.signature, publicKeyFile(), failure)) return false;
+    // The signature covers the package, not the appcast's version: the package's own must be the offered one.
+    const std::optional<QString> held = debianVersion(file);
+    if (!held) {
+        *failure = QStringLiteral("the package's version cannot be read");
+        return false;
+    }
+    if (*held != offer.version) {
+        *failure = QStringLiteral("the package holds version %1, not the offered %2").arg(*held, offer.version);
+        return false;
+    }
+    if (!isNewer(*held, installedVersion)) {
+        *failure =
+            QStringLiteral("the package's version %1 is not newer than the installed %2").arg(*held, installedVersion);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace PackageVerifier

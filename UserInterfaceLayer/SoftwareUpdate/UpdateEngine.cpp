@@ -1,6 +1,6 @@
 #include "UpdateEngine.h"
 
-#include "PackageVerifier.h"
+#include "PrivilegedRun.h"
 #include "PropertyList.h"
 #include "SDUploadAction.h"
 #include "SoftwareDetails.h"
@@ -14,9 +14,14 @@
 #include <QNetworkReply>
 #include <QVersionNumber>
 
+#include <algorithm>
+
 namespace {
 constexpr qint64 kAppcastLimit = 64 * 1024;
 constexpr qint64 kPackageLimit = qint64(512) * 1024 * 1024;
+constexpr qsizetype kInstallerErrorsKept = 4096;
+// pkexec's answers when the right was not given: 126 the dialogue was dismissed, 127 refused.
+constexpr int kRightNotGiven[] = {126, 127};
 
 void log(const QString& text, int type) { SDUploadAction::updaterLog(text, type); }
 
@@ -46,9 +51,7 @@ UpdateEngine& UpdateEngine::sharedExtension() {
 void UpdateEngine::resetToDefaults() {
     restartAfterInstall = false;
     packageName.clear();
-    offeredVersion.clear();
-    expectedSha256.clear();
-    signature.clear();
+    offer = {};
     packageUrl.clear();
 }
 
@@ -58,6 +61,7 @@ void UpdateEngine::checkForUpdates(bool manual) {
         return;
     }
     inProgress = true;
+    manualCheck = manual;
     log(manual ? QStringLiteral("Manual update check") : QStringLiteral("Automatic update check"), 0);
     if (controller) controller->checkForUpdatesTriggered();
 }
@@ -101,19 +105,23 @@ void UpdateEngine::appcastArrived(QNetworkReply* reply) {
     const fnd::PlistValue* signatureValue = appcast ? appcast->find("signature") : nullptr;
     const QString offered = appcast ? text(appcast->find("version")) : QString();
     packageUrl = QUrl(appcast ? text(appcast->find("packageURL")) : QString());
-    expectedSha256 = appcast ? text(appcast->find("sha256")).toLatin1() : QByteArray();
-    signature = signatureValue && signatureValue->type() == fnd::PlistValue::Type::Data
-                    ? QByteArray::fromStdString(signatureValue->stringValue())
-                    : QByteArray();
-    if (offered.isEmpty() || expectedSha256.isEmpty() || signature.isEmpty() || packageUrl.isEmpty())
-        return fail(QStringLiteral("the appcast lacks the version, package address, SHA-256 or signature"));
-    if (QVersionNumber::fromString(offered) <= QVersionNumber::fromString(currentVersion)) {
-        log(QStringLiteral("No newer version than %1 is offered").arg(currentVersion), 0);
+    offer.sha256Hex = appcast ? text(appcast->find("sha256")).toLatin1() : QByteArray();
+    offer.signature = signatureValue && signatureValue->type() == fnd::PlistValue::Type::Data
+                          ? QByteArray::fromStdString(signatureValue->stringValue())
+                          : QByteArray();
+    if (offered.isEmpty() || offer.sha256Hex.isEmpty() || packageUrl.isEmpty())
+        return fail(QStringLiteral("the appcast lacks the version, package address or SHA-256"));
+    if (offer.signature.isEmpty()) return fail(QStringLiteral("the package is not signed"));
+    if (!PackageVerifier::isNewer(offered, currentVersion)) {
+        const QString newest = QStringLiteral("No newer version than %1 is offered").arg(currentVersion);
+        log(newest, 0);
+        const bool tell = manualCheck;
         finish();
+        if (tell) emit userNotice(QStringLiteral("You have the newest version, %1.").arg(currentVersion));
         emit noUpdateFound();
         return;
     }
-    offeredVersion = offered;
+    offer.version = offered;
     if (packageUrl.scheme() != QLatin1String("https"))
         return fail(QStringLiteral("the package is not served over HTTPS"));
     if (packageName.isEmpty()) packageName = packageUrl.fileName();
@@ -130,41 +138,46 @@ void UpdateEngine::packageArrived(QNetworkReply* reply) {
     package->close();
     if (reply->error() != QNetworkReply::NoError)
         return fail(QStringLiteral("the package cannot be fetched: %1").arg(reply->errorString()));
+    // Checked here too, so that a refused package asks no one for the administrator's password.
     QString failure;
-    const QString path = package->fileName();
-    if (!PackageVerifier::verify(path, expectedSha256, signature,
-                                 QString::fromStdString(fnd::environmentSetting(
-                                     "SKL_UPDATE_PUBLIC_KEY_FILE", "/usr/share/skerrylink/update-key.pem")),
-                                 &failure))
-        return fail(failure);
-    // The signature covers the package, not the appcast's version: the package's own must be the offered one.
-    const std::optional<QString> held = PackageVerifier::debianVersion(path);
-    if (!held) return fail(QStringLiteral("the package's version cannot be read"));
-    if (*held != offeredVersion)
-        return fail(QStringLiteral("the package holds version %1, not the offered %2").arg(*held, offeredVersion));
+    if (!PackageVerifier::check(package->fileName(), offer, currentVersion, &failure)) return fail(failure);
     install();
 }
 
 void UpdateEngine::install() {
-    QStringList command = QProcess::splitCommand(
-        QString::fromStdString(fnd::environmentSetting("SKL_UPDATE_INSTALLER", "pkexec /usr/bin/dpkg -i")));
-    if (command.isEmpty()) return fail(QStringLiteral("no installer"));
-    const QString program = command.takeFirst();
+    const std::string helper =
+        fnd::environmentSetting("SKL_UPDATE_INSTALL_HELPER", "/usr/lib/skerrylink/skl_update_installer");
+    const std::vector<std::string> command = security::privilegedCommand(
+        helper, {"--sha256", offer.sha256Hex.toStdString(), "--signature", offer.signature.toHex().toStdString(),
+                 "--version", offer.version.toStdString(), package->fileName().toStdString()});
+    QStringList arguments;
+    for (const std::string& word : command) arguments << QString::fromStdString(word);
+    const QString program = arguments.takeFirst();
     installer = new QProcess(this);
-    installer->setProcessChannelMode(QProcess::ForwardedChannels);
+    installerErrors.clear();
+    installer->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    connect(installer, &QProcess::readyReadStandardError, this, [this] {
+        installerErrors = (installerErrors + installer->readAllStandardError()).right(kInstallerErrorsKept);
+    });
     connect(installer, &QProcess::finished, this, &UpdateEngine::installerFinished);
     connect(installer, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) installerFinished(-1, QProcess::CrashExit);
     });
-    log(QStringLiteral("Installing %1 with %2").arg(package->fileName(), program), 0);
-    installer->start(program, command << package->fileName());
+    log(QStringLiteral("Installing %1 with %2").arg(package->fileName(), QString::fromStdString(helper)), 0);
+    installer->start(program, arguments);
 }
 
 void UpdateEngine::installerFinished(int exitCode, QProcess::ExitStatus status) {
+    installerErrors = (installerErrors + installer->readAllStandardError()).right(kInstallerErrorsKept);
     installer->deleteLater();
     installer = nullptr;
-    if (status != QProcess::NormalExit || exitCode != 0)
-        return fail(QStringLiteral("the installer failed (exit code %1)").arg(exitCode));
+    if (status != QProcess::NormalExit || exitCode != 0) {
+        if (status == QProcess::NormalExit && std::ranges::find(kRightNotGiven, exitCode) != std::end(kRightNotGiven))
+            return fail(QStringLiteral("the administrator's right was not given"));
+        // The installer's last line says why.
+        const QString why = QString::fromUtf8(installerErrors.trimmed().split('\n').last()).trimmed();
+        return fail(why.isEmpty() ? QStringLiteral("the installer failed (exit code %1)").arg(exitCode) : why);
+    }
     log(QStringLiteral("The update is installed"), 0);
     const bool restart = restartAfterInstall;
     finish();
@@ -178,6 +191,7 @@ void UpdateEngine::fail(const QString& why) {
     log(QStringLiteral("The update is abandoned: %1").arg(why), 2);
     finish();
     emit updateAbandoned();
+    emit userNotice(QStringLiteral("The update was not installed: %1.").arg(why));
 }
 
 void UpdateEngine::abandonUpdate() {

@@ -3,12 +3,12 @@
 // software details, and the updater continues it with the appcast address of the server's reply.
 // The appcast is a property list of the offered "version", the package's "packageURL", its
 // "sha256" (hex) and an Ed25519 "signature" (data) of the package. A newer package is downloaded
-// into a private folder and checked against both, with the public key of the PEM file that the
-// setting SKL_UPDATE_PUBLIC_KEY_FILE names, before anything unpacks or runs it; the signed
-// package must itself hold the offered version, which the signature does not cover; then it is handed
-// as the last argument to the installer, the setting SKL_UPDATE_INSTALLER split into words
-// ("pkexec /usr/bin/dpkg -i" unless set; no shell). A step that fails deletes the package and
-// abandons the update. Addresses are accepted over HTTPS only.
+// into a private folder and checked (PackageVerifier) before anything unpacks or runs it; then the
+// privileged installer, the setting SKL_UPDATE_INSTALL_HELPER (the installed skl_update_installer
+// unless set) run with root rights, copies it into a folder of its own, checks its copy again and
+// installs that. A step that fails deletes the package and abandons the update, and the user is
+// told why. Addresses are accepted over HTTPS only.
+#include "PackageVerifier.h"
 #include "VTUpdateEngine.h"
 
 #include <QByteArray>
@@ -52,21 +52,22 @@ class UpdateEngine : public VTUpdateEngine {
     void packageArrived(QNetworkReply* reply);
     void install();
     void installerFinished(int exitCode, QProcess::ExitStatus status);
+    // Logs the reason, tells the user and abandons the update.
     void fail(const QString& why);
     void finish();
 
     QString currentVersion;
     VTSoftwareUpdater* controller = nullptr;
     bool inProgress = false;
+    bool manualCheck = false;
     bool restartAfterInstall = false;
     QString packageName;
-    QString offeredVersion;
-    QByteArray expectedSha256;
-    QByteArray signature;
+    PackageVerifier::Offer offer;
     QUrl packageUrl;
     QByteArray received;
     std::unique_ptr<QTemporaryDir> downloadFolder;
     std::unique_ptr<QFile> package;
     QNetworkAccessManager* network;
     QProcess* installer = nullptr;
+    QByteArray installerErrors;  // the end of what the installer wrote to its standard error
 };

@@ -32,14 +32,16 @@ VTSoftwareUpdater::VTSoftwareUpdater(VTUpdateEngine& engine, SoftwareDetails& de
         updateStateFile();
     });
     connect(&engine, &VTUpdateEngine::updateAbandoned, this, &VTSoftwareUpdater::updateAbandoned);
+    connect(&engine, &VTUpdateEngine::userNotice, this, &VTSoftwareUpdater::userNotice);
 }
 
 VTSoftwareUpdater& VTSoftwareUpdater::getInstance() {
     static VTSoftwareUpdater* updater = [] {
         SoftwareDetails& details = SoftwareDetails::getInstance();
         auto* shared = new VTSoftwareUpdater(UpdateEngine::sharedExtension(), details);
-        shared->setUploadTarget(details.infoText("VTUpdateScriptHost"), details.infoText("VTUpdateScriptPath"));
-        auto* schedule = new UpdateSchedule(VTSKLPreferencesStorage::getInstance(), shared);
+        const VTSKLPreferencesStorage& preferences = VTSKLPreferencesStorage::getInstance();
+        shared->setUpdateSource([&details, &preferences] { return updateSourceOf(preferences, details); });
+        auto* schedule = new UpdateSchedule(preferences, shared);
         connect(schedule, &UpdateSchedule::checkDue, shared, &VTSoftwareUpdater::applicationReachedUpdateCondition);
         schedule->reschedule();
         return shared;
@@ -57,10 +59,18 @@ bool VTSoftwareUpdater::updateFeatureActivated() const {
 
 VTSoftwareUpdater::~VTSoftwareUpdater() = default;
 
-void VTSoftwareUpdater::setUploadTarget(const std::optional<QString>& uploadHost,
-                                        const std::optional<QString>& uploadPath) {
-    host = uploadHost;
-    path = uploadPath;
+UpdateSource VTSoftwareUpdater::updateSourceOf(const VTPreferencesStorage& preferences,
+                                               const SoftwareDetails& details) {
+    const auto setting = [&](const char* key) -> std::optional<QString> {
+        const std::optional<fnd::PlistValue> own = preferences.getValueForPreference(QLatin1String(key));
+        if (own && own->isString() && !own->stringValue().empty()) return QString::fromStdString(own->stringValue());
+        return details.infoText(key);
+    };
+    return UpdateSource{setting("VTUpdateScriptHost"), setting("VTUpdateScriptPath")};
+}
+
+void VTSoftwareUpdater::setUploadTarget(const std::optional<QString>& host, const std::optional<QString>& path) {
+    setUpdateSource([host, path] { return UpdateSource{host, path}; });
 }
 
 QString VTSoftwareUpdater::updateStateFilename() {
@@ -86,6 +96,12 @@ int VTSoftwareUpdater::lookupUpdateStateFile() {
 }
 
 void VTSoftwareUpdater::startCheck(bool manual, bool resetSettings) {
+    manualCheck = manual;
+    if (!updateSourceConfigured()) {
+        log(QStringLiteral("No update source is configured"), 1);
+        tellAsker(QStringLiteral("No update source is configured."));
+        return;
+    }
     if (resetSettings) updaterExt.resetToDefaults();
     updaterExt.setUpdateController(this);
     updaterExt.checkForUpdates(manual);
@@ -112,9 +128,14 @@ void VTSoftwareUpdater::checkForUpdatesTriggered() {
     uploadSoftwareDetails();
 }
 
+void VTSoftwareUpdater::tellAsker(const QString& text) {
+    if (manualCheck) emit userNotice(text);
+}
+
 void VTSoftwareUpdater::uploadSoftwareDetails() {
     if (deviceManager) details.setDeviceInfo(deviceManager->getDeviceInfo());
-    action = std::make_unique<SDUploadAction>(host, path, details);
+    const UpdateSource server = source();
+    action = std::make_unique<SDUploadAction>(server.host, server.path, details);
     action->setDelegate(this);
     try {
         action->beginAction();
@@ -128,6 +149,7 @@ void VTSoftwareUpdater::endWithDataDictionary(const std::optional<fnd::PlistValu
     if (!reply) {
         log(QStringLiteral("Server response is null"), 2);
         updaterExt.abandonUpdate();
+        tellAsker(QStringLiteral("The update server's answer cannot be read."));
         return;
     }
     const fnd::PlistValue* url = reply->find("updateApplCastURL");
@@ -145,6 +167,7 @@ void VTSoftwareUpdater::endWithDataDictionary(const std::optional<fnd::PlistValu
     if (!url || !url->isString()) {
         log(QStringLiteral("Can't find app cast url string in server response"), 2);
         updaterExt.abandonUpdate();
+        tellAsker(QStringLiteral("No update is available."));
         return;
     }
     const QString appcast = QString::fromStdString(url->stringValue());
@@ -163,6 +186,8 @@ void VTSoftwareUpdater::errorOccured() {
         retryTimer->SetPeriod(kRetryDelayMs);
         retryTimer->SetAction([this] { updaterExt.checkForUpdates(true); });
         retryTimer->SetMode(serialclock::Timer::ModeSingle);
+    } else {
+        tellAsker(QStringLiteral("The update server cannot be reached."));
     }
     removeUpdateStateFile();
 }
@@ -178,9 +203,13 @@ bool VTSoftwareUpdater::startAfterEnd(qint64 pid, const QStringList& command) {
     return started;
 }
 
-void VTSoftwareUpdater::updateStateFile() {
+void VTSoftwareUpdater::recordEnd() {
     const int state = lookupUpdateStateFile();
     if (state == 1) removeUpdateStateFile();
     if (state == 2) writeUpdateStateFile(3);
-    QCoreApplication::quit();
+}
+
+void VTSoftwareUpdater::updateStateFile() {
+    recordEnd();
+    terminateApplication();
 }

@@ -2,7 +2,8 @@
 // Decides when an update check starts and, before the update engine goes on with one, uploads
 // the software details and hands the engine the appcast address and update type of the
 // server's reply. A state file ($XDG_STATE_HOME/skerrylink/UpdateState.plist) remembers across
-// runs whether a check was under way, abandoned or done.
+// runs whether a check was under way, abandoned or done. What the user is to read of a check
+// comes as userNotice.
 #include "SDUploadAction.h"
 #include "VTUpdateEngine.h"
 
@@ -15,9 +16,17 @@
 #include <optional>
 
 class VTDeviceManager;
+class VTPreferencesStorage;
 namespace serialclock {
 class Timer;
 }
+
+// Where the update server is: its host and the path of its script.
+struct UpdateSource {
+    std::optional<QString> host;
+    std::optional<QString> path;
+    bool configured() const { return host && !host->isEmpty() && path && !path->isEmpty(); }
+};
 
 class VTSoftwareUpdater : public QObject, public SDUploadActionDelegate {
     Q_OBJECT
@@ -26,8 +35,9 @@ class VTSoftwareUpdater : public QObject, public SDUploadActionDelegate {
     VTSoftwareUpdater(VTUpdateEngine& engine, SoftwareDetails& details);
     ~VTSoftwareUpdater() override;
     // The main application's updater: the shared engine and software details, the update server
-    // of the main bundle's Info keys, and automatic checks on the schedule of the preferences,
-    // each started as the update-condition notification starts one.
+    // of the user's preferences "VTUpdateScriptHost" and "VTUpdateScriptPath" or else of the main
+    // bundle's Info values of those keys, read at each check, and automatic checks on the schedule
+    // of the preferences, each started as the update-condition notification starts one.
     static VTSoftwareUpdater& getInstance();
 
     // The firmware version and device code come from its device information.
@@ -37,8 +47,14 @@ class VTSoftwareUpdater : public QObject, public SDUploadActionDelegate {
     bool updateFeatureActivated() const;
     bool updateInProgress() { return updaterExt.updateInProgress(); }
 
-    // Where the update server is (the main bundle's "VTUpdateScriptHost" and "VTUpdateScriptPath").
+    // The user's preferences "VTUpdateScriptHost" and "VTUpdateScriptPath", each where it is set,
+    // else the bundle's Info value of that key.
+    static UpdateSource updateSourceOf(const VTPreferencesStorage& preferences, const SoftwareDetails& details);
+    // Where the update server is, asked at each check.
+    void setUpdateSource(std::function<UpdateSource()> reader) { source = std::move(reader); }
     void setUploadTarget(const std::optional<QString>& host, const std::optional<QString>& path);
+    // Without a host and path no check starts: the user who asks is told so.
+    bool updateSourceConfigured() const { return source().configured(); }
 
     static QString updateStateFilename();
     static void writeUpdateStateFile(int state);
@@ -62,23 +78,36 @@ class VTSoftwareUpdater : public QObject, public SDUploadActionDelegate {
     static bool startAfterEnd(qint64 pid, const QStringList& command);
     // How the application starts again after an update that restarts it (tests replace it).
     void setRestart(std::function<void()> starter) { restart = std::move(starter); }
-    void applicationWillTerminate() { updateStateFile(); }
+    // How the application is asked to terminate, as its user's Quit asks it (QCoreApplication::quit
+    // unless set).
+    void setTerminate(std::function<void()> request) { terminateApplication = std::move(request); }
+    // The application terminates: the state file is brought up to date, nothing more is asked.
+    void applicationWillTerminate() { recordEnd(); }
 
     void endWithDataDictionary(const std::optional<fnd::PlistValue>& reply) override;
     void errorOccured() override;
 
+  signals:
+    // A text for the user: why the check the user asked for found nothing, or why an update was
+    // not installed.
+    void userNotice(const QString& text);
+
   private:
     void startCheck(bool manual, bool resetSettings);
+    void recordEnd();
     void uploadSoftwareDetails();
+    // Tells the user, when the check running is one the user asked for.
+    void tellAsker(const QString& text);
 
     std::unique_ptr<SDUploadAction> action;
     VTUpdateEngine& updaterExt;
     SoftwareDetails& details;
     const VTDeviceManager* deviceManager = nullptr;
     int retries = 0;
-    std::optional<QString> host;
-    std::optional<QString> path;
+    bool manualCheck = false;
+    std::function<UpdateSource()> source = [] { return UpdateSource{}; };
     std::unique_ptr<serialclock::Timer> retryTimer;
+    std::function<void()> terminateApplication = [] { QCoreApplication::quit(); };
     std::function<void()> restart = [] {
         startAfterEnd(QCoreApplication::applicationPid(),
                       QStringList{QCoreApplication::applicationFilePath()} + QCoreApplication::arguments().mid(1));

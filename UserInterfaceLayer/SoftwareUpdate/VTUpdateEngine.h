@@ -26,4 +26,7 @@ class VTUpdateEngine : public QObject {
     // An update was installed and the application is to start again.
     void updateWillRestart();
     void updateAbandoned();
+    // What the user is to read of a check: why an update was not installed, or, after a check
+    // the user asked for, that there is no newer version.
+    void userNotice(const QString& text);
 };

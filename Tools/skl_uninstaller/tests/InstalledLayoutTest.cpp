@@ -95,6 +95,8 @@ TEST(InstalledLayout, InstallsTheManifestSafelyAndTheUninstallScriptRemovesExact
           "/usr/lib/systemd/system/vtnetmgrd.service", "/usr/lib/systemd/system/skl-pppconfd.service",
           "/usr/sbin/skl-pppconfd", "/usr/lib/tmpfiles.d/skerrylink.conf", "/usr/lib/udev/rules.d/70-skerrylink.rules",
           "/usr/share/polkit-1/actions/veltrane.skerrylink.uninstaller.policy",
+          "/usr/lib/skerrylink/skl_update_installer", "/usr/share/skerrylink/update-key.pem",
+          "/usr/share/polkit-1/actions/veltrane.skerrylink.updateinstaller.policy",
           "/usr/share/polkit-1/rules.d/50-skerrylink-vtnetmgrd.rules"})
         EXPECT_TRUE(manifest.contains(path)) << path;
 

@@ -14,6 +14,7 @@ struct StandInSurfacesHost : VTSKLSurfacesHost {
     void removeAllProfiles() override {}
     void runTuneMainMenuHook() override {}
     bool updateFeatureActivated() override { return false; }
+    bool updateSourceConfigured() override { return false; }
     void sklChangeProfile() override {}
     void goToState(int) override {}
     void terminate() override {}

@@ -132,6 +132,9 @@ VTSKLPreferencesCtrl::VTSKLPreferencesCtrl() {
     checkIntervalTypeOtherButton =
         button<QRadioButton>(updateView, "checkIntervalTypeOtherButton", "Every n days", {40, 85, 150, 20});
     checkIntervalOtherTextField = make<QLineEdit>(updateView, "checkIntervalOtherTextField", {200, 83, 60, 22});
+    updateSourceNote = make<QLabel>(updateView, "updateSourceNote", {20, 110, 470, 20});
+    updateSourceNote->setText(SKLText::localized(QStringLiteral("No update source is configured.")));
+    updateSourceNote->hide();
 
     for (QRadioButton* radio : findChildren<QRadioButton*>()) radio->setAutoExclusive(false);
     okButton = button<QPushButton>(content, "okButton", "OK", {410, 0, 80, 28});

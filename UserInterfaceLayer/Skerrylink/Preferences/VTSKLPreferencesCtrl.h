@@ -38,7 +38,8 @@ class VTSKLPreferencesCtrl : public QMainWindow {
     QRadioButton *checkIntervalType30Button, *checkIntervalType10Button, *checkIntervalTypeOtherButton;
     QLineEdit* checkIntervalOtherTextField;
     QLabel* applicationStartsWhenQuestion;
-    QLabel* limitNote;  // shown while a ticked limit has no number of 1 or more
+    QLabel* limitNote;         // shown while a ticked limit has no number of 1 or more
+    QLabel* updateSourceNote;  // shown while the updater knows no update server
     QPushButton *okButton, *cancelButton, *resetButton;
 
     // The buttons' row below the pane area; its height is kButtonsHeight.

@@ -189,6 +189,7 @@ void VTSKLPreferencesManager::loadValues(VTSKLPreferencesCtrl* c) {
 }
 
 void VTSKLPreferencesManager::loadUpdateValues(VTSKLPreferencesCtrl* c) {
+    c->updateSourceNote->setVisible(!host->updateSourceConfigured());
     if (!c->checkIntervalOtherTextField->validator())
         c->checkIntervalOtherTextField->setValidator(new VTLimitedNumStrFormatter(3, c->checkIntervalOtherTextField));
     const bool automatic = boolPref("SUEnableAutomaticChecks");

@@ -29,6 +29,7 @@
 #include "VTSKLSheetsManager.h"
 #include "VTSKLUserRepository.h"
 #include "VTSKLWindow.h"
+#include "VTSoftwareUpdater.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -241,6 +242,14 @@ TEST_F(SkerrylinkAppTest, TheControlInterfaceAnswersByStateAndASecondCopyCannotT
     VTSKLManager second;
     EXPECT_FALSE(second.registerControlInterface());
     EXPECT_EQ(VTSKLManager::getInstance(), nullptr) << "the name stays with the first copy";
+}
+
+TEST_F(SkerrylinkAppTest, AnInstalledUpdateEndsTheRunAsTheUsersQuitDoes) {
+    launch();
+    VTSoftwareUpdater::writeUpdateStateFile(2);
+    VTSoftwareUpdater::getInstance().updateDone();
+    EXPECT_EQ(1, quits);
+    EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile());
 }
 
 TEST_F(SkerrylinkAppTest, InvokeProcessDuringTheGroundInitialisationRunsOnceTheDeviceIsReady) {

@@ -17,6 +17,7 @@ class TestHost : public VTSKLSurfacesHost {
     void removeAllProfiles() override { calls.append("removeAllProfiles"); }
     void runTuneMainMenuHook() override { calls.append("runTuneMainMenuHook"); }
     bool updateFeatureActivated() override { return updateFeature; }
+    bool updateSourceConfigured() override { return updateSource; }
     void sklChangeProfile() override { calls.append("sklChangeProfile"); }
     void goToState(int state) override { calls.append(QStringLiteral("goToState %1").arg(state)); }
     void terminate() override { calls.append("terminate"); }
@@ -43,6 +44,7 @@ class TestHost : public VTSKLSurfacesHost {
     int switchAsked = 0;
     int appState = 2;
     bool updateFeature = true;
+    bool updateSource = true;
     QStringList readyDevices;
     int gpsMode = 1;
     QString currentNetwork = "Oranje";

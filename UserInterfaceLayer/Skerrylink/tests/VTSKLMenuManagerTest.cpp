@@ -253,4 +253,16 @@ TEST_F(VTSKLMenuManagerTest, SetUpRunsTheMenuHookAndDropsTheUpdateItemWithoutThe
     EXPECT_EQ(QStringList({"runTuneMainMenuHook", "runTuneMainMenuHook"}), host.calls);
 }
 
+TEST_F(VTSKLMenuManagerTest, TheUpdateItemSaysWhenNoUpdateSourceIsConfigured) {
+    menus().setupMainMenu();
+    QAction* update = VTSKLMenuManager::itemWithTag(application, 1005);
+    ASSERT_NE(nullptr, update);
+    EXPECT_TRUE(update->isEnabled());
+    EXPECT_EQ("Check for Updates", update->text());
+    host.updateSource = false;
+    menus().setupMainMenu();
+    EXPECT_FALSE(update->isEnabled());
+    EXPECT_EQ("Check for Updates (no update source is configured)", update->text());
+}
+
 }  // namespace

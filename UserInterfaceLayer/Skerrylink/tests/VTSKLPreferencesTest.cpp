@@ -291,6 +291,15 @@ TEST_F(VTSKLPreferencesTest, OkPostsTheChangeOnTheSessionBus) {
     EXPECT_TRUE(seen.contains("string \"skerrylink_prefs\""));
 }
 
+TEST_F(VTSKLPreferencesTest, TheUpdatePaneSaysWhenNoUpdateSourceIsConfigured) {
+    for (const bool configured : {true, false}) {
+        host.updateSource = configured;
+        manager().loadValues(ctrl);
+        EXPECT_EQ(!configured, ctrl->updateSourceNote->isVisibleTo(ctrl->updateView)) << configured;
+    }
+    EXPECT_EQ("No update source is configured.", ctrl->updateSourceNote->text());
+}
+
 TEST_F(VTSKLPreferencesTest, WithoutTheUpdateFeatureThereIsNoUpdatePaneAndNoUpdateKey) {
     EXPECT_NE(nullptr, manager().toolbarItem("Update"));
     host.updateFeature = false;

@@ -1,6 +1,7 @@
 // The update engine with the real updater and upload against the loopback HTTPS server: the
-// appcast, the download, the SHA-256 and Ed25519 checks and the hand-over to a stand-in installer
-// that records what it gets.
+// appcast, the download, the SHA-256 and Ed25519 checks, the privileged installer program (run by a
+// stand-in pkexec) that checks its own copy again, and a stand-in package installer that records
+// what it gets; what the user is told; the application started again after an update.
 #include "EventWait.h"
 #include "HttpsTestServer.h"
 #include "PackageVerifier.h"
@@ -13,11 +14,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -89,14 +94,23 @@ class UpdateEngineTest : public ::testing::Test {
         setenv("TMPDIR", (dir.path() + "/tmp").toUtf8().constData(), 1);
         ASSERT_TRUE(key.writePublicKey(dir.path() + "/update-key.pem"));
         setenv("SKL_UPDATE_PUBLIC_KEY_FILE", (dir.path() + "/update-key.pem").toUtf8().constData(), 1);
-        QFile installer(dir.path() + "/installer.sh");
-        ASSERT_TRUE(installer.open(QIODevice::WriteOnly));
-        installer.write(
-            "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/installer-args\"\n"
-            "for last; do :; done\ncp \"$last\" \"$(dirname \"$0\")/installed\"\n");
-        installer.close();
-        installer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(script("installer.sh",
+                           "echo \"$@\" > \"$(dirname \"$0\")/installer-args\"\n"
+                           "for last; do :; done\ncp \"$last\" \"$(dirname \"$0\")/installed\"\n"));
         setenv("SKL_UPDATE_INSTALLER", (dir.path() + "/installer.sh --install").toUtf8().constData(), 1);
+        // pkexec as the user's password would let it run the installer program; a file in
+        // "swap-in" replaces the user's package first, as another program of the user could.
+        ASSERT_TRUE(
+            script("pkexec",
+                   "for last; do :; done\n"
+                   "if [ -f \"$(dirname \"$0\")/swap-in\" ]; then cp \"$(dirname \"$0\")/swap-in\" \"$last\"; fi\n"
+                   "exec \"$@\"\n"));
+        setenv("SKL_PKEXEC", (dir.path() + "/pkexec").toUtf8().constData(), 1);
+        setenv("SKL_UPDATE_INSTALL_HELPER", SKL_UPDATE_INSTALLER_PROGRAM, 1);
+        // The installer's own folder under the system root, root's in the installed suite.
+        ASSERT_TRUE(QDir().mkpath(sharedFolder()));
+        ASSERT_EQ(0, ::chmod(sharedFolder().toUtf8().constData(), 0755));
+        setenv("SKL_ROOT", (dir.path() + "/root").toUtf8().constData(), 1);
         package = debianPackage(dir.path(), "2.0");
         ASSERT_FALSE(package.isEmpty());
         ASSERT_TRUE(server.start(dir.path() + "/server"));
@@ -104,10 +118,23 @@ class UpdateEngineTest : public ::testing::Test {
         updater.setRestart([this] { ++restarts; });
         QObject::connect(&engine, &VTUpdateEngine::updateAbandoned, [this] { outcome = "abandoned"; });
         QObject::connect(&engine, &UpdateEngine::noUpdateFound, [this] { outcome = "no update"; });
+        QObject::connect(&updater, &VTSoftwareUpdater::userNotice, [this](const QString& text) { notices << text; });
     }
     void TearDown() override {
-        for (const char* name : {"XDG_STATE_HOME", "TMPDIR", "SKL_UPDATE_PUBLIC_KEY_FILE", "SKL_UPDATE_INSTALLER"})
+        for (const char* name : {"XDG_STATE_HOME", "TMPDIR", "SKL_UPDATE_PUBLIC_KEY_FILE", "SKL_UPDATE_INSTALLER",
+                                 "SKL_PKEXEC", "SKL_UPDATE_INSTALL_HELPER", "SKL_ROOT"})
             unsetenv(name);
+    }
+    bool script(const QString& name, const QByteArray& body) const {
+        QFile file(dir.path() + "/" + name);
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString sharedFolder() const { return dir.path() + "/root/var/lib/skerrylink"; }
+    QByteArray digestOf(const QByteArray& bytes) const {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     }
     void serverOffers(const QByteArray& cast, const char* castScheme = "https", const QByteArray& replyExtras = "",
                       const QByteArray& offeredPackage = {}) {
@@ -132,7 +159,11 @@ class UpdateEngineTest : public ::testing::Test {
             if (record["method"].toString() == "GET") paths << record["path"].toString();
         return paths;
     }
-    bool downloadsLeft() const { return !QDir(dir.path() + "/tmp").isEmpty(); }
+    // Nothing of a check stays behind: neither the download nor the installer's copy.
+    bool downloadsLeft() const {
+        return !QDir(dir.path() + "/tmp").isEmpty() ||
+               !QDir(sharedFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+    }
     QString installed() const { return dir.path() + "/installed"; }
 
     QTemporaryDir dir;
@@ -143,7 +174,8 @@ class UpdateEngineTest : public ::testing::Test {
     UpdateEngine engine{"1.4.2"};
     VTSoftwareUpdater updater{engine, details};
     QString outcome;
-    int restarts = 0;  // the application started again
+    QStringList notices;  // what the user was told
+    int restarts = 0;     // the application started again
 };
 
 TEST_F(UpdateEngineTest, AGoodPackageGoesToTheInstallerAndLeavesNoDownloadBehind) {
@@ -172,68 +204,182 @@ TEST_F(UpdateEngineTest, AGoodPackageGoesToTheInstallerAndLeavesNoDownloadBehind
         QFile args(dir.path() + "/installer-args");
         ASSERT_TRUE(args.open(QIODevice::ReadOnly));
         const QByteArray line = args.readAll().trimmed();
-        EXPECT_TRUE(line.startsWith("--install " + dir.path().toUtf8() + "/tmp/skerrylink-update-")) << line.data();
+        EXPECT_TRUE(line.startsWith("--install " + sharedFolder().toUtf8() + "/update-"))
+            << "the installer's copy, " << line.data();
         EXPECT_TRUE(line.endsWith(QByteArray("/") + c.packageName)) << line.data();
         EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile()) << "the update ends the triggered check";
         EXPECT_EQ(c.restarts, restarts);
         EXPECT_FALSE(downloadsLeft());
+        EXPECT_EQ(QStringList(), notices);
     }
 }
 
-TEST_F(UpdateEngineTest, AFailedCheckRunsNothingDeletesThePackageAndAbandons) {
-    const QByteArray digest = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
-    const QByteArray otherDigest = QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex();
+TEST_F(UpdateEngineTest, ARefusedPackageRunsNothingIsDeletedAndTheUserIsToldWhy) {
+    const QByteArray digest = digestOf(package);
     // Signed packages that do not hold the offered version: an older one, a newer one, no package.
     const QByteArray older = debianPackage(dir.path(), "1.0");
     const QByteArray newer = debianPackage(dir.path(), "2.1");
     const QByteArray noPackage = QByteArray("!<arch>\ndebian-binary   ") + QByteArray(70000, 'p');
-    const auto digestOf = [](const QByteArray& bytes) {
-        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-    };
+    QByteArray tampered = package;
+    tampered[tampered.size() / 2] = char(tampered[tampered.size() / 2] ^ 1);
     // clang-format off
-    const struct { const char* name; QByteArray sha256; QByteArray signature; QByteArray offered; } cases[] = {
-        {"bad signature",         digest,      key.sign(package + "x"), {}},
-        {"signature by another",  digest,      SigningKey().sign(package), {}},
-        {"bad checksum",          otherDigest, key.sign(package),       {}},
-        {"truncated signature",   digest,      key.sign(package).left(63), {}},
-        {"older package",         digestOf(older), key.sign(older),     older},
-        {"other version",         digestOf(newer), key.sign(newer),     newer},
-        {"no package",            digestOf(noPackage), key.sign(noPackage), noPackage},
+    const struct { const char* name; QByteArray sha256; QByteArray signature; QByteArray offered; QByteArray swapIn;
+                   const char* told; } cases[] = {
+        {"bad signature",        digest,              key.sign(package + "x"),    {}, {}, "the package's signature does not verify"},
+        {"signature by another", digest,              SigningKey().sign(package), {}, {}, "the package's signature does not verify"},
+        {"bad checksum",         digestOf("other"),   key.sign(package),          {}, {}, "the package's SHA-256 is not the appcast's"},
+        {"tampered package",     digest,              key.sign(package),    tampered, {}, "the package's SHA-256 is not the appcast's"},
+        {"truncated signature",  digest,              key.sign(package).left(63), {}, {}, "the package's signature does not verify"},
+        {"older package",        digestOf(older),     key.sign(older),         older, {}, "the package holds version 1.0, not the offered 2.0"},
+        {"other version",        digestOf(newer),     key.sign(newer),         newer, {}, "the package holds version 2.1, not the offered 2.0"},
+        {"no package",           digestOf(noPackage), key.sign(noPackage), noPackage, {}, "the package's version cannot be read"},
+        // Changed by the user after the updater's check: the installer's own copy is refused.
+        {"swapped after the check", digest,           key.sign(package),          {}, older, "the package's SHA-256 is not the appcast's"},
     };
     // clang-format on
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         outcome.clear();
+        notices.clear();
+        QFile swap(dir.path() + "/swap-in");
+        if (!c.swapIn.isEmpty()) {
+            ASSERT_TRUE(swap.open(QIODevice::WriteOnly) && swap.write(c.swapIn) == c.swapIn.size());
+        }
+        swap.close();
         serverOffers(appcast(server.host(), "2.0", c.sha256, c.signature), "https", "", c.offered);
         check();
-        EXPECT_EQ("abandoned", outcome) << c.name;
-        EXPECT_FALSE(QFile::exists(installed())) << c.name << ": nothing ran";
-        EXPECT_FALSE(downloadsLeft()) << c.name << ": the package is gone";
-        EXPECT_EQ(1, VTSoftwareUpdater::lookupUpdateStateFile()) << c.name;
+        swap.remove();
+        EXPECT_EQ("abandoned", outcome);
+        EXPECT_FALSE(QFile::exists(installed())) << "nothing ran";
+        EXPECT_FALSE(downloadsLeft()) << "the package is gone";
+        EXPECT_EQ(1, VTSoftwareUpdater::lookupUpdateStateFile());
+        EXPECT_EQ(QStringList{QStringLiteral("The update was not installed: %1.").arg(c.told)}, notices);
     }
 }
 
 TEST_F(UpdateEngineTest, OffersThatAreNotNewerOrNotSafeDownloadNothing) {
-    const QByteArray digest = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
+    const QByteArray digest = digestOf(package);
     const QByteArray signature = key.sign(package);
     // clang-format off
-    const struct { const char* name; QByteArray cast; const char* castScheme; const char* outcome; } cases[] = {
-        {"same version",       appcast(server.host(), "1.4.2", digest, signature),          "https", "no update"},
-        {"older version",      appcast(server.host(), "1.4.1", digest, signature),          "https", "no update"},
-        {"package over http",  appcast(server.host(), "2.0", digest, signature, "http"),    "https", "abandoned"},
-        {"appcast over http",  appcast(server.host(), "2.0", digest, signature),            "http",  "abandoned"},
-        {"no signature",       appcast(server.host(), "2.0", digest, ""),                   "https", "abandoned"},
-        {"garbage appcast",    "garbage",                                                   "https", "abandoned"},
+    const struct { const char* name; QByteArray cast; const char* castScheme; const char* outcome; const char* told; } cases[] = {
+        {"same version",      appcast(server.host(), "1.4.2", digest, signature),       "https", "no update",
+         "You have the newest version, 1.4.2."},
+        {"older version",     appcast(server.host(), "1.4.1", digest, signature),       "https", "no update",
+         "You have the newest version, 1.4.2."},
+        {"package over http", appcast(server.host(), "2.0", digest, signature, "http"), "https", "abandoned",
+         "The update was not installed: the package is not served over HTTPS."},
+        {"appcast over http", appcast(server.host(), "2.0", digest, signature),         "http",  "abandoned",
+         "The update was not installed: the appcast is not served over HTTPS."},
+        {"unsigned",          appcast(server.host(), "2.0", digest, ""),                "https", "abandoned",
+         "The update was not installed: the package is not signed."},
+        {"garbage appcast",   "garbage",                                                "https", "abandoned",
+         "The update was not installed: the appcast lacks the version, package address or SHA-256."},
     };
     // clang-format on
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         outcome.clear();
+        notices.clear();
         serverOffers(c.cast, c.castScheme);
         check();
-        EXPECT_EQ(c.outcome, outcome) << c.name;
-        for (const QString& path : gets()) EXPECT_FALSE(path.startsWith("/pkg/")) << c.name;
-        EXPECT_FALSE(QFile::exists(installed())) << c.name;
-        EXPECT_FALSE(downloadsLeft()) << c.name;
+        EXPECT_EQ(c.outcome, outcome);
+        for (const QString& path : gets()) EXPECT_FALSE(path.startsWith("/pkg/"));
+        EXPECT_FALSE(QFile::exists(installed()));
+        EXPECT_FALSE(downloadsLeft());
+        EXPECT_EQ(QStringList{c.told}, notices);
     }
+}
+
+TEST_F(UpdateEngineTest, AfterAnUpdateThatRestartsTheApplicationItsUpdatedRunStarts) {
+    serverOffers(appcast(server.host(), "2.0", digestOf(package), key.sign(package)), "https",
+                 "<key>restartAppAfterInstallerFinished</key><integer>1</integer>");
+    QProcess application;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SKL_TEST_UPDATE_FOLDER", dir.path());
+    environment.insert("SKL_TEST_UPDATE_SERVER", server.host());
+    application.setProcessEnvironment(environment);
+    application.setProcessChannelMode(QProcess::ForwardedChannels);
+    application.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=HelperProcessUpdatedApplication.*"});
+    ASSERT_TRUE(application.waitForFinished(HttpsTestServer::kReplyWaitMs * 2));
+    EXPECT_EQ(0, application.exitCode());
+    QFile got(installed());
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << "the installer ran";
+    EXPECT_EQ(package, got.readAll());
+    EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile());
+    QFile restarted(dir.path() + "/restarted");
+    ASSERT_TRUE(processEventsUntil([&] { return restarted.size() > 0; }, HttpsTestServer::kReplyWaitMs))
+        << "the updated application runs";
+    ASSERT_TRUE(restarted.open(QIODevice::ReadOnly));
+    EXPECT_EQ("--gtest_filter=HelperProcessUpdatedApplication.*", restarted.readAll());
+    EXPECT_FALSE(downloadsLeft());
+}
+
+// The application of the case above. Its first run checks for an update and ends as the update
+// ends it; the run started again afterwards writes its arguments and ends.
+TEST(HelperProcessUpdatedApplication, ChecksAndIsStartedAgain) {
+    const QString folder = qEnvironmentVariable("SKL_TEST_UPDATE_FOLDER");
+    // The application's arguments, which its run after the update is given again.
+    static char name[] = "skerrylink";
+    static char filter[] = "--gtest_filter=HelperProcessUpdatedApplication.*";
+    static char* arguments[] = {name, filter, nullptr};
+    static int count = 2;
+    QCoreApplication application(count, arguments);
+    if (QFile::exists(folder + "/installed")) {
+        QFile mark(folder + "/restarted.part");
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        mark.write(QCoreApplication::arguments().mid(1).join(' ').toUtf8());
+        mark.close();
+        ASSERT_TRUE(mark.rename(folder + "/restarted"));
+        return;
+    }
+    SoftwareDetails details{std::nullopt, nullptr};
+    UpdateEngine engine{"1.4.2"};
+    VTSoftwareUpdater updater{engine, details};
+    updater.setUploadTarget(qEnvironmentVariable("SKL_TEST_UPDATE_SERVER"), QString("/sd/update.php"));
+    updater.checkForUpdates();
+    // Bounded: a run the update does not end ends here, and the case above sees no update.
+    QTimer::singleShot(HttpsTestServer::kReplyWaitMs, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(0, QCoreApplication::exec());
+}
+
+TEST_F(UpdateEngineTest, TheInstallerProgramCopiesOnlyAFileIntoAFolderOfItsOwn) {
+    const QString good = dir.path() + "/good.deb";
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(package) == package.size());
+    file.close();
+    ASSERT_TRUE(QFile::link(good, dir.path() + "/link.deb"));
+    const QStringList offer{"--sha256", digestOf(package), "--signature", key.sign(package).toHex(), "--version",
+                            "2.0"};
+    // clang-format off
+    const struct { const char* name; QStringList arguments; mode_t folderMode; int exitCode; QString told; } cases[] = {
+        {"a package",           offer + QStringList{good},                    0755, 0, ""},
+        {"a link",              offer + QStringList{dir.path() + "/link.deb"}, 0755, 2,
+         "the package " + dir.path() + "/link.deb is no file that can be read"},
+        {"a folder",            offer + QStringList{dir.path()},              0755, 2,
+         "the package " + dir.path() + " is no file that can be read"},
+        {"an open folder",      offer + QStringList{good},                    0775, 2,
+         "the folder " + sharedFolder() + " is not the installer's own"},
+        {"a short signature",   QStringList{"--sha256", digestOf(package), "--signature", "abcd", "--version", "2.0", good},
+         0755, 1, ""},
+        {"no package",          offer,                                        0755, 1, ""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(installed());
+        ASSERT_EQ(0, ::chmod(sharedFolder().toUtf8().constData(), c.folderMode));
+        QProcess helper;
+        helper.start(SKL_UPDATE_INSTALLER_PROGRAM, c.arguments);
+        ASSERT_TRUE(helper.waitForFinished(HttpsTestServer::kReplyWaitMs));
+        EXPECT_EQ(c.exitCode, helper.exitCode());
+        const QByteArray errors = helper.readAllStandardError().trimmed();
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(c.told.toUtf8(), errors);
+        }
+        EXPECT_EQ(c.exitCode == 0, QFile::exists(installed())) << errors.data();
+        EXPECT_TRUE(QDir(sharedFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+    ::chmod(sharedFolder().toUtf8().constData(), 0755);
 }
 
 TEST_F(UpdateEngineTest, InstallerNamesWithAFolderAreRefused) {

@@ -1,10 +1,12 @@
 // The updater with the real upload against the loopback HTTPS server; the update engine is a
 // recording stand-in that triggers the check as the engine does.
+#include "ApplicationBundle.h"
 #include "EventWait.h"
 #include "HttpsTestServer.h"
 #include "SerialClock/Clock.h"
 #include "SoftwareDetails.h"
 #include "VTDeviceManager.h"
+#include "VTPreferencesStorage.h"
 #include "VTSKLAppRepository.h"
 #include "VTSoftwareUpdater.h"
 
@@ -158,16 +160,25 @@ TEST_F(VTSoftwareUpdaterTest, AConditionCheckIsTriedTenTimesTwoSecondsApartAndAF
 
 TEST_F(VTSoftwareUpdaterTest, TheEnginesNotificationsReachTheStateFile) {
     int restarts = 0;
+    int terminations = 0;  // the application asked to terminate
     updater.setRestart([&restarts] { ++restarts; });
+    updater.setTerminate([&terminations] { ++terminations; });
     emit engine.updateAbandoned();
     EXPECT_EQ(1, VTSoftwareUpdater::lookupUpdateStateFile());
+    EXPECT_EQ(0, terminations);
     VTSoftwareUpdater::writeUpdateStateFile(2);
     emit engine.updateWillRestart();
     EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile()) << "a restart ends the run as a termination does";
     EXPECT_EQ(1, restarts) << "and starts the application again";
+    EXPECT_EQ(1, terminations);
+    VTSoftwareUpdater::writeUpdateStateFile(2);
+    updater.updateDone();
+    EXPECT_EQ(3, VTSoftwareUpdater::lookupUpdateStateFile());
+    EXPECT_EQ(2, terminations) << "an installed update ends the run";
     VTSoftwareUpdater::writeUpdateStateFile(1);
     updater.applicationWillTerminate();
     EXPECT_FALSE(QFile::exists(VTSoftwareUpdater::updateStateFilename()));
+    EXPECT_EQ(2, terminations) << "a terminating application is not asked again";
 }
 
 TEST_F(VTSoftwareUpdaterTest, TheUpdateFeatureIsTheRepositorysSwitchAndAutomaticChecksNeedIt) {
@@ -195,6 +206,71 @@ TEST_F(VTSoftwareUpdaterTest, TheUpdateFeatureIsTheRepositorysSwitchAndAutomatic
             if (c.active) waitForEngine();
         }
     }
+}
+
+TEST_F(VTSoftwareUpdaterTest, WithoutAnUpdateSourceNoCheckStartsAndTheUserWhoAsksIsTold) {
+    QStringList notices;
+    QObject::connect(&updater, &VTSoftwareUpdater::userNotice, [&](const QString& text) { notices << text; });
+    for (const auto& [host, path] : std::initializer_list<std::pair<std::optional<QString>, std::optional<QString>>>{
+             {std::nullopt, std::nullopt},
+             {server.host(), std::nullopt},
+             {std::nullopt, "/sd/update.php"},
+             {"", "/sd/update.php"}}) {
+        SCOPED_TRACE(host.value_or("none").toStdString() + " " + path.value_or("none").toStdString());
+        updater.setUploadTarget(host, path);
+        EXPECT_FALSE(updater.updateSourceConfigured());
+        notices.clear();
+        engine.calls.clear();
+        updater.applicationReachedUpdateCondition();
+        updater.checkForUpdateIfFirstStart();
+        EXPECT_EQ(QStringList(), notices) << "automatic checks say nothing";
+        updater.checkForUpdates();
+        EXPECT_EQ(QStringList(), engine.calls) << "no check starts";
+        EXPECT_EQ(QStringList{"No update source is configured."}, notices);
+    }
+    EXPECT_TRUE(server.records().isEmpty());
+    // Told also when the server the user asked cannot be reached.
+    updater.setUploadTarget("127.0.0.1:1", QString("/sd/update.php"));
+    notices.clear();
+    updater.checkForUpdates();
+    ASSERT_TRUE(processEventsUntil([&] { return !notices.isEmpty(); }, HttpsTestServer::kReplyWaitMs));
+    EXPECT_EQ(QStringList{"The update server cannot be reached."}, notices);
+}
+
+TEST_F(VTSoftwareUpdaterTest, TheUsersPreferencesNameTheUpdateSourceBeforeTheBundle) {
+    setenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8().constData(), 1);
+    const QString bundle = dir.path() + "/Info.app";
+    QDir().mkpath(bundle + "/Contents");
+    QFile info(bundle + "/Contents/Info.plist");
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(
+        "<plist version=\"1.0\"><dict><key>VTUpdateScriptHost</key><string>updates.example.org</string>"
+        "<key>VTUpdateScriptPath</key><string>/sd/update.php</string></dict></plist>");
+    info.close();
+    const SoftwareDetails withInfo(ApplicationBundle::withPath(bundle.toStdString()), nullptr);
+    const SoftwareDetails withoutInfo(std::nullopt, nullptr);
+    // clang-format off
+    const struct { const char* name; const SoftwareDetails& details; std::optional<QString> userHost, userPath;
+                   std::optional<QString> host, path; } cases[] = {
+        {"bundle only",       withInfo,    std::nullopt,      std::nullopt,   "updates.example.org", "/sd/update.php"},
+        {"user's host",       withInfo,    "mirror.example.org", std::nullopt, "mirror.example.org", "/sd/update.php"},
+        {"user's both",       withoutInfo, "mirror.example.org", "/u.php",    "mirror.example.org", "/u.php"},
+        {"an empty setting",  withInfo,    "",                std::nullopt,   "updates.example.org", "/sd/update.php"},
+        {"nothing",           withoutInfo, std::nullopt,      std::nullopt,   std::nullopt, std::nullopt},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VTPreferencesStorage preferences;
+        preferences.load("veltrane.skerrylink.plist");
+        if (c.userHost) preferences.setValue(fnd::PlistValue(c.userHost->toStdString()), "VTUpdateScriptHost");
+        if (c.userPath) preferences.setValue(fnd::PlistValue(c.userPath->toStdString()), "VTUpdateScriptPath");
+        const UpdateSource source = VTSoftwareUpdater::updateSourceOf(preferences, c.details);
+        EXPECT_EQ(c.host, source.host);
+        EXPECT_EQ(c.path, source.path);
+        EXPECT_EQ(c.host.has_value(), source.configured());
+    }
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(VTSoftwareUpdaterTest, TheUploadCarriesTheDeviceManagersFirmwareAndSerial) {
