@@ -192,6 +192,12 @@ void Deliver(Event event) {
     handle(event);
 }
 
+void ReplyTimeUp() {
+    // An ending program reads no reply: its time-out is what ends it.
+    klStatedSerial* port = stopping() ? nullptr : modemPort();
+    Deliver(port && port->IsOpen() && !port->LookAhead().isEmpty() ? Event::Reply : Event::Timeout);
+}
+
 bool StepRunning() { return running > 0; }
 
 void ResumeHeldEvents() { resumeLater(); }

@@ -64,6 +64,9 @@ enum class Event {
 // runs, otherwise as soon as the running one has ended, so a step never runs inside
 // another step and a step's command goes out before anything is judged against it.
 void Deliver(Event event);
+// The reply time-out of the command sent has come: a reply that came in before it is the
+// reply, however late a busy machine lets the program read it; otherwise it is the time-out.
+void ReplyTimeUp();
 // True while a step handler runs (also one started by the reply reception).
 bool StepRunning();
 // The events held while the engine was busy follow on the event loop; called whenever a

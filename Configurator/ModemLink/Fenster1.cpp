@@ -164,7 +164,7 @@ void Fenster1::Event_EnableMenuItems() {
 
 void Fenster1::Timer1_Action() {
     mTimer1->SetMode(rb::Timer::ModeOff);
-    Communication::Deliver(Communication::Event::Timeout);
+    Communication::ReplyTimeUp();
 }
 
 void Fenster1::TimerWrapMessageHandler_Action() { Communication::NoAnswer(); }

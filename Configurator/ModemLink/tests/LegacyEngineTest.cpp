@@ -100,6 +100,19 @@ TEST_F(LegacyEngineTest, ReplyStopsTheTimeOutAndReachesTheStepHandler) {
     EXPECT_EQ(mainWindow().blind->Text(), QStringLiteral("AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n"));
 }
 
+// On a busy machine the program may come to the reply only when its time-out is due: the
+// reply that came in time is read, not taken for silence and asked for again.
+TEST_F(LegacyEngineTest, AReplyThatCameBeforeTheTimeOutIsReadWhenTheTimeOutComesFirst) {
+    startGroup(2);
+    EXPECT_EQ(modem.take(), "AT+CPIN?\r");
+    modem.answerNow("AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n");
+    clock.Advance(4000);
+    modem.deliver();
+    EXPECT_EQ(G::PIN_String, QStringLiteral("READY"));
+    EXPECT_EQ(G::PIN_Count, -1);
+    EXPECT_EQ(modem.take(), "");
+}
+
 TEST_F(LegacyEngineTest, LineThatComesWhileACommandWaitsToGoOutIsReadWithItsReply) {
     // An unsolicited report in the 1-s wait before the PIN query is written.
     answerAfter(500, "\r\n^RSSI:15\r\n");
