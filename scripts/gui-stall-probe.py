@@ -88,9 +88,10 @@ def main():
             break
         took = time.monotonic() - sent
         after = cpu_times(threads)
-        gui_ran = (after[0][0] - before[0][0]) / 1e9
-        waited = sum(a[1] - b[1] for a, b in zip(after, before)) / 1e9
-        own_part = max(own_part, took - waited)
+        # A thread whose file went meanwhile reads as zero: it adds nothing.
+        gui_ran = max(0, after[0][0] - before[0][0]) / 1e9
+        waited = sum(max(0, a[1] - b[1]) for a, b in zip(after, before)) / 1e9
+        own_part = max(own_part, took - min(waited, took))
         if not trips or took > max(trips):
             worst_at = sent - start
             worst_split = (gui_ran, waited)
@@ -108,7 +109,7 @@ def main():
         f"p99 {p99 * 1000:.1f} ms, median {statistics.median(trips) * 1000:.1f} ms"
     )
     print(
-        f"  the longest: GUI thread on a CPU {worst_split[0] * 1000:.0f} ms, answering threads waiting "
+        f"  the longest: GUI thread on a CPU {worst_split[0] * 1000:.0f} ms, answering threads waiting (summed) "
         f"for a CPU {worst_split[1] * 1000:.0f} ms; longest less that wait {own_part * 1000:.0f} ms"
     )
     return 0
