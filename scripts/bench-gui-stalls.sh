@@ -6,7 +6,8 @@
 # scripts/gui-stall-probe.py asks its root accessible object for its child count every 10 ms;
 # the screen reader's steps go the road from the language choice through the SIM PIN (its OK
 # clicked with the X server's pointer) to the main window's Connect. Prints the probe's
-# line per run (RUNS, default 3): the longest round trip, its p99 and median.
+# lines per run (RUNS, default 3): the longest round trip, its p99 and median, and how much of the
+# longest the program's answering threads spent waiting for a CPU (the machine's load, not the program).
 # Run as root it runs everything as the account skltest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -3,9 +3,13 @@
 #include "SerialPortNames.h"
 #include "UdevSerialPorts.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <QtDebug>
 
 #include <algorithm>
+#include <memory>
 
 namespace serialclock {
 
@@ -27,6 +31,24 @@ bool PlainPath(const QString& path) {
     return std::none_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
+// udev walks sysfs for every tty of the system, which a busy machine can stretch to hundreds of
+// milliseconds. On the GUI thread the walk runs on a worker while the event loop goes on, user
+// input held back as in every blocking wait.
+std::vector<SerialPortDescriptor> UdevPorts() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return UdevSerialPorts::List(SerialPortNames::Shipped());
+    std::vector<SerialPortDescriptor> ports;
+    QEventLoop loop;
+    const std::unique_ptr<QThread> worker(
+        QThread::create([&ports] { ports = UdevSerialPorts::List(SerialPortNames::Shipped()); }));
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The loop also ends when the application quits meanwhile.
+    worker->wait();
+    return ports;
+}
+
 }  // namespace
 
 int SerialPortList::Count() {
@@ -42,7 +64,7 @@ std::optional<SerialPortDescriptor> SerialPortList::Port(int index) {
 }
 
 std::vector<SerialPortDescriptor> SerialPortList::Read() {
-    auto ports = Module().injected ? *Module().injected : UdevSerialPorts::List(SerialPortNames::Shipped());
+    auto ports = Module().injected ? *Module().injected : UdevPorts();
     for (auto& extra : ExtraPorts()) ports.push_back(std::move(extra));
     return ports;
 }

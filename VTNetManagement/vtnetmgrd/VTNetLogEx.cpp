@@ -6,6 +6,7 @@
 namespace vtnetmgr {
 
 void logEx(int level, int category, const char* format, ...) {
+    if (!logs(category)) return;
     char buffer[10000];
     va_list args;
     va_start(args, format);

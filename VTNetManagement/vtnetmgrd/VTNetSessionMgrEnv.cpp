@@ -53,13 +53,18 @@ void setLogPerms() {
 
 bool isLogOn(int category) { return pVTNetEnv && category >= 0 && category < 8 && pVTNetEnv->logSwitches[category]; }
 
-void log(int level, int category, const char* text) {
-    if (!pVTNetEnv) return;
+// The system log is opened at the first line, kept or not.
+bool logs(int category) {
+    if (!pVTNetEnv) return false;
     if (!logOpen) {
         openlog(pVTNetEnv->programName, LOG_PID | LOG_CONS | LOG_NDELAY, LOG_LOCAL5);
         logOpen = true;
     }
-    if (!isLogOn(category)) return;
+    return isLogOn(category);
+}
+
+void log(int level, int category, const char* text) {
+    if (!logs(category)) return;
     const std::string line = escapedLogText(text);
     syslog(level, "(Ver: %s) [%s] -> %s", kVersion, kTitles[category], line.c_str());
     if (pVTNetEnv->optionBits & kOptForeground) {

@@ -4,6 +4,7 @@
 #include "RunSelf.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include <cstdlib>
 #include <string_view>
@@ -25,13 +26,20 @@ int RunUnderUmockdev(const char* filter) {
                                          filter, env.data());
 }
 
-TEST(SerialPortListUdev, ListsModemLikePortsNamedByTheTableInPathOrder) {
+// Under the mock: true, with no extra ports and no reading taken. Outside it the test's run under
+// the mock stands for it.
+bool UnderUmockdev(const char* filter) {
     if (!qEnvironmentVariableIsSet("UMOCKDEV_DIR")) {
-        EXPECT_EQ(RunUnderUmockdev("SerialPortListUdev.*"), 0);
-        return;
+        EXPECT_EQ(RunUnderUmockdev(filter), 0);
+        return false;
     }
     qunsetenv("SKL_EXTRA_SERIAL_PORTS");
     SerialPortList::Reset();
+    return true;
+}
+
+TEST(SerialPortListUdev, ListsModemLikePortsNamedByTheTableInPathOrder) {
+    if (!UnderUmockdev("SerialPortListUdev.ListsModemLike*")) return;
 
     struct Expected {
         const char* path;
@@ -62,6 +70,25 @@ TEST(SerialPortListUdev, ListsModemLikePortsNamedByTheTableInPathOrder) {
     ASSERT_EQ(SerialPortList::Count(), static_cast<int>(std::size(expected)) + 1);
     EXPECT_EQ(SerialPortList::Port(static_cast<int>(std::size(expected)))->Path, "/dev/pts/42");
     qunsetenv("SKL_EXTRA_SERIAL_PORTS");
+    SerialPortList::Reset();
+}
+
+// Read on the GUI thread, the ports come from a worker while the event loop serves what is queued.
+TEST(SerialPortListUdev, TheEventLoopGoesOnWhileThePortsAreRead) {
+    if (!UnderUmockdev("SerialPortListUdev.TheEventLoopGoesOn*")) return;
+    int argc = 1;
+    char name[] = "SerialClock_udev_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    bool reading = true;
+    bool servedWhileReading = false;
+    QMetaObject::invokeMethod(
+        &application, [&] { servedWhileReading = reading; }, Qt::QueuedConnection);
+    const int count = SerialPortList::Count();
+    reading = false;
+    EXPECT_TRUE(servedWhileReading);
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(SerialPortList::Port(3)->Name, "HUAWEIMobile-Modem");
     SerialPortList::Reset();
 }
 
