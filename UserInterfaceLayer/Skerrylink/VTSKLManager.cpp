@@ -1,8 +1,11 @@
 #include "VTSKLManager.h"
 
+#include "CoreCommandBuilder.h"
+#include "ImageNamed.h"
 #include "Localized.h"
 #include "NSException.h"
 #include "SerialClock/Timer.h"
+#include "StandardFolders.h"
 #include "SystemPower.h"
 #include "VTConnProfileRecognition.h"
 #include "VTConnection.h"
@@ -625,10 +628,26 @@ bool VTSKLManager::compareCurrentHomeNetworkAndConfiguredHomeNetwork(const QStri
 
 bool VTSKLManager::isDeviceReady(const QString& deviceName) { return ::isDeviceReady(deviceName) == 1; }
 
-QImage VTSKLManager::deviceTypeImage(unsigned) { return {}; }
+QImage VTSKLManager::deviceTypeImage(unsigned deviceId) {
+    // The kit names the device's kind; the application ships a picture of that name.
+    const QString kind = vtGsmGetDeviceTypeDescr(deviceId);
+    if (kind.isEmpty()) return {};
+    return appkit::imageNamed(fnd::Bundle::withIdentifier(fnd::environmentSetting("SKL_ID", "veltrane.skerrylink")),
+                              kind);
+}
 
-void VTSKLManager::setGpsMode(const QString&, unsigned, int) {}
+void VTSKLManager::setGpsMode(const QString& monitorDeviceName, unsigned deviceId, int mode) {
+    CoreCommandBuilder builder;
+    builder.createCmd(CoreCommandBuilder::SetGpsMode);
+    builder.setGpsMode(mode);
+    if (!builder.executeCommand(monitorDeviceName, deviceId, mode))
+        qWarning().noquote() << "The GPS mode of" << monitorDeviceName << "could not be set";
+}
 
-int VTSKLManager::getGpsMode(const QString&, unsigned) { return 0; }
+int VTSKLManager::getGpsMode(const QString& monitorDeviceName, unsigned deviceId) {
+    CoreCommandBuilder builder;
+    builder.createCmd(CoreCommandBuilder::ReadGpsMode);
+    return builder.executeCommand(monitorDeviceName, deviceId, 2) ? builder.getGpsMode() : 0;
+}
 
 bool VTSKLManager::updateFeatureActivated() { return VTSoftwareUpdater::getInstance().updateFeatureActivated(); }

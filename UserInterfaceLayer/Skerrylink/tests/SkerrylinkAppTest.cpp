@@ -20,6 +20,7 @@
 #include "VTSKLController.h"
 #include "VTSKLHooksFactory.h"
 #include "VTSKLManager.h"
+#include "VTSKLMenuManager.h"
 #include "VTSKLPluginLocator.h"
 #include "VTSKLPluginsContainerView.h"
 #include "VTSKLPreferencesCtrl.h"
@@ -41,6 +42,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -431,6 +434,75 @@ TEST_F(SkerrylinkAppTest, QuittingWhileConnectedAndAnsweringNoQuitsAndLeavesTheL
     EXPECT_EQ(manager->terminateReply(), VTSKLManager::TerminateNow);
     // The period plug-in's refresh ends with the link, not with stop.
     manager->statusChangedWith(0, 0);
+}
+
+// A card with a GPS receiver on its monitor port: the GPS item switches the card's stream and shows
+// the mode the card reads back; the profile items show the pictures of their devices' kinds.
+TEST_F(SkerrylinkAppTest, TheGpsItemSwitchesTheCardsStreamAndTheProfileItemsShowTheirDevicesPictures) {
+    modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find("kessin-y124"));
+    card.gps = "1,5,0";
+    card.gpsFix = true;
+    modemsim::ModemSimulator sim(card);
+    sim.Start();
+    ASSERT_TRUE(QDir(daemon.root()).mkpath("dev"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.SlavePath()), daemon.root() + "/dev/cu.KessinGPS-Monitor"));
+    launch();
+    VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
+    // clang-format off
+    const struct { const char* name; unsigned deviceId; const char* picture; } profiles[] = {
+        {"Gps", 5119, "device_modem.png"}, {"Phone", 5000, "device_phone.png"}, {"Unknown", 9999, nullptr}};
+    // clang-format on
+    for (const auto& p : profiles) {
+        VTSKLProfile* profile = store->open(p.name);
+        profile->setHomeProviderName(p.name);
+        profile->setDeviceName(QStringLiteral("KessinGPS-Modem"));
+        profile->setMonitorDeviceName(QStringLiteral("KessinGPS-Monitor"));
+        profile->setDeviceId(p.deviceId);
+        if (p.deviceId == 5119) store->setDefault(*profile);
+        profile->close();
+    }
+    VTSKLMenuManager& menus = VTSKLMenuManager::getInstance();
+    menus.updateMainMenu();
+
+    const QString resources = macosFolder() + "/../Resources/";
+    QMenu* profileMenu = menus.mainMenuItemWithTag(2000)->menu();
+    for (const auto& p : profiles) {
+        QAction* item = nullptr;
+        for (QAction* candidate : profileMenu->actions())
+            if (candidate->data().toString() == p.name) item = candidate;
+        ASSERT_TRUE(item) << p.name;
+        if (!p.picture) {
+            EXPECT_TRUE(item->icon().isNull()) << p.name;
+            continue;
+        }
+        const QImage picture(resources + p.picture);
+        ASSERT_FALSE(picture.isNull()) << p.picture;
+        EXPECT_EQ(item->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                  QPixmap::fromImage(picture).toImage().convertToFormat(QImage::Format_ARGB32))
+            << p.name;
+    }
+
+    QAction* gps = menus.mainMenuItemWithTag(1006);
+    ASSERT_TRUE(gps);
+    EXPECT_EQ(controller->getMainMenu()->actions().at(0)->menu()->actions().indexOf(gps), 2);
+    EXPECT_EQ(sim.Received(), std::vector<std::string>{"AT*E2GPSCTL?"}) << "the item reads the card's mode";
+    EXPECT_FALSE(gps->isChecked());
+    // The stream on, the card reads back its fix (3, on); off again, it reads back 1 (off).
+    struct Switch {
+        std::vector<std::string> commands;
+        bool checked;
+        int state;
+    };
+    std::vector<std::string> sent = sim.Received();
+    for (const Switch& s : {Switch{{"AT*E2GPSCTL=2,2,0", "AT*E2GPSCTL?"}, true, 1},
+                            Switch{{"AT*E2GPSCTL=1,1,0", "AT*E2GPSCTL?"}, false, 0}}) {
+        gps->trigger();
+        sent.insert(sent.end(), s.commands.begin(), s.commands.end());
+        EXPECT_EQ(sim.Received(), sent);
+        EXPECT_EQ(gps->isChecked(), s.checked);
+        EXPECT_EQ(gps->property("state").toInt(), s.state);
+    }
+    sim.Stop();
 }
 
 // The plug-ins outlive the manager, and their windows own their views: the views of the
