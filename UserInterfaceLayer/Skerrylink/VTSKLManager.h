@@ -119,6 +119,10 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     bool sklIsReadyForInvocation() const { return initialized; }
     bool sklIsBusy() const;
     void invokeProcess();
+    // The desktop launcher's actions "Connect" and "Disconnect": the dock menu's connect item runs
+    // when it stands for the action (a Connect during the ground initialisation waits for the
+    // device); true when it ran.
+    bool invokeDockMenuItem(const QString& action);
     // Another start of the program: the main window comes forward (VTSKLController::reopen).
     void reopen();
     // Stores a profile another program sends and makes it the default; false after a store error

@@ -3,6 +3,7 @@
 // real profile store in a temporary home. The test program lies in a bundle of its own, so the
 // manager finds its repository, plug-ins and configurator as the application does.
 #include "DaemonFixture.h"
+#include "DesktopEntry.h"
 #include "DistributedNotificationCenter.h"
 #include "EventWait.h"
 #include "GuiTestApp.h"
@@ -536,14 +537,16 @@ TEST_F(SkerrylinkAppTest, ThePreferencesActionShowsThePreferencesWindowWithTheSt
 }
 
 // The real program, offscreen on the test's bus and system root: its log and exit code. The
-// test's event loop turns meanwhile, so that the manager of the test answers it.
-std::pair<int, QByteArray> runProgram(const QString& program) {
+// test's event loop turns meanwhile, so that the manager of the test answers it. The command is
+// the program and its arguments.
+std::pair<int, QByteArray> runProgram(const QStringList& command) {
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     run.setProcessEnvironment(env);
-    run.start(program);
+    if (command.isEmpty()) return {-1, "no command"};
+    run.start(command.front(), command.mid(1));
     if (!processEventsUntil([&] { return run.state() == QProcess::NotRunning; }, 60000)) {
         run.kill();
         run.waitForFinished();
@@ -551,6 +554,7 @@ std::pair<int, QByteArray> runProgram(const QString& program) {
     }
     return {run.exitCode(), run.readAll()};
 }
+std::pair<int, QByteArray> runProgram(const QString& program) { return runProgram(QStringList{program}); }
 
 TEST_F(SkerrylinkAppTest, ASecondCopyBringsTheHiddenWindowForwardAndAProgramWithoutPlugInsQuits) {
     launch();
@@ -566,6 +570,68 @@ TEST_F(SkerrylinkAppTest, ASecondCopyBringsTheHiddenWindowForwardAndAProgramWith
     std::tie(code, log) = runProgram(copyProgram(1, false));
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(log.contains("Error load plugins")) << log.toStdString();
+}
+
+// The Exec line of one of the desktop entry's actions, as the build tree's bundle ships it.
+QStringList desktopAction(const QString& action) {
+    return desktopentry::actionCommand(
+        QFileInfo(QStringLiteral(SKERRYLINK_PATH)).absolutePath() + "/../Resources/skerrylink.desktop", action,
+        QStringLiteral(SKERRYLINK_PATH));
+}
+
+// The desktop launcher's Connect and Disconnect reach the running copy: its dock item runs where it
+// stands for the action, so that neither ends what the other began; the window offers the item as
+// its context menu.
+TEST_F(SkerrylinkAppTest, TheLaunchersActionsRunTheDockItemOfTheRunningCopyWhereItStandsForThem) {
+    launch();
+    QAction* item = VTSKLMenuManager::itemWithTag(controller->getDockMenu(), 6002);
+    ASSERT_TRUE(item);
+    int triggered = 0;
+    QObject::connect(item, &QAction::triggered, [&] { ++triggered; });
+    // Programs outside call the interface as the launcher's program does; the state stays as set.
+    item->disconnect(controller.get());
+    // clang-format off
+    const struct { int state; const char* action; bool runs; } cases[] = {
+        {VTSKLManager::Idle, "Connect", true}, {VTSKLManager::Idle, "Disconnect", false},
+        {VTSKLManager::Connected, "Connect", false}, {VTSKLManager::Connected, "Disconnect", true},
+        {VTSKLManager::Connecting, "Disconnect", true}, {VTSKLManager::Connecting, "Connect", false},
+        {VTSKLManager::Disconnecting, "Disconnect", false}, {VTSKLManager::ProfileChange, "Connect", false},
+        {VTSKLManager::ConnectInit, "Connect", false}, {VTSKLManager::Idle, "Quit", false}};
+    // clang-format on
+    for (const auto& c : cases) {
+        manager->goToState(c.state);
+        triggered = 0;
+        const QDBusMessage reply = call(kVTSKLExternalCommProtocol, "invokeDockMenuItem", {QString(c.action)});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_EQ(reply.arguments().value(0).toBool(), c.runs) << c.state << " " << c.action;
+        EXPECT_EQ(triggered, c.runs ? 1 : 0) << c.state << " " << c.action;
+    }
+    // During the ground initialisation a Connect waits for the device.
+    manager->goToState(VTSKLManager::GroundInit);
+    EXPECT_TRUE(call(kVTSKLExternalCommProtocol, "invokeDockMenuItem", {"Connect"}).arguments().value(0).toBool());
+    EXPECT_TRUE(manager->isAutoConnect());
+
+    // The entry's own Exec lines, run as the desktop runs them.
+    QObject::connect(item, &QAction::triggered, controller.get(), &VTSKLController::sklConnect);
+    manager->goToState(VTSKLManager::Connected);
+    auto [code, log] = runProgram(desktopAction("Connect"));
+    EXPECT_EQ(code, 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("Connect does not apply now")) << log.toStdString();
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Connected) << "a Connect leaves the link up";
+    manager->goToState(VTSKLManager::Idle);
+    std::tie(code, log) = runProgram(desktopAction("Connect"));
+    EXPECT_EQ(code, 0) << log.toStdString();
+    EXPECT_EQ(triggered, 1) << log.toStdString();
+    EXPECT_TRUE(manager->isAutoConnect() || manager->currentState() != VTSKLManager::Idle) << log.toStdString();
+
+    // The window's context menu is the dock menu, up to date.
+    manager->goToState(VTSKLManager::Connected);
+    VTSKLWindow* window = controller->getMainWindow();
+    EXPECT_EQ(window->contextMenuPolicy(), Qt::CustomContextMenu);
+    QMenu* menu = controller->applicationDockMenu();
+    EXPECT_EQ(menu, controller->getDockMenu());
+    EXPECT_EQ(item->text(), "Disconnect");
+    EXPECT_TRUE(item->isEnabled());
 }
 
 // Each shape a damaged profile store takes: the real program sets it aside with a log line, starts
