@@ -20,6 +20,7 @@
 #include "VTSKLControlConnection.h"
 #include "VTSKLController.h"
 #include "VTSKLHooksFactory.h"
+#include "VTSKLIdleReminder.h"
 #include "VTSKLMenuManager.h"
 #include "VTSKLPluginLocator.h"
 #include "VTSKLPluginsContainerManager.h"
@@ -103,7 +104,10 @@ VTSKLManager* VTSKLManager::getInstance() {
     return gManager;
 }
 
-VTSKLManager::VTSKLManager() : dockIconMgr(std::make_unique<VTDockIconManager>()) {}
+VTSKLManager::VTSKLManager()
+    : dockIconMgr(std::make_unique<VTDockIconManager>()), idleReminder(std::make_unique<VTSKLIdleReminder>([this] {
+          if (state == Connected) disconnect();
+      })) {}
 
 VTSKLManager::~VTSKLManager() {
     if (gManager == this) gManager = nullptr;
@@ -491,8 +495,11 @@ void VTSKLManager::setupPreferences() {
         limitFromPreference(preferenceOn("DropConnOnBytesLimit"), preferenceNumber("ConnectionBytesLimit"), 20, true));
     c->setIdleTime(
         limitFromPreference(preferenceOn("DropConnectionOnIdle"), preferenceNumber("ConnectionIdleTime"), 60, false));
-    c->setIdleReminderTime(
-        limitFromPreference(preferenceOn("PromptConnection"), preferenceNumber("PromptConnectionPeriod"), 60, false));
+    c->setIdleReminderTime(idleReminderSeconds());
+}
+
+uint32_t VTSKLManager::idleReminderSeconds() {
+    return limitFromPreference(preferenceOn("PromptConnection"), preferenceNumber("PromptConnectionPeriod"), 60, false);
 }
 
 void VTSKLManager::reset() {

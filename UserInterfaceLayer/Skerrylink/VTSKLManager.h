@@ -30,6 +30,7 @@ class VTDockIconManager;
 class VTLoginSession;
 class VTSKLController;
 class VTSKLControlConnection;
+class VTSKLIdleReminder;
 class VTSKLPluginLocator;
 class VTSKLPluginsContainerManager;
 class VTSoftwareUpdater;
@@ -181,6 +182,8 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     // The preference limits as the connection takes them: 0 when switched off, saturated to
     // 0..4294967295, negatives as 0.
     static uint32_t limitFromPreference(bool on, int64_t value, int shiftOrFactor, bool shift);
+    // The period of the question whether to stay connected, in seconds; 0: none.
+    static uint32_t idleReminderSeconds();
 
     // How long stage 1 waits for a device access lock another program holds (SKL_LOCK_WAIT_SECONDS,
     // 30 by default).
@@ -267,6 +270,7 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     bool updating = false;  // an update cycle's pass runs
     std::unique_ptr<VTSKLControlConnection> controlInterface;
     std::unique_ptr<iokit::SystemPower> systemPower;
+    std::unique_ptr<VTSKLIdleReminder> idleReminder;
     QPointer<QProcess> configurator;
     QPointer<QProcess> supportAgent;
 };

@@ -20,6 +20,7 @@
 #include "VTSKLControlInterface.h"
 #include "VTSKLController.h"
 #include "VTSKLHooksFactory.h"
+#include "VTSKLIdleReminder.h"
 #include "VTSKLManager.h"
 #include "VTSKLMenuManager.h"
 #include "VTSKLPluginLocator.h"
@@ -50,6 +51,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -1001,6 +1003,79 @@ TEST_F(SkerrylinkAppTest, TheInactiveWindowFadesAfterItsTimeUnlessTheUserComesBa
     manager->startInactiveMode();
     clock.Advance(5000);
     EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0) << "switched off";
+}
+
+// With "PromptConnection" on, an up link asks after each period whether to stay connected, in a
+// window in front; "Stay Connected" keeps the link and asks again a period later, a question left
+// for 30 s ends the link, and "Disconnect" ends it at once. Off, or with the link down, nothing asks.
+TEST_F(SkerrylinkAppTest, AnUpLinkAsksWhetherToStayConnectedAndEndsWhenTheQuestionGoesUnanswered) {
+    launch();
+    VTSKLPreferencesStorage& prefs = VTSKLPreferencesStorage::getInstance();
+    prefs.setValue(fnd::PlistValue(true), "PromptConnection");
+    prefs.setValue(fnd::PlistValue(2), "PromptConnectionPeriod");
+    serialclock::VirtualClock clock;
+    VTSKLMenuManager& menus = VTSKLMenuManager::getInstance();
+    auto question = [&]() -> QWidget* {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "vt_custom_alert_win" && window->isVisible() &&
+                window->findChild<QTextEdit*>("titleInfoTextField")
+                    ->toPlainText()
+                    .contains("Do you want to stay connected?"))
+                return window;
+        return nullptr;
+    };
+    auto press = [&](const char* button) {
+        QWidget* window = question();
+        ASSERT_TRUE(window);
+        window->findChild<QPushButton*>(button)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const qint64 period = 2 * 60000;
+
+    manager->statusChangedWith(2, 0);
+    clock.Advance(period - 1);
+    EXPECT_FALSE(question()) << "not before the period";
+    clock.Advance(1);
+    ASSERT_TRUE(question());
+    EXPECT_EQ(responder.windows().count("vt_custom_alert_win"), 1) << "a window in front, not a sheet";
+    EXPECT_TRUE(question()->findChild<QTextEdit*>("titleInfoTextField")->toPlainText().contains("30 seconds"));
+    press("defaultButton");
+    EXPECT_FALSE(question());
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Connected) << "Stay Connected keeps the link";
+    EXPECT_NE(menus.previousOperation(), unsigned(VTSKLDisconnect));
+    // The update cycle reports the link up again meanwhile: the period goes on as it was.
+    clock.Advance(period / 2);
+    manager->statusChangedWith(2, 0);
+    clock.Advance(period / 2);
+    ASSERT_TRUE(question()) << "asked again a period after the answer";
+    clock.Advance(VTSKLIdleReminder::kAnswerMilliseconds - 1);
+    EXPECT_TRUE(question());
+    EXPECT_NE(menus.previousOperation(), unsigned(VTSKLDisconnect));
+    clock.Advance(1);
+    EXPECT_FALSE(question()) << "unanswered, the question goes";
+    EXPECT_EQ(menus.previousOperation(), unsigned(VTSKLDisconnect)) << "and the link is ended";
+    manager->statusChangedWith(0, 0);
+
+    // "Disconnect" ends it at once; a link that went down otherwise takes its question along.
+    manager->statusChangedWith(2, 0);
+    clock.Advance(period);
+    ASSERT_NE(menus.previousOperation(), unsigned(VTSKLDisconnect));
+    press("otherButton");
+    EXPECT_EQ(menus.previousOperation(), unsigned(VTSKLDisconnect));
+    manager->statusChangedWith(0, 0);
+    manager->statusChangedWith(2, 0);
+    clock.Advance(period);
+    ASSERT_TRUE(question());
+    manager->statusChangedWith(0, 0);
+    EXPECT_FALSE(question());
+    clock.Advance(10 * period);
+    EXPECT_FALSE(question()) << "a link that is down is not asked about";
+
+    prefs.setValue(fnd::PlistValue(false), "PromptConnection");
+    manager->statusChangedWith(2, 0);
+    clock.Advance(10 * period);
+    EXPECT_FALSE(question()) << "switched off";
+    manager->statusChangedWith(0, 0);
 }
 
 // "Always on top" puts the main window above the others and takes it back, a shown window shown.
