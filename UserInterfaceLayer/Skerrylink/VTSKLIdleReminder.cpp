@@ -19,16 +19,12 @@ VTSKLIdleReminder::VTSKLIdleReminder(std::function<void()> disconnect) : disconn
     period.SetAction([this] { ask(); });
     answer.SetMode(serialclock::Timer::ModeOff);
     answer.SetPeriod(kAnswerMilliseconds);
-    answer.SetAction([this] { endQuestion(kUnanswered); });
+    answer.SetAction([this] {
+        if (question) question->endWithCode(kUnanswered);
+    });
 }
 
-VTSKLIdleReminder::~VTSKLIdleReminder() {
-    // The question's window goes with its controller; nothing answers it any more.
-    if (question) {
-        question->setDelegate(nullptr);
-        question->endWithCode(kUnanswered);
-    }
-}
+VTSKLIdleReminder::~VTSKLIdleReminder() { dropQuestion(); }
 
 bool VTSKLIdleReminder::isAsking() const { return question != nullptr; }
 
@@ -41,8 +37,12 @@ void VTSKLIdleReminder::linkUp(unsigned seconds) {
 void VTSKLIdleReminder::linkDown() {
     period.SetMode(serialclock::Timer::ModeOff);
     answer.SetMode(serialclock::Timer::ModeOff);
+    dropQuestion();
+}
+
+void VTSKLIdleReminder::dropQuestion() {
+    // Its window goes; its end reaches nobody, as the link it asked about is gone.
     if (!question) return;
-    // The link ended otherwise: the question has no answer to wait for.
     question->setDelegate(nullptr);
     question->endWithCode(kUnanswered);
     question = nullptr;
@@ -56,10 +56,6 @@ void VTSKLIdleReminder::ask() {
         QApplication::windowIcon().pixmap(64, 64).toImage(),
         SKLText::localized("Without an answer the connection ends in 30 seconds."));
     answer.SetMode(serialclock::Timer::ModeSingle);
-}
-
-void VTSKLIdleReminder::endQuestion(int returnCode) {
-    if (question) question->endWithCode(returnCode);
 }
 
 void VTSKLIdleReminder::reminderDidEnd(QWidget*, int returnCode, void*) {

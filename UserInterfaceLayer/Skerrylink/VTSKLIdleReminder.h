@@ -35,7 +35,7 @@ class VTSKLIdleReminder : public QObject {
 
   private:
     void ask();
-    void endQuestion(int returnCode);
+    void dropQuestion();
 
     std::function<void()> disconnectLink;
     serialclock::Timer period;

@@ -73,9 +73,9 @@ void VTSKLManager::invokeProcess() {
 
 bool VTSKLManager::invokeDockMenuItem(const QString& action) {
     // Connect never ends a link and Disconnect never starts one.
-    const bool stands = action == QLatin1String("Connect")      ? state == Idle || state == GroundInit
-                        : action == QLatin1String("Disconnect") ? state == Connected || state == Connecting
-                                                                : false;
+    bool stands = false;
+    if (action == QLatin1String("Connect")) stands = state == Idle || state == GroundInit;
+    if (action == QLatin1String("Disconnect")) stands = state == Connected || state == Connecting;
     if (!stands) return false;
     if (state == GroundInit) {
         process();

@@ -33,7 +33,10 @@ static int programMain(int argc, char** argv) {
     VTSKLManager* manager = VTSKLManager::getInstance();
     if (!manager && !action.isEmpty()) {
         const std::optional<bool> ran = VTSKLControlConnection::invokeDockMenuItemOfRunningCopy(action);
-        if (!ran) return 1;
+        if (!ran) {
+            std::fputs("skerrylink runs already but does not answer\n", stderr);
+            return 1;
+        }
         std::fprintf(stderr,
                      *ran ? "skerrylink runs already: %s\n" : "skerrylink runs already: %s does not apply now\n",
                      qPrintable(action));
