@@ -35,6 +35,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -629,11 +630,14 @@ TEST_F(SkerrylinkAppTest, TheLaunchersActionsRunTheDockItemOfTheRunningCopyWhere
     // The window's context menu is the dock menu, up to date.
     manager->goToState(VTSKLManager::Connected);
     VTSKLWindow* window = controller->getMainWindow();
-    EXPECT_EQ(window->contextMenuPolicy(), Qt::CustomContextMenu);
-    QMenu* menu = controller->applicationDockMenu();
-    EXPECT_EQ(menu, controller->getDockMenu());
+    window->show();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(300, 306));
+    QApplication::sendEvent(window, &rightClick);
+    QMenu* menu = controller->getDockMenu();
+    EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(item->text(), "Disconnect");
     EXPECT_TRUE(item->isEnabled());
+    menu->hide();
 }
 
 // Each shape a damaged profile store takes: the real program sets it aside with a log line, starts
