@@ -57,6 +57,7 @@ CommandInterpreter::CommandInterpreter(const Personality& personality)
       mCregMode(SmallNumber(Before(personality.creg, ','), 0)),
       mCopsMode(personality.copsMode),
       mCopsFormat(personality.copsFormat),
+      mGps(personality.gps),
       mRegisters{{0, 0}, {3, 13}, {4, 10}, {5, 8}, {7, 50}, {12, 50}} {
     if (mCopsMode != 2) mCurrent = Home();
 }
@@ -103,7 +104,25 @@ CommandInterpreter::Result CommandInterpreter::Run(const std::string& command, O
         if (MatchesPattern(rule.pattern, command))
             return Result{{rule.lines.begin(), rule.lines.end() - 1}, rule.lines.back() == "OK", -1};
     if (IsExtendedPrefix(command[0])) return Extended(command, outcome);
+    if (Upper(command).starts_with("*E2GPSCTL")) return Gps(command.substr(9));
     return Basic(command, outcome);
+}
+
+CommandInterpreter::Result CommandInterpreter::Gps(const std::string& suffix) {
+    if (mGps.empty()) return {{}, false};
+    if (suffix == "?") {
+        std::vector<std::string> f;
+        SplitFields(mGps, f);
+        // A stream switched on (2) reports its fix (3) when the receiver has one.
+        if (mP.gpsFix && f[0] == "2") f[0] = "3";
+        return {{"*E2GPSCTL: " + f[0] + "," + f[1] + "," + f[2]}};
+    }
+    std::vector<std::string> f;
+    if (!suffix.starts_with("=") || !SplitFields(suffix.substr(1), f) || f.size() != 3) return {{}, false};
+    for (const auto& value : f)
+        if (SmallNumber(value, -1) < 0) return {{}, false};
+    mGps = f[0] + "," + f[1] + "," + f[2];
+    return {};
 }
 
 CommandInterpreter::Result CommandInterpreter::Basic(const std::string& command, Outcome& outcome) {

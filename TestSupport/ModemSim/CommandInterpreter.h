@@ -50,6 +50,8 @@ class CommandInterpreter {
     // A wrong PIN or PUK: one attempt less; at none the SIM goes to `whenUsedUp`.
     Result WrongCode(int& retries, const char* whenUsedUp);
     Result Cops(const std::string& args);
+    // The GPS receiver's control: "?" reads mode, fix interval and third value, "=m,i,t" sets them.
+    Result Gps(const std::string& suffix);
     int SimError() const;
     Result OperatorList() const;
     std::string ErrorText(int cme) const;
@@ -69,6 +71,7 @@ class CommandInterpreter {
     int mCopsMode;
     int mCopsFormat;
     const Operator* mCurrent = nullptr;
+    std::string mGps;
     std::map<int, int> mRegisters;
 };
 

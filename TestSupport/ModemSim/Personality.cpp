@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace modemsim {
@@ -97,6 +98,7 @@ const std::map<std::string, Setter>& Setters() {
         };
         flag("echo", &Personality::echo);
         flag("silent", &Personality::silent);
+        flag("gps-fix", &Personality::gpsFix);
         number("delay", &Personality::delayMs, 0, 600000);
         number("chunk", &Personality::chunkBytes, 0, 65536);
         number("chunk-gap", &Personality::chunkGapMs, 0, 600000);
@@ -126,6 +128,11 @@ const std::map<std::string, Setter>& Setters() {
             if (v != "READY" && v != "SIM PIN" && v != "SIM PUK" && v != "NOT INSERTED")
                 throw PersonalityError("sim is READY, SIM PIN, SIM PUK or NOT INSERTED: " + v);
             p.sim = v;
+        };
+        m["gps"] = [](Personality& p, const std::string& v) {
+            static const std::regex values(R"(\d{1,6},\d{1,6},\d{1,6})");
+            if (!std::regex_match(v, values)) throw PersonalityError("gps is mode,interval,third: " + v);
+            p.gps = v;
         };
         m["echo-commands"] = [](Personality& p, const std::string& v) {
             for (auto& c : Split(v, ',')) p.echoCommands.push_back(c);

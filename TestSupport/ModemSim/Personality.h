@@ -64,6 +64,8 @@ struct Personality {
     int copsFormat = 0;
     std::string home;
     int scanDelayMs = 0;
+    std::string gps;  // "mode,interval,third" of the GPS receiver at start; empty: none
+    bool gpsFix = false;
 
     std::vector<ReplyRule> replies;
     std::vector<Unsolicited> unsolicited;

@@ -20,6 +20,9 @@ const char* kIntrospection = R"(  <interface name="veltrane.VTSKLExternalCommPro
     <method name="sklIsBusy"><arg type="b" direction="out"/></method>
     <method name="invokeProcess"/>
     <method name="reopen"/>
+    <method name="invokeDockMenuItem">
+      <arg name="action" type="s" direction="in"/><arg type="b" direction="out"/>
+    </method>
   </interface>
   <interface name="veltrane.VTSKL_TslmComunicationProtokol">
     <method name="registerClient">
@@ -61,6 +64,15 @@ bool sendError(const QDBusConnection& connection, const QDBusMessage& message, c
     return true;
 }
 
+// A call of the external protocol on the copy that has the name; never starts one.
+QDBusMessage callRunningCopy(const char* method, const QVariantList& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kVTSKLControlServiceName, kVTSKLControlObjectPath,
+                                                       kVTSKLExternalCommProtocol, method);
+    call.setArguments(arguments);
+    call.setAutoStartService(false);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+}
+
 }  // namespace
 
 VTSKLControlConnection::~VTSKLControlConnection() {
@@ -86,10 +98,13 @@ bool VTSKLControlConnection::registerOnSessionBus() {
 }
 
 bool VTSKLControlConnection::reopenRunningCopy() {
-    QDBusMessage reopen = QDBusMessage::createMethodCall(kVTSKLControlServiceName, kVTSKLControlObjectPath,
-                                                         kVTSKLExternalCommProtocol, "reopen");
-    reopen.setAutoStartService(false);
-    return QDBusConnection::sessionBus().call(reopen, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
+    return callRunningCopy("reopen", {}).type() == QDBusMessage::ReplyMessage;
+}
+
+std::optional<bool> VTSKLControlConnection::invokeDockMenuItemOfRunningCopy(const QString& action) {
+    const QDBusMessage reply = callRunningCopy("invokeDockMenuItem", {action});
+    if (reply.type() != QDBusMessage::ReplyMessage) return std::nullopt;
+    return reply.arguments().value(0).toBool();
 }
 
 QString VTSKLControlConnection::introspect(const QString&) const { return QString::fromLatin1(kIntrospection); }
@@ -123,6 +138,8 @@ bool VTSKLControlConnection::handleExternal(const QDBusMessage& message, const Q
         manager->reopen();
         return sendReply(connection, message);
     }
+    if (member == "invokeDockMenuItem" && message.signature() == "s")
+        return sendReply(connection, message, {manager->invokeDockMenuItem(message.arguments().value(0).toString())});
     return false;
 }
 

@@ -3,6 +3,8 @@
 // and the profile sender's, on one object, answered for callers of this user only.
 #include <QDBusVirtualObject>
 
+#include <optional>
+
 class VTSKLManager;
 
 class VTSKLControlConnection : public QDBusVirtualObject {
@@ -16,6 +18,9 @@ class VTSKLControlConnection : public QDBusVirtualObject {
     // Asks the copy of the program that has the name to bring its main window forward; false when
     // none answers.
     static bool reopenRunningCopy();
+    // Asks the running copy to run its dock menu item for the launcher's action ("Connect",
+    // "Disconnect"); its answer, or nothing when none answers.
+    static std::optional<bool> invokeDockMenuItemOfRunningCopy(const QString& action);
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;

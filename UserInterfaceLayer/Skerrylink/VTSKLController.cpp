@@ -122,7 +122,13 @@ void VTSKLController::buildMenus() {
     addItem(help, "Support Info", -1, &VTSKLController::sklSupportInfo);
     dockMenu = new QMenu;
     addItem(dockMenu, "Connect", 6002, &VTSKLController::sklConnect);
+    // There is no dock: the window's context menu offers its items.
+    sklMainWindow->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(sklMainWindow, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& at) { applicationDockMenu()->popup(sklMainWindow->mapToGlobal(at)); });
 }
+
+QMenu* VTSKLController::applicationDockMenu() { return VTSKLMenuManager::getInstance().updateDockMenu(dockMenu); }
 
 bool VTSKLController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sklMainWindow && event->type() == QEvent::WindowActivate) windowDidBecomeMain();

@@ -75,6 +75,8 @@ class VTSKLController : public QObject {
     QPushButton* getChangeProfileButton() const { return changeProfileButton; }
     QPushButton* getReachableButton() const { return reachableLabel; }
     QMenu* getDockMenu() const { return dockMenu; }
+    // The dock menu brought up to date: shown as the main window's context menu.
+    QMenu* applicationDockMenu();
     VTSKLPreferencesCtrl* getPreferencesWindow() const { return sklPreferencesWindow; }
     QMenuBar* getMainMenu() const { return mainMenu; }
     QLabel* statusTextField() const { return statusText; }

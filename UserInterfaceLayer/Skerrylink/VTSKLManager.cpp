@@ -1,8 +1,11 @@
 #include "VTSKLManager.h"
 
+#include "CoreCommandBuilder.h"
+#include "ImageNamed.h"
 #include "Localized.h"
 #include "NSException.h"
 #include "SerialClock/Timer.h"
+#include "StandardFolders.h"
 #include "SystemPower.h"
 #include "VTConnProfileRecognition.h"
 #include "VTConnection.h"
@@ -17,6 +20,7 @@
 #include "VTSKLControlConnection.h"
 #include "VTSKLController.h"
 #include "VTSKLHooksFactory.h"
+#include "VTSKLIdleReminder.h"
 #include "VTSKLMenuManager.h"
 #include "VTSKLPluginLocator.h"
 #include "VTSKLPluginsContainerManager.h"
@@ -100,7 +104,10 @@ VTSKLManager* VTSKLManager::getInstance() {
     return gManager;
 }
 
-VTSKLManager::VTSKLManager() : dockIconMgr(std::make_unique<VTDockIconManager>()) {}
+VTSKLManager::VTSKLManager()
+    : dockIconMgr(std::make_unique<VTDockIconManager>()), idleReminder(std::make_unique<VTSKLIdleReminder>([this] {
+          if (state == Connected) disconnect();
+      })) {}
 
 VTSKLManager::~VTSKLManager() {
     if (gManager == this) gManager = nullptr;
@@ -494,8 +501,11 @@ void VTSKLManager::setupPreferences() {
         limitFromPreference(preferenceOn("DropConnOnBytesLimit"), preferenceNumber("ConnectionBytesLimit"), 20, true));
     c->setIdleTime(
         limitFromPreference(preferenceOn("DropConnectionOnIdle"), preferenceNumber("ConnectionIdleTime"), 60, false));
-    c->setIdleReminderTime(
-        limitFromPreference(preferenceOn("PromptConnection"), preferenceNumber("PromptConnectionPeriod"), 60, false));
+    c->setIdleReminderTime(idleReminderSeconds());
+}
+
+uint32_t VTSKLManager::idleReminderSeconds() {
+    return limitFromPreference(preferenceOn("PromptConnection"), preferenceNumber("PromptConnectionPeriod"), 60, false);
 }
 
 void VTSKLManager::reset() {
@@ -631,11 +641,27 @@ bool VTSKLManager::compareCurrentHomeNetworkAndConfiguredHomeNetwork(const QStri
 
 bool VTSKLManager::isDeviceReady(const QString& deviceName) { return ::isDeviceReady(deviceName) == 1; }
 
-QImage VTSKLManager::deviceTypeImage(unsigned) { return {}; }
+QImage VTSKLManager::deviceTypeImage(unsigned deviceId) {
+    // The kit names the device's kind; the application ships a picture of that name.
+    const QString kind = vtGsmGetDeviceTypeDescr(deviceId);
+    if (kind.isEmpty()) return {};
+    return appkit::imageNamed(fnd::Bundle::withIdentifier(fnd::environmentSetting("SKL_ID", "veltrane.skerrylink")),
+                              kind);
+}
 
-void VTSKLManager::setGpsMode(const QString&, unsigned, int) {}
+void VTSKLManager::setGpsMode(const QString& monitorDeviceName, unsigned deviceId, int mode) {
+    CoreCommandBuilder builder;
+    builder.createCmd(CoreCommandBuilder::SetGpsMode);
+    builder.setGpsMode(mode);
+    if (!builder.executeCommand(monitorDeviceName, deviceId, mode))
+        qWarning().noquote() << "The GPS mode of" << monitorDeviceName << "could not be set";
+}
 
-int VTSKLManager::getGpsMode(const QString&, unsigned) { return 0; }
+int VTSKLManager::getGpsMode(const QString& monitorDeviceName, unsigned deviceId) {
+    CoreCommandBuilder builder;
+    builder.createCmd(CoreCommandBuilder::ReadGpsMode);
+    return builder.executeCommand(monitorDeviceName, deviceId, 2) ? builder.getGpsMode() : 0;
+}
 
 bool VTSKLManager::updateFeatureActivated() { return VTSoftwareUpdater::getInstance().updateFeatureActivated(); }
 

@@ -30,6 +30,7 @@ class VTDockIconManager;
 class VTLoginSession;
 class VTSKLController;
 class VTSKLControlConnection;
+class VTSKLIdleReminder;
 class VTSKLPluginLocator;
 class VTSKLPluginsContainerManager;
 class VTSoftwareUpdater;
@@ -119,6 +120,10 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     bool sklIsReadyForInvocation() const { return initialized; }
     bool sklIsBusy() const;
     void invokeProcess();
+    // The desktop launcher's actions "Connect" and "Disconnect": the dock menu's connect item runs
+    // when it stands for the action (a Connect during the ground initialisation waits for the
+    // device); true when it ran.
+    bool invokeDockMenuItem(const QString& action);
     // Another start of the program: the main window comes forward (VTSKLController::reopen).
     void reopen();
     // Stores a profile another program sends and makes it the default; false after a store error
@@ -178,6 +183,8 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     // The preference limits as the connection takes them: 0 when switched off, saturated to
     // 0..4294967295, negatives as 0.
     static uint32_t limitFromPreference(bool on, int64_t value, int shiftOrFactor, bool shift);
+    // The period of the question whether to stay connected, in seconds; 0: none.
+    static uint32_t idleReminderSeconds();
 
     // How long stage 1 waits for a device access lock another program holds (SKL_LOCK_WAIT_SECONDS,
     // 30 by default).
@@ -264,6 +271,7 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     bool updating = false;  // an update cycle's pass runs
     std::unique_ptr<VTSKLControlConnection> controlInterface;
     std::unique_ptr<iokit::SystemPower> systemPower;
+    std::unique_ptr<VTSKLIdleReminder> idleReminder;
     QPointer<QProcess> configurator;
     QPointer<QProcess> supportAgent;
 };

@@ -12,6 +12,7 @@
 #include "VTRegistrationCore.h"
 #include "VTSKLAppRepository.h"
 #include "VTSKLController.h"
+#include "VTSKLIdleReminder.h"
 #include "VTSKLManager.h"
 #include "VTSKLPluginsContainerManager.h"
 #include "VTSKLProfilesManager.h"
@@ -311,6 +312,7 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
             ctrl->setEnabledLogoAnimation(true);
         }
         dockIconMgr->startAnimation();
+        idleReminder->linkUp(idleReminderSeconds());
         // Asked again: the surface's turn waits with the event loop running, and an update cycle
         // meanwhile may have made the connection anew.
         if (VTConnection* now = connection())
@@ -328,6 +330,7 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
             VTSKLSkinProvider::defaultSkinProvider().updateConnectButton(ctrl);
         }
         setStatus("Disconnected");
+        idleReminder->linkDown();
         if (c) c->unlockGsmLock();
         state = Idle;
         stopProgress();
@@ -360,6 +363,7 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
     case -1:
         state = Idle;
         setStatus("Invalid Connection");
+        idleReminder->linkDown();
         stopProgress();
         dockIconMgr->stopAnimation();
         endConnectionListener();

@@ -4,15 +4,19 @@
 #include "VTSKLAppRepository.h"
 #include "VTSKLController.h"
 #include "VTSKLManager.h"
+#include "VTSKLMenuManager.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSentProfile.h"
 #include "VTSKLSheetsManager.h"
 
+#include <QAction>
 #include <QDebug>
 #include <QHostAddress>
 #include <QRegularExpression>
 
 namespace {
+
+constexpr int kDockConnectTag = 6002;
 
 bool hasControlCharacter(const QString& text) {
     for (QChar c : text)
@@ -65,6 +69,22 @@ void VTSKLManager::invokeProcess() {
     case ConnectInit: break;
     default: postUpdateSel = "process";
     }
+}
+
+bool VTSKLManager::invokeDockMenuItem(const QString& action) {
+    // Connect never ends a link and Disconnect never starts one.
+    bool stands = false;
+    if (action == QLatin1String("Connect")) stands = state == Idle || state == GroundInit;
+    if (action == QLatin1String("Disconnect")) stands = state == Connected || state == Connecting;
+    if (!stands) return false;
+    if (state == GroundInit) {
+        process();
+        return true;
+    }
+    QAction* item = VTSKLMenuManager::itemWithTag(ctrl ? ctrl->applicationDockMenu() : nullptr, kDockConnectTag);
+    if (!item || !item->isEnabled()) return false;
+    item->trigger();
+    return true;
 }
 
 void VTSKLManager::reopen() {

@@ -1,5 +1,6 @@
 // The main application: its manager (the control interface on the session bus), the main window
-// and Foundation's run loop on Qt's event loop.
+// and Foundation's run loop on Qt's event loop. The desktop launcher's actions start it with
+// --connect or --disconnect: the dock menu's item of the running copy, or of this one once it runs.
 #include "GuardedApplication.h"
 #include "RunLoopOnQt.h"
 #include "StandardFolders.h"
@@ -12,6 +13,13 @@
 
 #include <cstdio>
 
+static QString launcherAction() {
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.contains(QLatin1String("--connect"))) return QStringLiteral("Connect");
+    if (arguments.contains(QLatin1String("--disconnect"))) return QStringLiteral("Disconnect");
+    return {};
+}
+
 static int programMain(int argc, char** argv) {
     fnd::GuardedApplication<QApplication> application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -21,7 +29,19 @@ static int programMain(int argc, char** argv) {
     fnd::Bundle::registerBundle(
         fnd::environmentSetting("SKL_ID", "veltrane.skerrylink"),
         QDir(QCoreApplication::applicationDirPath() + "/../Resources").absolutePath().toStdString() + "/");
+    const QString action = launcherAction();
     VTSKLManager* manager = VTSKLManager::getInstance();
+    if (!manager && !action.isEmpty()) {
+        const std::optional<bool> ran = VTSKLControlConnection::invokeDockMenuItemOfRunningCopy(action);
+        if (!ran) {
+            std::fputs("skerrylink runs already but does not answer\n", stderr);
+            return 1;
+        }
+        std::fprintf(stderr,
+                     *ran ? "skerrylink runs already: %s\n" : "skerrylink runs already: %s does not apply now\n",
+                     qPrintable(action));
+        return 0;
+    }
     if (!manager) {
         // Another copy runs: this start brings its window forward.
         if (!VTSKLControlConnection::reopenRunningCopy()) return 1;
@@ -35,6 +55,7 @@ static int programMain(int argc, char** argv) {
         delete manager;
         return 1;
     }
+    if (!action.isEmpty()) manager->invokeDockMenuItem(action);
     const int code = QApplication::exec();
     delete manager;
     return code;

@@ -142,6 +142,20 @@ TEST(CommandInterpreter, EchoDialAndHangUp) {
     EXPECT_TRUE(hangUp.hangUp);
 }
 
+TEST(CommandInterpreter, TheGpsReceiverKeepsItsModeAndReportsItsFix) {
+    Dialogue("", {{"AT*E2GPSCTL?", {"ERROR"}}, {"AT*E2GPSCTL=2,2,0", {"ERROR"}}});
+    Dialogue("gps = 1,5,0\n", {{"AT*E2GPSCTL?", {"*E2GPSCTL: 1,5,0", "OK"}},
+                               {"AT*E2GPSCTL=2,2,0", {"OK"}},
+                               {"AT*E2GPSCTL?", {"*E2GPSCTL: 2,2,0", "OK"}},
+                               {"AT*E2GPSCTL=2,x,0", {"ERROR"}},
+                               {"AT*E2GPSCTL=2", {"ERROR"}},
+                               {"AT*E2GPSCTL?", {"*E2GPSCTL: 2,2,0", "OK"}}});
+    Dialogue("gps = 1,5,0\ngps-fix = on\n", {{"AT*E2GPSCTL?", {"*E2GPSCTL: 1,5,0", "OK"}},
+                                             {"AT*E2GPSCTL=2,2,0", {"OK"}},
+                                             {"at*e2gpsctl?", {"*E2GPSCTL: 3,2,0", "OK"}},
+                                             {"AT*E2GPSCTL=1,1,0;*E2GPSCTL?", {"*E2GPSCTL: 1,1,0", "OK"}}});
+}
+
 TEST(CommandInterpreter, ShippedPersonalitiesAnswerTheirOwnCommands) {
     struct Case {
         const char* personality;

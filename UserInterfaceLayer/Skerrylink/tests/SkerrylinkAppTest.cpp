@@ -3,6 +3,7 @@
 // real profile store in a temporary home. The test program lies in a bundle of its own, so the
 // manager finds its repository, plug-ins and configurator as the application does.
 #include "DaemonFixture.h"
+#include "DesktopEntry.h"
 #include "DistributedNotificationCenter.h"
 #include "EventWait.h"
 #include "GuiTestApp.h"
@@ -19,7 +20,9 @@
 #include "VTSKLControlInterface.h"
 #include "VTSKLController.h"
 #include "VTSKLHooksFactory.h"
+#include "VTSKLIdleReminder.h"
 #include "VTSKLManager.h"
+#include "VTSKLMenuManager.h"
 #include "VTSKLPluginLocator.h"
 #include "VTSKLPluginsContainerView.h"
 #include "VTSKLPreferencesCtrl.h"
@@ -33,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -42,11 +46,14 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -442,6 +449,75 @@ TEST_F(SkerrylinkAppTest, QuittingWhileConnectedAndAnsweringNoQuitsAndLeavesTheL
     manager->statusChangedWith(0, 0);
 }
 
+// A card with a GPS receiver on its monitor port: the GPS item switches the card's stream and shows
+// the mode the card reads back; the profile items show the pictures of their devices' kinds.
+TEST_F(SkerrylinkAppTest, TheGpsItemSwitchesTheCardsStreamAndTheProfileItemsShowTheirDevicesPictures) {
+    modemsim::Personality card = modemsim::Personality::Load(modemsim::Personality::Find("kessin-y124"));
+    card.gps = "1,5,0";
+    card.gpsFix = true;
+    modemsim::ModemSimulator sim(card);
+    sim.Start();
+    ASSERT_TRUE(QDir(daemon.root()).mkpath("dev"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.SlavePath()), daemon.root() + "/dev/cu.KessinGPS-Monitor"));
+    launch();
+    VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
+    // clang-format off
+    const struct { const char* name; unsigned deviceId; const char* picture; } profiles[] = {
+        {"Gps", 5119, "device_modem.png"}, {"Phone", 5000, "device_phone.png"}, {"Unknown", 9999, nullptr}};
+    // clang-format on
+    for (const auto& p : profiles) {
+        VTSKLProfile* profile = store->open(p.name);
+        profile->setHomeProviderName(p.name);
+        profile->setDeviceName(QStringLiteral("KessinGPS-Modem"));
+        profile->setMonitorDeviceName(QStringLiteral("KessinGPS-Monitor"));
+        profile->setDeviceId(p.deviceId);
+        if (p.deviceId == 5119) store->setDefault(*profile);
+        profile->close();
+    }
+    VTSKLMenuManager& menus = VTSKLMenuManager::getInstance();
+    menus.updateMainMenu();
+
+    const QString resources = macosFolder() + "/../Resources/";
+    QMenu* profileMenu = menus.mainMenuItemWithTag(2000)->menu();
+    for (const auto& p : profiles) {
+        QAction* item = nullptr;
+        for (QAction* candidate : profileMenu->actions())
+            if (candidate->data().toString() == p.name) item = candidate;
+        ASSERT_TRUE(item) << p.name;
+        if (!p.picture) {
+            EXPECT_TRUE(item->icon().isNull()) << p.name;
+            continue;
+        }
+        const QImage picture(resources + p.picture);
+        ASSERT_FALSE(picture.isNull()) << p.picture;
+        EXPECT_EQ(item->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                  QPixmap::fromImage(picture).toImage().convertToFormat(QImage::Format_ARGB32))
+            << p.name;
+    }
+
+    QAction* gps = menus.mainMenuItemWithTag(1006);
+    ASSERT_TRUE(gps);
+    EXPECT_EQ(controller->getMainMenu()->actions().at(0)->menu()->actions().indexOf(gps), 2);
+    EXPECT_EQ(sim.Received(), std::vector<std::string>{"AT*E2GPSCTL?"}) << "the item reads the card's mode";
+    EXPECT_FALSE(gps->isChecked());
+    // The stream on, the card reads back its fix (3, on); off again, it reads back 1 (off).
+    struct Switch {
+        std::vector<std::string> commands;
+        bool checked;
+        int state;
+    };
+    std::vector<std::string> sent = sim.Received();
+    for (const Switch& s : {Switch{{"AT*E2GPSCTL=2,2,0", "AT*E2GPSCTL?"}, true, 1},
+                            Switch{{"AT*E2GPSCTL=1,1,0", "AT*E2GPSCTL?"}, false, 0}}) {
+        gps->trigger();
+        sent.insert(sent.end(), s.commands.begin(), s.commands.end());
+        EXPECT_EQ(sim.Received(), sent);
+        EXPECT_EQ(gps->isChecked(), s.checked);
+        EXPECT_EQ(gps->property("state").toInt(), s.state);
+    }
+    sim.Stop();
+}
+
 // The plug-ins outlive the manager, and their windows own their views: the views of the
 // container go back to them, so that the plug-ins free them at the program's exit.
 TEST_F(SkerrylinkAppTest, AsTheManagerGoesThePlugInsViewsGoBackToTheirWindows) {
@@ -473,14 +549,16 @@ TEST_F(SkerrylinkAppTest, ThePreferencesActionShowsThePreferencesWindowWithTheSt
 }
 
 // The real program, offscreen on the test's bus and system root: its log and exit code. The
-// test's event loop turns meanwhile, so that the manager of the test answers it.
-std::pair<int, QByteArray> runProgram(const QString& program) {
+// test's event loop turns meanwhile, so that the manager of the test answers it. The command is
+// the program and its arguments.
+std::pair<int, QByteArray> runProgram(const QStringList& command) {
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     run.setProcessEnvironment(env);
-    run.start(program);
+    if (command.isEmpty()) return {-1, "no command"};
+    run.start(command.front(), command.mid(1));
     if (!processEventsUntil([&] { return run.state() == QProcess::NotRunning; }, 60000)) {
         run.kill();
         run.waitForFinished();
@@ -488,6 +566,7 @@ std::pair<int, QByteArray> runProgram(const QString& program) {
     }
     return {run.exitCode(), run.readAll()};
 }
+std::pair<int, QByteArray> runProgram(const QString& program) { return runProgram(QStringList{program}); }
 
 TEST_F(SkerrylinkAppTest, ASecondCopyBringsTheHiddenWindowForwardAndAProgramWithoutPlugInsQuits) {
     launch();
@@ -503,6 +582,71 @@ TEST_F(SkerrylinkAppTest, ASecondCopyBringsTheHiddenWindowForwardAndAProgramWith
     std::tie(code, log) = runProgram(copyProgram(1, false));
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(log.contains("Error load plugins")) << log.toStdString();
+}
+
+// The Exec line of one of the desktop entry's actions, as the build tree's bundle ships it.
+QStringList desktopAction(const QString& action) {
+    return desktopentry::actionCommand(
+        QFileInfo(QStringLiteral(SKERRYLINK_PATH)).absolutePath() + "/../Resources/skerrylink.desktop", action,
+        QStringLiteral(SKERRYLINK_PATH));
+}
+
+// The desktop launcher's Connect and Disconnect reach the running copy: its dock item runs where it
+// stands for the action, so that neither ends what the other began; the window offers the item as
+// its context menu.
+TEST_F(SkerrylinkAppTest, TheLaunchersActionsRunTheDockItemOfTheRunningCopyWhereItStandsForThem) {
+    launch();
+    QAction* item = VTSKLMenuManager::itemWithTag(controller->getDockMenu(), 6002);
+    ASSERT_TRUE(item);
+    int triggered = 0;
+    QObject::connect(item, &QAction::triggered, [&] { ++triggered; });
+    // Programs outside call the interface as the launcher's program does; the state stays as set.
+    item->disconnect(controller.get());
+    // clang-format off
+    const struct { int state; const char* action; bool runs; } cases[] = {
+        {VTSKLManager::Idle, "Connect", true}, {VTSKLManager::Idle, "Disconnect", false},
+        {VTSKLManager::Connected, "Connect", false}, {VTSKLManager::Connected, "Disconnect", true},
+        {VTSKLManager::Connecting, "Disconnect", true}, {VTSKLManager::Connecting, "Connect", false},
+        {VTSKLManager::Disconnecting, "Disconnect", false}, {VTSKLManager::ProfileChange, "Connect", false},
+        {VTSKLManager::ConnectInit, "Connect", false}, {VTSKLManager::Idle, "Quit", false}};
+    // clang-format on
+    for (const auto& c : cases) {
+        manager->goToState(c.state);
+        triggered = 0;
+        const QDBusMessage reply = call(kVTSKLExternalCommProtocol, "invokeDockMenuItem", {QString(c.action)});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_EQ(reply.arguments().value(0).toBool(), c.runs) << c.state << " " << c.action;
+        EXPECT_EQ(triggered, c.runs ? 1 : 0) << c.state << " " << c.action;
+    }
+    // During the ground initialisation a Connect waits for the device.
+    manager->goToState(VTSKLManager::GroundInit);
+    EXPECT_TRUE(call(kVTSKLExternalCommProtocol, "invokeDockMenuItem", {"Connect"}).arguments().value(0).toBool());
+    EXPECT_TRUE(manager->isAutoConnect());
+
+    // The entry's own Exec lines, run as the desktop runs them.
+    QObject::connect(item, &QAction::triggered, controller.get(), &VTSKLController::sklConnect);
+    manager->goToState(VTSKLManager::Connected);
+    auto [code, log] = runProgram(desktopAction("Connect"));
+    EXPECT_EQ(code, 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("Connect does not apply now")) << log.toStdString();
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Connected) << "a Connect leaves the link up";
+    manager->goToState(VTSKLManager::Idle);
+    std::tie(code, log) = runProgram(desktopAction("Connect"));
+    EXPECT_EQ(code, 0) << log.toStdString();
+    EXPECT_EQ(triggered, 1) << log.toStdString();
+    EXPECT_TRUE(manager->isAutoConnect() || manager->currentState() != VTSKLManager::Idle) << log.toStdString();
+
+    // The window's context menu is the dock menu, up to date.
+    manager->goToState(VTSKLManager::Connected);
+    VTSKLWindow* window = controller->getMainWindow();
+    window->show();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(300, 306));
+    QApplication::sendEvent(window, &rightClick);
+    QMenu* menu = controller->getDockMenu();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(item->text(), "Disconnect");
+    EXPECT_TRUE(item->isEnabled());
+    menu->hide();
 }
 
 // Each shape a damaged profile store takes: the real program sets it aside with a log line, starts
@@ -872,6 +1016,79 @@ TEST_F(SkerrylinkAppTest, TheInactiveWindowFadesAfterItsTimeUnlessTheUserComesBa
     manager->startInactiveMode();
     clock.Advance(5000);
     EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0) << "switched off";
+}
+
+// With "PromptConnection" on, an up link asks after each period whether to stay connected, in a
+// window in front; "Stay Connected" keeps the link and asks again a period later, a question left
+// for 30 s ends the link, and "Disconnect" ends it at once. Off, or with the link down, nothing asks.
+TEST_F(SkerrylinkAppTest, AnUpLinkAsksWhetherToStayConnectedAndEndsWhenTheQuestionGoesUnanswered) {
+    launch();
+    VTSKLPreferencesStorage& prefs = VTSKLPreferencesStorage::getInstance();
+    prefs.setValue(fnd::PlistValue(true), "PromptConnection");
+    prefs.setValue(fnd::PlistValue(2), "PromptConnectionPeriod");
+    serialclock::VirtualClock clock;
+    VTSKLMenuManager& menus = VTSKLMenuManager::getInstance();
+    auto question = [&]() -> QWidget* {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "vt_custom_alert_win" && window->isVisible() &&
+                window->findChild<QTextEdit*>("titleInfoTextField")
+                    ->toPlainText()
+                    .contains("Do you want to stay connected?"))
+                return window;
+        return nullptr;
+    };
+    auto press = [&](const char* button) {
+        QWidget* window = question();
+        ASSERT_TRUE(window);
+        window->findChild<QPushButton*>(button)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const qint64 period = 2 * 60000;
+
+    manager->statusChangedWith(2, 0);
+    clock.Advance(period - 1);
+    EXPECT_FALSE(question()) << "not before the period";
+    clock.Advance(1);
+    ASSERT_TRUE(question());
+    EXPECT_EQ(responder.windows().count("vt_custom_alert_win"), 1) << "a window in front, not a sheet";
+    EXPECT_TRUE(question()->findChild<QTextEdit*>("titleInfoTextField")->toPlainText().contains("30 seconds"));
+    press("defaultButton");
+    EXPECT_FALSE(question());
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Connected) << "Stay Connected keeps the link";
+    EXPECT_NE(menus.previousOperation(), unsigned(VTSKLDisconnect));
+    // The update cycle reports the link up again meanwhile: the period goes on as it was.
+    clock.Advance(period / 2);
+    manager->statusChangedWith(2, 0);
+    clock.Advance(period / 2);
+    ASSERT_TRUE(question()) << "asked again a period after the answer";
+    clock.Advance(VTSKLIdleReminder::kAnswerMilliseconds - 1);
+    EXPECT_TRUE(question());
+    EXPECT_NE(menus.previousOperation(), unsigned(VTSKLDisconnect));
+    clock.Advance(1);
+    EXPECT_FALSE(question()) << "unanswered, the question goes";
+    EXPECT_EQ(menus.previousOperation(), unsigned(VTSKLDisconnect)) << "and the link is ended";
+    manager->statusChangedWith(0, 0);
+
+    // "Disconnect" ends it at once; a link that went down otherwise takes its question along.
+    manager->statusChangedWith(2, 0);
+    clock.Advance(period);
+    ASSERT_NE(menus.previousOperation(), unsigned(VTSKLDisconnect));
+    press("otherButton");
+    EXPECT_EQ(menus.previousOperation(), unsigned(VTSKLDisconnect));
+    manager->statusChangedWith(0, 0);
+    manager->statusChangedWith(2, 0);
+    clock.Advance(period);
+    ASSERT_TRUE(question());
+    manager->statusChangedWith(0, 0);
+    EXPECT_FALSE(question());
+    clock.Advance(10 * period);
+    EXPECT_FALSE(question()) << "a link that is down is not asked about";
+
+    prefs.setValue(fnd::PlistValue(false), "PromptConnection");
+    manager->statusChangedWith(2, 0);
+    clock.Advance(10 * period);
+    EXPECT_FALSE(question()) << "switched off";
+    manager->statusChangedWith(0, 0);
 }
 
 // "Always on top" puts the main window above the others and takes it back, a shown window shown.

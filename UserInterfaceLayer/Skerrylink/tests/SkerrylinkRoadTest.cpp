@@ -4,6 +4,7 @@
 // PPP controller and the fake pppd in a private network namespace, keeps the session, and ends
 // cleanly when the user quits.
 #include "ConfiguratorProgram.h"
+#include "DesktopEntry.h"
 #include "LinkedModem.h"
 #include "RoadFixture.h"
 #include "RoadSteps.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <sys/mount.h>
@@ -84,6 +86,14 @@ class SkerrylinkRoadTest : public ::testing::Test {
     bool logged(const QByteArray& line, int milliseconds) const { return roadsteps::logged(log(), line, milliseconds); }
     QStringList children() const { return roadsteps::children(app.processId()); }
     bool invokeProcess() { return roadsteps::invokeProcess(session); }
+    // One of the desktop entry's actions, its Exec line run as the desktop runs it for the user.
+    bool desktopAction(const QString& action) {
+        const QStringList command =
+            desktopentry::actionCommand(QFileInfo(QStringLiteral(SKERRYLINK_PATH)).absolutePath() +
+                                            QStringLiteral("/../Resources/skerrylink.desktop"),
+                                        action, QStringLiteral(SKERRYLINK_PATH));
+        return !command.isEmpty() && roadsteps::runOnScreen(session, command.front(), command.mid(1));
+    }
     QString sessions() const {
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"), {road.root() + QStringLiteral("/var/vtnetmgr/root_0.vtnetdb"),
@@ -119,7 +129,9 @@ TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTh
     EXPECT_TRUE(logged("A profile exists now", 30000)) << output();
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();
 
-    ASSERT_TRUE(invokeProcess());
+    // The desktop entry's Disconnect leaves the ready program alone; its Connect connects it.
+    ASSERT_TRUE(desktopAction(QStringLiteral("Disconnect")));
+    ASSERT_TRUE(desktopAction(QStringLiteral("Connect")));
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
         << output() << road.daemon().output().toStdString();
     // Traffic over the link shows in the information plug-ins while it is up.
