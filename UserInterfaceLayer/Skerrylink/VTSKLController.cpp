@@ -26,7 +26,9 @@ const fnd::Bundle* mainBundle() {
 }
 }  // namespace
 
-VTSKLController::VTSKLController(VTSKLManager* m) : quitApplication([] { QCoreApplication::quit(); }), manager(m) {}
+// The manager has agreed: an alert still open (it ends by its buttons only) cannot refuse the end
+// as it would refuse the close that a quit asks of every window.
+VTSKLController::VTSKLController(VTSKLManager* m) : quitApplication([] { QCoreApplication::exit(0); }), manager(m) {}
 
 VTSKLController::~VTSKLController() {
     delete sklPreferencesWindow;
