@@ -68,8 +68,10 @@ def application(name, deadline):
         time.sleep(0.2)
 
 
-def showing(app):
-    """(window title, object) for each showing object of the program, windows first."""
+def showing(app, deadline=None, failure=None):
+    """(window title, object) for each showing object of the program, windows first. With a
+    deadline, the read stops with `failure` once the deadline has passed: a program with many
+    objects on a busy machine takes longer to read whole than a wait may last."""
     for window in app:
         if window is None or not window.getState().contains(pyatspi.STATE_SHOWING):
             continue
@@ -77,6 +79,8 @@ def showing(app):
             continue
         pending = [window]
         while pending:
+            if deadline is not None and time.monotonic() > deadline:
+                raise StepFailed(failure)
             obj = pending.pop(0)
             try:
                 if not obj.getState().contains(pyatspi.STATE_SHOWING):
@@ -105,17 +109,19 @@ def find(app, role, name, *more_roles):
 
 def wait(app, text, timeout):
     deadline = time.monotonic() + timeout
-    while not any(obj.name == text for _, obj in showing(app)):
+    failure = f"{text!r} did not show within {timeout:g} s"
+    while not any(obj.name == text for _, obj in showing(app, deadline, failure)):
         if time.monotonic() > deadline:
-            raise StepFailed(f"{text!r} did not show within {timeout:g} s")
+            raise StepFailed(failure)
         time.sleep(0.2)
 
 
 def wait_gone(app, text, timeout):
     deadline = time.monotonic() + timeout
-    while any(obj.name == text for _, obj in showing(app)):
+    failure = f"{text!r} still showed after {timeout:g} s"
+    while any(obj.name == text for _, obj in showing(app, deadline, failure)):
         if time.monotonic() > deadline:
-            raise StepFailed(f"{text!r} still showed after {timeout:g} s")
+            raise StepFailed(failure)
         time.sleep(0.2)
 
 

@@ -1,7 +1,9 @@
 #pragma once
-// The real configurator program on a copy of its bundle in a temporary folder, with its
-// home, XDG folders and system root there too. Modal questions are answered by the
+// The real configurator program on a copy of its bundle in a temporary folder of the build tree,
+// with its home, XDG folders and system root there too. Modal questions are answered by the
 // program's log responder, whose log the tests read.
+#include "BuildTreeFolder.h"
+
 #include <sys/types.h>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace configuratortest {
 
@@ -119,7 +120,7 @@ class ConfiguratorProgram {
         return true;
     }
 
-    QTemporaryDir dir;
+    BuildTreeFolder dir;
     QProcess process;
     QByteArray mOutput;
 };

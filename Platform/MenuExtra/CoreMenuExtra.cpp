@@ -1,6 +1,7 @@
 #include "CoreMenuExtra.h"
 
 #include "CodeBundle.h"
+#include "NSLog.h"
 #include "SerialClock/Clock.h"
 #include "StandardFolders.h"
 
@@ -30,13 +31,17 @@ bool serverRuns() {
     return bus && bus->isServiceRegistered(kMenuExtraServerName).value();
 }
 
-// The server's answer to one request, or kMenuExtraServerUnavailable.
+// The server's answer to one request, or kMenuExtraServerUnavailable; a refusal is logged with
+// the server's reason.
 int ask(const char* method, const QString& argument) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(kMenuExtraServerName, kMenuExtraServerPath, kMenuExtraServerInterface, method);
     call << argument;
     const QDBusReply<int> reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kCallTimeoutMs);
-    return reply.isValid() ? reply.value() : kMenuExtraServerUnavailable;
+    if (reply.isValid()) return reply.value();
+    if (reply.error().type() != QDBusError::AccessDenied) return kMenuExtraServerUnavailable;
+    fnd::NSLog("Menu extra server: %s", reply.error().message().toUtf8().constData());
+    return kMenuExtraBadBundle;
 }
 
 bool startServer() {

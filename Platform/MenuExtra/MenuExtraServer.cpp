@@ -3,6 +3,7 @@
 #include "CodeBundle.h"
 #include "CoreMenuExtra.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFileInfo>
@@ -27,7 +28,25 @@ bool MenuExtraServer::callerIsOurUser() {
     return false;
 }
 
+QString MenuExtraServer::refusal(const QString& bundlePath) {
+    const QString bundle = QFileInfo(bundlePath).canonicalFilePath();
+    // The build tree's bundles count only for a server of the build tree.
+    QStringList folders{QStringLiteral(SKL_INSTALLED_BUNDLES)};
+    if (QCoreApplication::applicationDirPath().startsWith(QStringLiteral(SKL_BUILD_TREE "/")))
+        folders << QStringLiteral(SKL_BUILT_BUNDLES);
+    for (const QString& folder : folders) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (!bundle.isEmpty() && !canonical.isEmpty() && bundle.startsWith(canonical + '/')) return {};
+    }
+    return QStringLiteral("Not a bundle of the suite: %1").arg(bundlePath);
+}
+
 int MenuExtraServer::load(const QString& bundlePath) {
+    if (const QString refused = refusal(bundlePath); !refused.isEmpty()) {
+        syslog(LOG_ERR, "Menu extra not loaded: %s", refused.toUtf8().constData());
+        if (calledFromDBus()) sendErrorReply(QDBusError::AccessDenied, refused);
+        return kMenuExtraBadBundle;
+    }
     const std::optional<fnd::CodeBundle> bundle = fnd::CodeBundle::withPath(QFileInfo(bundlePath).absoluteFilePath());
     if (!bundle || bundle->identifier().isEmpty()) return kMenuExtraBadBundle;
     if (extras_.count(bundle->identifier())) return kMenuExtraOK;

@@ -18,7 +18,9 @@ class MenuExtraServer : public QObject, protected QDBusContext {
   public:
     // Registers the object and takes the bus name; false when another server has it.
     bool start();
-    // The bundle's extra, loaded and shown; a result code of CoreMenuExtra.h.
+    // The bundle's extra, loaded and shown; a result code of CoreMenuExtra.h. Only bundles of
+    // the suite's own folders (the installed ones, and the build tree's) are loaded; a caller on
+    // the bus is answered why another is not.
     int load(const QString& bundlePath);
 
   public slots:
@@ -32,6 +34,8 @@ class MenuExtraServer : public QObject, protected QDBusContext {
   private:
     // Requests only from programs of our own user.
     bool callerIsOurUser();
+    // Why a bundle is not loaded, "" when it lies in a bundle folder of the suite.
+    static QString refusal(const QString& bundlePath);
 
     std::map<QString, NSMenuExtra*> extras_;
 };

@@ -53,10 +53,33 @@ QString Numbered(const QString& name, const QString& sysname, const char* prefix
     return number == QLatin1String("0") || number.isEmpty() ? name : name + number;
 }
 
+// Whether the tty is among the kernel's active consoles.
+bool IsConsole(udev_device* tty, const QString& sysname) {
+    std::unique_ptr<udev_device, UdevDeleter> console(
+        udev_device_new_from_subsystem_sysname(udev_device_get_udev(tty), "tty", "console"));
+    return Attribute(console.get(), "active").split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(sysname);
+}
+
+// Whether a PCI device is a serial controller (a 16550-style UART) by its class.
+bool IsSerialController(udev_device* pci) {
+    constexpr const char* kSerialControllerClass = "0x0700";
+    return Attribute(pci, "class").startsWith(QLatin1String(kSerialControllerClass));
+}
+
+// Whether a PCI device sits behind a CardBus bridge: a 32-bit PC card.
+bool OnACardBus(udev_device* pci) {
+    constexpr const char* kCardBusBridgeClass = "0x0607";
+    for (udev_device* up = Ancestor(pci, "pci"); up; up = Ancestor(up, "pci"))
+        if (Attribute(up, "class").startsWith(QLatin1String(kCardBusBridgeClass))) return true;
+    return false;
+}
+
 }  // namespace
 
 QString UdevSerialPorts::PortName(udev_device* tty, const SerialPortNames& names) {
     const QString sysname = Text(udev_device_get_sysname(tty));
+    // The kernel's console is the machine's own line, whatever drives it.
+    if (IsConsole(tty, sysname)) return {};
     if (sysname.startsWith(QLatin1String("rfcomm")))
         return Numbered(QStringLiteral("Bluetooth-Modem"), sysname, "rfcomm");
     if (sysname.startsWith(QLatin1String("ircomm"))) return Numbered(QStringLiteral("IrDA-IrCOMM"), sysname, "ircomm");
@@ -73,15 +96,28 @@ QString UdevSerialPorts::PortName(udev_device* tty, const SerialPortNames& names
             if (!text.isEmpty()) return text;
         return sysname;
     }
+    // A PC card is a modem card whether the table knows it or not; the card sits below its
+    // socket's bridge, so it is looked for first.
+    auto id = [](udev_device* device, const char* name) {
+        return Attribute(device, name).remove(QStringLiteral("0x"));
+    };
+    if (udev_device* card = Ancestor(tty, "pcmcia"))
+        return names.Lookup(id(card, "manf_id"), id(card, "card_id"), QStringLiteral("0")).value_or(sysname);
     if (udev_device* pci = Ancestor(tty, "pci")) {
-        auto id = [&](const char* name) { return Attribute(pci, name).remove(QStringLiteral("0x")); };
-        return names.Lookup(id("vendor"), id("device"), QStringLiteral("0")).value_or(sysname);
-    }
-    if (udev_device* card = Ancestor(tty, "pcmcia")) {
-        auto id = [&](const char* name) { return Attribute(card, name).remove(QStringLiteral("0x")); };
-        return names.Lookup(id("manf_id"), id("card_id"), QStringLiteral("0")).value_or(sysname);
+        if (auto named = names.Lookup(id(pci, "vendor"), id(pci, "device"), QStringLiteral("0"))) return *named;
+        // A plain serial controller is one of the machine's own UARTs or management consoles,
+        // unless it sits on a card.
+        return IsSerialController(pci) && !OnACardBus(pci) ? QString() : sysname;
     }
     return {};  // a console, a built-in UART or a virtual terminal
+}
+
+QString UdevSerialPorts::NameOfNode(dev_t node, const SerialPortNames& names) {
+    std::unique_ptr<udev, UdevDeleter> context(udev_new());
+    if (!context) return {};
+    std::unique_ptr<udev_device, UdevDeleter> tty(udev_device_new_from_devnum(context.get(), 'c', node));
+    if (!tty || Text(udev_device_get_subsystem(tty.get())) != QLatin1String("tty")) return {};
+    return SerialPortNames::Sanitise(PortName(tty.get(), names));
 }
 
 std::vector<SerialPortDescriptor> UdevSerialPorts::List(const SerialPortNames& names) {

@@ -1,16 +1,14 @@
 #include "DeviceNodes.h"
 
 #include "SerialClock/SerialPortResolver.h"
+#include "SerialClock/UdevSerialPorts.h"
 #include "StandardFolders.h"
 
-#include <libudev.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace sc {
 
@@ -22,18 +20,6 @@ constexpr unsigned kPtySlaveMajors = 8;
 
 bool isPseudoTerminal(dev_t device) {
     return major(device) >= kFirstPtySlaveMajor && major(device) < kFirstPtySlaveMajor + kPtySlaveMajors;
-}
-
-// Virtual terminals, the console and /dev/tty belong to the "tty" subsystem too, but no device
-// of the machine stands behind them.
-bool isHardwareTty(dev_t device) {
-    std::unique_ptr<udev, decltype(&udev_unref)> context(udev_new(), udev_unref);
-    if (!context) return false;
-    std::unique_ptr<udev_device, decltype(&udev_device_unref)> node(
-        udev_device_new_from_devnum(context.get(), 'c', device), udev_device_unref);
-    if (!node) return false;
-    const char* subsystem = udev_device_get_subsystem(node.get());
-    return subsystem && std::strcmp(subsystem, "tty") == 0 && udev_device_get_parent(node.get()) != nullptr;
 }
 
 }  // namespace
@@ -61,7 +47,8 @@ bool isSerialLineNode(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
     if (isPseudoTerminal(st.st_rdev)) return fnd::environmentSetting("SKL_ALLOW_PTY_MODEM", "") == "1";
-    return isHardwareTty(st.st_rdev);
+    // Only a port the port list holds: never the console, a virtual terminal or a UART of the machine.
+    return !serialclock::UdevSerialPorts::NameOfNode(st.st_rdev, serialclock::SerialPortNames::Shipped()).isEmpty();
 }
 
 std::optional<std::string> serialDevicePath(const std::string& name) {

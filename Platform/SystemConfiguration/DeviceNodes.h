@@ -1,7 +1,8 @@
 #pragma once
 // Modem ports named from outside: the name resolves to a device node, and only a serial line is
-// taken as a modem: a tty that a serial, USB-serial or ACM driver provides (udev subsystem "tty"
-// with a parent device). Pseudo-terminals count only when SKL_ALLOW_PTY_MODEM=1 (tests).
+// taken as a modem: a tty the serial library's port list holds (USB modem interfaces, PC cards,
+// Bluetooth and IrDA lines), never the console or a UART of the machine. Pseudo-terminals count
+// only when SKL_ALLOW_PTY_MODEM=1 (tests).
 #include <optional>
 #include <string>
 

@@ -7,10 +7,11 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +66,7 @@ bool waitFor(const std::function<bool()>& done, int milliseconds) {
 }  // namespace
 
 PrivatePolkit::~PrivatePolkit() {
+    if (portMaster_ >= 0) ::close(portMaster_);
     // polkitd ends with its bus.
     bus_.terminate();
     if (!bus_.waitForFinished(5000)) bus_.kill();
@@ -146,10 +148,20 @@ bool PrivatePolkit::freshDev(std::string* error) {
 }
 
 bool PrivatePolkit::linkSerialPort(const std::string& portName, std::string* error) {
-    // The first 8250 port: a tty with a device behind it, as a card's is.
-    if (::mknod("/dev/ttyS0", S_IFCHR | 0660, ::makedev(4, 64)) != 0 && errno != EEXIST)
-        return failed(error, "mknod /dev/ttyS0");
-    if (::symlink("ttyS0", ("/dev/cu." + portName).c_str()) != 0) return failed(error, "link /dev/cu." + portName);
+    // A pseudo-terminal of the private /dev stands for the card's line, as on the road; the
+    // machine's own serial ports are no modem's.
+    portMaster_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (portMaster_ < 0 || ::grantpt(portMaster_) != 0 || ::unlockpt(portMaster_) != 0)
+        return failed(error, "/dev/ptmx");
+    if (::symlink(::ptsname(portMaster_), ("/dev/cu." + portName).c_str()) != 0)
+        return failed(error, "link /dev/cu." + portName);
+    return allowPseudoTerminalModems(error);
+}
+
+bool PrivatePolkit::allowPseudoTerminalModems(std::string* error) {
+    QFile environment("/etc/environment");
+    if (!environment.open(QIODevice::Append) || environment.write("SKL_ALLOW_PTY_MODEM=1\n") < 0)
+        return failed(error, "/etc/environment");
     return true;
 }
 
@@ -199,10 +211,7 @@ bool PrivatePolkit::prepareRoad(std::string* error) {
     if (!QDir().mkpath("/run/lock") || ::chmod("/run/lock", 01777) != 0) return failed(error, "/run/lock");
     // With no system logger the daemons log to the console.
     if (!writeFile("/dev/console", {}, QFile::ReadOwner | QFile::WriteOwner)) return failed(error, "/dev/console");
-    QFile environment("/etc/environment");
-    if (!environment.open(QIODevice::Append) || environment.write("SKL_ALLOW_PTY_MODEM=1\n") < 0)
-        return failed(error, "/etc/environment");
-    return true;
+    return allowPseudoTerminalModems(error);
 }
 
 QStringList PrivatePolkit::writtenBelow(const QString& folder) const {

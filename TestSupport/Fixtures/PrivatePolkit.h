@@ -20,8 +20,8 @@ class PrivatePolkit {
 
     // Installs and starts it all; false with `error` said when a step failed.
     bool start(const std::string& account, const std::string& actionId, std::string* error);
-    // The kernel's tty behind /dev/cu.<portName> in the private /dev: what the naming table's udev
-    // link gives a plugged-in card.
+    // A pseudo-terminal behind /dev/cu.<portName> in the private /dev, as the naming table's udev
+    // link gives a plugged-in card, and the machine's setting that takes it for a modem.
     bool linkSerialPort(const std::string& portName, std::string* error);
     // What a machine that the road takes on the simulated card holds besides, after start(): the
     // folders that the suite's tmpfiles entry makes at boot, a console that is a file, and the
@@ -39,9 +39,13 @@ class PrivatePolkit {
     // Notes a folder of the machine that a mount now covers.
     bool covered(const QString& folder, bool mounted);
     bool startBusAndPolkit(const std::string& account, const std::string& actionId, std::string* error);
+    // The machine's setting, read by every session (pkexec's too), that takes a pseudo-terminal
+    // for a modem.
+    bool allowPseudoTerminalModems(std::string* error);
 
     QTemporaryDir scratch_;
     bool scratchMounted_ = false;
     QStringList covered_;
     QProcess bus_;
+    int portMaster_ = -1;  // the master side of the card's line
 };

@@ -174,6 +174,13 @@ bool VTSKLManager::initApp(VTSKLController* controller) {
         VTSKLPreferencesStorage::getInstance().load(VTSKLPreferencesStorage::fileName());
         VTSKLSheetsManager::getInstance().setWindow(ctrl->getMainWindow());
         VTSKLSheetsManager::getInstance().setMainObserver(this);
+        // A damaged profile repository is set aside when it is first opened: the user is told
+        // once the event loop runs, and the program goes on without profiles.
+        VTSKLProfilesManager::observeSetAside([](const QString& asidePath) {
+            QMetaObject::invokeMethod(
+                qApp, [asidePath] { VTSKLSheetsManager::getInstance().alertProfileRepositorySetAside(asidePath); },
+                Qt::QueuedConnection);
+        });
         ctrl->getMainWindow()->restoreGeometry(windowFrames().value("SKLMainWinFrame").toByteArray());
         pluginsContainerManager->switchToSurface(1, false);
         localizableTableName = VTAppRepository().copyLocalizableTableName().value_or("Localizable");

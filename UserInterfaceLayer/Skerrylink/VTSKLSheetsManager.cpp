@@ -161,16 +161,25 @@ void VTSKLSheetsManager::sheetDisconnectOrCancelOptionChanged(const QByteArray& 
     showQuestion(title, info, text("Yes"), text("No"), text("Warn me when closing main window"));
 }
 
+QImage VTSKLSheetsManager::icon(Style style) {
+    return style == Style::Critical
+               ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(64, 64).toImage()
+               : QApplication::windowIcon().pixmap(64, 64).toImage();
+}
+
 void VTSKLSheetsManager::showAlert(Style style, const Texts& texts, bool withActions) {
     if (!mainWin) return;
-    const QImage icon =
-        style == Style::Critical
-            ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(64, 64).toImage()
-            : QApplication::windowIcon().pixmap(64, 64).toImage();
     VTAlertWindowController::vtBeginAlertSheetForWindow(
         mainWin, texts.title, texts.defaultButton, texts.alternateButton, texts.otherButton, {},
         withActions ? this : nullptr, withActions ? QByteArray("sheetDidEnd") : QByteArray(), {}, false,
-        withActions ? &ctx : nullptr, icon, texts.message);
+        withActions ? &ctx : nullptr, icon(style), texts.message);
+}
+
+void VTSKLSheetsManager::alertProfileRepositorySetAside(const QString& asidePath) {
+    // A window of its own rather than a sheet: it needs no main window and holds up no quit.
+    VTAlertWindowController::vtShowAlertWindowWithTitle(text("The profile repository is damaged"), text("OK"), {}, {},
+                                                        {}, nullptr, {}, {}, false, nullptr, icon(Style::Critical),
+                                                        text("Damaged_Profile_Repository_Info").arg(asidePath));
 }
 
 void VTSKLSheetsManager::showQuestion(const QString& title, const QString& info, const QString& defaultButton,

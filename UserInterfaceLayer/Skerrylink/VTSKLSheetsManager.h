@@ -3,6 +3,7 @@
 // main window. A sheet's buttons (and its option check box) stand for operations of the main
 // observer, named when the sheet is opened and performed when it ends.
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -56,6 +57,8 @@ class VTSKLSheetsManager : public QObject {
     void sheetSKLConfigError(const QString& description);
     // What the software updater tells the user of a check.
     void sheetSoftwareUpdate(const QString& message);
+    // The user's profile repository was damaged and set aside at `asidePath`: an alert window.
+    void alertProfileRepositorySetAside(const QString& asidePath);
 
     void sheetRoamingCancelOrContinueOptionChanged(const QByteArray& cancel, const QByteArray& continueSel,
                                                    const QByteArray& optionChanged, const QString& title,
@@ -74,6 +77,7 @@ class VTSKLSheetsManager : public QObject {
     struct Texts {
         QString title, message, defaultButton, alternateButton, otherButton;
     };
+    static QImage icon(Style style);
     // Texts already localised; the buttons stand for the actions in ctx when `withActions`.
     void showAlert(Style style, const Texts& texts, bool withActions);
     void showErrorSheet(const QString& title, const QString& message);

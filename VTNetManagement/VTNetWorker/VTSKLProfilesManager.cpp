@@ -8,6 +8,8 @@
 namespace {
 
 VTSKLProfilesManager* instance = nullptr;
+VTSKLProfilesManager::SetAsideObserver setAsideObserver;
+std::optional<QString> untoldSetAside;  // a store set aside before anyone observed
 const std::string kProfiles = "/Connection Profiles";
 const std::string kDefaultLink = "/Connection Profiles/Default/_LINK_";
 
@@ -67,10 +69,25 @@ VTRegistryRef VTSKLProfilesManager::openRepository(const QString& fileName) {
         const posixfile::SetAside aside =
             posixfile::setAside(path, "profile repository", vtRegistryErrorText(vtRegistryError(nullptr)));
         VT_ERROR(aside.text.c_str());
-        if (aside.moved) store_ = create();
+        if (aside.moved) {
+            store_ = create();
+            const QString moved = QString::fromStdString(aside.path);
+            if (setAsideObserver)
+                setAsideObserver(moved);
+            else
+                untoldSetAside = moved;
+        }
     }
     if (!store_) throw vtRegistryError(nullptr);
     return store_;
+}
+
+void VTSKLProfilesManager::observeSetAside(SetAsideObserver observer) {
+    setAsideObserver = std::move(observer);
+    if (!setAsideObserver || !untoldSetAside) return;
+    const QString moved = *untoldSetAside;
+    untoldSetAside.reset();
+    setAsideObserver(moved);
 }
 
 void VTSKLProfilesManager::closeRepository(const void* handle) {

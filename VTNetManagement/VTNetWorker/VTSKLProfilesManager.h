@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ class VTSKLProfilesManager {
     // A store file that is damaged (not a store, not opening with the password, too large) is set
     // aside as "<file>.damaged-<UTC time>" with a log line, and an empty store takes its place.
     VTRegistryRef openRepository(const QString& fileName = repositoryFileName());
+    // Who tells the user of a store set aside: called with the path it was moved to, at once
+    // for one set aside before it was given.
+    using SetAsideObserver = std::function<void(const QString& asidePath)>;
+    static void observeSetAside(SetAsideObserver observer);
     void closeRepository(const void* handle);
     bool isRepositoryExists(const QString& fileName = repositoryFileName()) const;
     QString getErrorMessage() const;

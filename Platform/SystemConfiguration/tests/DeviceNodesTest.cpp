@@ -17,9 +17,11 @@ TEST(DeviceNodes, OnlySerialLinesAreModems) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(sc::portNodePath(name));
     }
-    // A serial port of the machine, where it has one.
+    // The machine's own serial line, where it has one, is its console or a UART, never a modem.
     struct stat st {};
-    if (stat("/sys/class/tty/ttyS0/device", &st) == 0) EXPECT_EQ(sc::serialDevicePath("ttyS0"), "/dev/ttyS0");
+    if (stat("/sys/class/tty/ttyS0/device", &st) == 0) {
+        EXPECT_FALSE(sc::serialDevicePath("ttyS0"));
+    }
 }
 
 TEST(DeviceNodes, APseudoTerminalIsAModemOnlyWhenTheSettingAllowsIt) {

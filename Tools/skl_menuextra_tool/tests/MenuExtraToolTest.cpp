@@ -83,6 +83,9 @@ TEST_F(MenuExtraTool, AddLoadsTheExtraInTheServerAndRemoveTakesItAway) {
 }
 
 TEST_F(MenuExtraTool, CommandLinesAndBundlesItCannotUse) {
+    // A good bundle, but not in a bundle folder of the suite: its code is not loaded.
+    const QString outside = dir_.path() + "/VTSKLMenuExtra.menu";
+    ASSERT_EQ(QProcess::execute("cp", {"-a", SKL_MENU_EXTRA_BUNDLE, outside}), 0);
     struct Case {
         const char* name;
         QString bundle;
@@ -99,12 +102,23 @@ TEST_F(MenuExtraTool, CommandLinesAndBundlesItCannotUse) {
          "Path does not exist: <" + dir_.path().toUtf8() + "/none.menu>"},
         {"remove without the bundle", dir_.path() + "/none.menu", {"remove"}, 255, "Path does not exist: <"},
         {"a folder that is no bundle", dir_.path(), {"add"}, 1, "The menu bar refused to add the menu extra: "},
+        {"the suite's bundle copied outside its folders",
+         outside,
+         {"add"},
+         1,
+         "Menu extra server: Not a bundle of the suite: " + outside.toUtf8()},
+        {"a path that leads out of the suite's folders",
+         SKL_MENU_EXTRA_BUNDLE "/" + QDir(SKL_MENU_EXTRA_BUNDLE).relativeFilePath(outside),
+         {"add"},
+         1,
+         "Not a bundle of the suite: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setBundlePath(c.bundle);
         EXPECT_EQ(tool(c.arguments), c.code);
         EXPECT_TRUE(log_.contains(c.logged)) << log_.toStdString();
+        EXPECT_NE(loaded(), 0) << "nothing loaded";
     }
     EXPECT_FALSE(autostartEntry());
 }

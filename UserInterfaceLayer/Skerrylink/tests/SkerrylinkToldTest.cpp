@@ -1,6 +1,7 @@
 // What the real program tells its user, as an ordinary user runs it at real speed on an X server
 // and a session bus of its own, read and worked through the accessibility bus: its help and
-// support pages open in the desktop's viewer, and its sheets show texts, not keys.
+// support pages open in the desktop's viewer, its sheets show texts, not keys, and a damaged
+// profile repository is told in a window of its own.
 #include "ConfiguratorProgram.h"
 #include "DaemonFixture.h"
 #include "LinkedModem.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -139,6 +141,54 @@ TEST_F(SkerrylinkToldTest, TheAlertSheetIsReadAndAnsweredThroughTheAccessibility
               QStringLiteral("enabled"), QStringLiteral("Quit"), QStringLiteral("press"), QStringLiteral("Quit")}))
         << output();
     EXPECT_TRUE(app.waitForFinished(10000)) << output();
+}
+
+// The repository set aside: the user reads where it went, and the configurator is offered; when
+// it ends without a profile the program ends too, with the alert answered or not.
+TEST_F(SkerrylinkToldTest, ADamagedProfileRepositoryIsToldAndTheConfiguratorOffered) {
+    const QString store = folder.filePath(QStringLiteral("home/XDG_DATA_HOME/skerrylink/skerrylink.rep"));
+    ASSERT_TRUE(QFileInfo(store).size() > 64);
+    struct Case {
+        const char* name;
+        bool answered;  // whether the alert is answered before the configurator quits
+    } cases[] = {{"answered", true}, {"left open", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile damaged(store);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        launch();
+        const QString title = QStringLiteral("The profile repository is damaged");
+        ASSERT_TRUE(read({QStringLiteral("wait"), title, QStringLiteral("texts")})) << output();
+        const QString kept = QStringLiteral("The damaged file was kept as ") + store + QStringLiteral(".damaged-");
+        EXPECT_TRUE(session.lines.filter(kept).size() == 1) << session.lines.join('\n').toStdString();
+        if (c.answered) {
+            ASSERT_TRUE(read({QStringLiteral("press"), QStringLiteral("OK"), QStringLiteral("gone"), title}))
+                << output();
+        }
+        // It finds no modem port of its own (the card is the program's only) and ends when the
+        // user has read so.
+        ASSERT_TRUE(session.read(
+            QStringLiteral("SKL Configurator"),
+            {QStringLiteral("wait"), QStringLiteral("Select Language:"), QStringLiteral("press"),
+             QStringLiteral("English"), QStringLiteral("press"), QStringLiteral("OK"), QStringLiteral("wait"),
+             configuratortest::ConfiguratorProgram::resourceText(12).replace(QStringLiteral("\\n"),
+                                                                             QStringLiteral("\n")),
+             QStringLiteral("press"), QStringLiteral("OK")},
+            60))
+            << output();
+        // Its end, as the program heard of it, ends the program too.
+        ASSERT_TRUE(waitUntil([&] { return output().find("SKLConfigurator ended with") != std::string::npos; }, 30000))
+            << output();
+        QElapsedTimer quit;
+        quit.start();
+        ASSERT_TRUE(app.waitForFinished(30000)) << output();
+        EXPECT_LT(quit.elapsed(), 5000) << output();
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output();
+        EXPECT_EQ(app.exitCode(), 0) << output();
+        EXPECT_EQ(output().find("terminate called"), std::string::npos) << output();
+    }
 }
 
 }  // namespace

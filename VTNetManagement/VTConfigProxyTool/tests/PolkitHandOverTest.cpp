@@ -57,6 +57,9 @@ class PolkitHandOver : public testing::Test {
         environment.insert("PATH", "/usr/bin:/bin");
         environment.insert("HOME", home_.path());
         environment.insert("XDG_DATA_HOME", home_.filePath("data"));
+        // The machine's setting that takes the card's pseudo-terminal for a modem, as the user's
+        // session has it.
+        environment.insert("SKL_ALLOW_PTY_MODEM", "1");
         for (const char* sanitizer : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
             if (qEnvironmentVariableIsSet(sanitizer)) environment.insert(sanitizer, qEnvironmentVariable(sanitizer));
         QProcess run;
