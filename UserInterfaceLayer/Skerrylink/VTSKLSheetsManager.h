@@ -54,6 +54,10 @@ class VTSKLSheetsManager : public QObject {
     void sheetLaunchSKLConfError(const QString& reason);
     void sheetGeneralSKLRepositoryError(const QString& message);
     void sheetSKLConfigError(const QString& description);
+    // The configurator cannot have the device: the program that holds it when known (pid above 0).
+    void sheetDeviceHeldByAnotherProgram(const QString& program, long pid);
+    // Which limit ended the link: the text already localised.
+    void sheetConnectionEnded(const QString& message);
 
     void sheetRoamingCancelOrContinueOptionChanged(const QByteArray& cancel, const QByteArray& continueSel,
                                                    const QByteArray& optionChanged, const QString& title,
