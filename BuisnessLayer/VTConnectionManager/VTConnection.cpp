@@ -68,6 +68,7 @@ uint32_t VTConnection::idleTimeToSend() const {
 void VTConnection::replaceServiceId(char* returned) {
     vtFree(serviceId_);
     serviceId_ = returned;
+    if (returned) lastServiceId_ = returned;
 }
 
 QString VTConnection::copyConnectionTags(bool* hasImsi) const {
@@ -144,6 +145,16 @@ std::optional<QString> VTConnection::getSessionGUID() {
     const QString guid = QString::fromUtf8(text);
     vtFree(text);
     return guid;
+}
+
+uint32_t VTConnection::getEndReason() {
+    // An is-connected request after the link's end forgets its service; the daemon keeps the reason by it.
+    if (lastServiceId_.isEmpty()) return 0;
+    Command command(makeGetPropertyCommand(VTNetParamEndReason));
+    addStringParam(command.get(), VTNetParamServiceID, lastServiceId_.constData());
+    setProperty(command.get(), VTNetPropReplyWanted, 1);
+    errorCode_ = execCommand(command.get());
+    return errorCode_ == VTNetRetOK ? uint32_t(getExtRetcode(command.get())) : 0;
 }
 
 bool VTConnection::updateSrv() {

@@ -5,6 +5,7 @@
 #include "VTGsmKit.h"
 #include "VTNetWorker.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -30,6 +31,8 @@ class VTConnection {
     // The live session's identifier, or none.
     std::optional<QString> getSessionGUID();
     std::optional<QString> getLastSessionGUID() const;
+    // Which of the daemon's limits ended the last link (a `VTNetEndReason`), 0 for none or unknown.
+    uint32_t getEndReason();
     bool updateSrv();
     int updateClient() { return 0; }
 
@@ -67,6 +70,7 @@ class VTConnection {
 
     VTSKLProfile* profile_;
     char* serviceId_ = nullptr;
+    QByteArray lastServiceId_;  // the last service the daemon named
     sc::NetworkConnection* statusListener_ = nullptr;
     int state_ = 0;
     uint32_t bytesLimit_ = 0;

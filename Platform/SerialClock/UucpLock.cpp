@@ -100,6 +100,14 @@ int UucpLock::Acquire(const QString& device) {
     return EBUSY;
 }
 
+long UucpLock::Holder(const QString& device) {
+    char node[PATH_MAX];
+    if (!::realpath(device.toLocal8Bit().constData(), node)) return 0;
+    const QByteArray file = Folder().toLocal8Bit() + '/' + FileName(QString::fromLocal8Bit(node)).toLocal8Bit();
+    pid_t owner = 0;
+    return ReadOwner(file, owner) == 0 && owner > 0 && Alive(owner) ? long(owner) : 0;
+}
+
 void UucpLock::Release() {
     if (mFile.isEmpty()) return;
     const QByteArray file = mFile.toLocal8Bit();

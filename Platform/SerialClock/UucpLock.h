@@ -22,6 +22,9 @@ class UucpLock {
     // The lock file held, empty when none.
     const QString& File() const { return mFile; }
 
+    // The living process that holds a device's lock (links resolved); 0 when none does.
+    static long Holder(const QString& device);
+
     // <root>/run/lock: the folder Debian's /var/lock points to, under the system root.
     static QString Folder();
     // The lock file's name for a device node, as pppd forms it: the path after "dev/" with

@@ -4,6 +4,7 @@
 #include "ImageNamed.h"
 #include "Localized.h"
 #include "NSException.h"
+#include "SerialClock/SerialPortResolver.h"
 #include "SerialClock/Timer.h"
 #include "StandardFolders.h"
 #include "SystemPower.h"
@@ -340,6 +341,19 @@ bool VTSKLManager::networkInformationRead() {
     // initialisation opens it, with the profile's PIN or the one the user types.
     VTConnection* c = connection();
     const std::optional<QString> device = c ? c->getDeviceName() : std::nullopt;
+    // Without the device nothing of a reading holds: no profile check, no home-network check.
+    if (device && !serialclock::SerialPortResolver::Resolve(*device)) {
+        if (state == Idle) showDeviceGone();
+        return false;
+    }
+    if (state == Idle && deviceGone) {
+        // Back again: it is opened anew, as after a plug-in.
+        qInfo("The device is back");
+        deviceGone = false;
+        stopProgress();
+        updateApp();
+        return false;
+    }
     if (state == Idle && device && isSimWaitingForPin(*device)) {
         qInfo("The SIM of the card plugged in again waits for its PIN");
         stopProgress();
@@ -394,6 +408,14 @@ bool VTSKLManager::networkInformationRead() {
         }
     }
     return true;
+}
+
+void VTSKLManager::showDeviceGone() {
+    if (!deviceGone) qInfo("The device is not present");
+    deviceGone = true;
+    stopProgress();
+    setStatus("No device");
+    if (ctrl) ctrl->setEnabledConnect(false);
 }
 
 void VTSKLManager::setReadingStatus(const char* text) {

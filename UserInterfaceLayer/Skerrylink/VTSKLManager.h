@@ -111,6 +111,8 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     void endReachabilityListener();
     void statusChangedWith(int status, unsigned pppStatus);
     void extStatusChangedWith(unsigned pppStatus);
+    // Tells the user, in the window and on the desktop, which of the daemon's limits ended the link.
+    void tellEndReason(uint32_t reason);
     void reachabilityChangedWith(unsigned flags, unsigned extended);
     void gsmOperationStatusChangedWith(int event, void* const* params, int count);
     void initLoginSessionManager();
@@ -228,6 +230,15 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     bool networkInformationRead();
     // A status of the network reading's steps, which leave the link's own texts alone.
     void setReadingStatus(const char* text);
+    // The configurator's start once the device is free, tried every 0.2 s with the window
+    // responsive; after the last try the user is told which program holds it.
+    void awaitDeviceForConfigurator(int attempt);
+    // The suite's device lock taken for the configurator while no program has the line; else the
+    // line's holder (0 when unknown) and nothing is held.
+    bool takeDeviceForConfigurator(VTConnection& c, long* holder);
+    void startSKLConfigurator(bool locked);
+    // The profile's device is not plugged in: the window says so and Connect is off until it is back.
+    void showDeviceGone();
     void connectAttempt(int attempt);
     void lockPoll(int attempt, double waited);
     void connectSucceeded();
@@ -269,6 +280,8 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     bool retriedAfterStoreError = false;
     bool retriedAfterRecognition = false;
     bool updating = false;  // an update cycle's pass runs
+    bool deviceGone = false;
+    bool waitingForDevice = false;  // a configurator run waits for another program to free the device
     std::unique_ptr<VTSKLControlConnection> controlInterface;
     std::unique_ptr<iokit::SystemPower> systemPower;
     std::unique_ptr<VTSKLIdleReminder> idleReminder;

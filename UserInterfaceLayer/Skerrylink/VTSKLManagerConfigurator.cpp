@@ -16,7 +16,10 @@
 #include "VTSKLUserRepository.h"
 #include "VTSKLWindow.h"
 
-#include "SerialClock/Clock.h"
+#include "SerialClock/SerialPortResolver.h"
+#include "SerialClock/UucpLock.h"
+#include "VTProcesses.h"
+#include "VTRegistrationCore.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -24,8 +27,8 @@
 #include <QFileInfo>
 
 namespace {
-// Tries of the device access lock for the configurator, 0.2 s apart.
-constexpr int kConfiguratorLockTries = 25;
+// Tries of the device for the configurator, 0.2 s apart: 30 s.
+constexpr int kConfiguratorLockTries = 150;
 }  // namespace
 
 void VTSKLManager::removeAllProfiles() {
@@ -43,7 +46,7 @@ int VTSKLManager::connectionManagerAskForProvide(int request, void**) {
         return 0;
     }
     // A configurator that could not start leaves the application idle with its sheet shown.
-    if (!configurator) return 4;
+    if (!configurator && !waitingForDevice) return 4;
     state = ProfileChange;
     return VTSKLProfilesManager::getInstance()->isProfileExists() ? 1 : 4;
 }
@@ -74,17 +77,63 @@ QString VTSKLManager::getSKLConfiguratorExecutablePath() const {
 }
 
 void VTSKLManager::runSKLConfigurator() {
+    // The lock keeps the menu-bar extra and the kit off the device while the configurator uses it;
+    // the configurator itself opens the port, which nothing may hold open then. Our own
+    // initialisations give it up first.
+    endInitialisations();
+    VTConnection* c = connection();
+    long holder = 0;
+    if (!c || takeDeviceForConfigurator(*c, &holder)) {
+        startSKLConfigurator(c != nullptr);
+        return;
+    }
+    waitingForDevice = true;
+    setStatus("Device is busy");
+    awaitDeviceForConfigurator(1);
+}
+
+bool VTSKLManager::takeDeviceForConfigurator(VTConnection& c, long* holder) {
+    *holder = 0;
+    if (!c.acquireGsmLock(0.01, true)) return false;
+    const std::optional<QString> device = c.getDeviceName();
+    const std::optional<serialclock::SerialPortDescriptor> port =
+        device ? serialclock::SerialPortResolver::Resolve(*device) : std::nullopt;
+    // A program outside the suite (or one of our operations ending) still has the line.
+    *holder = port ? serialclock::UucpLock::Holder(port->Path) : 0;
+    if (*holder == 0) return true;
+    c.unlockGsmLock();
+    return false;
+}
+
+void VTSKLManager::awaitDeviceForConfigurator(int attempt) {
+    afterDelay(200, [this, attempt] {
+        VTConnection* c = connection();
+        if (!waitingForDevice) return;
+        long holder = 0;
+        if (!c || takeDeviceForConfigurator(*c, &holder)) {
+            waitingForDevice = false;
+            setStatus("Changing profile...");
+            startSKLConfigurator(c != nullptr);
+        } else if (attempt < kConfiguratorLockTries) {
+            awaitDeviceForConfigurator(attempt + 1);
+        } else {
+            waitingForDevice = false;
+            qWarning("The device is locked by another program (process %ld)", holder);
+            char* name = holder ? VTProcesses::getNameProcessWithPid(pid_t(holder)) : nullptr;
+            const QString program = name ? QString::fromUtf8(name) : QString();
+            vtFree(name);
+            state = Idle;
+            stopProgress();
+            if (ctrl) ctrl->setEnabledConfig(true);
+            VTSKLSheetsManager::getInstance().sheetDeviceHeldByAnotherProgram(program, holder);
+        }
+    });
+}
+
+void VTSKLManager::startSKLConfigurator(bool locked) {
+    VTConnection* c = connection();
     const QString executable = getSKLConfiguratorExecutablePath();
     const std::optional<QString> hint = showFirstConnectedDevice();
-    VTConnection* c = connection();
-    // The lock keeps the menu-bar extra and the kit off the device while the configurator uses it;
-    // the configurator itself opens the port, which nothing of ours holds open. Our own
-    // initialisations give it up first; a few seconds are left for their ends.
-    endInitialisations();
-    bool locked = false;
-    for (int tries = 0; c && !(locked = c->acquireGsmLock(0.01, true)) && tries < kConfiguratorLockTries; ++tries)
-        serialclock::Clock::Active().Wait(200);
-    if (c && !locked) qWarning("The device is locked by another program");
     qInfo().noquote() << "SKLConfigurator hint:" << hint.value_or(QString());
     auto* process = new QProcess(this);
     process->setProgram(executable);
@@ -98,7 +147,7 @@ void VTSKLManager::runSKLConfigurator() {
     if (executable.isEmpty() || !process->waitForStarted(5000)) {
         qWarning("SKLConfigurator can't be launched.");
         delete process;
-        if (locked) c->unlockGsmLock();
+        if (locked && c) c->unlockGsmLock();
         state = Idle;
         stopProgress();
         VTSKLSheetsManager::getInstance().sheetLaunchSKLConfError(

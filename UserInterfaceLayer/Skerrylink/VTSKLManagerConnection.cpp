@@ -13,6 +13,7 @@
 #include "VTSKLAppRepository.h"
 #include "VTSKLController.h"
 #include "VTSKLIdleReminder.h"
+#include "VTSKLDesktopNotice.h"
 #include "VTSKLManager.h"
 #include "VTSKLPluginsContainerManager.h"
 #include "VTSKLProfilesManager.h"
@@ -206,6 +207,14 @@ void VTSKLManager::gsmOperationStatusChangedWith(int event, void* const* params,
         VTSKLSheetsManager::getInstance().sheetDeviceInitErrorQuitOrStartAgainOrUpdateProfile(
             "_sklTerminate", "_startGroundInitAgain", "_profileUpdate");
         break;
+    case VTGsmQuitRequest:
+        // The device is gone: the connect ends here, and the window says why.
+        state = Idle;
+        sendToPlugins(&VTSKLPlugInProtocol::enable, true);
+        enableContainer();
+        statusDidChange(VTSKLDisconnect, nullptr);
+        showDeviceGone();
+        break;
     case VTGsmOperationStarted:
         if (params && count >= 1) connectInitOperationID = params[0];
         break;
@@ -349,6 +358,7 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
             return;
         }
         postConnectSel.clear();
+        if (c) tellEndReason(c->getEndReason());
         break;
     case 1:
         state = Connecting;
@@ -377,6 +387,19 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
         break;
     default: qInfo("Unknown connection status"); stopProgress();
     }
+}
+
+void VTSKLManager::tellEndReason(uint32_t reason) {
+    const char* key = reason == VTNetEndBytesLimit  ? "The volume limit ended the connection."
+                      : reason == VTNetEndTimeLimit ? "The time limit ended the connection."
+                      : reason == VTNetEndIdleTime  ? "The connection was idle for the set time and has been ended."
+                                                    : nullptr;
+    if (!key) return;
+    const QString message = SKLText::localized(QString::fromUtf8(key));
+    qInfo("The link ended: %s", key);
+    if (!VTSKLDesktopNotice::post(SKLText::localized("Connection ended"), message))
+        qInfo("No notification server: the window alone tells it");
+    VTSKLSheetsManager::getInstance().sheetConnectionEnded(message);
 }
 
 void VTSKLManager::extStatusChangedWith(unsigned pppStatus) {

@@ -146,6 +146,18 @@ void VTSKLSheetsManager::sheetSKLConfigError(const QString& description) {
     showErrorSheet(text("SKL Profile Configurator error"), text("Error Create/Update new SKL Profile: ") + description);
 }
 
+void VTSKLSheetsManager::sheetDeviceHeldByAnotherProgram(const QString& program, long pid) {
+    const QString message =
+        pid > 0 && !program.isEmpty()
+            ? text("The device is used by %1 (process %2). Close it and try again.").arg(program, QString::number(pid))
+            : text("The device is used by another program. Close it and try again.");
+    showErrorSheet(text("Device is busy"), message);
+}
+
+void VTSKLSheetsManager::sheetConnectionEnded(const QString& message) {
+    showAlert(Style::Plain, {text("Connection ended"), message, text("OK"), {}, {}}, false);
+}
+
 void VTSKLSheetsManager::sheetRoamingCancelOrContinueOptionChanged(const QByteArray& cancel,
                                                                    const QByteArray& continueSel,
                                                                    const QByteArray& optionChanged,

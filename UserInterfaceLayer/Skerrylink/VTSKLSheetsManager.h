@@ -59,6 +59,10 @@ class VTSKLSheetsManager : public QObject {
     void sheetSoftwareUpdate(const QString& message);
     // The user's profile repository was damaged and set aside at `asidePath`: an alert window.
     void alertProfileRepositorySetAside(const QString& asidePath);
+    // The configurator cannot have the device: the program that holds it when known (pid above 0).
+    void sheetDeviceHeldByAnotherProgram(const QString& program, long pid);
+    // Which limit ended the link: the text already localised.
+    void sheetConnectionEnded(const QString& message);
 
     void sheetRoamingCancelOrContinueOptionChanged(const QByteArray& cancel, const QByteArray& continueSel,
                                                    const QByteArray& optionChanged, const QString& title,

@@ -368,6 +368,16 @@ VTNetConnection* VTCommandManager::findConnection(const std::optional<std::strin
     return deviceName ? findConnectionByDeviceNameRef(*deviceName) : nullptr;
 }
 
+void VTCommandManager::noteEndReason(const VTNetConnection& connection, VTNetEndReason reason) {
+    endReasons_[connection.serviceId] = {reason, connection.owner};
+}
+
+std::optional<VTCommandManager::EndReason> VTCommandManager::endReasonOf(const std::string& serviceId) const {
+    const auto it = endReasons_.find(serviceId);
+    if (it == endReasons_.end()) return std::nullopt;
+    return it->second;
+}
+
 bool VTCommandManager::mayUse(const VTNetClient* client, const VTNetConnection* connection) {
     if (!client->hasPeer) return false;
     if (client->peerUid == 0 || client->peerUid == connection->owner) return true;
@@ -567,6 +577,7 @@ int VTCommandManager::startConnection(VTNetClient* client) {
     connection->postConnectCommand = std::make_unique<VTNetPostConfigCommandSrv>(connection->serviceId);
     connection->postConnectCommand->addParam(client);
     connections_[connection->serviceId] = connection;
+    endReasons_.erase(connection->serviceId);
     auto reply = std::make_unique<VTNetReturnSIDCommandSrv>(client->socket, VTNetRetOK);
     reply->addParam(const_cast<char*>(connection->serviceId.c_str()));
     client->pendingReply = std::move(reply);

@@ -47,6 +47,15 @@ class VTCommandManager : public VTNetCfgHandler {
     // Root and the user who started the connection.
     static bool mayUse(const VTNetClient* client, const VTNetConnection* connection);
 
+    // Which limit ended the service's last link, kept past the link for its user to ask; a new
+    // start of the service forgets it.
+    struct EndReason {
+        VTNetEndReason reason = VTNetEndNone;
+        uid_t owner = 0;
+    };
+    void noteEndReason(const VTNetConnection& connection, VTNetEndReason reason);
+    std::optional<EndReason> endReasonOf(const std::string& serviceId) const;
+
     // After a restart: the stored services published again, and the connections of the links
     // that the PPP controller still runs.
     void recoverConnections();
@@ -95,6 +104,7 @@ class VTCommandManager : public VTNetCfgHandler {
     std::unordered_map<int, std::unique_ptr<VTNetClient>> clients_;
     std::map<std::optional<uid_t>, size_t> held_;
     std::map<std::string, VTNetConnection*> connections_;
+    std::map<std::string, EndReason> endReasons_;
     fnd::ClientWatch watch_;
     fnd::RunLoop::SourceId trimTimer_ = 0;
 };

@@ -206,27 +206,30 @@ void VTIfSession::logStatistics(const char* prefix, const VTIfStat& s, bool sess
           s.averageSpeedIn, s.averageSpeedOut);
 }
 
-bool VTIfSession::isValid(uint32_t bytesLimit, double timeLimit, double idleTime) const {
+VTNetEndReason VTIfSession::exceededLimit(uint32_t bytesLimit, double timeLimit, double idleTime) const {
     logEx(LOG_INFO, kLogIfSession, "If Session VALID???");
-    bool valid = true;
+    VTNetEndReason reason = VTNetEndNone;
+    const auto exceeded = [&reason](VTNetEndReason which) {
+        if (reason == VTNetEndNone) reason = which;
+    };
     if (bytesLimit != 0 && sessionStatistics_) {
         const uint64_t used = (sessionStatistics_->totalIn + sessionStatistics_->totalOut) -
                               (limitSnapshot_.totalBytesIn() + limitSnapshot_.totalBytesOut());
         if (used >= bytesLimit) {
             logEx(LOG_INFO, kLogIfSession, "Session is not valid any more. The quantity of bytes is exceeded!!!");
-            valid = false;
+            exceeded(VTNetEndBytesLimit);
         }
     }
     if (timeLimit > 0 && VTIfStat::clockNow() - limitStartClock_ > timeLimit) {
         logEx(LOG_INFO, kLogIfSession, "Session is not valid anymore. The limit on time is exceeded!!!");
-        valid = false;
+        exceeded(VTNetEndTimeLimit);
     }
     if (idleTime > 0 && idle_ && idleSeconds_ >= idleTime) {
         logEx(LOG_INFO, kLogIfSession, "Session is not valid anymore. The idle time is exceeded!!!");
-        valid = false;
+        exceeded(VTNetEndIdleTime);
     }
-    if (valid) logEx(LOG_INFO, kLogIfSession, "Session still valid");
-    return valid;
+    if (reason == VTNetEndNone) logEx(LOG_INFO, kLogIfSession, "Session still valid");
+    return reason;
 }
 
 double VTIfSession::secondsToTimeLimit(double timeLimit) const {

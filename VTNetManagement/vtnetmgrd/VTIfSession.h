@@ -4,6 +4,7 @@
 // database links on every store.
 #include "VTIfSessionAbstract.h"
 #include "VTNetIfSessionData.h"
+#include "VTNetMsg.h"
 
 #include <memory>
 #include <optional>
@@ -42,7 +43,11 @@ class VTIfSession : public VTIfSessionAbstract {
     // the link.
     void keepRecoveryData() const;
     void update();
-    bool isValid(uint32_t bytesLimit, double timeLimit, double idleTime) const;
+    bool isValid(uint32_t bytesLimit, double timeLimit, double idleTime) const {
+        return exceededLimit(bytesLimit, timeLimit, idleTime) == VTNetEndNone;
+    }
+    // The first limit exceeded in the order bytes, time, idle; each test runs and is logged.
+    VTNetEndReason exceededLimit(uint32_t bytesLimit, double timeLimit, double idleTime) const;
     void takeSnapshot(uint32_t parts);
     // Seconds until the time limit is up (below 0 when it is).
     double secondsToTimeLimit(double timeLimit) const;

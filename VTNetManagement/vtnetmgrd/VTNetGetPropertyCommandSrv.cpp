@@ -3,11 +3,13 @@
 #include "VTNetClient.h"
 #include "VTNetConnection.h"
 #include "VTNetSessionMgrEnv.h"
+#include "VTRefusalLog.h"
 #include "VTSessionsManager.h"
 
 #include <syslog.h>
 
 using vtnetmgr::logEx;
+using vtnetmgr::logRefusal;
 
 namespace {
 constexpr const char* kInvalidLimitService = "Error get connection limit. Invalid service id.";
@@ -33,6 +35,7 @@ int VTNetGetPropertyCommandSrv::exec() {
         return connectionProperty(kInvalidLimitService, [](const VTNetConnection& c) { return c.bytesLimit; });
     case VTNetParamIdleTime:
         return connectionProperty(kInvalidLimitService, [](const VTNetConnection& c) { return uint32_t(c.idleTime); });
+    case VTNetParamEndReason: return endReason();
     default:
         logEx(LOG_ERR, kLogError, "Property with ID='%d' not supported", int(propertyId_));
         sendRetCode(VTNetMsgReply, VTNetRetPropertyNotSupported, 0);
@@ -74,5 +77,20 @@ int VTNetGetPropertyCommandSrv::connectionProperty(const char* invalidService,
         code = VTNetRetServerError;
     }
     sendRetCode(VTNetMsgReply, unsigned(code), code == VTNetRetOK ? value(*connection) : 0);
+    return code;
+}
+
+int VTNetGetPropertyCommandSrv::endReason() {
+    int code = VTNetRetOK;
+    const std::optional<VTCommandManager::EndReason> ended =
+        serviceId_ ? manager_->endReasonOf(*serviceId_) : std::nullopt;
+    if (!serviceId_) {
+        logEx(LOG_ERR, kLogError, "Error get end reason. Invalid service id.");
+        code = VTNetRetInvalidServiceID;
+    } else if (!client_->hasPeer || (ended && client_->peerUid != 0 && client_->peerUid != ended->owner)) {
+        logRefusal(client_, "Client request refused: the connection is another user's");
+        code = VTNetRetServerError;
+    }
+    sendRetCode(VTNetMsgReply, unsigned(code), code == VTNetRetOK && ended ? ended->reason : VTNetEndNone);
     return code;
 }

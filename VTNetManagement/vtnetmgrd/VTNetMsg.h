@@ -50,7 +50,17 @@ enum VTNetParams : uint32_t {
     VTNetParamConnectionFlags = 24,
     VTNetParamMTU = 25,
     VTNetParamDeviceDescription = 26,
+    // Property id only: which limit ended the service's last link (a `VTNetEndReason`).
+    VTNetParamEndReason = 27,
     VTNetParamStatisticsOutFormat = 31,
+};
+
+// Why the daemon ended a link: one of its limits, or none (the link ended otherwise).
+enum VTNetEndReason : uint32_t {
+    VTNetEndNone = 0,
+    VTNetEndBytesLimit = 1,
+    VTNetEndTimeLimit = 2,
+    VTNetEndIdleTime = 3,
 };
 
 enum VTNetReturnCodes : uint32_t {

@@ -132,14 +132,16 @@ void VTSessionsManager::update() {
         VTNetConnection* connection = findConnectionByServiceId(session->getServiceGUID());
         if (!connection) continue;
         logEx(LOG_INFO, kLogManager, "We found connection which depends on this session");
-        if (!session->isValid(connection->bytesLimit, connection->timeLimit, connection->idleTime))
-            endConnection(*session, *connection);
+        const VTNetEndReason reason =
+            session->exceededLimit(connection->bytesLimit, connection->timeLimit, connection->idleTime);
+        if (reason != VTNetEndNone) endConnection(*session, *connection, reason);
     }
     armLimitTimer();
 }
 
-void VTSessionsManager::endConnection(VTIfSession& session, VTNetConnection& connection) {
+void VTSessionsManager::endConnection(VTIfSession& session, VTNetConnection& connection, VTNetEndReason reason) {
     session.setLimitReached();
+    noteEndReason(connection, reason);
     logEx(LOG_INFO, kLogManager, "Close connection for the service: %s", session.getServiceGUID().c_str());
     const bool stopped = connection.connection && connection.connection->stop(true);
     logEx(LOG_INFO, kLogManager, stopped ? "Connection closed successfully" : "Error close connection");
@@ -174,7 +176,7 @@ void VTSessionsManager::checkLimits() {
         if (!(pastTime && !session->isValid(0, connection->timeLimit, 0)) && !pastBytes) continue;
         // The session takes in what the link passed up to its end.
         guarded("Update session", [&] { session->update(); });
-        endConnection(*session, *connection);
+        endConnection(*session, *connection, pastBytes ? VTNetEndBytesLimit : VTNetEndTimeLimit);
     }
 }
 

@@ -77,7 +77,7 @@ class VTSessionsManager : public VTCommandManager {
     void installSessionsCheckTimer();
     void armLimitTimer();
     void checkLimits();
-    void endConnection(VTIfSession& session, VTNetConnection& connection);
+    void endConnection(VTIfSession& session, VTNetConnection& connection, VTNetEndReason reason);
     void installSessionsStoreTimer();
     void removeTimers();
     bool storing() const;

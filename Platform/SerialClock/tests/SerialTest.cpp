@@ -312,14 +312,17 @@ TEST_F(SerialTest, StaleLocksAreRemovedAndLiveOnesMakeTheLineBusy) {
         const char* what;
         QByteArray lock;
         bool opens;
+        long holder;  // the process named as the line's holder
     } cases[] = {
-        {"ended process", QByteArray::number(EndedProcess()).rightJustified(10, ' ') + '\n', true},
-        {"no pid", "locked\n", true},
-        {"living process", QByteArray::number(1).rightJustified(10, ' ') + '\n', false},
-        {"lock being written", "", false},
+        {"ended process", QByteArray::number(EndedProcess()).rightJustified(10, ' ') + '\n', true, 0},
+        {"no pid", "locked\n", true, 0},
+        {"living process", QByteArray::number(1).rightJustified(10, ' ') + '\n', false, 1},
+        {"lock being written", "", false, 0},
     };
+    EXPECT_EQ(serialclock::UucpLock::Holder(mPort.SerialPort().Path), 0) << "no lock";
     for (const auto& c : cases) {
         Write(LockFile(), c.lock);
+        EXPECT_EQ(serialclock::UucpLock::Holder(mPort.SerialPort().Path), c.holder) << c.what;
         Serial port;
         port.SetSerialPort(mPort.SerialPort());
         EXPECT_EQ(port.Open(), c.opens) << c.what;

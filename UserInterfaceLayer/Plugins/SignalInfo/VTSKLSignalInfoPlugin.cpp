@@ -123,6 +123,15 @@ void VTSKLSignalInfoWindowController::setImageOfDevice(const QImage& image) {
     deviceImage->setPixmap(QPixmap::fromImage(image));
 }
 
+void VTSKLSignalInfoWindowController::clear() {
+    setNetwork(QString());
+    setProtocol(QString());
+    signalProgress->setValue(0);
+    signalProgress->setToolTip(QString());
+    setImageOfNetwork(QImage());
+    setImageOfDevice(QImage());
+}
+
 VTSKLSignalInfoController& VTSKLSignalInfoController::getInstance() {
     // Kept until the process ends, as its widgets may outlive the application object.
     static VTSKLSignalInfoController* instance = new VTSKLSignalInfoController;
@@ -187,11 +196,14 @@ void VTSKLSignalInfoController::gsmGetNetworkInfoListener(VTGsmStatusEvents even
                                                              : nullptr);
         controller->setOperationID(nullptr);
         break;
+    case VTGsmQuitRequest:
+        // The device is gone: what it told before no longer holds.
+        controller->getPlugInWindowController().clear();
+        [[fallthrough]];
     case VTGsmUndefinedError:
     case VTGsmRegistrationDenied:
     case VTGsmSimError:
     case VTGsmDeviceBusy:
-    case VTGsmQuitRequest:
         controller->gsmNetworkInfoReady(nullptr);
         controller->setOperationID(nullptr);
         break;

@@ -23,6 +23,8 @@ class VTSKLSignalInfoWindowController {
     void updateSignalProgress(long percent);
     void setImageOfNetwork(const QImage& image);
     void setImageOfDevice(const QImage& image);
+    // No device: no network, protocol, bars or pictures.
+    void clear();
 
   private:
     sklplugin::PluginWindow view;

@@ -159,6 +159,10 @@ TEST_F(SignalInfo, AStoppedModemEndsTheRequestAndTheRefreshGoesOn) {
     sim->Stop();
     QFile::remove(root.path() + QStringLiteral("/dev/cu.") + kDevice);
     updateAndWait();
+    // The card is gone: nothing it said before stays on show.
+    EXPECT_EQ(field("providerTextField")->text(), QString());
+    EXPECT_EQ(field("protocolTextField")->text(), QString());
+    EXPECT_EQ(bars(), 0u);
     // The next request is not blocked by the failed one.
     startModem("31,99");
     updateAndWait();

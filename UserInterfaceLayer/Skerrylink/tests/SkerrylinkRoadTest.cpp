@@ -9,6 +9,9 @@
 #include "RoadFixture.h"
 #include "RoadSteps.h"
 #include "ScreenSession.h"
+#include "VTSKLProfilesManager.h"
+
+#include "PropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -182,5 +185,63 @@ TEST_F(SkerrylinkRoadTest, TheScreenStaysWithTheRoadWhenAnotherServerTakesItsNum
     configuratortest::ScreenSession::stop(other);
     EXPECT_TRUE(session.reachable());
 }
+
+// A limit of the preferences ends the link: the window says which.
+struct LimitCase {
+    const char* name;
+    const char* flag;
+    const char* value;  // the preference's number: minutes or MiB
+    qint64 traffic;     // bytes fed in once the link is up
+    const char* told;
+};
+
+class SkerrylinkLimitTest : public SkerrylinkRoadTest, public ::testing::WithParamInterface<LimitCase> {
+  protected:
+    void SetUp() override {
+        SkerrylinkRoadTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The user's profile and preferences, where the program will read them.
+        const QString config = program.folder() + QStringLiteral("/config");
+        ::setenv("XDG_DATA_HOME", program.data().toUtf8().constData(), 1);
+        ::setenv("XDG_CONFIG_HOME", config.toUtf8().constData(), 1);
+        storeCardProfile();
+        VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
+        QDir().mkpath(config);
+        fnd::PlistValue prefs = fnd::PlistValue::dictionary();
+        prefs.set(GetParam().flag, true);
+        prefs.set(GetParam().value, int64_t(1));
+        QFile plist(config + QStringLiteral("/veltrane.skerrylink.plist"));
+        ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
+        plist.write(QByteArray::fromStdString(prefs.toXml()));
+        plist.close();
+    }
+};
+
+TEST_P(SkerrylinkLimitTest, TheLimitEndsTheLinkAndTheWindowSaysWhich) {
+    launch();
+    ASSERT_TRUE(session.read(
+        kApplication,
+        {QStringLiteral("wait"), QStringLiteral("Ready"), QStringLiteral("enabled"), QStringLiteral("Connect")}, 120))
+        << output();
+    ASSERT_TRUE(invokeProcess());
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
+        << output() << road.daemon().output().toStdString();
+    if (GetParam().traffic) ASSERT_TRUE(road.traffic().sendIn(GetParam().traffic));
+    EXPECT_TRUE(session.read(kApplication,
+                             {QStringLiteral("wait"), QStringLiteral("Connection ended"), QStringLiteral("wait"),
+                              QString::fromUtf8(GetParam().told), QStringLiteral("press"), QStringLiteral("OK"),
+                              QStringLiteral("wait"), QStringLiteral("Connect")},
+                             120))
+        << output() << road.daemon().output().toStdString();
+    // Told on the desktop too; this screen has no notification server, so the window alone says it.
+    EXPECT_TRUE(logged("The link ended: " + QByteArray(GetParam().told), 1000)) << output();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Limits, SkerrylinkLimitTest, ::testing::Values(
+    LimitCase{"Time", "DropConnOnTimeLimit", "ConnectionTimeLimit", 0, "The time limit ended the connection."},
+    LimitCase{"Volume", "DropConnOnBytesLimit", "ConnectionBytesLimit", 1200000, "The volume limit ended the connection."}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

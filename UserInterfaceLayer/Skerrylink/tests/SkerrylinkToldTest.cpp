@@ -6,7 +6,10 @@
 #include "DaemonFixture.h"
 #include "LinkedModem.h"
 #include "PrivateSessionBus.h"
+#include "RoadSteps.h"
 #include "ScreenSession.h"
+#include "SerialClock/UucpLock.h"
+#include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -46,7 +53,10 @@ class SkerrylinkToldTest : public ::testing::Test {
         viewer.close();
         viewer.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    void TearDown() override { configuratortest::ScreenSession::stop(app); }
+    void TearDown() override {
+        configuratortest::ScreenSession::stop(app);
+        configuratortest::ScreenSession::stop(holder);
+    }
 
     // The card on the profile's port, as after a plug-in, changed by `adapt`.
     bool plugIn(const std::function<void(modemsim::Personality&)>& adapt = {}) {
@@ -81,7 +91,39 @@ class SkerrylinkToldTest : public ::testing::Test {
         });
         return lines;
     }
+    // Another program takes the card's line as such programs do, with its UUCP lock: a process of
+    // the test's named in the lock file.
+    bool holdLine() {
+        holder.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        if (!holder.waitForStarted(10000)) return false;
+        char node[PATH_MAX];
+        if (!::realpath(card.simulator().SlavePath().c_str(), node)) return false;
+        QFile lock(daemon.root() + QStringLiteral("/run/lock/") +
+                   serialclock::UucpLock::FileName(QString::fromLocal8Bit(node)));
+        QDir().mkpath(QFileInfo(lock).path());
+        return lock.open(QIODevice::WriteOnly) &&
+               lock.write(QByteArray::number(holder.processId()).rightJustified(10, ' ') + '\n') == 11;
+    }
+    // With a profile at home on any network: no configuration sheet of its own comes between.
+    void launchAtHome() {
+        storeCardProfile([](VTSKLProfile& profile) { profile.setHomeOperatorID(1); });
+        VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
+        launch();
+    }
+    // Ready, the line taken by another program, then the profile change that needs the line.
+    void changeProfileWhileTheLineIsHeld() {
+        launchAtHome();
+        ASSERT_TRUE(read({QStringLiteral("wait"), QStringLiteral("Ready")})) << output();
+        ASSERT_TRUE(holdLine());
+        ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("Configure..."), QStringLiteral("enabled"),
+                          QStringLiteral("Change"), QStringLiteral("press"), QStringLiteral("Change"),
+                          QStringLiteral("wait"), QStringLiteral("Device is busy")}))
+            << output();
+    }
     QString log() const { return folder.filePath(QStringLiteral("skerrylink.log")); }
+    bool logged(const QByteArray& line, int milliseconds = 10000) const {
+        return roadsteps::logged(log(), line, milliseconds);
+    }
     std::string output() const { return configuratortest::ConfiguratorProgram::read(log()).toStdString(); }
     ::testing::AssertionResult read(const QStringList& steps, int timeout = 60) {
         return session.read(kApplication, steps, timeout);
@@ -92,6 +134,7 @@ class SkerrylinkToldTest : public ::testing::Test {
     DaemonFixture daemon;
     LinkedModem card;
     QProcess app;
+    QProcess holder;
 };
 
 TEST_F(SkerrylinkToldTest, HelpOpensTheGuideAndSupportItsSupportSectionInTheDesktopsViewer) {
@@ -189,6 +232,68 @@ TEST_F(SkerrylinkToldTest, ADamagedProfileRepositoryIsToldAndTheConfiguratorOffe
         EXPECT_EQ(app.exitCode(), 0) << output();
         EXPECT_EQ(output().find("terminate called"), std::string::npos) << output();
     }
+}
+
+// The card pulled out: the window shows no network, protocol or bars, says that there is no
+// device and offers no Connect; a Connect asked for meanwhile ends with the same; plugged in again,
+// the card is opened anew and the program is ready.
+TEST_F(SkerrylinkToldTest, APulledOutCardShowsNoDeviceUntilItIsPluggedInAgain) {
+    launchAtHome();
+    const QString network = QStringLiteral("voda DE");
+    const QStringList ready = {QStringLiteral("wait"),    network,
+                               QStringLiteral("wait"),    QStringLiteral("3G"),
+                               QStringLiteral("wait"),    QStringLiteral("Ready"),
+                               QStringLiteral("enabled"), QStringLiteral("Connect")};
+    ASSERT_TRUE(read(ready)) << output();
+
+    card.stop();
+    QFile::remove(daemon.root() + QStringLiteral("/dev/cu.") + LinkedModem::kDevice);
+    ASSERT_TRUE(roadsteps::invokeProcess(session));
+    EXPECT_TRUE(read({QStringLiteral("wait"), QStringLiteral("No device"), QStringLiteral("disabled"),
+                      QStringLiteral("Connect"), QStringLiteral("gone"), network, QStringLiteral("gone"),
+                      QStringLiteral("3G"), QStringLiteral("gone"), QStringLiteral("Ready")}))
+        << output();
+    EXPECT_EQ(app.state(), QProcess::Running) << output();
+
+    ASSERT_TRUE(plugIn());
+    EXPECT_TRUE(read(ready)) << output();
+    EXPECT_TRUE(logged("The device is back")) << output();
+}
+
+// Configure... while another program holds the card's line: the program waits for the line with
+// its window responsive, starts no configurator, and after its time tells which program has it.
+TEST_F(SkerrylinkToldTest, TheConfiguratorWaitsForALineAnotherProgramHoldsThenTellsWhichProgram) {
+    ASSERT_NO_FATAL_FAILURE(changeProfileWhileTheLineIsHeld());
+    // Meanwhile the window answers: Help opens the guide.
+    ASSERT_TRUE(read({QStringLiteral("choose"), QStringLiteral("skerrylink Help")})) << output();
+    EXPECT_EQ(openedWhenThereAre(1).size(), 1) << output();
+    const QString told =
+        QStringLiteral("The device is used by sleep (process %1). Close it and try again.").arg(holder.processId());
+    EXPECT_TRUE(read({QStringLiteral("wait"), told, QStringLiteral("within"), QStringLiteral("Device is busy"),
+                      QStringLiteral("press"), QStringLiteral("OK"), QStringLiteral("within"), QString(),
+                      QStringLiteral("gone"), told},
+                     90))
+        << output();
+    EXPECT_TRUE(roadsteps::children(app.processId()).isEmpty()) << output();
+    EXPECT_EQ(output().find("SKLConfigurator hint:"), std::string::npos) << output();
+    EXPECT_EQ(app.state(), QProcess::Running) << output();
+}
+
+// The line freed while the program waits: the configurator starts then.
+TEST_F(SkerrylinkToldTest, TheConfiguratorStartsOnceTheOtherProgramFreesTheLine) {
+    ASSERT_NO_FATAL_FAILURE(changeProfileWhileTheLineIsHeld());
+    EXPECT_FALSE(logged("SKLConfigurator hint:", 1000)) << output();
+    // The holder ends; its lock is left behind, stale.
+    configuratortest::ScreenSession::stop(holder);
+    ASSERT_TRUE(logged("SKLConfigurator hint:", 30000)) << output();
+    QStringList started;
+    EXPECT_TRUE(waitUntil([&] { return (started = roadsteps::children(app.processId())).contains("SKLConfigurator"); }))
+        << output();
+    for (const QByteArray& child :
+         configuratortest::ConfiguratorProgram::read(QStringLiteral("/proc/%1/task/%1/children").arg(app.processId()))
+             .split(' '))
+        if (child.toInt() > 0) ::kill(child.toInt(), SIGTERM);
+    EXPECT_TRUE(logged("SKLConfigurator ended", 30000)) << output();
 }
 
 }  // namespace

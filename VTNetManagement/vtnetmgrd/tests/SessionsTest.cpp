@@ -55,6 +55,18 @@ QByteArray statisticsRequest(const QList<VTNetParam>& records) {
 
 VTNetParam number(uint32_t id, uint32_t value) { return requestRecord(id, {}, value); }
 
+// Which limit ended the service's last link, as the user asks for it: the reason, or 100 + the
+// request's code when it is refused.
+int endReasonAsUser(uid_t uid, const std::string& serviceId) {
+    const QByteArray request =
+        requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted,
+                       {requestRecord(VTNetParamServiceID, serviceId.c_str())}, VTNetParamEndReason);
+    return runAsUser(uid, [&] {
+        const Answer answer = ask(request);
+        return answer.code == 0 ? int(answer.value1) : 100 + answer.code;
+    });
+}
+
 // The rows of a query of the sqlite3 shell, fields split at "|".
 QList<QStringList> sqlite(const QString& file, const QString& sql) {
     QProcess shell;
@@ -187,6 +199,7 @@ TEST_F(Sessions, ALinkPastItsByteLimitEndsAtTheNextCheck) {
         return listener.status == 0;
     })) << "the listener hears of the end";
     EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
+    EXPECT_EQ(endReasonAsUser(0, serviceId), int(VTNetEndBytesLimit)) << "kept past the link";
 }
 
 TEST_F(Sessions, ANewLimitCountsFromThenAndTheLinkIsFoundByEitherName) {
@@ -423,6 +436,34 @@ TEST_F(Sessions, ADaemonKilledOnAnIdleLinkEndsItWhenItsIdleTimeIsUp) {
     EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
 }
 
+TEST_F(Sessions, TheOwnerLearnsWhichLimitEndedTheLinkUntilTheServiceStartsAgain) {
+    const NewInterfacesSetting noIpv6("disable_ipv6", "1");
+    const std::string serviceId = startAs(kOwner, 0, 0, 2);
+    const std::string interface = serviceId.empty() ? "" : interfaceOf(serviceId);
+    ASSERT_FALSE(interface.empty());
+    EXPECT_EQ(endReasonAsUser(kOwner, serviceId), int(VTNetEndNone)) << "running";
+    EXPECT_EQ(endReasonAsUser(kOwner, "no-such-service"), int(VTNetEndNone));
+    ASSERT_TRUE(daemon_.printed("Close connection for the service: " + QByteArray::fromStdString(serviceId), 15000))
+        << daemon_.output().toStdString();
+    EXPECT_TRUE(daemon_.output().contains("The idle time is exceeded"));
+    EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
+    EXPECT_EQ(endReasonAsUser(kOwner, serviceId), int(VTNetEndIdleTime));
+    EXPECT_EQ(endReasonAsUser(0, serviceId), int(VTNetEndIdleTime)) << "root reads every link's";
+    EXPECT_EQ(endReasonAsUser(kOther, serviceId), 100 + int(VTNetRetServerError)) << "another user's link";
+    EXPECT_EQ(ask(requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {}, VTNetParamEndReason)).code,
+              int(VTNetRetInvalidServiceID));
+
+    // The user's own disconnect of a new link of the service ends it for no limit.
+    ASSERT_TRUE(daemon_.printed("[VTNETMGR] -> The network connection is disconnected"));
+    const std::string again = startAs(kOwner);
+    ASSERT_EQ(again, serviceId) << "the device keeps its service";
+    EXPECT_EQ(endReasonAsUser(kOwner, serviceId), int(VTNetEndNone));
+    const QByteArray stop = requestMessage(VTNetMsgStopConnection, VTNetPropReplyWanted,
+                                           {requestRecord(VTNetParamServiceID, serviceId.c_str())});
+    EXPECT_EQ(replyCodeAsUser(kOwner, stop), int(VTNetRetOK));
+    EXPECT_EQ(endReasonAsUser(kOwner, serviceId), int(VTNetEndNone));
+}
+
 TEST_F(Sessions, ADamagedDatabaseIsSetAsideAndTheLinkTrackedAndLimited) {
     const QString file = databaseOf("nobody", kOwner);
     const QByteArray damaged = "no database at all " + QByteArray(4000, '\x5a');
@@ -621,6 +662,7 @@ TEST_F(SessionsBetweenChecks, ATimeLimitEndsTheLinkAtItsMoment) {
     EXPECT_GE(late, 0) << "not before its time";
     EXPECT_LE(late, kLate) << daemon_.output().toStdString();
     EXPECT_TRUE(daemon_.output().contains("The limit on time is exceeded"));
+    EXPECT_EQ(endReasonAsUser(kOwner, serviceId), int(VTNetEndTimeLimit));
 }
 
 TEST_F(SessionsBetweenChecks, AByteLimitEndsTheLinkOnceTheCountersCrossIt) {
@@ -640,6 +682,7 @@ TEST_F(SessionsBetweenChecks, AByteLimitEndsTheLinkOnceTheCountersCrossIt) {
     const double crossed = absoluteNow();
     EXPECT_LE(secondsToTheEnd(serviceId, crossed), kLate) << daemon_.output().toStdString();
     EXPECT_TRUE(daemon_.output().contains("Session is not valid any more. The quantity of bytes is exceeded!!!"));
+    EXPECT_EQ(endReasonAsUser(kOwner, serviceId), int(VTNetEndBytesLimit));
 }
 
 }  // namespace
