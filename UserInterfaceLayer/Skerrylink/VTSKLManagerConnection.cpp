@@ -304,6 +304,10 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
         stopProgress();
         statusDidChange(VTSKLConnect, nullptr);
         switchSurfaceTo(2);
+        // The turn waits with the event loop running: a Disconnect pressed meanwhile has ended
+        // the link and set the idle look, which the connected look must not overwrite, and the
+        // daemon holds no session of it any more.
+        if (state != Connected) break;
         if (ctrl) {
             ctrl->setHiddenRotationTooltip(false);
             ctrl->enableConnect();
