@@ -220,6 +220,8 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     bool networkInformationRead();
     // A status of the network reading's steps, which leave the link's own texts alone.
     void setReadingStatus(const char* text);
+    // A link is up, being made or being ended.
+    bool linkInProgress() const;
     void connectAttempt(int attempt);
     void lockPoll(int attempt, double waited);
     void connectSucceeded();
@@ -250,6 +252,7 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     QByteArray postConnectSel;
     QByteArray postUpdateSel;
     bool reachable = false;
+    bool readingUnderLink = false;  // the network information read began while a link was in progress
     std::unique_ptr<VTLoginSession> sessionInfo;
     std::unique_ptr<VTSKLPluginsContainerManager> pluginsContainerManager;
     std::unique_ptr<serialclock::Timer> inactiveTimer;
