@@ -110,6 +110,9 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     void endReachabilityListener();
     void statusChangedWith(int status, unsigned pppStatus);
     void extStatusChangedWith(unsigned pppStatus);
+    // While a link is up, asks the daemon every second whether it still holds it.
+    void watchDaemon();
+    void checkDaemon();
     void reachabilityChangedWith(unsigned flags, unsigned extended);
     void gsmOperationStatusChangedWith(int event, void* const* params, int count);
     void initLoginSessionManager();
@@ -253,6 +256,8 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     QByteArray postUpdateSel;
     bool reachable = false;
     bool readingUnderLink = false;  // the network information read began while a link was in progress
+    bool watchingDaemon = false;    // a check of the daemon is due
+    bool daemonLost = false;        // the link is up but the daemon does not hold it
     std::unique_ptr<VTLoginSession> sessionInfo;
     std::unique_ptr<VTSKLPluginsContainerManager> pluginsContainerManager;
     std::unique_ptr<serialclock::Timer> inactiveTimer;

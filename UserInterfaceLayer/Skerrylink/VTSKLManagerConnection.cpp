@@ -13,6 +13,7 @@
 #include "VTSKLAppRepository.h"
 #include "VTSKLController.h"
 #include "VTSKLManager.h"
+#include "VTSKLPluginLocator.h"
 #include "VTSKLPluginsContainerManager.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSheetsManager.h"
@@ -319,6 +320,7 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
         // meanwhile may have made the connection anew.
         if (VTConnection* now = connection())
             VTSKLUserRepository::sharedUserRepository()->updateCurrSessionGUID(now->getSessionGUID());
+        watchDaemon();
         if (!postConnectSel.isEmpty()) {
             const QByteArray selector = postConnectSel;
             postConnectSel.clear();
@@ -377,6 +379,41 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
         break;
     default: qInfo("Unknown connection status"); stopProgress();
     }
+}
+
+void VTSKLManager::watchDaemon() {
+    if (watchingDaemon) return;
+    watchingDaemon = true;
+    afterDelay(1000, [this] { checkDaemon(); });
+}
+
+void VTSKLManager::checkDaemon() {
+    watchingDaemon = false;
+    VTConnection* c = connection();
+    if (state != Connected || !c) {
+        daemonLost = false;
+        return;
+    }
+    // The link's status comes from the system's connection, which outlives the daemon; without
+    // the daemon its limits and statistics stop, so the user is told rather than shown a link
+    // that runs as before.
+    // Asked for the link's session, which leaves the connection's service id as it is. A daemon
+    // that answers without it (a session not made yet) is not lost; one that cannot be reached is.
+    const bool held = c->getSessionGUID().has_value();
+    if (held && daemonLost) {
+        daemonLost = false;
+        statusChangedWith(2, 0);
+        return;
+    }
+    if (!held && !daemonLost && c->getErrorCode() == VTNetRetServerError) {
+        qWarning("The daemon does not answer for the link: %s", getLastError() ? getLastError() : "");
+        daemonLost = true;
+        setStatus("Lost the network manager daemon");
+        dockIconMgr->stopAnimation();
+        if (locator && locator->getIterator())
+            locator->sendStatusToAllPlugins(&VTSKLCommProtocol::statusDidChange, VTSKLDisconnect);
+    }
+    watchDaemon();
 }
 
 void VTSKLManager::extStatusChangedWith(unsigned pppStatus) {

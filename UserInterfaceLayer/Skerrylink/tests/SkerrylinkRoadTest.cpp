@@ -193,4 +193,24 @@ TEST_F(SkerrylinkRoadTest, TheScreenStaysWithTheRoadWhenAnotherServerTakesItsNum
     EXPECT_TRUE(session.reachable());
 }
 
+TEST_F(SkerrylinkRoadTest, WhileTheDaemonIsAwayTheProgramSaysSoAndShowsTheLinkAgainOnceTheDaemonHoldsIt) {
+    ASSERT_NO_FATAL_FAILURE(connectAfterTheConfigurator());
+
+    // Killed under the link, the daemon leaves the link up in the system: the program says it
+    // lost the daemon instead of going on as connected.
+    road.daemon().process().kill();
+    ASSERT_TRUE(road.daemon().process().waitForFinished(5000));
+    ASSERT_TRUE(session.read(kApplication,
+                             {QStringLiteral("wait"), QStringLiteral("Lost the network manager daemon"),
+                              QStringLiteral("gone"), QStringLiteral("Connected")},
+                             30))
+        << output();
+
+    // Started again, the daemon takes the link over, and the program shows it as connected.
+    road.daemon().start({"-f", "-M", "-S", "-d"});
+    ASSERT_TRUE(road.daemon().waitForSocket()) << road.daemon().output().toStdString();
+    EXPECT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 30))
+        << output() << road.daemon().output().toStdString();
+}
+
 }  // namespace
