@@ -304,6 +304,7 @@ void VTSKLManager::statusWillChange(unsigned type, QObject* sender) {
         state = ProfileChange;
         if (ctrl) ctrl->disableConnect();
     } else if (type == VTSKLNetworkInformation) {
+        readingUnderLink = linkInProgress();
         setReadingStatus("Checking signal strength...");
         startProgress();
     }
@@ -418,9 +419,14 @@ void VTSKLManager::showDeviceGone() {
     if (ctrl) ctrl->setEnabledConnect(false);
 }
 
+bool VTSKLManager::linkInProgress() const {
+    return state == Connected || state == Connecting || state == Disconnecting;
+}
+
 void VTSKLManager::setReadingStatus(const char* text) {
-    // While a link is up, made or ended, the status line keeps its texts.
-    if (state != Connected && state != Connecting && state != Disconnecting) setStatus(text);
+    // While a link is up, made or ended, the status line keeps its texts; so it does for a
+    // reading begun then that ends after the link, which would put "Ready" over "Disconnected".
+    if (!linkInProgress() && !readingUnderLink) setStatus(text);
 }
 
 void VTSKLManager::updateApp() {

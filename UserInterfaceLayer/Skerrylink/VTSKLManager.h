@@ -113,6 +113,9 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     void extStatusChangedWith(unsigned pppStatus);
     // Tells the user, in the window and on the desktop, which of the daemon's limits ended the link.
     void tellEndReason(uint32_t reason);
+    // While a link is up, asks the daemon every second whether it still holds it.
+    void watchDaemon();
+    void checkDaemon();
     void reachabilityChangedWith(unsigned flags, unsigned extended);
     void gsmOperationStatusChangedWith(int event, void* const* params, int count);
     void initLoginSessionManager();
@@ -239,6 +242,8 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     void startSKLConfigurator(bool locked);
     // The profile's device is not plugged in: the window says so and Connect is off until it is back.
     void showDeviceGone();
+    // A link is up, being made or being ended.
+    bool linkInProgress() const;
     void connectAttempt(int attempt);
     void lockPoll(int attempt, double waited);
     void connectSucceeded();
@@ -269,6 +274,9 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     QByteArray postConnectSel;
     QByteArray postUpdateSel;
     bool reachable = false;
+    bool readingUnderLink = false;  // the network information read began while a link was in progress
+    bool watchingDaemon = false;    // a check of the daemon is due
+    bool daemonLost = false;        // the link is up but the daemon does not hold it
     std::unique_ptr<VTLoginSession> sessionInfo;
     std::unique_ptr<VTSKLPluginsContainerManager> pluginsContainerManager;
     std::unique_ptr<serialclock::Timer> inactiveTimer;

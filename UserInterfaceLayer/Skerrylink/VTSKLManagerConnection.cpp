@@ -15,6 +15,7 @@
 #include "VTSKLDesktopNotice.h"
 #include "VTSKLIdleReminder.h"
 #include "VTSKLManager.h"
+#include "VTSKLPluginLocator.h"
 #include "VTSKLPluginsContainerManager.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSheetsManager.h"
@@ -314,6 +315,10 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
         stopProgress();
         statusDidChange(VTSKLConnect, nullptr);
         switchSurfaceTo(2);
+        // The turn waits with the event loop running: a Disconnect pressed meanwhile has ended
+        // the link and set the idle look, which the connected look must not overwrite, and the
+        // daemon holds no session of it any more.
+        if (state != Connected) break;
         if (ctrl) {
             ctrl->setHiddenRotationTooltip(false);
             ctrl->enableConnect();
@@ -326,6 +331,7 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
         // meanwhile may have made the connection anew.
         if (VTConnection* now = connection())
             VTSKLUserRepository::sharedUserRepository()->updateCurrSessionGUID(now->getSessionGUID());
+        watchDaemon();
         if (!postConnectSel.isEmpty()) {
             const QByteArray selector = postConnectSel;
             postConnectSel.clear();
@@ -400,6 +406,41 @@ void VTSKLManager::tellEndReason(uint32_t reason) {
     if (!VTSKLDesktopNotice::post(SKLText::localized("Connection ended"), message))
         qInfo("No notification server: the window alone tells it");
     VTSKLSheetsManager::getInstance().sheetConnectionEnded(message);
+}
+
+void VTSKLManager::watchDaemon() {
+    if (watchingDaemon) return;
+    watchingDaemon = true;
+    afterDelay(1000, [this] { checkDaemon(); });
+}
+
+void VTSKLManager::checkDaemon() {
+    watchingDaemon = false;
+    VTConnection* c = connection();
+    if (state != Connected || !c) {
+        daemonLost = false;
+        return;
+    }
+    // The link's status comes from the system's connection, which outlives the daemon; without
+    // the daemon its limits and statistics stop, so the user is told rather than shown a link
+    // that runs as before.
+    // Asked for the link's session, which leaves the connection's service id as it is. A daemon
+    // that answers without it (a session not made yet) is not lost; one that cannot be reached is.
+    const bool held = c->getSessionGUID().has_value();
+    if (held && daemonLost) {
+        daemonLost = false;
+        statusChangedWith(2, 0);
+        return;
+    }
+    if (!held && !daemonLost && c->getErrorCode() == VTNetRetServerError) {
+        qWarning("The daemon does not answer for the link: %s", getLastError() ? getLastError() : "");
+        daemonLost = true;
+        setStatus("Lost the network manager daemon");
+        dockIconMgr->stopAnimation();
+        if (locator && locator->getIterator())
+            locator->sendStatusToAllPlugins(&VTSKLCommProtocol::statusDidChange, VTSKLDisconnect);
+    }
+    watchDaemon();
 }
 
 void VTSKLManager::extStatusChangedWith(unsigned pppStatus) {

@@ -158,7 +158,7 @@ TEST_F(InstalledRoadTest, TheUsersFirstStartHandsTheProfileOverThroughPolkitThen
         << output() << daemonOutput();
 
     // The card pulled out and plugged in again: the running program opens its SIM with the PIN,
-    // once, and is ready to connect again. The configurator stored none (its automatic PIN entry is off), so
+    // once, and connects again. The configurator stored none (its automatic PIN entry is off), so
     // the user is asked.
     ASSERT_TRUE(replugCard());
     ASSERT_TRUE(
@@ -182,6 +182,12 @@ TEST_F(InstalledRoadTest, TheUsersFirstStartHandsTheProfileOverThroughPolkitThen
         kApplication,
         {QStringLiteral("wait"), QStringLiteral("Ready"), QStringLiteral("enabled"), QStringLiteral("Connect")}, 90))
         << output();
+    ASSERT_TRUE(roadsteps::invokeProcess(session));
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
+        << output() << daemonOutput();
+    ASSERT_TRUE(roadsteps::invokeProcess(session));
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Disconnected")}, 60))
+        << output() << daemonOutput();
 
     ASSERT_TRUE(roadsteps::quitWithKeys(session));
     ASSERT_TRUE(app.waitForFinished(kQuitMs)) << output();

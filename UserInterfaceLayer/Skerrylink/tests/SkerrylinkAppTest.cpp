@@ -179,14 +179,18 @@ class SkerrylinkAppTest : public ::testing::Test {
         ASSERT_TRUE(reply.arguments().value(0).toBool()) << reply.errorMessage().toStdString();
     }
     // What the signal plug-in leaves after reading the network of the card's SIM, at home (in the
-    // user's store, when there is one); then the reading's start and end.
-    void networkReading() {
+    // user's store, when there is one).
+    void storeNetworkInfo() {
         std::unique_ptr<VTSKLUserRepository> repository = VTSKLUserRepository::sharedUserRepository();
         if (repository->beginSession()) {
             repository->setDictionary({{"SimNumber", kImsi.toStdString()}, {"HomeOperatorID", 26201}},
                                       "/Application Info/GSM Network Info");
             repository->endSession();
         }
+    }
+    // A whole reading: its start and its end.
+    void networkReading() {
+        storeNetworkInfo();
         manager->statusWillChange(VTSKLNetworkInformation, nullptr);
         manager->statusDidChange(VTSKLNetworkInformation, nullptr);
     }
@@ -857,6 +861,18 @@ TEST_F(SkerrylinkAppTest, ANetworkReadingLeavesTheLinksStatusLineAlone) {
     ASSERT_EQ(statusLine(), "Disconnected");
     manager->statusWillChange(VTSKLNetworkInformation, nullptr);
     EXPECT_EQ(statusLine(), "Checking signal strength...");
+    networkReading();
+    EXPECT_EQ(statusLine(), "Ready");
+
+    // A reading begun while the link ends and answered once it has ended leaves its last word;
+    // the next reading speaks again.
+    manager->statusChangedWith(2, 0);
+    manager->statusChangedWith(3, 9);
+    storeNetworkInfo();
+    manager->statusWillChange(VTSKLNetworkInformation, nullptr);
+    manager->statusChangedWith(0, 0);
+    manager->statusDidChange(VTSKLNetworkInformation, nullptr);
+    EXPECT_EQ(statusLine(), "Disconnected");
     networkReading();
     EXPECT_EQ(statusLine(), "Ready");
 }

@@ -84,6 +84,25 @@ class SkerrylinkRoadTest : public ::testing::Test {
         ASSERT_TRUE(app.waitForStarted(10000));
     }
 
+    // The program's first start through the configurator, up to the link that its button makes.
+    void connectAfterTheConfigurator() {
+        launch();
+        ASSERT_TRUE(roadsteps::chooseEnglish(session)) << output();
+        EXPECT_EQ(children(), QStringList{QStringLiteral("SKLConfigurator")});
+
+        // Identification, the PIN, probing and the service check at real speed.
+        ASSERT_TRUE(roadsteps::enterPinAndConnect(session)) << output();
+        ASSERT_TRUE(logged("SKLConfigurator ended with 0", 60000)) << output();
+        EXPECT_TRUE(logged("A profile exists now", 30000)) << output();
+        ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();
+
+        // The desktop entry's Disconnect leaves the ready program alone; its Connect connects it.
+        ASSERT_TRUE(desktopAction(QStringLiteral("Disconnect")));
+        ASSERT_TRUE(desktopAction(QStringLiteral("Connect")));
+        ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
+            << output() << road.daemon().output().toStdString();
+    }
+
     QString log() const { return program.folder() + QStringLiteral("/skerrylink.log"); }
     std::string output() const { return configuratortest::ConfiguratorProgram::read(log()).toStdString(); }
     bool logged(const QByteArray& line, int milliseconds) const { return roadsteps::logged(log(), line, milliseconds); }
@@ -122,21 +141,7 @@ class SkerrylinkRoadTest : public ::testing::Test {
 };
 
 TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTheProgramIsReadyAndConnects) {
-    launch();
-    ASSERT_TRUE(roadsteps::chooseEnglish(session)) << output();
-    EXPECT_EQ(children(), QStringList{QStringLiteral("SKLConfigurator")});
-
-    // Identification, the PIN, probing and the service check at real speed.
-    ASSERT_TRUE(roadsteps::enterPinAndConnect(session)) << output();
-    ASSERT_TRUE(logged("SKLConfigurator ended with 0", 60000)) << output();
-    EXPECT_TRUE(logged("A profile exists now", 30000)) << output();
-    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();
-
-    // The desktop entry's Disconnect leaves the ready program alone; its Connect connects it.
-    ASSERT_TRUE(desktopAction(QStringLiteral("Disconnect")));
-    ASSERT_TRUE(desktopAction(QStringLiteral("Connect")));
-    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
-        << output() << road.daemon().output().toStdString();
+    ASSERT_NO_FATAL_FAILURE(connectAfterTheConfigurator());
     // Traffic over the link shows in the information plug-ins while it is up.
     ASSERT_TRUE(road.traffic().sendIn(500000));
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("488.3KB")}, 30)) << output();
@@ -162,6 +167,23 @@ TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTh
     EXPECT_EQ(app.exitCode(), 0) << output();
     const std::string log = output();
     EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+}
+
+// Disconnect pressed as soon as the link shows: the window is still turning to the link's
+// surface. The link ends, and the program neither puts the connected look back over the idle one
+// nor asks the daemon for the ended link's session.
+TEST_F(SkerrylinkRoadTest, ADisconnectWhileTheWindowTurnsToTheLinkEndsItForGood) {
+    ASSERT_NO_FATAL_FAILURE(connectAfterTheConfigurator());
+    ASSERT_TRUE(invokeProcess());
+    ASSERT_TRUE(session.read(
+        kApplication,
+        {QStringLiteral("wait"), QStringLiteral("Disconnected"), QStringLiteral("enabled"), QStringLiteral("Connect")},
+        60))
+        << output() << road.daemon().output().toStdString();
+    // The settings button comes back with the idle look; the connected one switched it off.
+    EXPECT_TRUE(session.read(kApplication, {QStringLiteral("enabled"), QStringLiteral("\u2699")}, 10)) << output();
+    EXPECT_FALSE(road.daemon().output().contains("Session not found by service ID"))
+        << road.daemon().output().toStdString();
 }
 
 // An X server started in the machine's mount namespace (the test runner's) and a network namespace of
@@ -243,5 +265,25 @@ INSTANTIATE_TEST_SUITE_P(Limits, SkerrylinkLimitTest, ::testing::Values(
     LimitCase{"Volume", "DropConnOnBytesLimit", "ConnectionBytesLimit", 1200000, "The volume limit ended the connection."}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST_F(SkerrylinkRoadTest, WhileTheDaemonIsAwayTheProgramSaysSoAndShowsTheLinkAgainOnceTheDaemonHoldsIt) {
+    ASSERT_NO_FATAL_FAILURE(connectAfterTheConfigurator());
+
+    // Killed under the link, the daemon leaves the link up in the system: the program says it
+    // lost the daemon instead of going on as connected.
+    road.daemon().process().kill();
+    ASSERT_TRUE(road.daemon().process().waitForFinished(5000));
+    ASSERT_TRUE(session.read(kApplication,
+                             {QStringLiteral("wait"), QStringLiteral("Lost the network manager daemon"),
+                              QStringLiteral("gone"), QStringLiteral("Connected")},
+                             30))
+        << output();
+
+    // Started again, the daemon takes the link over, and the program shows it as connected.
+    road.daemon().start({"-f", "-M", "-S", "-d"});
+    ASSERT_TRUE(road.daemon().waitForSocket()) << road.daemon().output().toStdString();
+    EXPECT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 30))
+        << output() << road.daemon().output().toStdString();
+}
 
 }  // namespace
