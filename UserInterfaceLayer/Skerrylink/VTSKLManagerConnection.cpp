@@ -338,8 +338,10 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
             performSelector(selector);
         }
         break;
-    case 0:
+    case 0: {
         isUpdated = true;
+        // Asked before the window turns: an update cycle during the turn may replace the connection.
+        const uint32_t endReason = c ? c->getEndReason() : 0;
         if (ctrl) {
             ctrl->changeConnectionTitle(SKLText::localized("Connect"));
             VTSKLSkinProvider::defaultSkinProvider().updateConnectButton(ctrl);
@@ -364,8 +366,9 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
             return;
         }
         postConnectSel.clear();
-        if (c) tellEndReason(c->getEndReason());
+        tellEndReason(endReason);
         break;
+    }
     case 1:
         state = Connecting;
         extStatusChangedWith(pppStatus);
