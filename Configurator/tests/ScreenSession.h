@@ -52,12 +52,22 @@ class ScreenSession {
         busEnvironment.insert(screen);
         sessionBus.setProcessEnvironment(busEnvironment);
         // The bus is reached through a file in that folder, so programs in another network
-        // namespace reach it as well as the X server's file socket.
+        // namespace reach it as well as the X server's file socket. An ordinary account's bus
+        // lets the test (root) on as well, as a desktop's tray host beside the account's programs.
+        QString configuration = QStringLiteral("--session");
+        if (!mAccount.isEmpty()) {
+            configuration = folder + QStringLiteral("/session-bus.conf");
+            QFile file(configuration);
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write("<busconfig><include>/usr/share/dbus-1/session.conf</include>"
+                           "<policy context=\"default\"><allow user=\"root\"/></policy></busconfig>") < 0)
+                return ::testing::AssertionFailure() << "no bus configuration in " << folder.toStdString();
+            configuration.prepend(QStringLiteral("--config-file="));
+        }
         const QString bus = startAndReadLine(
-            sessionBus,
-            commandOf(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                       QStringLiteral("--address=unix:dir=") + runtime}));
+            sessionBus, commandOf(QStringLiteral("dbus-daemon"),
+                                  {configuration, QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                                   QStringLiteral("--address=unix:dir=") + runtime}));
         if (bus.isEmpty()) return ::testing::AssertionFailure() << sessionBus.readAllStandardError().toStdString();
         screen.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
         return reachable();

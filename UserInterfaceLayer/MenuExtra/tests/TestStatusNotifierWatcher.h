@@ -86,6 +86,20 @@ inline bool click(const QString& item, const QString& label) {
         .contains("()");
 }
 
+// The first entry of the menu as the host opens it, with its state; the layout itself as the
+// label when the menu has no entry.
+struct MenuEntry {
+    QString label;
+    bool enabled = false;
+};
+inline MenuEntry firstEntry(const QString& item) {
+    const QString layout = openMenu(item);
+    const QRegularExpressionMatch first =
+        QRegularExpression(QStringLiteral("\\(\\d+, \\{([^}]*'label': <'([^']*)'>[^}]*)\\}")).match(layout);
+    if (!first.hasMatch()) return {layout, false};
+    return {first.captured(2), !first.captured(1).contains(QStringLiteral("'enabled': <false>"))};
+}
+
 inline QString property(const QString& item, const char* name) {
     return callItem(item, "/StatusNotifierItem",
                     {"org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", name});

@@ -11,7 +11,6 @@
 #include "TestStatusNotifierWatcher.h"
 
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <net/if.h>
@@ -21,11 +20,7 @@
 
 namespace {
 
-// One entry of the menu as the host reads it from the item's exported layout.
-struct HostMenuEntry {
-    QString label;
-    bool enabled = false;
-};
+using HostMenuEntry = trayhost::MenuEntry;
 
 class MenuBarServerRoadTest : public ConnectorFixture {
   protected:
@@ -115,13 +110,7 @@ class MenuBarServerRoadTest : public ConnectorFixture {
     void startServer() { startServer(server, item); }
     // The first entry of the menu as the host opens it, with its state.
     HostMenuEntry processEntry() { return processEntry(item); }
-    HostMenuEntry processEntry(const QString& of) {
-        const QString layout = trayhost::openMenu(of);
-        const QRegularExpressionMatch first =
-            QRegularExpression(QStringLiteral("\\(\\d+, \\{([^}]*'label': <'([^']*)'>[^}]*)\\}")).match(layout);
-        if (!first.hasMatch()) return {layout, false};
-        return {first.captured(2), !first.captured(1).contains(QStringLiteral("'enabled': <false>"))};
-    }
+    HostMenuEntry processEntry(const QString& of) { return trayhost::firstEntry(of); }
     // Waits until the host's menu offers the entry, enabled.
     bool offers(const QString& label, int ms, const QString& of = {}) {
         return until(

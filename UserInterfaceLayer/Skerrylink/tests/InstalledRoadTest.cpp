@@ -4,7 +4,9 @@
 // daemon run as root as their units start them, in a network namespace of their own. The test
 // account's skerrylink, without a profile, starts the installed configurator; its Connect hands the
 // profile to the installed tool through polkit; skerrylink is then ready, connects, shows the
-// traffic, disconnects, and ends within seconds when the user quits.
+// traffic, disconnects, and ends within seconds whenever the user quits on the way: while the
+// configurator is open, ready, connected, and while the replugged card waits for its PIN. Then the
+// suite's item in the user's tray connects and disconnects.
 #include "DaemonFixture.h"
 #include "LinkedModem.h"
 #include "PppTestHarness.h"
@@ -12,9 +14,11 @@
 #include "RoadFixture.h"
 #include "RoadSteps.h"
 #include "ScreenSession.h"
+#include "TestStatusNotifierWatcher.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 
@@ -30,6 +34,10 @@ const QString kAccount = QStringLiteral("skltest");  // the suite's test account
 constexpr const char* kToolAction = "veltrane.skerrylink.configproxytool";
 const QString kApplication = QStringLiteral("skerrylink");
 constexpr int kQuitMs = 5000;
+// The suite's tray item as the device observer's autostart entry has it shown.
+const QString kMenuBarServer = QStringLiteral("/usr/bin/skl_menuextra_server");
+const QString kMenuExtra =
+    QStringLiteral("/usr/lib/skerrylink/skl_device_observer.app/Contents/Resources/VTSKLMenuExtra.menu");
 
 bool ownTo(const QString& path, const passwd& account, mode_t mode) {
     const QByteArray name = path.toUtf8();
@@ -77,16 +85,22 @@ class InstalledRoadTest : public ::testing::Test {
         ASSERT_TRUE(RawClient().isConnected()) << daemonOutput();
     }
     void TearDown() override {
+        configuratortest::ScreenSession::stop(menuBarServer);
         configuratortest::ScreenSession::stop(app);
         configuratortest::ScreenSession::stop(daemon);
     }
 
-    // The user's skerrylink on the screen, with the card among the serial ports.
-    void launch() {
+    // What a program of the user's session starts with.
+    QProcessEnvironment userEnvironment() const {
         QProcessEnvironment user;
         user.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
         user.insert(QStringLiteral("HOME"), home.path());
         user.insert(QStringLiteral("USER"), kAccount);
+        return user;
+    }
+    // The user's skerrylink on the screen, with the card among the serial ports.
+    void launch() {
+        QProcessEnvironment user = userEnvironment();
         user.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
         user.insert(QStringLiteral("SKL_ALLOW_PTY_MODEM"), QStringLiteral("1"));
         user.insert(QStringLiteral("SKL_EXTRA_SERIAL_PORTS"),
@@ -96,10 +110,65 @@ class InstalledRoadTest : public ::testing::Test {
         user.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         app.setProcessEnvironment(session.environment(user));
         app.setProcessChannelMode(QProcess::MergedChannels);
-        app.setStandardOutputFile(log());
+        // One log over every start, so that what a run said stays when the user starts it again.
+        app.setStandardOutputFile(log(), QIODevice::Append);
         const QStringList command = session.commandOf(QStringLiteral("/usr/bin/skerrylink"), {});
         app.start(command.front(), command.mid(1));
         ASSERT_TRUE(app.waitForStarted(10000));
+    }
+
+    // The user's Quit in `state` (and the answer to the question it asks there, if any) ends the
+    // program cleanly within seconds.
+    ::testing::AssertionResult quitEnds(const char* state, const QStringList& answer = {}) {
+        if (!roadsteps::quitWithKeys(session)) return ::testing::AssertionFailure() << "no Quit " << state;
+        if (!answer.isEmpty() && !session.read(kApplication, answer, 30))
+            return ::testing::AssertionFailure() << "no answer to Quit " << state << "\n" << output();
+        if (!app.waitForFinished(kQuitMs))
+            return ::testing::AssertionFailure() << "Quit " << state << " still runs\n" << output();
+        if (app.exitStatus() != QProcess::NormalExit || app.exitCode() != 0)
+            return ::testing::AssertionFailure() << "Quit " << state << " ended with " << app.exitCode() << "\n"
+                                                 << output();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The user's tray: a host on the session's bus (it answers there, which wants the test's
+    // application object), and the suite's item in it; `item` is the item's address.
+    ::testing::AssertionResult showTrayItem(QString* item) {
+        static int argc = 1;
+        static char name[] = "installed_road";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+        tray = std::make_unique<TestStatusNotifierWatcher>();
+        const QString bus = session.environment().value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.toUtf8());  // the host's own bus calls
+        if (!tray->start(bus)) return ::testing::AssertionFailure() << "no tray host on " << bus.toStdString();
+        menuBarServer.setProcessEnvironment(session.environment(userEnvironment()));
+        menuBarServer.setProcessChannelMode(QProcess::MergedChannels);
+        menuBarServer.setStandardOutputFile(work.filePath(QStringLiteral("menubar.log")));
+        const QStringList command = session.commandOf(kMenuBarServer, {kMenuExtra});
+        menuBarServer.start(command.front(), command.mid(1));
+        if (!menuBarServer.waitForStarted(10000)) return ::testing::AssertionFailure() << "no menu-bar server";
+        QDeadlineTimer shown(30000);
+        while (tray->items().isEmpty() && !shown.hasExpired()) QThread::msleep(100);
+        if (tray->items().isEmpty())
+            return ::testing::AssertionFailure()
+                   << "no item in the tray\n"
+                   << configuratortest::ConfiguratorProgram::read(work.filePath(QStringLiteral("menubar.log")))
+                          .toStdString();
+        *item = tray->items().back();
+        return ::testing::AssertionSuccess();
+    }
+    // Whether the item's menu comes to offer `label`, enabled, within the time.
+    static ::testing::AssertionResult offers(const QString& item, const QString& label, int milliseconds) {
+        QDeadlineTimer deadline(milliseconds);
+        trayhost::MenuEntry entry = trayhost::firstEntry(item);
+        while (!(entry.label == label && entry.enabled) && !deadline.hasExpired()) {
+            QThread::msleep(200);
+            entry = trayhost::firstEntry(item);
+        }
+        if (entry.label == label && entry.enabled) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the menu offers " << entry.label.toStdString() << (entry.enabled ? "" : " (disabled)");
     }
 
     // The card out and in again on the port the udev rule links, its node the user's again.
@@ -125,9 +194,15 @@ class InstalledRoadTest : public ::testing::Test {
     std::unique_ptr<ppptest::ControllerProcess> controller;
     QProcess daemon;
     QProcess app;
+    std::unique_ptr<TestStatusNotifierWatcher> tray;
+    QProcess menuBarServer;
 };
 
 TEST_F(InstalledRoadTest, TheUsersFirstStartHandsTheProfileOverThroughPolkitThenConnectsAndQuits) {
+    launch();
+    ASSERT_TRUE(roadsteps::chooseEnglish(session)) << output();
+    ASSERT_TRUE(quitEnds("while the configurator is open"));
+    // Still without a profile, the next start opens the configurator again.
     launch();
     ASSERT_TRUE(roadsteps::chooseEnglish(session)) << output();
     // Its one child is the installed configurator, through the application bundle's link.
@@ -145,7 +220,12 @@ TEST_F(InstalledRoadTest, TheUsersFirstStartHandsTheProfileOverThroughPolkitThen
         EXPECT_EQ(::stat(path.toUtf8().constData(), &st), 0);
         EXPECT_EQ(st.st_uid, 0u) << path.toStdString();
     }
-    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();
+    const QStringList ready{QStringLiteral("wait"), QStringLiteral("Ready"), QStringLiteral("enabled"),
+                            QStringLiteral("Connect")};
+    ASSERT_TRUE(session.read(kApplication, ready, 120)) << output();
+    ASSERT_TRUE(quitEnds("when ready"));
+    launch();
+    ASSERT_TRUE(session.read(kApplication, ready, 120)) << output();
 
     ASSERT_TRUE(roadsteps::invokeProcess(session));
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
@@ -153,19 +233,27 @@ TEST_F(InstalledRoadTest, TheUsersFirstStartHandsTheProfileOverThroughPolkitThen
     // Traffic over the link shows in the information plug-ins while it is up.
     ASSERT_TRUE(traffic.sendIn(500000));
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("488.3KB")}, 30)) << output();
-    ASSERT_TRUE(roadsteps::invokeProcess(session));
-    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Disconnected")}, 60))
-        << output() << daemonOutput();
+    // Asked whether to disconnect first, the user says yes: the link ends with the program.
+    ASSERT_TRUE(
+        quitEnds("while connected", {QStringLiteral("wait"), QStringLiteral("Would you like to disconnect before?"),
+                                     QStringLiteral("press"), QStringLiteral("Yes")}))
+        << daemonOutput();
+    launch();
+    ASSERT_TRUE(session.read(kApplication, ready, 120)) << output() << daemonOutput();
 
     // The card pulled out and plugged in again: the running program opens its SIM with the PIN,
     // once, and connects again. The configurator stored none (its automatic PIN entry is off), so
     // the user is asked.
     ASSERT_TRUE(replugCard());
-    ASSERT_TRUE(
-        session.read(kApplication,
-                     {QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:"), QStringLiteral("type"),
-                      QStringLiteral("1234"), QStringLiteral("press"), QStringLiteral("OK")},
-                     90))
+    const QStringList asked{QStringLiteral("wait"), QStringLiteral("Please enter your SIM PIN:")};
+    ASSERT_TRUE(session.read(kApplication, asked, 90)) << output();
+    ASSERT_TRUE(quitEnds("while the card waits for its PIN"));
+    // The card still waits: the next start asks again, and only its PIN reaches the card.
+    launch();
+    ASSERT_TRUE(session.read(kApplication,
+                             asked + QStringList{QStringLiteral("type"), QStringLiteral("1234"),
+                                                 QStringLiteral("press"), QStringLiteral("OK")},
+                             90))
         << output();
     const auto opened = [&] {
         const std::vector<std::string> lines = card.simulator().Received();
@@ -178,10 +266,7 @@ TEST_F(InstalledRoadTest, TheUsersFirstStartHandsTheProfileOverThroughPolkitThen
     for (const std::string& line : card.simulator().Received())
         if (line.rfind("AT+CPIN=", 0) == 0) pins.push_back(line);
     EXPECT_EQ(pins, std::vector<std::string>{"AT+CPIN=\"1234\""});
-    ASSERT_TRUE(session.read(
-        kApplication,
-        {QStringLiteral("wait"), QStringLiteral("Ready"), QStringLiteral("enabled"), QStringLiteral("Connect")}, 90))
-        << output();
+    ASSERT_TRUE(session.read(kApplication, ready, 90)) << output();
     ASSERT_TRUE(roadsteps::invokeProcess(session));
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 90))
         << output() << daemonOutput();
@@ -189,13 +274,20 @@ TEST_F(InstalledRoadTest, TheUsersFirstStartHandsTheProfileOverThroughPolkitThen
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Disconnected")}, 60))
         << output() << daemonOutput();
 
-    ASSERT_TRUE(roadsteps::quitWithKeys(session));
-    ASSERT_TRUE(app.waitForFinished(kQuitMs)) << output();
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output();
-    EXPECT_EQ(app.exitCode(), 0) << output();
+    ASSERT_TRUE(quitEnds("when disconnected"));
     const std::string text = output();
     for (const char* unwanted : {"runtime error", "can't be launched", "Fatal", "Imposible"})
         EXPECT_EQ(text.find(unwanted), std::string::npos) << unwanted << "\n" << text;
+
+    // The tray item of the user's desktop, the main application ended: its Connect connects, and
+    // its Disconnect ends the link.
+    QString item;
+    ASSERT_TRUE(showTrayItem(&item));
+    ASSERT_TRUE(offers(item, QStringLiteral("Connect..."), 30000));
+    ASSERT_TRUE(trayhost::click(item, QStringLiteral("Connect...")));
+    ASSERT_TRUE(offers(item, QStringLiteral("Disconnect..."), 90000)) << daemonOutput();
+    ASSERT_TRUE(trayhost::click(item, QStringLiteral("Disconnect...")));
+    EXPECT_TRUE(offers(item, QStringLiteral("Connect..."), 60000)) << daemonOutput();
 }
 
 }  // namespace
