@@ -348,7 +348,15 @@ TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) 
     daemon_.start(daemonArguments());
     ASSERT_TRUE(daemon_.waitForSocket());
     const qint64 restarted = sinceConnect.elapsed();
+    // The moment the restarted daemon ends the link, looked for after each request below: on a
+    // busy machine the requests may outlast it.
+    const QByteArray closing = "Close connection for the service: " + QByteArray::fromStdString(serviceId);
+    qint64 closed = -1;
+    const auto lookForTheEnd = [&] {
+        if (closed < 0 && daemon_.output().contains(closing)) closed = sinceConnect.elapsed();
+    };
     const Answer statistics = ask(statisticsRequest({service}));
+    lookForTheEnd();
     ASSERT_EQ(statistics.code, 0) << daemon_.output().toStdString();
     EXPECT_EQ(statistics.row->timeLimit(), 6u);
     EXPECT_EQ(statistics.row->bytesLimit(), 3000u);
@@ -361,14 +369,17 @@ TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) 
         const QByteArray request = requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {service}, id);
         EXPECT_EQ(runAsUser(kOwner, [&] { return ask(request).value1 == limit && ask(request).code == 0 ? 0 : 1; }), 0)
             << "property " << id;
+        lookForTheEnd();
         EXPECT_EQ(runAsUser(kOther, [&] { return ask(request).code; }), int(VTNetRetServerError)) << "property " << id;
+        lookForTheEnd();
     }
     EXPECT_FALSE(daemon_.output().contains("The quantity of bytes is exceeded"))
         << "the limit counts from when it was set";
 
-    ASSERT_TRUE(daemon_.printed("Close connection for the service: " + QByteArray::fromStdString(serviceId), 15000))
-        << daemon_.output().toStdString();
-    const qint64 closed = sinceConnect.elapsed();
+    if (closed < 0) {
+        ASSERT_TRUE(daemon_.printed(closing, 15000)) << daemon_.output().toStdString();
+        closed = sinceConnect.elapsed();
+    }
     EXPECT_TRUE(daemon_.output().contains("The limit on time is exceeded"));
     EXPECT_GE(closed, 6000) << "not before its time";
     // By 8 s from the connect; on a machine so busy that the restart itself came later, at the
