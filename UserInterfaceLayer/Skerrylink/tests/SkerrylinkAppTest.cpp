@@ -16,6 +16,7 @@
 #include "SerialClock/Clock.h"
 #include "StandardFolders.h"
 #include "VTConnectionManager.h"
+#include "VTIconViewManager.h"
 #include "VTPreferencesStorage.h"
 #include "VTSKLControlInterface.h"
 #include "VTSKLController.h"
@@ -30,6 +31,7 @@
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSelectProfileWinCtrl.h"
 #include "VTSKLSheetsManager.h"
+#include "VTSKLSkinProvider.h"
 #include "VTSKLUserRepository.h"
 #include "VTSKLWindow.h"
 #include "VTSoftwareUpdater.h"
@@ -58,8 +60,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -1148,6 +1152,116 @@ TEST_F(SkerrylinkAppTest, TheProfileSelectionWindowMakesTheChosenProfileTheDefau
     VTSKLProfile* chosen = store->open();
     EXPECT_EQ(chosen->getNetwork().value_or(QString()), "Telmo");
     chosen->close();
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures of an edition's skin, each of its own colour; the names its repository gives them.
+struct SkinPicture {
+    const char* key;
+    const char* name;
+    QColor colour;
+};
+const std::vector<SkinPicture> kSkinPictures{
+    {"Background", "skin_background", Qt::darkBlue},
+    {"[Dis]Connect Button/Connect/Background", "skin_connect", Qt::green},
+    {"[Dis]Connect Button/Disconnect/Background", "skin_disconnect", Qt::red},
+    {"SKLTitleLogo", "skin_title", Qt::yellow},
+    {"SKLOEMLogo", "skin_oem", Qt::magenta},
+};
+
+QColor centreColour(const QPixmap& picture) {
+    const QImage image = picture.toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// A copy of this test program in a bundle of an edition with a skin: its repository names the
+// skin's pictures, which lie in its resources.
+QString skinnedProgram(const QString& folder) {
+    const QString contents = folder + "/Skinned.app/Contents";
+    EXPECT_TRUE(QDir().mkpath(contents + "/MacOS") && QDir().mkpath(contents + "/Resources"));
+    const QString original = macosFolder() + "/..";
+    EXPECT_TRUE(QFile::copy(original + "/Info.plist", contents + "/Info.plist"));
+    EXPECT_TRUE(QFile::link(QDir(original + "/PlugIns").canonicalPath(), contents + "/PlugIns"));
+    std::optional<fnd::PlistValue> repository =
+        fnd::PlistValue::readFile((original + "/Resources/app_repository.plist").toStdString());
+    EXPECT_TRUE(repository && repository->find("skerrylink"));
+    if (!repository || !repository->find("skerrylink")) return {};
+    fnd::PlistValue window = fnd::PlistValue::dictionary();
+    fnd::PlistValue buttons = fnd::PlistValue::dictionary();
+    for (const SkinPicture& picture : kSkinPictures) {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(picture.colour);
+        EXPECT_TRUE(image.save(contents + "/Resources/" + picture.name + ".png"));
+        fnd::PlistValue resource = fnd::PlistValue::dictionary();
+        resource.set("ResourceName", picture.name);
+        const QStringList path = QString(picture.key).split('/');
+        if (path.size() == 1) {
+            window.set(picture.key, resource);
+        } else {
+            fnd::PlistValue background = fnd::PlistValue::dictionary();
+            background.set("Background", resource);
+            buttons.set(path[1].toStdString(), background);
+        }
+    }
+    buttons.set("FontSize", 15);
+    window.set("[Dis]Connect Button", buttons);
+    fnd::PlistValue hidden = fnd::PlistValue::dictionary();
+    hidden.set("Hidden", true);
+    window.set("ApplicationLogoImageView", hidden);
+    fnd::PlistValue skin = fnd::PlistValue::dictionary();
+    skin.set("MainWindow", window);
+    repository->find("skerrylink")->set("Skin", skin);
+    QFile file(contents + "/Resources/app_repository.plist");
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(repository->toXml()));
+    EXPECT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), contents + "/MacOS/SkerrylinkApp_tests"));
+    return contents + "/MacOS/SkerrylinkApp_tests";
+}
+
+// An edition with a skin dresses the main window in it: background, connect button pictures and
+// font, title logo, and the maker's logo in place of the animated one.
+TEST(SkerrylinkSkinTest, AnEditionsSkinDressesTheMainWindow) {
+    appkittest::guiApp();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = skinnedProgram(folder.path());
+    ASSERT_FALSE(program.isEmpty());
+    QProcess skinned;
+    skinned.setProcessChannelMode(QProcess::MergedChannels);
+    skinned.start(program, {"--gtest_filter=HelperProcessSkinnedApp.*"});
+    ASSERT_TRUE(skinned.waitForFinished(120000));
+    const QByteArray output = skinned.readAll();
+    EXPECT_EQ(skinned.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+using HelperProcessSkinnedApp = SkerrylinkAppTest;
+
+TEST_F(HelperProcessSkinnedApp, WearsTheSkinOfItsRepository) {
+    std::map<std::string, QColor> colours;
+    for (const SkinPicture& picture : kSkinPictures) colours[picture.key] = picture.colour;
+    VTSKLWindow* window = controller->getMainWindow();
+    const QBrush background = window->palette().brush(QPalette::Window);
+    ASSERT_FALSE(background.textureImage().isNull()) << "the background is the skin's picture";
+    EXPECT_EQ(background.textureImage().pixelColor(0, 0), colours["Background"]);
+    QPushButton* button = controller->getConnectButton();
+    EXPECT_TRUE(button->isFlat());
+    EXPECT_TRUE(button->font().bold());
+    EXPECT_EQ(button->font().pointSize(), 15);
+    EXPECT_EQ(centreColour(button->icon().pixmap(40, 20)), colours["[Dis]Connect Button/Connect/Background"]);
+    VTSKLSkinProvider::defaultSkinProvider().updateDisconnectButton(controller.get());
+    EXPECT_EQ(centreColour(button->icon().pixmap(40, 20)), colours["[Dis]Connect Button/Disconnect/Background"]);
+    VTSKLSkinProvider::defaultSkinProvider().updateConnectButton(controller.get());
+    EXPECT_EQ(centreColour(button->icon().pixmap(40, 20)), colours["[Dis]Connect Button/Connect/Background"]);
+    EXPECT_EQ(centreColour(controller->sklTitleLogoImageView()->pixmap()), colours["SKLTitleLogo"]);
+    QLabel* oem = controller->sklOEMLogoImageView();
+    EXPECT_FALSE(oem->isHidden());
+    EXPECT_EQ(centreColour(oem->pixmap()), colours["SKLOEMLogo"]);
+    EXPECT_TRUE(controller->logoManager()->isHidden());
+    EXPECT_FALSE(controller->logoManager()->isEnabled());
 }
 
 }  // namespace
