@@ -48,6 +48,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -56,6 +57,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -1152,6 +1154,57 @@ TEST_F(SkerrylinkAppTest, TheProfileSelectionWindowMakesTheChosenProfileTheDefau
     VTSKLProfile* chosen = store->open();
     EXPECT_EQ(chosen->getNetwork().value_or(QString()), "Telmo");
     chosen->close();
+}
+
+// The default profile's card is gone and the profiles of two cards that are plugged in fit: the
+// update cycle shows the selection window with both, and the one the user picks becomes the default.
+TEST_F(SkerrylinkAppTest, WhenProfilesOfTwoPluggedCardsFitTheUserPicksOneInTheSelectionWindow) {
+    std::vector<std::unique_ptr<modemsim::ModemSimulator>> cards;
+    QStringList ports;
+    for (const char* device : {"HUAWEIMobile-Modem", "SierraDataModem"}) {
+        cards.push_back(std::make_unique<modemsim::ModemSimulator>(
+            modemsim::Personality::Load(modemsim::Personality::Find("generic"))));
+        cards.back()->Start();
+        ports << QString::fromStdString(cards.back()->SlavePath()) + "=" + device;
+    }
+    ::setenv("SKL_EXTRA_SERIAL_PORTS", ports.join(';').toUtf8().constData(), 1);
+    VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
+    for (const auto& [name, device, network] :
+         {std::tuple{"Gone card", "GoneModem", "Oldnet"}, std::tuple{"Card A", "HUAWEIMobile-Modem", "Veltel"},
+          std::tuple{"Card B", "SierraDataModem", "Telmo"}}) {
+        VTSKLProfile* profile = store->open(name);
+        profile->setDeviceName(device);
+        profile->setNetwork(network);
+        profile->setModemName("E220");
+        profile->setProtocol("GPRS/UMTS");
+        if (QLatin1String(name) == QLatin1String("Gone card")) store->setDefault(*profile);
+        profile->close();
+    }
+    // The window runs modally: the user's choice is made from within its run.
+    QStringList rows;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&rows] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* selection = qobject_cast<VTSKLSelectProfileWinCtrl*>(window);
+                selection && selection->isVisible()) {
+                for (int row = 0; row < selection->profilesMatrix->count(); ++row)
+                    rows << selection->profilesMatrix->item(row)->text();
+                const QList<QListWidgetItem*> telmo =
+                    selection->profilesMatrix->findItems("Telmo", Qt::MatchStartsWith);
+                if (telmo.size() == 1) selection->profilesMatrix->setCurrentItem(telmo.front());
+                selection->selectButton->click();
+            }
+    });
+    user.start(50);
+    controller->getMainWindow()->show();
+    launch();
+    const auto defaultName = [store] { return store->copyDefaultProfileName().value_or(QString()); };
+    EXPECT_TRUE(processEventsUntil([&] { return defaultName() == "Card B"; }, 20000)) << defaultName().toStdString();
+    user.stop();
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"Telmo / E220 (GPRS/UMTS)", "Veltel / E220 (GPRS/UMTS)"}));
+    ::unsetenv("SKL_EXTRA_SERIAL_PORTS");
+    for (auto& card : cards) card->Stop();
 }
 
 }  // namespace
