@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include <QDir>
 #include <QLocale>
 
 #include "VTASLogQuery.h"
@@ -18,6 +19,7 @@
 #include "VTSKLFinder.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
+#include "VTSKLSupportInfoContentDataSource.h"
 #include "VTSKLSupportInfoSettings.h"
 #include "VTSecureStream.h"
 
@@ -290,7 +292,13 @@ VTSKLSupportInfoProtocol::Answer VTSKLSupportInfoAgentManager::connectionInfo() 
 }
 
 std::string VTSKLSupportInfoAgentManager::getSKLVersion() {
-    const std::optional<QString> version = VTSKLFinder::sklFinder()->getVersion();
+    const std::unique_ptr<VTSKLFinder> finder = VTSKLFinder::sklFinder();
+    std::optional<QString> version = finder->getVersion();
+    // The suite's bundles lie side by side, this agent's among them: a suite that is not where
+    // applications are installed (a build tree, a staging root) still has its main application.
+    if (!version)
+        version = finder->getVersionIn(QDir::cleanPath(
+            QString::fromStdString(VTSKLSupportInfoContentDataSource::resourcesFolder()) + "/../../.."));
     return version && !version->isEmpty() ? version->toStdString() : kNotAvailable;
 }
 

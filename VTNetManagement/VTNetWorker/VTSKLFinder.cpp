@@ -41,6 +41,16 @@ std::optional<QString> bundleWithIdentifier(const QString& folder, const QString
     return std::nullopt;
 }
 
+// The CFBundleVersion of the bundle at the path.
+std::optional<QString> bundleVersion(const std::optional<QString>& path) {
+    const std::optional<ApplicationBundle> bundle =
+        path ? ApplicationBundle::withPath(path->toStdString()) : std::nullopt;
+    const std::optional<fnd::PlistValue> info = bundle ? bundle->infoDictionary() : std::nullopt;
+    const fnd::PlistValue* version = info ? info->find("CFBundleVersion") : nullptr;
+    if (!version || !version->isString()) return std::nullopt;
+    return QString::fromStdString(version->stringValue());
+}
+
 }  // namespace
 
 VTSKLControlProxy::VTSKLControlProxy()
@@ -92,14 +102,10 @@ std::unique_ptr<VTSKLControlProxy> VTSKLFinder::getSKLProxyWithTimeout(double se
     }
 }
 
-std::optional<QString> VTSKLFinder::getVersion() const {
-    const std::optional<QString> path = getPathForSKL();
-    const std::optional<ApplicationBundle> bundle =
-        path ? ApplicationBundle::withPath(path->toStdString()) : std::nullopt;
-    const std::optional<fnd::PlistValue> info = bundle ? bundle->infoDictionary() : std::nullopt;
-    const fnd::PlistValue* version = info ? info->find("CFBundleVersion") : nullptr;
-    if (!version || !version->isString()) return std::nullopt;
-    return QString::fromStdString(version->stringValue());
+std::optional<QString> VTSKLFinder::getVersion() const { return bundleVersion(getPathForSKL()); }
+
+std::optional<QString> VTSKLFinder::getVersionIn(const QString& folder) const {
+    return bundleVersion(getPathForSKLIn(folder));
 }
 
 int64_t VTSKLFinder::getAppType() const {

@@ -29,5 +29,7 @@ class VTSKLFinder {
     // Asks for the control object until it is there or the seconds have passed, sleeping 1 s between asks.
     static std::unique_ptr<VTSKLControlProxy> getSKLProxyWithTimeout(double seconds);
     std::optional<QString> getVersion() const;
+    // The version of the main application in the folder or below it.
+    std::optional<QString> getVersionIn(const QString& folder) const;
     int64_t getAppType() const;
 };

@@ -16,6 +16,7 @@
 #include "SerialClock/Clock.h"
 #include "StandardFolders.h"
 #include "VTConnectionManager.h"
+#include "VTIconViewManager.h"
 #include "VTPreferencesStorage.h"
 #include "VTSKLControlInterface.h"
 #include "VTSKLController.h"
@@ -30,6 +31,7 @@
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSelectProfileWinCtrl.h"
 #include "VTSKLSheetsManager.h"
+#include "VTSKLSkinProvider.h"
 #include "VTSKLUserRepository.h"
 #include "VTSKLWindow.h"
 #include "VTSoftwareUpdater.h"
@@ -46,6 +48,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -54,12 +57,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -1148,6 +1154,167 @@ TEST_F(SkerrylinkAppTest, TheProfileSelectionWindowMakesTheChosenProfileTheDefau
     VTSKLProfile* chosen = store->open();
     EXPECT_EQ(chosen->getNetwork().value_or(QString()), "Telmo");
     chosen->close();
+}
+
+// The default profile's card is gone and the profiles of two cards that are plugged in fit: the
+// update cycle shows the selection window with both, and the one the user picks becomes the default.
+TEST_F(SkerrylinkAppTest, WhenProfilesOfTwoPluggedCardsFitTheUserPicksOneInTheSelectionWindow) {
+    std::vector<std::unique_ptr<modemsim::ModemSimulator>> cards;
+    QStringList ports;
+    for (const char* device : {"HUAWEIMobile-Modem", "SierraDataModem"}) {
+        cards.push_back(std::make_unique<modemsim::ModemSimulator>(
+            modemsim::Personality::Load(modemsim::Personality::Find("generic"))));
+        cards.back()->Start();
+        ports << QString::fromStdString(cards.back()->SlavePath()) + "=" + device;
+    }
+    ::setenv("SKL_EXTRA_SERIAL_PORTS", ports.join(';').toUtf8().constData(), 1);
+    VTSKLProfilesManager* store = VTSKLProfilesManager::getInstance();
+    for (const auto& [name, device, network] :
+         {std::tuple{"Gone card", "GoneModem", "Oldnet"}, std::tuple{"Card A", "HUAWEIMobile-Modem", "Veltel"},
+          std::tuple{"Card B", "SierraDataModem", "Telmo"}}) {
+        VTSKLProfile* profile = store->open(name);
+        profile->setDeviceName(device);
+        profile->setNetwork(network);
+        profile->setModemName("E220");
+        profile->setProtocol("GPRS/UMTS");
+        if (QLatin1String(name) == QLatin1String("Gone card")) store->setDefault(*profile);
+        profile->close();
+    }
+    // The window runs modally: the user's choice is made from within its run.
+    QStringList rows;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&rows] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* selection = qobject_cast<VTSKLSelectProfileWinCtrl*>(window);
+                selection && selection->isVisible()) {
+                for (int row = 0; row < selection->profilesMatrix->count(); ++row)
+                    rows << selection->profilesMatrix->item(row)->text();
+                const QList<QListWidgetItem*> telmo =
+                    selection->profilesMatrix->findItems("Telmo", Qt::MatchStartsWith);
+                if (telmo.size() == 1) selection->profilesMatrix->setCurrentItem(telmo.front());
+                selection->selectButton->click();
+            }
+    });
+    user.start(50);
+    controller->getMainWindow()->show();
+    launch();
+    const auto defaultName = [store] { return store->copyDefaultProfileName().value_or(QString()); };
+    EXPECT_TRUE(processEventsUntil([&] { return defaultName() == "Card B"; }, 20000)) << defaultName().toStdString();
+    user.stop();
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"Telmo / E220 (GPRS/UMTS)", "Veltel / E220 (GPRS/UMTS)"}));
+    ::unsetenv("SKL_EXTRA_SERIAL_PORTS");
+    for (auto& card : cards) card->Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures of an edition's skin, each of its own colour; the names its repository gives them.
+struct SkinPicture {
+    const char* key;
+    const char* name;
+    QColor colour;
+};
+const std::vector<SkinPicture> kSkinPictures{
+    {"Background", "skin_background", Qt::darkBlue},
+    {"[Dis]Connect Button/Connect/Background", "skin_connect", Qt::green},
+    {"[Dis]Connect Button/Disconnect/Background", "skin_disconnect", Qt::red},
+    {"SKLTitleLogo", "skin_title", Qt::yellow},
+    {"SKLOEMLogo", "skin_oem", Qt::magenta},
+};
+
+QColor centreColour(const QPixmap& picture) {
+    const QImage image = picture.toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// A copy of this test program in a bundle of an edition with a skin: its repository names the
+// skin's pictures, which lie in its resources.
+QString skinnedProgram(const QString& folder) {
+    const QString contents = folder + "/Skinned.app/Contents";
+    EXPECT_TRUE(QDir().mkpath(contents + "/MacOS") && QDir().mkpath(contents + "/Resources"));
+    const QString original = macosFolder() + "/..";
+    EXPECT_TRUE(QFile::copy(original + "/Info.plist", contents + "/Info.plist"));
+    EXPECT_TRUE(QFile::link(QDir(original + "/PlugIns").canonicalPath(), contents + "/PlugIns"));
+    std::optional<fnd::PlistValue> repository =
+        fnd::PlistValue::readFile((original + "/Resources/app_repository.plist").toStdString());
+    EXPECT_TRUE(repository && repository->find("skerrylink"));
+    if (!repository || !repository->find("skerrylink")) return {};
+    fnd::PlistValue window = fnd::PlistValue::dictionary();
+    fnd::PlistValue buttons = fnd::PlistValue::dictionary();
+    for (const SkinPicture& picture : kSkinPictures) {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(picture.colour);
+        EXPECT_TRUE(image.save(contents + "/Resources/" + picture.name + ".png"));
+        fnd::PlistValue resource = fnd::PlistValue::dictionary();
+        resource.set("ResourceName", picture.name);
+        const QStringList path = QString(picture.key).split('/');
+        if (path.size() == 1) {
+            window.set(picture.key, resource);
+        } else {
+            fnd::PlistValue background = fnd::PlistValue::dictionary();
+            background.set("Background", resource);
+            buttons.set(path[1].toStdString(), background);
+        }
+    }
+    buttons.set("FontSize", 15);
+    window.set("[Dis]Connect Button", buttons);
+    fnd::PlistValue hidden = fnd::PlistValue::dictionary();
+    hidden.set("Hidden", true);
+    window.set("ApplicationLogoImageView", hidden);
+    fnd::PlistValue skin = fnd::PlistValue::dictionary();
+    skin.set("MainWindow", window);
+    repository->find("skerrylink")->set("Skin", skin);
+    QFile file(contents + "/Resources/app_repository.plist");
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(repository->toXml()));
+    EXPECT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), contents + "/MacOS/SkerrylinkApp_tests"));
+    return contents + "/MacOS/SkerrylinkApp_tests";
+}
+
+// An edition with a skin dresses the main window in it: background, connect button pictures and
+// font, title logo, and the maker's logo in place of the animated one.
+TEST(SkerrylinkSkinTest, AnEditionsSkinDressesTheMainWindow) {
+    appkittest::guiApp();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = skinnedProgram(folder.path());
+    ASSERT_FALSE(program.isEmpty());
+    QProcess skinned;
+    skinned.setProcessChannelMode(QProcess::MergedChannels);
+    skinned.start(program, {"--gtest_filter=HelperProcessSkinnedApp.*"});
+    ASSERT_TRUE(skinned.waitForFinished(120000));
+    const QByteArray output = skinned.readAll();
+    EXPECT_EQ(skinned.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+using HelperProcessSkinnedApp = SkerrylinkAppTest;
+
+TEST_F(HelperProcessSkinnedApp, WearsTheSkinOfItsRepository) {
+    std::map<std::string, QColor> colours;
+    for (const SkinPicture& picture : kSkinPictures) colours[picture.key] = picture.colour;
+    VTSKLWindow* window = controller->getMainWindow();
+    const QBrush background = window->palette().brush(QPalette::Window);
+    ASSERT_FALSE(background.textureImage().isNull()) << "the background is the skin's picture";
+    EXPECT_EQ(background.textureImage().pixelColor(0, 0), colours["Background"]);
+    QPushButton* button = controller->getConnectButton();
+    EXPECT_TRUE(button->isFlat());
+    EXPECT_TRUE(button->font().bold());
+    EXPECT_EQ(button->font().pointSize(), 15);
+    EXPECT_EQ(centreColour(button->icon().pixmap(40, 20)), colours["[Dis]Connect Button/Connect/Background"]);
+    VTSKLSkinProvider::defaultSkinProvider().updateDisconnectButton(controller.get());
+    EXPECT_EQ(centreColour(button->icon().pixmap(40, 20)), colours["[Dis]Connect Button/Disconnect/Background"]);
+    VTSKLSkinProvider::defaultSkinProvider().updateConnectButton(controller.get());
+    EXPECT_EQ(centreColour(button->icon().pixmap(40, 20)), colours["[Dis]Connect Button/Connect/Background"]);
+    EXPECT_EQ(centreColour(controller->sklTitleLogoImageView()->pixmap()), colours["SKLTitleLogo"]);
+    QLabel* oem = controller->sklOEMLogoImageView();
+    EXPECT_FALSE(oem->isHidden());
+    EXPECT_EQ(centreColour(oem->pixmap()), colours["SKLOEMLogo"]);
+    EXPECT_TRUE(controller->logoManager()->isHidden());
+    EXPECT_FALSE(controller->logoManager()->isEnabled());
 }
 
 }  // namespace

@@ -121,10 +121,11 @@ TEST_F(VTLogsFactoryTest, TheNewestCrashFileOfEachProgram) {
     setenv("SKL_ROOT", root.c_str(), 1);
     setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
     const std::string user = "/state/skerrylink/CrashReporter/";
-    write(user + "Skerrylink_2026-12-01-101500.crash", "old");
-    write(user + "Skerrylink_2026-12-24-090000.crash", "newest");
-    write(user + "SkerrylinkHelper_2027-01-01-000000.crash", "another program");
-    write(user + "Skerrylink_2027-01-01-000000.crash.tmp", "not a report");
+    // Named as the daemon's crash reporter names them: program, time, process.
+    write(user + "skerrylink_2026-12-01-101500-017-812.crash", "old");
+    write(user + "skerrylink_2026-12-24-090000-250-4242.crash", "newest");
+    write(user + "skerrylinkHelper_2027-01-01-000000-000-9.crash", "another program");
+    write(user + "skerrylink_2027-01-01-000000-000-9.crash.tmp", "not a report");
     write("/var/log/skerrylink/CrashReporter/vtnetmgrd_2026-12-20-120000.crash", "daemon crash");
     const VTCrashReporterFactory factory;
     EXPECT_EQ(factory.sklCrashLog(), "newest");

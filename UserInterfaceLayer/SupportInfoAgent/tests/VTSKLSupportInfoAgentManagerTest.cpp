@@ -55,6 +55,58 @@ TEST(VTSKLSupportInfoAgentManagerTest, TheConnectionSectionTellsADaemonThatDoesN
     EXPECT_FALSE(info->find("Interface Name"));
 }
 
+// A main application bundle of that version in the folder.
+void writeMainApplication(const std::string& folder, const std::string& version) {
+    std::filesystem::create_directories(folder + "/skerrylink.app/Contents");
+    fnd::PlistValue info = fnd::PlistValue::dictionary();
+    info.set("CFBundleIdentifier", "veltrane.skerrylink");
+    info.set("CFBundleVersion", version);
+    std::ofstream(folder + "/skerrylink.app/Contents/Info.plist") << info.toXml();
+}
+
+// The version is the installed main application's, else the one beside the agent's own bundle (as
+// in the build tree), else "Not available"; the report's title carries it.
+TEST(VTSKLSupportInfoAgentManagerTest, TheVersionIsTheMainApplicationsOfTheSuite) {
+    char folder[] = "/tmp/sklsiversionXXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    const std::string installed = std::string(folder) + "/installed", staged = std::string(folder) + "/staged";
+    const std::string agentResources = staged + "/VTSKLSupportInfoAgent.app/Contents/Resources";
+    std::filesystem::create_directories(installed);
+    std::filesystem::create_directories(agentResources);
+    setenv("SKL_APPLICATIONS", installed.c_str(), 1);
+    struct Case {
+        const char* name;
+        const char* installedVersion;  // none: no main application installed
+        const char* agentResources;    // none: the build tree's agent
+        std::string version;
+    };
+    // clang-format off
+    const std::vector<Case> cases{
+        {"the build tree's suite", nullptr, nullptr, SKL_VERSION},
+        {"a staged suite", nullptr, agentResources.c_str(), "2.5"},
+        {"an installed suite", "3.0", agentResources.c_str(), "3.0"},
+    };
+    // clang-format on
+    writeMainApplication(staged, "2.5");
+    for (const Case& c : cases) {
+        if (c.installedVersion) writeMainApplication(installed, c.installedVersion);
+        if (c.agentResources)
+            setenv("SKL_SUPPORTINFO_RESOURCES", c.agentResources, 1);
+        else
+            unsetenv("SKL_SUPPORTINFO_RESOURCES");
+        const std::optional<fnd::PlistValue> info = Manager::getInstance().sklInfo();
+        ASSERT_TRUE(info && info->isDictionary()) << c.name;
+        EXPECT_EQ(info->find("skerrylink version")->stringValue(), c.version) << c.name;
+        EXPECT_EQ(Manager::getSupportInfoTitle(), "skerrylink v. " + c.version) << c.name;
+    }
+    std::filesystem::remove_all(installed);
+    std::filesystem::remove_all(staged + "/skerrylink.app");
+    EXPECT_EQ(Manager::getSKLVersion(), "Not available");
+    unsetenv("SKL_APPLICATIONS");
+    unsetenv("SKL_SUPPORTINFO_RESOURCES");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(VTSKLSupportInfoAgentManagerTest, AccessCodeRules) {
     Manager& manager = Manager::getInstance();
     manager.setKeyData(kKey);
