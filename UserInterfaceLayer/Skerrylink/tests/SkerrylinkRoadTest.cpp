@@ -216,6 +216,8 @@ struct LimitCase {
     qint64 traffic;     // bytes fed in once the link is up
     const char* told;
 };
+// The case's name in test listings, instead of its bytes.
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class SkerrylinkLimitTest : public SkerrylinkRoadTest, public ::testing::WithParamInterface<LimitCase> {
   protected:
