@@ -33,6 +33,8 @@ void setSpeeds(VTNetIfSessionData& row, const VTIfStat& s) {
 
 }  // namespace
 
+VTIfSession::Clocks VTIfSession::clocks{&VTIfStat::clockNow, &fnd::absoluteTimeGetCurrent};
+
 VTIfSession::VTIfSession(VTNetService& service, std::unique_ptr<VTIfSessionAbstract> next)
     : VTIfSessionAbstract(std::move(next)) {
     init(service);
@@ -49,7 +51,7 @@ void VTIfSession::init(VTNetService& service) {
         const double start = net->getStartupTime();
         current_.setStartTime(start);
         limitSnapshot_.setStartTime(start);
-        limitStartClock_ = VTIfStat::clockNow() - (fnd::absoluteTimeGetCurrent() - start);
+        limitStartClock_ = clocks.monotonic() - (clocks.absolute() - start);
         if (const char* name = net->getIfName()) current_.setInterfaceName(name);
         if (const char* address = net->getIfAddr()) current_.setIpAddress(address);
         if (net->isPPPIf()) {
@@ -84,7 +86,7 @@ void VTIfSession::resume(const VTNetRecoveryData& kept) {
     limitSnapshot_.setStartTime(kept.limitStartTime);
     limitSnapshot_.setTotalBytesIn(kept.limitBytesIn);
     limitSnapshot_.setTotalBytesOut(kept.limitBytesOut);
-    limitStartClock_ = VTIfStat::clockNow() - (fnd::absoluteTimeGetCurrent() - kept.limitStartTime);
+    limitStartClock_ = clocks.monotonic() - (clocks.absolute() - kept.limitStartTime);
     storeCount_ = kept.storeCount;
     storedUntil_ = kept.storedUntil;
     storedBytesIn_ = kept.storedBytesIn;
@@ -99,7 +101,7 @@ void VTIfSession::resume(const VTNetRecoveryData& kept) {
 void VTIfSession::sawTraffic(const VTIfStat& sample) {
     idle_ = false;
     idleSeconds_ = 0;
-    idleSince_ = fnd::absoluteTimeGetCurrent();
+    idleSince_ = clocks.absolute();
     idleRawIn_ = sample.rawIn;
     idleRawOut_ = sample.rawOut;
 }
@@ -144,7 +146,7 @@ void VTIfSession::update() {
             // been idle since then.
             if (resumeIdle_ && sessionStatistics_->rawIn == idleRawIn_ && sessionStatistics_->rawOut == idleRawOut_) {
                 idle_ = true;
-                idleSeconds_ = std::max(0.0, fnd::absoluteTimeGetCurrent() - idleSince_);
+                idleSeconds_ = std::max(0.0, clocks.absolute() - idleSince_);
             } else {
                 sawTraffic(*sessionStatistics_);
             }
@@ -220,7 +222,7 @@ VTNetEndReason VTIfSession::exceededLimit(uint32_t bytesLimit, double timeLimit,
             exceeded(VTNetEndBytesLimit);
         }
     }
-    if (timeLimit > 0 && VTIfStat::clockNow() - limitStartClock_ > timeLimit) {
+    if (timeLimit > 0 && clocks.monotonic() - limitStartClock_ > timeLimit) {
         logEx(LOG_INFO, kLogIfSession, "Session is not valid anymore. The limit on time is exceeded!!!");
         exceeded(VTNetEndTimeLimit);
     }
@@ -233,7 +235,7 @@ VTNetEndReason VTIfSession::exceededLimit(uint32_t bytesLimit, double timeLimit,
 }
 
 double VTIfSession::secondsToTimeLimit(double timeLimit) const {
-    return limitStartClock_ + timeLimit - VTIfStat::clockNow();
+    return limitStartClock_ + timeLimit - clocks.monotonic();
 }
 
 bool VTIfSession::pastByteLimit(uint32_t bytesLimit) {
@@ -261,8 +263,8 @@ void VTIfSession::takeSnapshot(uint32_t parts) {
         limitSnapshot_.setStartTime(start);
     }
     if (parts & VTSessionSnapshotTime) {
-        limitSnapshot_.setStartTime(fnd::absoluteTimeGetCurrent());
-        limitStartClock_ = VTIfStat::clockNow();
+        limitSnapshot_.setStartTime(clocks.absolute());
+        limitStartClock_ = clocks.monotonic();
     }
 }
 
@@ -314,7 +316,7 @@ void VTIfSession::store(const VTNetIfSessionData& row) {
 }
 
 void VTIfSession::close() {
-    current_.setStopTime(fnd::absoluteTimeGetCurrent());
+    current_.setStopTime(clocks.absolute());
     logEx(LOG_INFO, kLogDebug, "Session Start Time = %f; Session Stop Time = %f", current_.startTime(),
           current_.stopTime());
     logEx(LOG_INFO, kLogIfSession, "Close the session: %s", getGUID());

@@ -62,6 +62,14 @@ class VTIfSession : public VTIfSessionAbstract {
     void close();
     void open() {}
 
+    // The clocks the session reads: monotonic seconds for its limits, absolute time for its rows.
+    // Tests set clocks of their own.
+    struct Clocks {
+        double (*monotonic)();
+        double (*absolute)();
+    };
+    static Clocks clocks;
+
     double idleSeconds() const { return idleSeconds_; }
     bool isIdle() const { return idle_; }
 
