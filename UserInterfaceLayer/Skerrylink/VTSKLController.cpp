@@ -60,7 +60,9 @@ void VTSKLController::awakeFromNib() {
     oemLogoView->hide();
     toolbar->lower();
     containerView = place(new VTSKLPluginsContainerView, "containerView", 10, 64, 660, 200);
-    rotate = place(new QLabel, "rotateIcon", 650, 244, 16, 16);
+    // In the surface's top right corner: the plug-ins' views stand on its bottom edge, their
+    // figures reaching to its right.
+    rotate = place(new QLabel, "rotateIcon", 650, 66, 16, 16);
     rotate->setText(QStringLiteral("\u21bb"));
     rotate->setToolTip(SKLText::localized("Click to turn"));
     reachableLabel = place(new QPushButton, "reachableLabel", 10, 276, 24, 24);

@@ -441,6 +441,39 @@ TEST_F(SkerrylinkAppTest, ConnectedAndDisconnectedStatusesTurnTheWindowAndAnswer
     EXPECT_EQ(quits, 1) << "the disconnected status does not answer the quit again";
 }
 
+// While connected, on either surface, the turn glyph, the light and the window's other controls
+// stand clear of every caption and figure of the plug-ins' views, and those clear of each other.
+TEST_F(SkerrylinkAppTest, TheConnectedWindowsGlyphsCaptionsAndFiguresDoNotOverlap) {
+    launch();
+    manager->statusChangedWith(2, 0);
+    ASSERT_FALSE(controller->rotateIcon()->isHidden());
+    QWidget* window = controller->getMainWindow();
+    const auto inWindow = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    VTSKLPluginsContainerView* container = controller->getContainerView();
+    for (int surface = 0; surface < 2; ++surface) {
+        std::vector<std::pair<QString, QRect>> placed;
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 controller->rotateIcon(), controller->getReachableButton(), controller->getChangeProfileButton(),
+                 controller->statusTextField(), controller->getConnectButton()})
+            placed.emplace_back(control->objectName(), inWindow(control));
+        for (QWidget* view : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (view->isHidden()) continue;
+            for (QLabel* label : view->findChildren<QLabel*>())
+                if (label->isVisibleTo(window))
+                    placed.emplace_back(view->objectName() + "/" + label->objectName(), inWindow(label));
+        }
+        ASSERT_GT(placed.size(), 10u);
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            for (std::size_t j = i + 1; j < placed.size(); ++j)
+                EXPECT_FALSE(placed[i].second.intersects(placed[j].second))
+                    << "surface " << surface << ": " << placed[i].first.toStdString() << " and "
+                    << placed[j].first.toStdString();
+        // The user turns to the other surface.
+        container->switchContent();
+        ASSERT_TRUE(processEventsUntil([&] { return !container->isTurning(); }, kWaitMs));
+    }
+}
+
 TEST_F(SkerrylinkAppTest, QuittingWhileConnectedAndAnsweringNoQuitsAndLeavesTheLinkAlone) {
     launch();
     manager->statusChangedWith(2, 0);
