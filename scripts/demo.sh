@@ -79,10 +79,12 @@ pids+=($!)
 for _ in $(seq 100); do [[ -S /run/vtnetmgr ]] && break; sleep 0.1; done
 
 # The demo's account with its own folders; the configurator finds the card among the serial ports.
+# Beyond the link's peer its namespace reaches nothing: the window's light watches the peer.
 as_user() {
     setpriv --reuid="$account" --regid="$account" --init-groups -- \
         env -i PATH=/usr/bin:/bin LANG="${LANG:-C.UTF-8}" USER="$account" LOGNAME="$account" HOME="$home" \
         XDG_RUNTIME_DIR="$work/runtime" SKL_DELAY_SCALE=1 SKL_ALLOW_PTY_MODEM=1 \
+        SKL_REACHABILITY_HOST=10.64.64.2 \
         SKL_EXTRA_SERIAL_PORTS="$line=HUAWEIMobile-Modem" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
         LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}" \
         ${DISPLAY:+DISPLAY="$DISPLAY"} ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} \

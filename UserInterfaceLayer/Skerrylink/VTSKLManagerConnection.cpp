@@ -467,7 +467,9 @@ void VTSKLManager::reachabilityChangedWith(unsigned flags, unsigned) {
     if (!ctrl) return;
     ctrl->changeReachableButton(appkit::imageNamed(
         fnd::Bundle::withIdentifier(fnd::environmentSetting("SKL_ID", "veltrane.skerrylink")), image));
+    // A screen reader reads the light by its tooltip's words, as it has no text.
     ctrl->getReachableButton()->setToolTip(SKLText::localized(tip));
+    ctrl->getReachableButton()->setAccessibleName(SKLText::localized(tip));
 }
 
 void VTSKLManager::initLoginSessionManager() { sessionInfo = std::make_unique<VTLoginSession>(); }

@@ -1,5 +1,7 @@
 #include "VTNetReachability.h"
 
+#include "StandardFolders.h"
+
 #include <arpa/inet.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -7,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-std::string VTNetReachability::defaultHost = "www.debian.org";
+std::string VTNetReachability::defaultHost() {
+    return fnd::environmentSetting("SKL_REACHABILITY_HOST", "www.debian.org");
+}
 
 std::unique_ptr<VTNetReachability> VTNetReachability::create(const std::string& host) {
     std::unique_ptr<VTNetReachability> target(new VTNetReachability(host));

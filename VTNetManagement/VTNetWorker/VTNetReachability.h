@@ -27,8 +27,9 @@ class VTNetReachability {
     bool scheduleWithRunLoop(fnd::RunLoop& loop);
     void unscheduleFromRunLoop();
 
-    // The host asked about when a caller names none (a public web server).
-    static std::string defaultHost;
+    // The host asked about when a caller names none: a public web server, or the setting
+    // SKL_REACHABILITY_HOST.
+    static std::string defaultHost();
 
   private:
     explicit VTNetReachability(std::string host) : host_(std::move(host)) {}

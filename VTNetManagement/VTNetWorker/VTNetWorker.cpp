@@ -261,7 +261,7 @@ VTNetReachability* addReachabilityListener(VTNetBaseListener* listener, const ch
     return guarded(static_cast<VTNetReachability*>(nullptr), [&]() -> VTNetReachability* {
         if (!listener) return nullptr;
         std::unique_ptr<VTNetReachability> target =
-            VTNetReachability::create(host ? host : VTNetReachability::defaultHost);
+            VTNetReachability::create(host ? host : VTNetReachability::defaultHost());
         const bool installed = target->setCallback([listener](uint32_t flags) {
             listener->status = flags;
             if (listener->callback) listener->callback(listener);
@@ -277,7 +277,7 @@ void removeReachabilityListener(VTNetReachability* handle) {
 
 uint32_t getReachabilityState(const char* host) {
     return guarded(uint32_t(0), [host] {
-        return VTNetReachability::create(host ? host : VTNetReachability::defaultHost)->getFlags();
+        return VTNetReachability::create(host ? host : VTNetReachability::defaultHost())->getFlags();
     });
 }
 

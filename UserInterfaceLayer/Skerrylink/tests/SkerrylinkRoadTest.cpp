@@ -25,6 +25,9 @@
 namespace {
 
 const QString kApplication = QStringLiteral("skerrylink");
+// The light's words.
+const QString kReachable = QStringLiteral("The network can be reached");
+const QString kNotReachable = QStringLiteral("The network cannot be reached");
 
 class SkerrylinkRoadTest : public ::testing::Test {
   protected:
@@ -55,6 +58,8 @@ class SkerrylinkRoadTest : public ::testing::Test {
         settings.insert(QStringLiteral("SKL_ROOT"), road.root());
         settings.insert(QStringLiteral("XDG_STATE_HOME"), program.folder() + QStringLiteral("/state"));
         settings.insert(QStringLiteral("SKL_STARTUP_ITEM"), QStringLiteral("/nonexistent"));
+        // The light watches the link's peer: the namespace has no route beyond it and no name server.
+        settings.insert(QStringLiteral("SKL_REACHABILITY_HOST"), QStringLiteral("10.64.64.2"));
         // Once the plug-ins' card turn has drawn with OpenGL, Mesa's driver holds 240 bytes of its
         // one-time start-up in its own statics; the display's close at exit unloads the driver, and
         // the fast unwinder's stacks of those allocations then end in code no longer mapped, which
@@ -95,6 +100,8 @@ class SkerrylinkRoadTest : public ::testing::Test {
         ASSERT_TRUE(logged("SKLConfigurator ended with 0", 60000)) << output();
         EXPECT_TRUE(logged("A profile exists now", 30000)) << output();
         ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Ready")}, 120)) << output();
+        EXPECT_TRUE(session.read(kApplication, {QStringLiteral("wait"), kNotReachable}, 10))
+            << "the light before the link";
 
         // The desktop entry's Disconnect leaves the ready program alone; its Connect connects it.
         ASSERT_TRUE(desktopAction(QStringLiteral("Disconnect")));
@@ -142,6 +149,8 @@ class SkerrylinkRoadTest : public ::testing::Test {
 
 TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTheProgramIsReadyAndConnects) {
     ASSERT_NO_FATAL_FAILURE(connectAfterTheConfigurator());
+    // The light is green while the link is up: its host is reached through it.
+    EXPECT_TRUE(session.read(kApplication, {QStringLiteral("wait"), kReachable}, 30)) << output();
     // Traffic over the link shows in the information plug-ins while it is up.
     ASSERT_TRUE(road.traffic().sendIn(500000));
     ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("488.3KB")}, 30)) << output();
@@ -158,6 +167,7 @@ TEST_F(SkerrylinkRoadTest, WithoutAProfileTheConfiguratorsConnectStoresOneThenTh
     while (sessions() != QStringLiteral("1|1") && !stored.hasExpired()) QThread::msleep(200);
     EXPECT_EQ(sessions(), QStringLiteral("1|1"));
     EXPECT_GE(bytesIn(), 500000);
+    EXPECT_TRUE(session.read(kApplication, {QStringLiteral("wait"), kNotReachable}, 30)) << "the light after the link";
 
     // Quitting after the session ends the program cleanly: every plug-in's timer and view goes
     // while the suite's clock still lives.
