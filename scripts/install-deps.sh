@@ -13,7 +13,7 @@ packages=(
   fonts-dejavu-core python3 acl clang-format
   openssl python3-cryptography zip unzip
   libsystemd-dev systemd-journal-remote msmtp python3-aiosmtpd xdg-utils poppler-utils libkmod-dev kmod
-  desktop-file-utils qt6-image-formats-plugins
+  desktop-file-utils qt6-image-formats-plugins dunst
   polkitd pkexec dpkg-dev
 )
 

@@ -61,12 +61,15 @@ inline ::testing::AssertionResult enterPinAndConnect(configuratortest::ScreenSes
 }
 
 inline bool runOnScreen(const configuratortest::ScreenSession& session, const QString& program,
-                        const QStringList& arguments) {
+                        const QStringList& arguments, QByteArray* output = nullptr) {
     QProcess process;
     process.setProcessEnvironment(session.environment());
     const QStringList command = session.commandOf(program, arguments);
     process.start(command.front(), command.mid(1));
-    return process.waitForFinished(15000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const bool ran =
+        process.waitForFinished(15000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (output) *output = process.readAllStandardOutput();
+    return ran;
 }
 
 // The control interface's button action, as the main window's button triggers it.

@@ -17,6 +17,9 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QThread>
 
 #include <sys/mount.h>
@@ -248,7 +251,33 @@ class SkerrylinkLimitTest : public SkerrylinkRoadTest, public ::testing::WithPar
         ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
         plist.write(QByteArray::fromStdString(prefs.toXml()));
         plist.close();
+        // The desktop's notification server on the session's screen and bus.
+        notifications.setProcessEnvironment(session.environment());
+        const QStringList dunst = session.commandOf(QStringLiteral("dunst"), {});
+        notifications.start(dunst.front(), dunst.mid(1));
+        ASSERT_TRUE(notifications.waitForStarted(10000));
+        QDeadlineTimer serving(30000);
+        while (!roadsteps::runOnScreen(session, QStringLiteral("dunstctl"), {QStringLiteral("count")}))
+            ASSERT_FALSE(serving.hasExpired()) << notifications.readAllStandardError().toStdString();
     }
+    void TearDown() override {
+        SkerrylinkRoadTest::TearDown();
+        configuratortest::ScreenSession::stop(notifications);
+    }
+
+    // The summaries and bodies of the notifications the server has shown, once it closes them.
+    QStringList notified() {
+        QByteArray history;
+        if (!roadsteps::runOnScreen(session, QStringLiteral("dunstctl"), {QStringLiteral("close-all")}) ||
+            !roadsteps::runOnScreen(session, QStringLiteral("dunstctl"), {QStringLiteral("history")}, &history))
+            return {};
+        QStringList shown;
+        for (const QJsonValue notice : QJsonDocument::fromJson(history)["data"][0].toArray())
+            shown << notice["summary"]["data"].toString() + QStringLiteral(": ") + notice["body"]["data"].toString();
+        return shown;
+    }
+
+    QProcess notifications;
 };
 
 TEST_P(SkerrylinkLimitTest, TheLimitEndsTheLinkAndTheWindowSaysWhich) {
@@ -267,8 +296,10 @@ TEST_P(SkerrylinkLimitTest, TheLimitEndsTheLinkAndTheWindowSaysWhich) {
                               QStringLiteral("wait"), QStringLiteral("Connect")},
                              120))
         << output() << road.daemon().output().toStdString();
-    // Told on the desktop too; this screen has no notification server, so the window alone says it.
+    // Told on the desktop too, by its notification server.
     EXPECT_TRUE(logged("The link ended: " + QByteArray(GetParam().told), 1000)) << output();
+    EXPECT_EQ(notified(), QStringList{QStringLiteral("Connection ended: ") + QString::fromUtf8(GetParam().told)})
+        << output();
 }
 
 // clang-format off
