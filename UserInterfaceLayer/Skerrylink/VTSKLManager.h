@@ -116,6 +116,8 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     // While a link is up, asks the daemon every second whether it still holds it.
     void watchDaemon();
     void checkDaemon();
+    // Whether the daemon holds the up link: the status line, the logo and the plug-ins' timers follow.
+    void showDaemonHolds(bool holds);
     void reachabilityChangedWith(unsigned flags, unsigned extended);
     void gsmOperationStatusChangedWith(int event, void* const* params, int count);
     void initLoginSessionManager();

@@ -431,19 +431,27 @@ void VTSKLManager::checkDaemon() {
     // that answers without it (a session not made yet) is not lost; one that cannot be reached is.
     const bool held = c->getSessionGUID().has_value();
     if (held && daemonLost) {
-        daemonLost = false;
-        statusChangedWith(2, 0);
-        return;
+        // The link ran on meanwhile: what the loss stopped goes on, and what the link's start did
+        // once (the turn to its surface, the idle reminder's period) is left as it is.
+        qInfo("The daemon holds the link again");
+        showDaemonHolds(true);
     }
     if (!held && !daemonLost && c->getErrorCode() == VTNetRetServerError) {
         qWarning("The daemon does not answer for the link: %s", getLastError() ? getLastError() : "");
-        daemonLost = true;
-        setStatus("Lost the network manager daemon");
-        dockIconMgr->stopAnimation();
-        if (locator && locator->getIterator())
-            locator->sendStatusToAllPlugins(&VTSKLCommProtocol::statusDidChange, VTSKLDisconnect);
+        showDaemonHolds(false);
     }
     watchDaemon();
+}
+
+void VTSKLManager::showDaemonHolds(bool holds) {
+    daemonLost = !holds;
+    setStatus(holds ? "Connected" : "Lost the network manager daemon");
+    if (holds)
+        dockIconMgr->startAnimation();
+    else
+        dockIconMgr->stopAnimation();
+    if (locator && locator->getIterator())
+        locator->sendStatusToAllPlugins(&VTSKLCommProtocol::statusDidChange, holds ? VTSKLConnect : VTSKLDisconnect);
 }
 
 void VTSKLManager::extStatusChangedWith(unsigned pppStatus) {

@@ -31,6 +31,8 @@ const QString kApplication = QStringLiteral("skerrylink");
 // The light's words.
 const QString kReachable = QStringLiteral("The network can be reached");
 const QString kNotReachable = QStringLiteral("The network cannot be reached");
+// What the surface without a link shows, which the user may turn to while connected.
+const QString kOtherSurface = QStringLiteral("Usage in this period");
 
 class SkerrylinkRoadTest : public ::testing::Test {
   protected:
@@ -311,6 +313,13 @@ INSTANTIATE_TEST_SUITE_P(Limits, SkerrylinkLimitTest, ::testing::Values(
 
 TEST_F(SkerrylinkRoadTest, WhileTheDaemonIsAwayTheProgramSaysSoAndShowsTheLinkAgainOnceTheDaemonHoldsIt) {
     ASSERT_NO_FATAL_FAILURE(connectAfterTheConfigurator());
+    // The user turns the window to the other surface with a click above the plug-ins' views.
+    ASSERT_TRUE(roadsteps::runOnScreen(
+        session, QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+         QStringLiteral("^skerrylink$"), QStringLiteral("mousemove"), QStringLiteral("--window"), QStringLiteral("%1"),
+         QStringLiteral("340"), QStringLiteral("100"), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(session.read(kApplication, {QStringLiteral("wait"), kOtherSurface}, 30)) << output();
 
     // Killed under the link, the daemon leaves the link up in the system: the program says it
     // lost the daemon instead of going on as connected.
@@ -327,6 +336,8 @@ TEST_F(SkerrylinkRoadTest, WhileTheDaemonIsAwayTheProgramSaysSoAndShowsTheLinkAg
     ASSERT_TRUE(road.daemon().waitForSocket()) << road.daemon().output().toStdString();
     EXPECT_TRUE(session.read(kApplication, {QStringLiteral("wait"), QStringLiteral("Connected")}, 30))
         << output() << road.daemon().output().toStdString();
+    // The link was up all along: the window stays on the surface the user turned to.
+    EXPECT_FALSE(session.read(kApplication, {QStringLiteral("gone"), kOtherSurface}, 5)) << output();
 }
 
 }  // namespace
