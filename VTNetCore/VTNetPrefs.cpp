@@ -22,7 +22,7 @@ void reportConfigureError(const char* text, const char* file, int line) {
                 sc::SCErrorString(sc::SCError()));
 }
 
-// Runs `body` inside one preferences session. A thrown text is reported and gives null; the
+// Runs `body` inside one preferences session. A failure it throws is reported and gives null; the
 // session is closed on every path.
 template <class Body>
 const std::string* configureInSession(Body body) {
