@@ -1,5 +1,13 @@
 #include "VTCFType.h"
 
+#include "VTException.h"
+
+namespace {
+[[noreturn]] void refuseOrdering() {
+    throw fnd::VTException(VTCFTypeComparisonNotSupported, "Comparison of property list values not supported");
+}
+}  // namespace
+
 VTCFType::VTCFType(const fnd::PlistValue* value) {
     if (value) value_ = *value;
 }
@@ -9,7 +17,7 @@ bool VTCFType::operator==(const VTCFType& other) const {
     return *value_ == *other.value_;
 }
 
-bool VTCFType::operator>(const VTCFType&) const { throw VTCFTypeComparisonNotSupported; }
-bool VTCFType::operator>=(const VTCFType&) const { throw VTCFTypeComparisonNotSupported; }
-bool VTCFType::operator<(const VTCFType&) const { throw VTCFTypeComparisonNotSupported; }
-bool VTCFType::operator<=(const VTCFType&) const { throw VTCFTypeComparisonNotSupported; }
+bool VTCFType::operator>(const VTCFType&) const { refuseOrdering(); }
+bool VTCFType::operator>=(const VTCFType&) const { refuseOrdering(); }
+bool VTCFType::operator<(const VTCFType&) const { refuseOrdering(); }
+bool VTCFType::operator<=(const VTCFType&) const { refuseOrdering(); }

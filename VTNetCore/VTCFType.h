@@ -1,5 +1,6 @@
 #pragma once
-// Holder of one property-list value (or none) that compares by value; ordering is refused.
+// Holder of one property-list value (or none) that compares by value; ordering is refused
+// (an fnd::VTException with the code VTCFTypeComparisonNotSupported).
 #include "PropertyList.h"
 
 #include <optional>

@@ -3,6 +3,7 @@
 #include "DeviceNodes.h"
 #include "Exceptions.h"
 #include "SCError.h"
+#include "VTException.h"
 #include "VTIfsNetContainer.h"
 #include "VTPPPIfNet.h"
 #include "VTSystemConfiguration.h"
@@ -21,26 +22,26 @@ void reportConfigureError(const char* text, const char* file, int line) {
                 sc::SCErrorString(sc::SCError()));
 }
 
-// Runs `body` inside one preferences session. A thrown text is reported and gives null; the
+// Runs `body` inside one preferences session. A failure it throws is reported and gives null; the
 // session is closed on every path.
 template <class Body>
 const std::string* configureInSession(Body body) {
     auto* config = VTSystemConfiguration::getInstance();
     try {
         config->open();
-    } catch (const char* text) {
-        reportConfigureError(text, __FILE__, __LINE__);
+    } catch (const fnd::VTException& e) {
+        reportConfigureError(e.what(), __FILE__, __LINE__);
         return nullptr;
     }
     try {
         const std::string* id = body();
         config->close();
         return id;
-    } catch (const char* text) {
-        reportConfigureError(text, __FILE__, __LINE__);
+    } catch (const fnd::VTException& e) {
+        reportConfigureError(e.what(), __FILE__, __LINE__);
         try {
             config->close();
-        } catch (const char*) {
+        } catch (const fnd::VTException&) {
         }
         return nullptr;
     }
@@ -107,8 +108,9 @@ bool VTNetPrefs::updateServices() {
                 ppp->setServiceID(id);
             }
         }
-    } catch (const char* text) {
-        std::printf("Fatal error: Build services map error: %s. SCError: %s\n", text, sc::SCErrorString(sc::SCError()));
+    } catch (const fnd::VTException& e) {
+        std::printf("Fatal error: Build services map error: %s. SCError: %s\n", e.what(),
+                    sc::SCErrorString(sc::SCError()));
         // Services taken over into the new map go back to the current one.
         for (auto& [id, service] : *fresh) {
             if (services && !services->count(id))

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "SCSchemaDefinitions.h"
 #include "UUID.h"
+#include "VTException.h"
 #include "VTRegistrationCore.h"
 #include "VTSystemConfiguration.h"
 
@@ -22,7 +23,7 @@ class SessionScope {
     ~SessionScope() {
         try {
             config()->close();
-        } catch (const char*) {
+        } catch (const fnd::VTException&) {
             // the failure line is written already; the access itself is done
         }
     }

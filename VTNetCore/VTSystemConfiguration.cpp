@@ -7,6 +7,7 @@
 #include "SCError.h"
 #include "SCSchemaDefinitions.h"
 #include "StandardFolders.h"
+#include "VTException.h"
 #include "VTNetCfgHandler.h"
 #include "VTRegistrationCore.h"
 
@@ -67,7 +68,7 @@ VTSystemConfiguration::~VTSystemConfiguration() {
         openCount = 1;
         try {
             close();
-        } catch (const char*) {
+        } catch (const fnd::VTException&) {
         }
     }
 }

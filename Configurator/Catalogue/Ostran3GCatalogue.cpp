@@ -2,8 +2,8 @@
 #include "App.h"
 #include "CatalogueTables.h"
 #include "GlobalsAndUtils.h"
-#include "PhoneOstran3G.h"
 #include "ProbeModemCatalogue.h"
+#include "klPhone.h"
 
 namespace Catalogue {
 
@@ -22,13 +22,13 @@ void roamcrest3GPlusName(ModemParameterSet& set) {
         set.Modem_Name = QStringLiteral("OSTRAN Roamcrest ") + detail;
 }
 
-// Name and device id as the Ostran device model found them in the identity answer; a
-// device model of another class, or one that found none, leaves both as they were.
+// Name and device id as the device model found them in the identity answer; a model that
+// found none leaves both as they were.
 void hsdpaModemNameAndId(ModemParameterSet& set) {
-    const auto* phone = dynamic_cast<const PhoneOstran3G*>(App::mPhone.get());
-    if (!phone) return;
-    if (!phone->mOstranGeraeteNamen.isEmpty()) set.Modem_Name = PlainName(phone->mOstranGeraeteNamen);
-    if (phone->mDeviceID_gsmCore != 0) set.DeviceId = phone->mDeviceID_gsmCore;
+    if (!App::mPhone) return;
+    const klPhone::IdentifiedModel model = App::mPhone->identifiedModel();
+    if (!model.name.isEmpty()) set.Modem_Name = PlainName(model.name);
+    if (model.deviceId != 0) set.DeviceId = model.deviceId;
 }
 
 const Writes kHsdpa{{F::GSM_Typ, "GPRS&EDGE&UMTS&HSDPA"}};

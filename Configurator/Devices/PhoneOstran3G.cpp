@@ -46,6 +46,10 @@ QString PhoneOstran3G::getBearerCommand(int32_t index) const {
                           index);
 }
 
+PhoneOstran3G::IdentifiedModel PhoneOstran3G::identifiedModel() const {
+    return {mOstranGeraeteNamen, mDeviceID_gsmCore};
+}
+
 QString PhoneOstran3G::getDeviceDetail(const QString& answer) {
     if (has(answer, "Roamcrest Braiden") && letters(answer, "rq")) return QStringLiteral(" QUAD");
 

@@ -13,6 +13,7 @@ class PhoneOstran3G : public klPhone {
     // The model text for GlobalsAndUtils::MODEL_ADD from the answer to "ATI3+CGSN"; for
     // the HSDPA modem family it also sets the two fields below.
     QString getDeviceDetail(const QString& answer);
+    IdentifiedModel identifiedModel() const override;
 
     QString mOstranGeraeteNamen;
     int32_t mDeviceID_gsmCore = 0;

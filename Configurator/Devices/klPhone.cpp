@@ -92,6 +92,8 @@ QString klPhone::nextSignalQuery() { return getSignalATCommand(); }
 std::optional<QString> klPhone::ownSignalReading(const QString&) { return std::nullopt; }
 bool klPhone::skipsFirstSignalMeasurement() const { return false; }
 
+klPhone::IdentifiedModel klPhone::identifiedModel() const { return {}; }
+
 QString klPhone::getGMR_GMI_GMM() const {
     using namespace GlobalsAndUtils;
     return QStringLiteral("AT") + GMR + SK + GMI + SK + GMM + AT_CR;

@@ -42,6 +42,13 @@ class klPhone {
     virtual std::optional<QString> ownSignalReading(const QString& reply);
     // The start-up's first signal measurement is left out: false here.
     virtual bool skipsFirstSignalMeasurement() const;
+    // The exact card model that the identity answer named, with its device id (empty and 0
+    // where none was named): none here.
+    struct IdentifiedModel {
+        QString name;
+        int32_t deviceId = 0;
+    };
+    virtual IdentifiedModel identifiedModel() const;
 
     // Fields in declaration order; the comments name the global each one mirrors.
     QString mModemName = QStringLiteral("Not Set yet!");  // Modem_Name

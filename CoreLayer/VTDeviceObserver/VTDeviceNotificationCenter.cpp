@@ -1,7 +1,7 @@
 #include "VTDeviceNotificationCenter.h"
 
 #include "IONotificationPort.h"
-#include "NSException.h"
+#include "VTException.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::unique_ptr<VTDeviceNotificationCenter> VTDeviceNotificationCenter::createDe
 
 void VTDeviceNotificationCenter::addObserver(Observer observer, const QString& name,
                                              const std::optional<Matching>& matching) {
-    if (!matching) fnd::NSException::raise("Invalid mach info");
+    if (!matching) fnd::VTException::raise("Invalid mach info");
     const iokit::MatchingDictionary match = std::holds_alternative<QString>(*matching)
                                                 ? iokit::IOServiceNameMatching(std::get<QString>(*matching))
                                                 : std::get<iokit::MatchingDictionary>(*matching);
@@ -29,9 +29,9 @@ void VTDeviceNotificationCenter::addObserver(Observer observer, const QString& n
     else if (name == "DeviceRemoved")
         type = iokit::IONotificationPort::Type::Terminated;
     else
-        fnd::NSException::raise("Invalid notification name");
+        fnd::VTException::raise("Invalid notification name");
     iokit::IONotificationPort& port = notificationPort();
-    if (!port.isValid()) fnd::NSException::raise("IOKit Error. Add matching notification failed");
+    if (!port.isValid()) fnd::VTException::raise("IOKit Error. Add matching notification failed");
     // The devices present now are passed over: only later arrivals and removals are told.
     port.addMatchingNotification(type, match,
                                  [this, name, alive = std::weak_ptr<int>(alive_)](const iokit::IOService&) {

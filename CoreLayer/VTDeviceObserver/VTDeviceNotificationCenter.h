@@ -19,7 +19,7 @@ class VTDeviceNotificationCenter {
 
     static std::unique_ptr<VTDeviceNotificationCenter> createDefaultCenter();
 
-    // Raises fnd::NSException: "Invalid mach info" without matching, "Invalid notification name",
+    // Raises fnd::VTException: "Invalid mach info" without matching, "Invalid notification name",
     // "IOKit Error. Add matching notification failed".
     void addObserver(Observer observer, const QString& name, const std::optional<Matching>& matching);
     void sendDeviceNotification(const QString& name);

@@ -4,13 +4,13 @@
 #include <QString>
 #include <functional>
 
-#include "NSException.h"
+#include "VTException.h"
 
 namespace appkit {
 
 [[noreturn]] void raise(const QString& reason);
 
-// Runs `work`; an NSException it raises is logged ("<name>: <reason>") and stops there.
+// Runs `work`; a VTException it raises is logged ("<name>: <reason>") and stops there.
 // Returns false when one was raised.
 bool catchAtBoundary(const std::function<void()>& work);
 

@@ -1,27 +1,16 @@
 #include "Exceptions.h"
 
+#include "VTException.h"
+
 #include <cstdarg>
 #include <cstdio>
-#include <deque>
 
 namespace fnd {
 
-namespace {
-// Formatted texts stay alive after the throw; the last few are kept per thread.
-const char* keep(const std::string& text) {
-    thread_local std::deque<std::string> kept;
-    kept.push_back(text);
-    if (kept.size() > 16) kept.pop_front();
-    return kept.back().c_str();
+void throwText(const std::string& text, const char* file, int line) {
+    std::fprintf(stderr, "EXCEPTION: %s. In %s, line %d.\n", text.c_str(), file, line);
+    throw VTException(text);
 }
-}  // namespace
-
-void throwText(const char* text, const char* file, int line) {
-    std::fprintf(stderr, "EXCEPTION: %s. In %s, line %d.\n", text, file, line);
-    throw text;
-}
-
-void throwText(const std::string& text, const char* file, int line) { throwText(keep(text), file, line); }
 
 void reportError(const char* text, const char* file, int line) {
     std::fprintf(stderr, "ERROR: %s. In %s, line %d.\n", text, file, line);

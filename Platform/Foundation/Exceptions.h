@@ -1,13 +1,12 @@
 #pragma once
 // The connection side's failure convention: a failing operation writes
 // "EXCEPTION: <text>. In <file>, line <n>." to the standard error stream and throws the text as
-// a NUL-terminated constant; a non-fatal error writes the "ERROR: ..." form and returns instead.
+// an fnd::VTException; a non-fatal error writes the "ERROR: ..." form and returns instead.
 #include <string>
 
 namespace fnd {
 
-[[noreturn]] void throwText(const char* text, const char* file, int line);
-[[noreturn]] void throwText(const std::string& text, const char* file, int line);  // kept alive for the catcher
+[[noreturn]] void throwText(const std::string& text, const char* file, int line);
 void reportError(const char* text, const char* file, int line);
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

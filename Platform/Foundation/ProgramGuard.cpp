@@ -1,6 +1,6 @@
 #include "ProgramGuard.h"
 
-#include "NSException.h"
+#include "VTException.h"
 
 #include <syslog.h>
 
@@ -12,16 +12,11 @@ std::string uncaughtExceptionText(std::exception_ptr error) {
     std::string what;
     try {
         std::rethrow_exception(error);
-    } catch (const NSException& e) {
-        what = e.name() + ": " + e.reason();
+    } catch (const VTException& e) {
+        what = e.name().empty() ? "failure: " + e.reason() : e.name() + ": " + e.reason();
+        if (e.code()) what += " (error code " + std::to_string(e.code()) + ")";
     } catch (const std::exception& e) {
         what = std::string("exception: ") + e.what();
-    } catch (const char* text) {
-        what = std::string("failure: ") + (text ? text : "");
-    } catch (const std::string& text) {
-        what = "failure: " + text;
-    } catch (int code) {
-        what = "error code: " + std::to_string(code);
     } catch (...) {
         what = "of an unknown type";
     }

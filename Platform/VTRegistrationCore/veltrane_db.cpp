@@ -1,5 +1,7 @@
 #include "veltrane_db.h"
 
+#include "VTException.h"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -27,7 +29,7 @@ DBAbstractStatement::DBAbstractStatement(sqlite3* db, const std::string& sql) : 
 DBAbstractStatement::~DBAbstractStatement() { sqlite3_finalize(statement_); }
 
 void DBAbstractStatement::check(int result) const {
-    if (result != SQLITE_OK) throw SQLiteError(result, sqlite3_errmsg(db_));
+    if (result != SQLITE_OK) throw fnd::VTException(result, sqlite3_errmsg(db_));
 }
 
 void DBAbstractStatement::setBlob(int index, const void* bytes, size_t length) {
@@ -67,7 +69,7 @@ bool SQLiteRecordSet::next() {
     result_ = sqlite3_step(statement_);
     if (result_ == SQLITE_ROW) return true;
     if (result_ == SQLITE_DONE) return false;
-    throw SQLiteError(result_, sqlite3_errmsg(db_));
+    throw fnd::VTException(result_, sqlite3_errmsg(db_));
 }
 
 int32_t SQLiteRecordSet::getInt32(int column) const { return sqlite3_column_int(statement_, column); }
@@ -95,13 +97,13 @@ void SQLiteConnection::open(const std::string& path) {
     // The file is made here so that it never has more than its owner's rights; SQLite gives
     // its journal files the same mode.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) throw int(SQLITE_CANTOPEN);
+    if (fd < 0) throw fnd::VTException(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN));
     ::close(fd);
     sqlite3* db = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (result != SQLITE_OK) {
         sqlite3_close(db);
-        throw int(result);
+        throw fnd::VTException(result, sqlite3_errstr(result));
     }
     sqlite3_busy_timeout(db, 1000);
     // Callers open and close for every few statements: the journal is folded into the file as it
@@ -111,9 +113,9 @@ void SQLiteConnection::open(const std::string& path) {
     try {
         executeNonQuery("PRAGMA journal_mode=WAL;");
         executeNonQuery("PRAGMA synchronous=FULL;");
-    } catch (const SQLiteError& e) {
+    } catch (...) {
         close();
-        throw int(e.code());
+        throw;
     }
 }
 
@@ -141,7 +143,7 @@ int32_t SQLiteConnection::executeInt32(const char* format, ...) {
 }
 
 std::unique_ptr<DBAbstractStatement> SQLiteConnection::prepare(const std::string& sql) {
-    if (!db_) throw SQLiteError(SQLITE_MISUSE, "Storage not open");
+    if (!db_) throw fnd::VTException(SQLITE_MISUSE, "Storage not open");
     return std::make_unique<DBAbstractStatement>(db_, sql);
 }
 

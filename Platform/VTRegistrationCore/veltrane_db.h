@@ -4,7 +4,6 @@
 // parameters by 0-based index, and the record set a statement's execution walks.
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 struct sqlite3;
@@ -14,19 +13,9 @@ namespace veltrane_db {
 
 class SQLiteRecordSet;
 
-// A failure SQLite reports for a statement: its result code and text.
-class SQLiteError : public std::runtime_error {
-  public:
-    SQLiteError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
-    int code() const { return code_; }
-
-  private:
-    int code_;
-};
-
 class DBAbstractStatement {
   public:
-    DBAbstractStatement(sqlite3* db, const std::string& sql);  // throws SQLiteError
+    DBAbstractStatement(sqlite3* db, const std::string& sql);  // throws fnd::VTException with SQLite's code and text
     DBAbstractStatement(const DBAbstractStatement&) = delete;
     DBAbstractStatement& operator=(const DBAbstractStatement&) = delete;
     ~DBAbstractStatement();
@@ -52,7 +41,7 @@ class DBAbstractStatement {
 class SQLiteRecordSet {
   public:
     SQLiteRecordSet(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
-    // True while a row is there; throws SQLiteError on a failed step.
+    // True while a row is there; throws fnd::VTException on a failed step.
     bool next();
     int32_t getInt32(int column) const;
     int64_t getInt64(int column) const;
@@ -76,7 +65,8 @@ class SQLiteConnection {
     ~SQLiteConnection();
 
     // Opens or creates the file (mode 0600, never through a symbolic link), in write-ahead
-    // journal mode with full syncs and a busy time-out of 1 s. Throws the SQLite code (int).
+    // journal mode with full syncs and a busy time-out of 1 s. Throws fnd::VTException
+    // with the SQLite code and its text.
     void open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }

@@ -3,6 +3,7 @@
 #include "ProgramGuard.h"
 #include "StandardFolders.h"
 #include "VTCrashReporter.h"
+#include "VTException.h"
 #include "VTNetDaemonStartup.h"
 #include "VTNetSessionMgrEnv.h"
 #include "VTSessionsManager.h"
@@ -10,18 +11,20 @@
 #include <syslog.h>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
-// Runs `step`; the text of a fatal error it raises, else null.
+// Runs `step`; the text of a fatal error it raises, else none.
 template <typename Step>
-const char* fatalTextOf(Step step) {
+std::optional<std::string> fatalTextOf(Step step) {
     try {
         step();
-    } catch (const char* text) {
-        return text;
+    } catch (const fnd::VTException& e) {
+        return e.what();
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -29,7 +32,7 @@ const char* fatalTextOf(Step step) {
 static int programMain(int argc, char** argv) {
     // Making the manager already reaches the system configuration, which may fail.
     std::unique_ptr<VTSessionsManager> manager;
-    const char* failure = fatalTextOf([&] { manager = std::make_unique<VTSessionsManager>(); });
+    std::optional<std::string> failure = fatalTextOf([&] { manager = std::make_unique<VTSessionsManager>(); });
 
     pVTNetEnv = new VTNetSessionMgrEnv();
     pVTNetEnv->programName = argv[0];
@@ -51,8 +54,8 @@ static int programMain(int argc, char** argv) {
         });
     int code = 0;
     if (failure) {
-        std::printf("Fatal system error. %s\n", failure);
-        vtnetmgr::log(LOG_ERR, kLogManager, failure);
+        std::printf("Fatal system error. %s\n", failure->c_str());
+        vtnetmgr::log(LOG_ERR, kLogManager, failure->c_str());
         code = -8;
     }
     VTCrashReporter::getInstance()->stop();

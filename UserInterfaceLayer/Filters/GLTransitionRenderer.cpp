@@ -1,6 +1,6 @@
 #include "GLTransitionRenderer.h"
 
-#include "NSException.h"
+#include "VTException.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -32,7 +32,7 @@ void GLTransitionRenderer::check(const char* file, int line) {
     char reason[512];
     std::snprintf(reason, sizeof reason, "Open GL error at %s:%d: %s", file, line, errorText(error));
     qWarning("%s", reason);
-    fnd::NSException::raise(reason);
+    fnd::VTException::raise(reason);
 }
 
 GLTransitionRenderer::GLTransitionRenderer() = default;

@@ -1,7 +1,7 @@
 #include "VTPlaneRotateTransitionFilter.h"
 
 #include "GLTransitionRenderer.h"
-#include "NSException.h"
+#include "VTException.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -28,7 +28,7 @@ VTPlaneRotateTransitionFilter::~VTPlaneRotateTransitionFilter() { clear(); }
 QImage VTPlaneRotateTransitionFilter::input(const QString& key) const {
     const QVariant value = properties.value(key);
     if (!value.canConvert<QImage>())
-        fnd::NSException::raise("Fatal error. Invalid filter parameter: " + key.toStdString() + ".");
+        fnd::VTException::raise("Fatal error. Invalid filter parameter: " + key.toStdString() + ".");
     return value.value<QImage>();
 }
 
@@ -47,7 +47,7 @@ QSize VTPlaneRotateTransitionFilter::scaleTextureImage(const QSize& size) {
             }
         }
     }
-    if (found.isEmpty()) throw fnd::NSException("NSExpeption", "Invalid texture size.");
+    if (found.isEmpty()) throw fnd::VTException("NSExpeption", "Invalid texture size.");
     return found;
 }
 
@@ -98,7 +98,7 @@ void VTPlaneRotateTransitionFilter::resetCameraWithZPos(float z) {
 
 std::pair<double, double> VTPlaneRotateTransitionFilter::getFrameParams() const {
     const QVariant time = properties.value(QStringLiteral("inputTime"));
-    if (!time.isValid()) fnd::NSException::raise("Fatal error. Invalid filter parameter: inputTime.");
+    if (!time.isValid()) fnd::VTException::raise("Fatal error. Invalid filter parameter: inputTime.");
     const double t = time.toDouble();
     double offset = -0.25;
     if (t < 0.17)
@@ -142,12 +142,12 @@ QImage VTPlaneRotateTransitionFilter::glFrameImage() {
     try {
         if (!gl) {
             auto renderer = std::make_unique<GLTransitionRenderer>();
-            if (!renderer->create(QSize(cam.viewWidth, cam.viewHeight))) fnd::NSException::raise("no OpenGL context");
+            if (!renderer->create(QSize(cam.viewWidth, cam.viewHeight))) fnd::VTException::raise("no OpenGL context");
             renderer->bindTextures(frontTexture, backTexture);
             gl = std::move(renderer);
         }
         return gl->draw(frame);
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         qWarning("VTPlaneRotateTransitionFilter: drawing with the painter from now on: %s", e.what());
         gl.reset();
         glUnavailable = true;

@@ -3,11 +3,11 @@
 #include "ApplicationBundle.h"
 #include "CoreMenuExtra.h"
 #include "Fonts.h"
-#include "NSException.h"
 #include "RunLoopOnQt.h"
 #include "SerialClock/Clock.h"
 #include "VTBundleTexts.h"
 #include "VTConnectionManager.h"
+#include "VTException.h"
 #include "VTPreferencesStorage.h"
 #include "VTSKLControlInterface.h"
 #include "VTSKLFinder.h"
@@ -272,7 +272,7 @@ bool VTSKLMenuExtra::updatePreference(const char* key, QAction* item) {
     prefs.setValue(value, QString::fromLatin1(key));
     try {
         prefs.store();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         logText(QString::fromStdString(e.reason()));
     }
     return value;

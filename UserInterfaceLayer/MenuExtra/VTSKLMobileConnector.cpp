@@ -2,11 +2,11 @@
 
 #include "DistributedNotificationCenter.h"
 #include "ImageNamed.h"
-#include "NSException.h"
 #include "VTAlertWindow.h"
 #include "VTAlertWindowController.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
+#include "VTException.h"
 #include "VTNetMgrStarter.h"
 #include "VTNetStatistic.h"
 #include "VTPreferencesStorage.h"
@@ -142,13 +142,13 @@ void VTSKLMobileConnector::initConnectionManagerForce(bool force) {
         sklPath = QString::fromLatin1(kDefaultSKLPath);
         logFormat("SKL application path still not available. Setup SKL application path to: %1", *sklPath);
         if (!QFileInfo::exists(*sklPath))
-            throw fnd::NSException("NSException", "Error access skerrylink application bundle.");
+            throw fnd::VTException("NSException", "Error access skerrylink application bundle.");
     }
     sklTexts = VTBundleTexts(*sklPath);
     try {
         connectionManager =
             VTConnectionManager::getInstance(int(VTAppRepository::fromBundleWithPath(*sklPath).getAppType()));
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         logText(QString::fromStdString(e.reason()));
         return;
     }
@@ -205,10 +205,11 @@ bool VTSKLMobileConnector::update() {
         if (!(besideApplication && connection()) && connectionManager->init(nullptr, nullptr) == 3) return false;
         setupPreferences();
         return true;
-    } catch (int) {
-        logFormat("SKL Profile Error: %1", VTSKLProfilesManager::getInstance()->getErrorMessage());
-    } catch (const char* text) {
-        logText(QString::fromUtf8(text));
+    } catch (const fnd::VTException& e) {
+        if (e.code())
+            logFormat("SKL Profile Error: %1", QString::fromUtf8(e.what()));
+        else
+            logText(QString::fromUtf8(e.what()));
     }
     return false;
 }
@@ -238,8 +239,8 @@ bool VTSKLMobileConnector::isConnected() {
     try {
         state = connection() && connection()->isConnected() != 0 ? 2 : 0;
         return state == 2;
-    } catch (const char* text) {
-        logFormat("SKL Business layer error: %1", QString::fromUtf8(text));
+    } catch (const fnd::VTException& e) {
+        logFormat("SKL Business layer error: %1", QString::fromUtf8(e.what()));
     }
     return false;
 }
@@ -258,7 +259,7 @@ bool VTSKLMobileConnector::vtNetMgrValidate() {
                 QStringLiteral("Fatal Error!!! Impossible to repair permissions. May be installation of skerrylink "
                                "corrupted. Please reinstall it."));
         return true;
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         logText(QString::fromStdString(e.reason()));
     }
     return false;
@@ -429,7 +430,7 @@ void VTSKLMobileConnector::gsmNetworkInfoStatusChangedWith(int event, void* cons
                 networkStatus = stored->intValue();
             repository->endSession();
         }
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         logText(QString::fromStdString(e.reason()));
     }
     VTSKLPreferencesStorage::getInstance().load(VTSKLPreferencesStorage::fileName());
@@ -465,7 +466,7 @@ void VTSKLMobileConnector::_roamingHintChanged(QCheckBox* option, void*) {
     prefs.setValue(option && option->isChecked(), QStringLiteral("WarnWhenConnectingInRoaming"));
     try {
         prefs.store();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         logText(QString::fromStdString(e.reason()));
     }
 }
@@ -554,7 +555,7 @@ void VTSKLMobileConnector::statusChangedWith(uint32_t status, uint32_t extendedS
         endConnectionListener();
         try {
             VTSKLUserRepository::sharedUserRepository()->updateLastSessionGUID();
-        } catch (const fnd::NSException& e) {
+        } catch (const fnd::VTException& e) {
             logText(QString::fromStdString(e.reason()));
         }
         releaseLock();
@@ -577,10 +578,8 @@ void VTSKLMobileConnector::statusChangedWith(uint32_t status, uint32_t extendedS
         endInProcess();
         try {
             VTSKLUserRepository::sharedUserRepository()->updateCurrSessionGUID(connection()->getSessionGUID());
-        } catch (const fnd::NSException& e) {
+        } catch (const fnd::VTException& e) {
             logText(QString::fromStdString(e.reason()));
-        } catch (const char* text) {
-            logFormat("SKL Business layer error: %1", QString::fromUtf8(text));
         }
         if (_delegate) _delegate->operationDidFinish(2);
         return;
@@ -634,11 +633,8 @@ void VTSKLMobileConnector::disconnect() {
         if (!_delegate) return;
         _delegate->statusDidChange(ownText("Disconnecting..."));
         _delegate->operationDidStart(0);
-    } catch (const char* text) {
-        logFormat("SKL Business layer error: %1", QString::fromUtf8(text));
-        endInProcess();
-    } catch (const fnd::NSException& e) {
-        logText(QString::fromStdString(e.reason()));
+    } catch (const fnd::VTException& e) {
+        logFormat("SKL Business layer error: %1", QString::fromUtf8(e.what()));
         endInProcess();
     }
 }
@@ -649,8 +645,8 @@ void VTSKLMobileConnector::beginConnectionListener() {
     if (!pListenerBase) pListenerBase.reset(new ListenerRecord{{0, 0, connectionStatusChanged}, this});
     try {
         c->addConnectionStatusListener(&pListenerBase->base);
-    } catch (const char* text) {
-        logFormat("SKL Core Exception: %1", QString::fromUtf8(text));
+    } catch (const fnd::VTException& e) {
+        logFormat("SKL Core Exception: %1", QString::fromUtf8(e.what()));
     }
 }
 
@@ -670,10 +666,8 @@ double VTSKLMobileConnector::getConnectionInterval() {
         releaseDataHandler(snapshot);
         if (start <= 0) return 0;
         return QDateTime::currentMSecsSinceEpoch() / 1000.0 - kReferenceDate - start;
-    } catch (int) {
-        logFormat("SKL Profile Error: %1", VTSKLProfilesManager::getInstance()->getErrorMessage());
-    } catch (const char* text) {
-        logFormat("SKL Profile Management Error: %1", QString::fromUtf8(text));
+    } catch (const fnd::VTException& e) {
+        logFormat(e.code() ? "SKL Profile Error: %1" : "SKL Profile Management Error: %1", QString::fromUtf8(e.what()));
     }
     return 0;
 }

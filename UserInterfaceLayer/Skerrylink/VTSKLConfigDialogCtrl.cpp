@@ -2,6 +2,7 @@
 
 #include "Localized.h"
 #include "Sheet.h"
+#include "VTException.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLSurfacesHost.h"
@@ -115,10 +116,8 @@ void VTSKLConfigDialogCtrl::updateDialog() {
             profile->close();
         }
         if (session) repository->endSession();
-    } catch (int) {
-        qWarning("SKL Profile Error: %s", qPrintable(store.getErrorMessage()));
-    } catch (const char* message) {
-        qWarning("SKL Profile Error: %s", message);
+    } catch (const fnd::VTException& e) {
+        qWarning("SKL Profile Error: %s", e.what());
     }
 }
 

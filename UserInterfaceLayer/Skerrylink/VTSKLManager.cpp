@@ -3,7 +3,6 @@
 #include "CoreCommandBuilder.h"
 #include "ImageNamed.h"
 #include "Localized.h"
-#include "NSException.h"
 #include "SerialClock/SerialPortResolver.h"
 #include "SerialClock/Timer.h"
 #include "StandardFolders.h"
@@ -13,6 +12,7 @@
 #include "VTConnectionManager.h"
 #include "VTDeviceManager.h"
 #include "VTDockIconManager.h"
+#include "VTException.h"
 #include "VTLoginSession.h"
 #include "VTNetMgrStarter.h"
 #include "VTPreferencesStorage.h"
@@ -137,7 +137,7 @@ bool VTSKLManager::initApp(VTSKLController* controller) {
         const auto succeeded = [](auto step) {
             try {
                 return step();
-            } catch (const fnd::NSException& e) {
+            } catch (const fnd::VTException& e) {
                 qWarning("%s", e.what());
                 return false;
             }
@@ -158,8 +158,8 @@ bool VTSKLManager::initApp(VTSKLController* controller) {
                 "corrupted. Please reinstall it.");
         try {
             registerNetMgrClient(int(::getpid()));
-        } catch (const char* text) {
-            qWarning("%s", text);
+        } catch (const fnd::VTException& e) {
+            qWarning("%s", e.what());
         }
         VTSKLHooksFactory::getInstance().install();
         ctrl = controller;
@@ -169,7 +169,7 @@ bool VTSKLManager::initApp(VTSKLController* controller) {
         initLoginSessionManager();
         locator = std::make_unique<VTSKLPluginLocator>();
         locator->addPlugInsLocation(VTSKLPluginLocator::builtInPlugInsPath());
-        if (!locator->load()) fnd::NSException::raise("Error load plugins");
+        if (!locator->load()) fnd::VTException::raise("Error load plugins");
         postInitForPlugins();
         pluginsContainerManager->configure(locator.get());
         VTSKLPreferencesStorage::getInstance().load(VTSKLPreferencesStorage::fileName());
@@ -206,7 +206,7 @@ bool VTSKLManager::initApp(VTSKLController* controller) {
         setPinRequestListener(pinRequestListener, this);
         initialized = true;
         return true;
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         qWarning("%s", e.what());
         initialized = false;
         return false;
@@ -229,7 +229,7 @@ int VTSKLManager::getAppType() {
     if (sklType == -1) {
         try {
             sklType = int(VTAppRepository().getAppType());
-        } catch (const fnd::NSException& e) {
+        } catch (const fnd::VTException& e) {
             qWarning("%s", e.what());
         }
     }
@@ -275,7 +275,7 @@ bool VTSKLManager::runHook(std::optional<QString> name) {
         std::unique_ptr<VTSKLAbstractHook> hook = VTSKLHooksFactory::getInstance().hookByName(name);
         const std::optional<fnd::PlistValue> answer = hook->exec(nullptr);
         return answer && answer->boolValue();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         qWarning("%s", e.what());
         return false;
     }
@@ -370,9 +370,9 @@ bool VTSKLManager::networkInformationRead() {
         otherProfile = recognition->recognizeProfileByCurrentIMSI();
         home = otherProfile || compareCurrentHomeNetworkAndConfiguredHomeNetwork(nullptr, nullptr);
         if (!otherProfile && home) duplicate = recognition->duplicateProfileForCurrentIMSI();
-    } catch (const char* text) {
+    } catch (const fnd::VTException& e) {
         // No default profile (another program removed it): the update cycle asks for one.
-        qWarning("%s", text);
+        qWarning("%s", e.what());
         stopProgress();
         updateApp();
         return false;
@@ -453,8 +453,13 @@ void VTSKLManager::updateAppOnce(bool retry) {
         int result = 0;
         try {
             result = connectionMgr ? connectionMgr->init(sklHelper, this) : 4;
-        } catch (int) {
-            qWarning().noquote() << "SKL Profile Error:" << VTSKLProfilesManager::getInstance()->getErrorMessage();
+        } catch (const fnd::VTException& e) {
+            if (!e.code()) {
+                qWarning("%s", e.what());
+                VTSKLSheetsManager::getInstance().sheetSKLInitError();
+                return;
+            }
+            qWarning("SKL Profile Error: %s", e.what());
             VTSKLUserRepository::removeSharedUserRepository();
             // One new attempt; a store that keeps failing is the profile error.
             if (retriedAfterStoreError) {
@@ -463,10 +468,6 @@ void VTSKLManager::updateAppOnce(bool retry) {
             }
             retriedAfterStoreError = true;
             updateAppOnce(true);
-            return;
-        } catch (const char* text) {
-            qWarning("%s", text);
-            VTSKLSheetsManager::getInstance().sheetSKLInitError();
             return;
         }
         if (result == 3) {

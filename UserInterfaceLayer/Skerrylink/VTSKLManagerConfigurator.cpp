@@ -2,10 +2,10 @@
 // the manager starts from its own bundle and watches, holding the device access lock meanwhile;
 // the choice among the profiles of the connected devices; the home-network comparison.
 #include "Localized.h"
-#include "NSException.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
 #include "VTDeviceGen.h"
+#include "VTException.h"
 #include "VTSKLAppRepository.h"
 #include "VTSKLController.h"
 #include "VTSKLManager.h"
@@ -41,7 +41,7 @@ int VTSKLManager::connectionManagerAskForProvide(int request, void**) {
     if (request != 1) return 2;
     try {
         sklChangeProfile();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         VTSKLSheetsManager::getInstance().sheetLaunchSKLConfError(QString::fromStdString(e.reason()));
         return 0;
     }
@@ -58,7 +58,7 @@ void VTSKLManager::sklChangeProfile() {
         startProgress();
         setStatus("Changing profile...");
         runSKLConfigurator();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         stopProgress();
         qWarning("SKLConfigurator: %s: %s", e.name().c_str(), e.what());
     }

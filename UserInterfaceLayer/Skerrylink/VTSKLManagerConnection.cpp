@@ -7,6 +7,7 @@
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
 #include "VTDockIconManager.h"
+#include "VTException.h"
 #include "VTLoginSession.h"
 #include "VTPreferencesStorage.h"
 #include "VTRegistrationCore.h"
@@ -17,7 +18,6 @@
 #include "VTSKLManager.h"
 #include "VTSKLPluginLocator.h"
 #include "VTSKLPluginsContainerManager.h"
-#include "VTSKLProfilesManager.h"
 #include "VTSKLSheetsManager.h"
 #include "VTSKLSkinProvider.h"
 #include "VTSKLUserRepository.h"
@@ -71,6 +71,14 @@ const char* pppStatusText(unsigned status) {
 }
 
 constexpr const char* kNetworkInfo = "/Application Info/GSM Network Info";
+
+// A failure of the profile store tells its code's text; any other failure its own text.
+void logProfileFailure(const fnd::VTException& e) {
+    if (e.code())
+        qWarning("SKL Profile Error: %s", e.what());
+    else
+        qWarning("VTSKLConnectionManager: SKL Profile Management Error: %s", e.what());
+}
 
 }  // namespace
 
@@ -133,11 +141,8 @@ void VTSKLManager::connect(int stage) {
             return;
         }
         if (stage == 1) connectAttempt(1);
-    } catch (int) {
-        qWarning().noquote() << "SKL Profile Error:" << VTSKLProfilesManager::getInstance()->getErrorMessage();
-        connectFailed();
-    } catch (const char* text) {
-        qWarning("VTSKLConnectionManager: SKL Profile Management Error: %s", text);
+    } catch (const fnd::VTException& e) {
+        logProfileFailure(e);
         connectFailed();
     }
 }
@@ -163,10 +168,8 @@ void VTSKLManager::lockPoll(int attempt, double waited) {
     bool connected = false;
     try {
         connected = c->connect2();
-    } catch (int) {
-        qWarning().noquote() << "SKL Profile Error:" << VTSKLProfilesManager::getInstance()->getErrorMessage();
-    } catch (const char* text) {
-        qWarning("VTSKLConnectionManager: SKL Profile Management Error: %s", text);
+    } catch (const fnd::VTException& e) {
+        logProfileFailure(e);
     }
     if (connected)
         connectSucceeded();
@@ -251,8 +254,8 @@ void VTSKLManager::disconnect() {
             enableContainer();
             statusDidChange(VTSKLDisconnect, nullptr);
         }
-    } catch (const char* text) {
-        qWarning("SKL Business layer error: %s", text);
+    } catch (const fnd::VTException& e) {
+        qWarning("SKL Business layer error: %s", e.what());
         VTSKLSheetsManager::getInstance().sheetGeneralCloseConnError();
         enableContainer();
         statusDidChange(VTSKLDisconnect, nullptr);
@@ -265,9 +268,9 @@ void VTSKLManager::beginConnectionListener() {
     if (!pListenerBase) pListenerBase = makeListener(this, connectionStatusChanged);
     try {
         c->addConnectionStatusListener(pListenerBase);
-    } catch (const char* text) {
+    } catch (const fnd::VTException& e) {
         qWarning("SKL Exception caught.");
-        if (text) qWarning("SKL Core Exception: %s", text);
+        qWarning("SKL Core Exception: %s", e.what());
     }
 }
 
@@ -282,9 +285,9 @@ void VTSKLManager::beginReachabilityListener() {
         connectionMgr->addReachabilityListener(pReachabilityListener, nullptr);
         // The watch tells changes only: the light starts from the present state.
         reachabilityChangedWith(connectionMgr->getReachability(nullptr), 0);
-    } catch (const char* text) {
+    } catch (const fnd::VTException& e) {
         qWarning("SKL Exception caught.");
-        if (text) qWarning("SKL Core Exception: %s", text);
+        qWarning("SKL Core Exception: %s", e.what());
     }
 }
 

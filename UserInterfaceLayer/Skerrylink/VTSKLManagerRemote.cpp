@@ -1,11 +1,11 @@
 // The application manager's answers to the programs that drive it over its control interface:
 // the menu-bar extra (connect, disconnect, configuration dialog) and the profile sender.
 #include "Localized.h"
+#include "VTException.h"
 #include "VTSKLAppRepository.h"
 #include "VTSKLController.h"
 #include "VTSKLManager.h"
 #include "VTSKLMenuManager.h"
-#include "VTSKLProfilesManager.h"
 #include "VTSKLSentProfile.h"
 #include "VTSKLSheetsManager.h"
 
@@ -114,14 +114,9 @@ bool VTSKLManager::addProfileName(const VTSKLSentProfile& values) {
         runHook(VTAppRepository().getHookNameTuneConnectionProfile());
         qInfo().noquote() << "stored profile" << name;
         return true;
-    } catch (int) {
-        const QString message = VTSKLProfilesManager::getInstance()->getErrorMessage();
-        qWarning().noquote() << "VTSKLManager: SKL Profile Management Error:" << message;
-        VTSKLSheetsManager::getInstance().sheetGeneralSKLRepositoryError(message);
-        return false;
-    } catch (const char* text) {
-        qWarning("VTSKLManager:  SKL Profile Management Error: %s", text);
-        VTSKLSheetsManager::getInstance().sheetGeneralSKLRepositoryError(QString::fromUtf8(text));
+    } catch (const fnd::VTException& e) {
+        qWarning("VTSKLManager: SKL Profile Management Error: %s", e.what());
+        VTSKLSheetsManager::getInstance().sheetGeneralSKLRepositoryError(QString::fromUtf8(e.what()));
         return false;
     }
 }

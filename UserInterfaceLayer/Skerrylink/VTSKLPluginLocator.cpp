@@ -3,8 +3,8 @@
 #include "ApplicationBundle.h"
 #include "CodeBundle.h"
 #include "Localized.h"
-#include "NSException.h"
 #include "SerialClock/Timer.h"
+#include "VTException.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -151,7 +151,7 @@ VTSKLAbstractPlugin* VTSKLPluginLocator::getPluginByService(unsigned service) co
     if (sklPlugIns)
         for (VTSKLAbstractPlugin* plugin : *sklPlugIns)
             if (plugin->isSupportService(service)) return plugin;
-    throw fnd::NSException("VTSKLPluginLocatorException",
+    throw fnd::VTException("VTSKLPluginLocatorException",
                            SKLText::localized(QStringLiteral("Service not supported by SKL plugins")).toStdString());
 }
 

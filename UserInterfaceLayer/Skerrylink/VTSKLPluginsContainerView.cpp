@@ -1,6 +1,6 @@
 #include "VTSKLPluginsContainerView.h"
 
-#include "NSException.h"
+#include "VTException.h"
 #include "VTPlaneRotateTransitionFilter.h"
 #include "VTSKLPluginsContainerManager.h"
 #include "VTSKLSurfacesHost.h"
@@ -71,7 +71,7 @@ void VTSKLPluginsContainerView::paintEvent(QPaintEvent*) {
     transitionFilter->setValue(animation->currentValue(), QStringLiteral("inputTime"));
     try {
         transitionFilter->render();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         // The surfaces have switched already; without a picture of the turn they show at once.
         qWarning("VTSKLPluginsContainerView: the transition failed: %s", e.what());
         transitionFilter.reset();

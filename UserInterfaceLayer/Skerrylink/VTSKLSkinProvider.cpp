@@ -2,8 +2,8 @@
 
 #include "ImageNamed.h"
 #include "Localized.h"
-#include "NSException.h"
 #include "StandardFolders.h"
+#include "VTException.h"
 #include "VTIconViewManager.h"
 #include "VTSKLAppRepository.h"
 #include "VTSKLController.h"
@@ -18,7 +18,7 @@ constexpr const char* kSkin = "/skerrylink/Skin/MainWindow/";
 std::optional<fnd::PlistValue> skinValue(const char* key) {
     try {
         return VTAppRepository().getRepositoryValueForPath(QString(kSkin) + key);
-    } catch (const fnd::NSException&) {
+    } catch (const fnd::VTException&) {
         return std::nullopt;
     }
 }

@@ -1,7 +1,7 @@
 #include "SDUploadAction.h"
 
-#include "NSException.h"
 #include "SoftwareDetails.h"
+#include "VTException.h"
 
 #include <QStringDecoder>
 
@@ -43,7 +43,8 @@ std::unique_ptr<SDUploader> SDUploaderFactory::getSDUploadRequest(int productNum
                                                                   const QString& driverVersion,
                                                                   const std::optional<QString>& deviceCode) const {
     if (!uploadHost || uploadHost->isEmpty() || !uploadPath || uploadPath->isEmpty())
-        throw "Updater Error: Host or/and path of software details upload request are empty, please check url setting";
+        throw fnd::VTException(
+            "Updater Error: Host or/and path of software details upload request are empty, please check url setting");
     VTHttpSoftwareRegistrator::Form form;
     const auto add = [&form](const char* field, const std::optional<QString>& value) {
         if (value) form.emplace_back(QLatin1String(field), *value);
@@ -89,8 +90,8 @@ void SDUploadAction::beginAction() {
             factory.getSDUploadRequest(details.getProductNumber(), details.getEditionNumber(), details.getBundleName(),
                                        details.getShortBundleVersionString(), details.getBundleVersion(), firmware,
                                        SoftwareDetails::getDriverVersion(), deviceCode);
-    } catch (const char* reason) {
-        throw fnd::NSException("", std::string("Invalid build SDUpload request: ") + reason);
+    } catch (const fnd::VTException& e) {
+        throw fnd::VTException("", std::string("Invalid build SDUpload request: ") + e.what());
     }
     pRequest->setObserver(this);
     pRequest->execute();

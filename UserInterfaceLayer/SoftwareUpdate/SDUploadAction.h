@@ -54,7 +54,7 @@ class SDUploadAction : private VTAbstractStreamEventHandler {
     SDUploadAction(const std::optional<QString>& host, const std::optional<QString>& path, SoftwareDetails& details);
     void setDelegate(SDUploadActionDelegate* receiver) { delegate = receiver; }
 
-    // Starts the upload and returns; raises fnd::NSException when the request cannot be built.
+    // Starts the upload and returns; raises fnd::VTException when the request cannot be built.
     void beginAction();
     void clear();
 

@@ -1,7 +1,6 @@
 #include "VTSoftwareUpdater.h"
 
 #include "AtomicReplacement.h"
-#include "NSException.h"
 #include "PropertyList.h"
 #include "SerialClock/Timer.h"
 #include "SoftwareDetails.h"
@@ -9,6 +8,7 @@
 #include "UpdateEngine.h"
 #include "UpdateSchedule.h"
 #include "VTDeviceManager.h"
+#include "VTException.h"
 #include "VTPreferencesStorage.h"
 #include "VTSKLAppRepository.h"
 
@@ -139,7 +139,7 @@ void VTSoftwareUpdater::uploadSoftwareDetails() {
     action->setDelegate(this);
     try {
         action->beginAction();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         log(QString::fromStdString(e.reason()), 2);
         updaterExt.abandonUpdate();
     }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "NSException.h"
 #include "StandardFolders.h"
+#include "VTException.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ fnd::PlistValue resource(const std::string& name) {
     const std::string path = VTSKLSupportInfoContentDataSource::resourcesFolder() + "/" + name + ".plist";
     std::string error;
     std::optional<fnd::PlistValue> value = fnd::PlistValue::readFile(path, &error);
-    if (!value || !value->isDictionary()) fnd::NSException::raise("Fatal error. Resource not readable: " + path);
+    if (!value || !value->isDictionary()) fnd::VTException::raise("Fatal error. Resource not readable: " + path);
     return std::move(*value);
 }
 
@@ -114,7 +114,7 @@ void VTSKLSupportInfoContentDataSource::collectAllValues() { collectAllValuesFro
 std::vector<std::string> VTSKLSupportInfoContentDataSource::getOrderedChildItemsForItem(
     const std::string& title) const {
     const fnd::PlistValue* node = locateDictByKey(title, contentModel);
-    if (!node) fnd::NSException::raise("Fatal error. Item not found: " + title);
+    if (!node) fnd::VTException::raise("Fatal error. Item not found: " + title);
     if (const fnd::PlistValue* order = modelOrder.find(title.empty() ? "/" : title); order && order->isArray())
         return strings(*order);
     std::vector<std::string> keys;
@@ -125,7 +125,7 @@ std::vector<std::string> VTSKLSupportInfoContentDataSource::getOrderedChildItems
 
 std::string VTSKLSupportInfoContentDataSource::child(size_t index, const std::string& item) const {
     const std::vector<std::string> children = getOrderedChildItemsForItem(item);
-    if (index >= children.size()) fnd::NSException::raise("Unsupported index for the item " + item);
+    if (index >= children.size()) fnd::VTException::raise("Unsupported index for the item " + item);
     return children[index];
 }
 

@@ -36,7 +36,7 @@
 
 #include "DistributedNotificationCenter.h"
 #include "ExceptionBoundary.h"
-#include "NSException.h"
+#include "VTException.h"
 #include "VTSKLSIAccessCodeWindowCtrl.h"
 #include "VTSKLSITableDataSource.h"
 #include "VTSKLSupportInfoAgentManager.h"
@@ -253,7 +253,7 @@ void VTSKLSupportInfoWindowCtrl::selectedInfoAction() {
     if (found->isDictionary()) found = found->find(VTSKLSupportInfoContentDataSource::kParentKey);
     if (!found || !found->isArray() || found->arrayValue().size() != 2) return;
     std::optional<fnd::PlistValue> value = unarchive(found->arrayValue()[1]);
-    if (!value) throw fnd::NSException("SupportInfoDataFormatException", "Unsupported data format");
+    if (!value) throw fnd::VTException("SupportInfoDataFormatException", "Unsupported data format");
     if (*value == fnd::PlistValue(kNoInformation) && document_->docHistory != VTSKLSupportInfoDocument::kReadFromFile) {
         VTSKLSupportInfoProtocol::Answer answer = performAccessor(*document_, found->arrayValue()[0].stringValue());
         value = answer ? *answer : fnd::PlistValue(kNoInformation);
@@ -287,7 +287,7 @@ void VTSKLSupportInfoWindowCtrl::showValue(const fnd::PlistValue& value) {
         showAttributed(supportInfoView, format_.generateDescriptionForInfoDict(value));
         supportInfoViewSwitch->setCurrentIndex(kTextPage);
     } else {
-        throw fnd::NSException("SupportInfoDataFormatException", "Unsupported data format");
+        throw fnd::VTException("SupportInfoDataFormatException", "Unsupported data format");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "VTCFType.h"
+#include "VTException.h"
 #include "VTIfStat.h"
 #include "VTRegistrationCore.h"
 
@@ -116,8 +117,8 @@ TEST(VTCFType, EqualityAndRefusedOrdering) {
     try {
         (void)(VTCFType(&a) < VTCFType(&c));
         FAIL();
-    } catch (VTCFTypeErrors error) {
-        EXPECT_EQ(error, 2);
+    } catch (const fnd::VTException& e) {
+        EXPECT_EQ(e.code(), VTCFTypeComparisonNotSupported);
     }
-    EXPECT_THROW((void)(VTCFType(&a) >= VTCFType(&c)), VTCFTypeErrors);
+    EXPECT_THROW((void)(VTCFType(&a) >= VTCFType(&c)), fnd::VTException);
 }

@@ -1,4 +1,5 @@
 #include "PppTestHarness.h"
+#include "VTException.h"
 #include "VTIfStat.h"
 #include "VTIfsNetContainer.h"
 #include "VTPPPIfNet.h"
@@ -88,8 +89,8 @@ TEST_F(Interfaces, ContainerListsDummyAndTunAndSkipsLoopback) {
     try {
         ppp->updateStat();  // no PPP controller runs here
         FAIL();
-    } catch (const char* message) {
-        EXPECT_STREQ(message, "Error write data to the socket\n");
+    } catch (const fnd::VTException& e) {
+        EXPECT_STREQ(e.what(), "Error write data to the socket\n");
     }
 
     // The loopback record keeps its place but is named LOOPBACK and never examined further.
@@ -102,8 +103,8 @@ TEST_F(Interfaces, ContainerListsDummyAndTunAndSkipsLoopback) {
     try {
         container.getIfData(count);
         FAIL();
-    } catch (const char* message) {
-        EXPECT_EQ(std::string(message), "Interface with index '" + std::to_string(count) + "' doesn't exists.\n");
+    } catch (const fnd::VTException& e) {
+        EXPECT_EQ(std::string(e.what()), "Interface with index '" + std::to_string(count) + "' doesn't exists.\n");
     }
     EXPECT_EQ(container.getIfData("dummy0"), nullptr);
 

@@ -1,6 +1,7 @@
 #include "DynamicStore.h"
 #include "NetCoreTestRoot.h"
 #include "SCSchemaDefinitions.h"
+#include "VTException.h"
 #include "VTNetService.h"
 
 using fnd::PlistValue;
@@ -56,19 +57,19 @@ TEST_F(NetService, InactivePppSectionHidesItsValuesUntilASetterActivatesIt) {
 }
 
 TEST_F(NetService, KindsSectionsAndAssignment) {
-    EXPECT_THROW(VTNetService firewire(VTNetServiceInterfaceTypeFireWire), const char*);
+    EXPECT_THROW(VTNetService firewire(VTNetServiceInterfaceTypeFireWire), fnd::VTException);
     try {
         VTNetService unknown(VTNetServiceInterfaceTypeUnknown);
         FAIL();
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Error create new service. Unsupported interface type");
+    } catch (const fnd::VTException& e) {
+        EXPECT_STREQ(e.what(), "Error create new service. Unsupported interface type");
     }
     VTNetService ethernet(VTNetServiceInterfaceTypeEthernet);
     try {
         ethernet.setDialNumber("1");  // the Ethernet template has no PPP section
         FAIL();
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Error get section dictionary from the service source");
+    } catch (const fnd::VTException& e) {
+        EXPECT_STREQ(e.what(), "Error get section dictionary from the service source");
     }
     VTNetService modem(VTNetServiceInterfaceTypeSerialModem);
     modem.setDeviceName("ttyACM0");
@@ -83,10 +84,10 @@ TEST_F(NetService, KindsSectionsAndAssignment) {
     try {
         modem = stored;
         FAIL();
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "At this moment on the right side of operator '=' can be only service in memory");
+    } catch (const fnd::VTException& e) {
+        EXPECT_STREQ(e.what(), "At this moment on the right side of operator '=' can be only service in memory");
     }
-    EXPECT_THROW(VTNetService copy(modem), const char*);
+    EXPECT_THROW(VTNetService copy(modem), fnd::VTException);
 
     EXPECT_TRUE(modem.restore());  // neither published nor activated: nothing to undo
     EXPECT_TRUE(modem.deactivate());

@@ -3,6 +3,7 @@
 #include "Preferences.h"
 #include "RunLoop.h"
 #include "SCSchemaDefinitions.h"
+#include "VTException.h"
 #include "VTNetCfgHandler.h"
 
 #include <poll.h>
@@ -126,7 +127,7 @@ TEST_F(SystemConfiguration, ServiceOrderAndLinksOfTheCurrentSet) {
     // A set without an order dictionary has an empty order; changing it is refused.
     ASSERT_TRUE(prefs->pathRemoveValue(set + "/Network/Global"));
     EXPECT_TRUE(config->scCopyServicesOrder().arrayValue().empty());
-    EXPECT_THROW(config->scChangeServicesOrder(PlistValue::array()), const char*);
+    EXPECT_THROW(config->scChangeServicesOrder(PlistValue::array()), fnd::VTException);
     config->close();
     EXPECT_EQ(VTSystemConfiguration::createPathForServiceValue("X", "PPP"), "/NetworkServices/X/PPP");
 }
@@ -155,8 +156,8 @@ TEST_F(SystemConfiguration, ResourcesAndRefusedCopies) {
         try {
             c.call();
             ADD_FAILURE() << c.text;
-        } catch (const char* text) {
-            EXPECT_STREQ(text, c.text);
+        } catch (const fnd::VTException& e) {
+            EXPECT_STREQ(e.what(), c.text);
         }
     }
 }
@@ -167,8 +168,8 @@ TEST_F(SystemConfiguration, UnreadablePreferencesRefuseTheSession) {
     try {
         VTSystemConfiguration::getInstance()->open();
         FAIL();
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "open: Error initiate access to the per-system set of configuration preferences");
+    } catch (const fnd::VTException& e) {
+        EXPECT_STREQ(e.what(), "open: Error initiate access to the per-system set of configuration preferences");
     }
     EXPECT_EQ(VTSystemConfiguration::getInstance()->getOpenCount(), 0);
 }

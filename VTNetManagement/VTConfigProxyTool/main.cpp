@@ -9,6 +9,7 @@
 #include "ProgramGuard.h"
 #include "SentProfileValues.h"
 #include "StandardFolders.h"
+#include "VTException.h"
 #include "VTSKLSentProfile.h"
 
 #include <QProcess>
@@ -92,10 +93,9 @@ int run(const std::string& command) {
 
     try {
         storeSentProfile(sentProfileValues(*fields), false);
-    } catch (const char* text) {
-        return fail(kStoreFailed, std::string("profile store: ") + text);
-    } catch (int code) {
-        return fail(kStoreFailed, "profile store error " + std::to_string(code));
+    } catch (const fnd::VTException& e) {
+        if (e.code()) return fail(kStoreFailed, "profile store error " + std::to_string(e.code()));
+        return fail(kStoreFailed, std::string("profile store: ") + e.what());
     } catch (...) {
         return fail(kStoreFailed, "profile store failed");
     }

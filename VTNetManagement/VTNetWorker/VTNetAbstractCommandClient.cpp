@@ -1,6 +1,7 @@
 #include "VTNetAbstractCommandClient.h"
 
 #include "Exceptions.h"
+#include "VTException.h"
 #include "VTLoginSession.h"
 #include "VTRegistrationCore.h"
 
@@ -157,9 +158,7 @@ QByteArray VTNetAbstractCommandClient::readResponse(double timeout) {
         std::fprintf(stderr,
                      "EXCEPTION: In %s, line %d. Socket error. Can not read message. Incomplete message. size = %d\n",
                      __FILE__, __LINE__, int(got));
-        thread_local std::string text;
-        text = "Socket error. Can not read message. Incomplete message. size = " + std::to_string(got);
-        throw text.c_str();
+        throw fnd::VTException("Socket error. Can not read message. Incomplete message. size = " + std::to_string(got));
     }
     return message + payload;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A daemon request as an object: records are added, props set, and exec runs the request on a
 // fresh connection to the daemon's socket, keeping what the reply returned. Failures are
-// thrown as texts (const char*).
+// thrown as fnd::VTException with the failure's text.
 #include "VTNetAbstractCommand.h"
 
 #include <optional>

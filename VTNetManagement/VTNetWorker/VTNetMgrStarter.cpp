@@ -1,8 +1,8 @@
 #include "VTNetMgrStarter.h"
 
-#include "NSException.h"
 #include "PrivilegedRun.h"
 #include "StandardFolders.h"
+#include "VTException.h"
 #include "VTNetMsg.h"
 #include "VTProcesses.h"
 #include "VTRegistry.h"
@@ -80,12 +80,12 @@ bool VTNetMgrStarter::start() {
     return security::runPrivileged(startupItemPath(), {"start"});
 }
 
-void VTNetMgrStarter::stop() { fnd::NSException::raise("Possibility to stop vtnetmgr not implemented"); }
+void VTNetMgrStarter::stop() { fnd::VTException::raise("Possibility to stop vtnetmgr not implemented"); }
 
 void VTNetMgrStarter::authorization() {
     // Root holds the right; everyone else is asked by pkexec at each privileged run.
     if (::geteuid() != 0 && ::access(security::privilegedCommand("", {}).front().c_str(), X_OK) != 0)
-        fnd::NSException::raise("Fatal error. Imposible to create authorization reference");
+        fnd::VTException::raise("Fatal error. Imposible to create authorization reference");
     authorized_ = true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Makes sure the network-manager daemon runs, starting it with administrator rights when it does
 // not, and checks and repairs the permissions of the suite's shared folder and of the user's store
-// folder. Authorization failures raise fnd::NSException.
+// folder. Authorization failures raise fnd::VTException.
 #include <QString>
 
 #include <memory>

@@ -75,8 +75,6 @@ template <class Body>
 auto guarded(decltype(std::declval<Body>()()) failure, Body body) {
     try {
         return body();
-    } catch (const char* text) {
-        copyLastError(text);
     } catch (const std::exception& e) {
         copyLastError(e.what());
     } catch (...) {

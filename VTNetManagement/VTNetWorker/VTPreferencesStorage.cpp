@@ -1,8 +1,8 @@
 #include "VTPreferencesStorage.h"
 
 #include "AtomicReplacement.h"
-#include "NSException.h"
 #include "StandardFolders.h"
+#include "VTException.h"
 
 #include <QCoreApplication>
 
@@ -15,7 +15,7 @@ void VTPreferencesStorage::load(const QString& fileName) {
 void VTPreferencesStorage::store() {
     // Localised through the program's translations; without one the text stays as it is.
     auto raise = [](const char* text) {
-        fnd::NSException::raise(QCoreApplication::translate("VTPreferencesStorage", text).toStdString());
+        fnd::VTException::raise(QCoreApplication::translate("VTPreferencesStorage", text).toStdString());
     };
     if (!prefsURL_) raise("Invalid preferences URL");
     const std::string xml = fnd::PlistValue(prefs_.value_or(fnd::PlistValue::Dictionary{})).toXml();

@@ -1,6 +1,6 @@
 #pragma once
 // A preferences property list of the user's Preferences folder, loaded into a dictionary, changed
-// by key and written back whole. Failures to store raise fnd::NSException.
+// by key and written back whole. Failures to store raise fnd::VTException.
 #include "PropertyList.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "VTSKLAppRepository.h"
 
 #include "AtomicReplacement.h"
-#include "NSException.h"
 #include "StandardFolders.h"
+#include "VTException.h"
 #include "VTRegistrationCore.h"
 #include "VTSecKeychain.h"
 
@@ -73,7 +73,7 @@ std::string readAll(const std::string& path, bool* ok) {
 }
 
 ApplicationBundle bundleOrRaise(std::optional<ApplicationBundle> bundle, const char* reason) {
-    if (!bundle) fnd::NSException::raise(reason);
+    if (!bundle) fnd::VTException::raise(reason);
     return *bundle;
 }
 
@@ -110,7 +110,7 @@ void VTSKLAppRepository::openStore(const ApplicationBundle& bundle) {
     if (!exists(path)) path = bundle.resourcePath() + "app_repository.plist";
     logLine(false, "VTSKLAppRepository.initWithBundle: repositoryPath(%s)", path.c_str());
     repositoryRef = vtRegistryCreateWithAbsolutePath(path.c_str(), repositoryKey);
-    if (!repositoryRef) fnd::NSException::raise("Fatal error! SKL app local repository not available");
+    if (!repositoryRef) fnd::VTException::raise("Fatal error! SKL app local repository not available");
 }
 
 const void* VTSKLAppRepository::repositoryKey(size_t* length, void* context) {
@@ -149,17 +149,17 @@ void VTSKLAppRepository::encryptAppRepository(const QString& filePath, const QSt
     size_t keyLength = 0;
     const void* key = keychain ? repositoryKey(&keyLength, keychain.get()) : nullptr;
     if (keychain) keychain->close();
-    if (!key) fnd::NSException::raise("Error! Error get repository key");
+    if (!key) fnd::VTException::raise("Error! Error get repository key");
     bool read = false;
     const std::string plain = readAll(filePath.toStdString(), &read);
-    if (!read) fnd::NSException::raise("Error! Application repository not available");
+    if (!read) fnd::VTException::raise("Error! Application repository not available");
     size_t sealedLength = 0;
     std::unique_ptr<void, decltype(&vtFree)> sealed(
         cdsaProcessBuffer(plain.data(), plain.size(), key, keyLength, 1, &sealedLength), vtFree);
-    if (!sealed || !sealedLength) fnd::NSException::raise("Error! Application repository encrypt error");
+    if (!sealed || !sealedLength) fnd::VTException::raise("Error! Application repository encrypt error");
     if (!posixfile::replaceFile(filePath.toStdString(),
                                 std::string_view(static_cast<char*>(sealed.get()), sealedLength), 0644))
-        fnd::NSException::raise("Error! Application repository encrypt error");
+        fnd::VTException::raise("Error! Application repository encrypt error");
 }
 
 std::optional<fnd::PlistValue> VTSKLAppRepository::getRepositoryValueForPath(const QString& path) const {

@@ -2,7 +2,7 @@
 // An application bundle's read-only repository: which application type it is, which hooks run
 // at which activities and the names of some resources. VTSKLAppRepository reads the enciphered
 // form through the keyed store, whose key comes from a keychain's password; VTAppRepository
-// answers from a plain XML property list when the bundle has one. Failures raise fnd::NSException.
+// answers from a plain XML property list when the bundle has one. Failures raise fnd::VTException.
 #include "ApplicationBundle.h"
 #include "PropertyList.h"
 #include "VTRegistry.h"

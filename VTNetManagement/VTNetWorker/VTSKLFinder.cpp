@@ -1,8 +1,8 @@
 #include "VTSKLFinder.h"
 
 #include "ApplicationBundle.h"
-#include "NSException.h"
 #include "StandardFolders.h"
+#include "VTException.h"
 #include "VTSKLAppRepository.h"
 #include "VTSKLControlInterface.h"
 
@@ -113,7 +113,7 @@ int64_t VTSKLFinder::getAppType() const {
     if (!path) return -1;
     try {
         return VTAppRepository::fromBundleWithPath(*path).getAppType();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         if (e.reason() == "Fatal error! SKL app local repository not available") return -1;
         throw;
     }

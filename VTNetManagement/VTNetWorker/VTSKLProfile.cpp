@@ -61,7 +61,7 @@ bool VTSKLProfile::getBool(const char* key) const {
 
 void VTSKLProfile::setValue(const char* key, const fnd::PlistValue& value) {
     vtRegistrySetValue(store_, getPropertyPath(key).toStdString(), value);
-    if (const int code = vtRegistryError(store_)) throw code;
+    throwOnStoreError(store_);
 }
 
 std::optional<QStringList> VTSKLProfile::getDNSAddrs() const {
@@ -87,7 +87,7 @@ std::optional<QString> VTSKLProfile::getPinNumber() const {
 
 void VTSKLProfile::setPinNumber(const QString& digits) {
     const bool allDigits = std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= '0' && c <= '9'; });
-    if (!allDigits || digits.size() > 8) throw int(kVTRegistryErrValue);
+    if (!allDigits || digits.size() > 8) throwStoreError(kVTRegistryErrValue);
     setValue("Profile/Pin Number", digits.toStdString());
 }
 
@@ -109,7 +109,7 @@ VTSKLProfile& VTSKLProfile::operator=(const VTSKLProfile& source) {
         vtRegistryCopyValue(source.store_, source.getPropertyPath(QString()).toStdString());
     if (subtree) {
         vtRegistrySetValue(store_, getPropertyPath(QString()).toStdString(), *subtree);
-        if (const int code = vtRegistryError(store_)) throw code;
+        throwOnStoreError(store_);
     }
     return *this;
 }

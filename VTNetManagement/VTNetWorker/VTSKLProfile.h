@@ -1,7 +1,7 @@
 #pragma once
 // One named connection profile of the user's profile store: a counted handle with typed
 // properties. Getters answer nullopt, 0 or false for an absent value; setters throw the store's
-// error code (an int); an invalid handle throws "Profile not valid anymore".
+// failure (an fnd::VTException with its code); an invalid handle throws "Profile not valid anymore".
 #include "PropertyList.h"
 #include "VTRegistry.h"
 

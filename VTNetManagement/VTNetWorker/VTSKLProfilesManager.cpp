@@ -3,6 +3,7 @@
 #include "DamagedFile.h"
 #include "Exceptions.h"
 #include "StandardFolders.h"
+#include "VTException.h"
 #include "VTSKLProfile.h"
 
 namespace {
@@ -25,11 +26,13 @@ class StoreReference {
     VTRegistryRef store_;
 };
 
-void throwOnStoreError(VTRegistryRef store) {
-    if (const int code = vtRegistryError(store)) throw code;
-}
-
 }  // namespace
+
+void throwStoreError(int code) { throw fnd::VTException(code, vtRegistryErrorText(code)); }
+
+void throwOnStoreError(VTRegistryRef store) {
+    if (const int code = vtRegistryError(store)) throwStoreError(code);
+}
 
 VTSKLProfilesManager* VTSKLProfilesManager::getInstance() {
     if (!instance) instance = new VTSKLProfilesManager;
@@ -78,7 +81,7 @@ VTRegistryRef VTSKLProfilesManager::openRepository(const QString& fileName) {
                 untoldSetAside = moved;
         }
     }
-    if (!store_) throw vtRegistryError(nullptr);
+    if (!store_) throwStoreError(vtRegistryError(nullptr));
     return store_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The process's store of connection profiles: the user's keyed store "skerrylink.rep" in the
 // subfolder "skerrylink" of the Application Support folder, the default profile and the search.
-// Store failures are thrown as the store's error code (an int), the others as texts.
+// Every failure is thrown as an fnd::VTException; a store failure carries the store's error code
+// and its text.
 #include "PropertyList.h"
 #include "VTRegistry.h"
 
@@ -15,6 +16,11 @@
 #include <utility>
 
 class VTSKLProfile;
+
+// A failure of the profile store: its code with the store's text of it.
+[[noreturn]] void throwStoreError(int code);
+// Throws the store's last failure, when there is one.
+void throwOnStoreError(VTRegistryRef store);
 
 class VTSKLProfilesManager {
   public:

@@ -1,6 +1,6 @@
 #include "VTSKLUserRepository.h"
 
-#include "NSException.h"
+#include "VTException.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 
@@ -43,14 +43,14 @@ bool VTSKLUserRepository::endSession() {
 }
 
 std::optional<fnd::PlistValue> VTSKLUserRepository::valueForPath(const QString& path) {
-    if (!repRef_) fnd::NSException::raise("Failed to get value for path. Repository session not opened");
+    if (!repRef_) fnd::VTException::raise("Failed to get value for path. Repository session not opened");
     return vtRegistryCopyValue(repRef_, path.toStdString());
 }
 
 void VTSKLUserRepository::setValue(const fnd::PlistValue& value, const QString& path) {
-    if (!repRef_) fnd::NSException::raise("Failed to store value for path. Repository session not opened");
+    if (!repRef_) fnd::VTException::raise("Failed to store value for path. Repository session not opened");
     if (!vtRegistrySetValue(repRef_, path.toStdString(), value))
-        fnd::NSException::raise(QString("Failed to store value for path. %1. Error code = %2")
+        fnd::VTException::raise(QString("Failed to store value for path. %1. Error code = %2")
                                     .arg(QString::fromUtf8(vtRegistryErrorStr(repRef_)))
                                     .arg(vtRegistryError(repRef_))
                                     .toStdString());

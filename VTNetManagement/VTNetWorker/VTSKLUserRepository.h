@@ -2,7 +2,7 @@
 // Per-user values kept in the profile store beside the profiles: the GSM network information last
 // read ("/Application Info/GSM Network Info") and the last session GUID per SIM
 // ("/Application Info/<IMSI>"). Values are read and written inside a session; failures raise
-// fnd::NSException.
+// fnd::VTException.
 #include "PropertyList.h"
 #include "VTRegistry.h"
 

@@ -7,6 +7,7 @@
 #include "PropertyList.h"
 #include "RunLoop.h"
 #include "SCError.h"
+#include "VTException.h"
 #include "VTNetAbstractReturnCommandSrv.h"
 #include "VTNetConnectCommandSrv.h"
 #include "VTNetConnection.h"
@@ -334,8 +335,8 @@ void VTCommandManager::processRequest(VTNetClient* client) {
         default: logEx(LOG_INFO, kLogManager, "Wrong  command. Skip it"); break;
         }
         if ((header.commandProps & VTNetPropReplyWanted) && client->pendingReply) client->pendingReply->exec();
-    } catch (const char* text) {
-        logEx(LOG_ERR, kLogError, "Error perform client command. %s", text);
+    } catch (const fnd::VTException& e) {
+        logEx(LOG_ERR, kLogError, "Error perform client command. %s", e.what());
         failed = true;
     } catch (const std::exception& e) {
         logEx(LOG_ERR, kLogError, "Fatal VTNetMgr server error: %s", e.what());
@@ -395,8 +396,8 @@ void publishServices() {
         const bool published = config->open()->apply();
         config->close();
         if (!published) VTNET_LOG_ERROR("Error publish the network services");
-    } catch (const char* text) {
-        logEx(LOG_ERR, kLogError, "Error publish the network services. %s", text);
+    } catch (const fnd::VTException& e) {
+        logEx(LOG_ERR, kLogError, "Error publish the network services. %s", e.what());
     }
 }
 
@@ -442,8 +443,8 @@ void VTCommandManager::connectionCallBack(sc::NetworkConnection& connection, int
     logEx(LOG_INFO, kLogDebug, "Network connection changed...");
     try {
         static_cast<VTCommandManager*>(info)->connectionChanged(connection, status);
-    } catch (const char* text) {
-        logEx(LOG_ERR, kLogError, "Error perform client command. %s", text);
+    } catch (const fnd::VTException& e) {
+        logEx(LOG_ERR, kLogError, "Error perform client command. %s", e.what());
     } catch (const std::exception& e) {
         logEx(LOG_ERR, kLogError, "Fatal VTNetMgr server error: %s", e.what());
     } catch (...) {

@@ -293,9 +293,6 @@ void VTIfSession::store() {
     logStatistics("*", *storeStatistics_, false);
     try {
         store(slice);
-    } catch (const char* text) {
-        logEx(LOG_ERR, kLogError, "Session %s not stored: %s", getGUID(), text);
-        return;
     } catch (const std::exception& e) {
         logEx(LOG_ERR, kLogError, "Session %s not stored: %s", getGUID(), e.what());
         return;

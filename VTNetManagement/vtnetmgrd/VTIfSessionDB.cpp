@@ -51,8 +51,6 @@ VTIfSessionDB::~VTIfSessionDB() = default;
 void VTIfSessionDB::prepareStorage() {
     try {
         createStorage();
-    } catch (const char* text) {
-        logEx(LOG_ERR, kLogError, "Sessions database %s not available: %s", storage_->path().c_str(), text);
     } catch (const std::exception& e) {
         logEx(LOG_ERR, kLogError, "Sessions database %s not available: %s", storage_->path().c_str(), e.what());
     }

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "RunLoop.h"
 #include "StandardFolders.h"
+#include "VTException.h"
 #include "VTNetSessionMgrEnv.h"
 #include "veltrane_db.h"
 
@@ -98,7 +99,8 @@ void VTNetSQLiteStorageFactory::createConnection() {
             try {
                 connection->open(path_);
                 break;
-            } catch (int code) {
+            } catch (const fnd::VTException& e) {
+                const int code = e.code();
                 if (!setAside && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) && setAsideDamaged(code)) {
                     setAside = true;
                     continue;

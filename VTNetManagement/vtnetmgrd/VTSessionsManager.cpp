@@ -37,8 +37,6 @@ template <typename Work>
 void VTSessionsManager::guarded(const char* what, Work work) {
     try {
         work();
-    } catch (const char* text) {
-        logEx(LOG_ERR, kLogError, "%s failed: %s", what, text);
     } catch (const std::exception& e) {
         logEx(LOG_ERR, kLogError, "%s failed: %s", what, e.what());
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "ProgramGuard.h"
 #include "StandardFolders.h"
 #include "VTCrashReporter.h"
+#include "VTException.h"
 #include "VTNetDaemonStartup.h"
 #include "VTNetSessionMgrEnv.h"
 #include "VTNetStorage.h"
@@ -72,9 +73,9 @@ static int programMain(int argc, char** argv) {
         manager.setEnv(pVTNetEnv);
         manager.start();
         manager.run();
-    } catch (const char* text) {
-        std::printf("Fatal system error. %s\n", text);
-        vtnetmgr::log(LOG_ERR, kLogManager, text);
+    } catch (const fnd::VTException& e) {
+        std::printf("Fatal system error. %s\n", e.what());
+        vtnetmgr::log(LOG_ERR, kLogManager, e.what());
         code = -8;
     }
     vtnetmgr::clearAll(code);

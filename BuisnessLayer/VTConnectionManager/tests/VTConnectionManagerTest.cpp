@@ -5,6 +5,7 @@
 #include "NamedCases.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
+#include "VTException.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,8 @@ class VTConnectionManagerTest : public ConnectionFixture {
     static std::string thrown(const std::function<void()>& action) {
         try {
             action();
-        } catch (const char* text) {
-            return text;
+        } catch (const fnd::VTException& e) {
+            return e.what();
         }
         return {};
     }

@@ -3,6 +3,7 @@
 #include "ConnectionFixture.h"
 #include "EventWait.h"
 #include "VTConnection.h"
+#include "VTException.h"
 
 #include <gtest/gtest.h>
 
@@ -178,8 +179,8 @@ TEST_F(VTConnectionTest, AProfileWithoutDeviceIsNotConnectable) {
     try {
         connection.isConnectable();
         FAIL() << "no exception";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Invalid connection profile");
+    } catch (const fnd::VTException& e) {
+        EXPECT_STREQ(e.what(), "Invalid connection profile");
     }
 }
 

@@ -360,12 +360,17 @@ TEST_F(MakerCatalogueTest, Ostran3GHsdpaModemTakesItsDeviceModelsNameAndId) {
     EXPECT_EQ(ProbeModem::GetOstranModemGRP3(), R);
     expectWhole(entry, ostran3G("Roamcrest Express 7.2", "5057", kHsdpa, "7200"), "PhoneOstran3G");
 
-    // A device model that found no name or id in the identity answer leaves both.
-    startProbe(std::make_shared<PhoneOstran3G>());
-    identity("", "Roamcrest HSDPA Modem");
-    const auto before = snapshot();
-    EXPECT_EQ(ProbeModem::GetOstranModemGRP3(), R);
-    expectWhole(before, ostran3G(kNot, kNot, kHsdpa, "7200"), "PhoneOstran3G without a name");
+    // A device model that found no name or id in the identity answer, or that reads none from
+    // it, leaves both.
+    for (const auto& [model, what] : {std::pair<std::shared_ptr<klPhone>, const char*>{
+                                          std::make_shared<PhoneOstran3G>(), "PhoneOstran3G without a name"},
+                                      {std::make_shared<klPhone>(), "the generic model"}}) {
+        startProbe(model);
+        identity("", "Roamcrest HSDPA Modem");
+        const auto before = snapshot();
+        EXPECT_EQ(ProbeModem::GetOstranModemGRP3(), R);
+        expectWhole(before, ostran3G(kNot, kNot, kHsdpa, "7200"), what);
+    }
 }
 
 }  // namespace

@@ -164,30 +164,34 @@ bool SKLProfile::loadValues() {
     return true;
 }
 
-QStringList SKLProfile::serialize() const {
-    return {QLatin1Char(' ') + ProfileName,
-            ProviderName,
-            BSDDeviceName,
-            getProtocollName(),
-            UserName,
-            Password,
-            DNSAdresses,
-            DialNumber,
-            ReadSpeed,
-            WriteSpeed,
-            DeviceName,
-            GroundInitSequence,
-            ConnectInitSequence,
-            QString::number(DeviceNumber),
-            APNCommand,
-            OperatorID,
-            RoamingSituation,
-            homeProviderName,
-            homeOperatorID,
-            pinNr,
-            ManualSelectedNetwork,
-            imsinumber,
-            imeinumber + QLatin1Char(' ')};
+proxytool::ProfileFields SKLProfile::serialize() const {
+    namespace P = proxytool;
+    const auto text = [](const QString& value) { return value.toStdString(); };
+    P::ProfileFields f;
+    f[P::ProfileName] = text(ProfileName);
+    f[P::ProviderName] = text(ProviderName);
+    f[P::BSDDeviceName] = text(BSDDeviceName);
+    f[P::Protocol] = text(getProtocollName());
+    f[P::UserName] = text(UserName);
+    f[P::Password] = text(Password);
+    f[P::DNSAdresses] = text(DNSAdresses);
+    f[P::DialNumber] = text(DialNumber);
+    f[P::ReadSpeed] = text(ReadSpeed);
+    f[P::WriteSpeed] = text(WriteSpeed);
+    f[P::DeviceName] = text(DeviceName);
+    f[P::GroundInitSequence] = text(GroundInitSequence);
+    f[P::ConnectInitSequence] = text(ConnectInitSequence);
+    f[P::DeviceNumber] = std::to_string(DeviceNumber);
+    f[P::APNCommand] = text(APNCommand);
+    f[P::OperatorID] = text(OperatorID);
+    f[P::RoamingSituation] = text(RoamingSituation);
+    f[P::homeProviderName] = text(homeProviderName);
+    f[P::homeOperatorID] = text(homeOperatorID);
+    f[P::pinNr] = text(pinNr);
+    f[P::ManualSelectedNetwork] = text(ManualSelectedNetwork);
+    f[P::imsinumber] = text(imsinumber);
+    f[P::imeinumber] = text(imeinumber);
+    return f;
 }
 
 QString SKLProfile::toolPath() {
@@ -217,13 +221,12 @@ SKLProfile::Outcome SKLProfile::sendProfile() {
     }
 
     // The fields go on standard input, so no password or PIN shows in the argument list.
-    QByteArray input;
-    for (const QString& field : serialize()) input += field.toUtf8() + '\0';
+    const std::string input = proxytool::joinFields(serialize());
     const WatchdogPause noWatchdog;
     QProcess tool;
     tool.start(toolPath(), {QStringLiteral("sendProfile"), QStringLiteral("-")});
     if (!tool.waitForStarted()) return refuse(notSetUp(kToolMissing), tool.errorString());
-    tool.write(input);
+    tool.write(input.data(), qint64(input.size()));
     tool.closeWriteChannel();
     QEventLoop loop;
     QTimer limit;

@@ -2,6 +2,8 @@
 // The connection profile: 23 fields filled from the configurator's shared state and handed to
 // the configuration tool, which stores it for the user and writes the system's dial-up
 // configuration.
+#include "ProfileFieldList.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -19,9 +21,9 @@ class SKLProfile {
     virtual QString getProtocollName() const;
     const QString& lastReason() const { return mReason; }
 
-    // The profile argument list after "sendProfile": the 23 fields in their fixed order,
-    // the first with a leading blank, the last with a trailing blank.
-    QStringList serialize() const;
+    // The 23 fields as the configuration tool reads them, each in its place of the hand-over's
+    // field list (proxytool::joinFields frames and joins them).
+    proxytool::ProfileFields serialize() const;
 
     QString ProfileName;
     QString ProviderName;

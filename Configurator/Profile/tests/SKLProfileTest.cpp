@@ -148,9 +148,13 @@ TEST_F(SKLProfileTest, TheFieldsOfAPacketProfile) {
     EXPECT_EQ(p.pinNr, QStringLiteral("0815"));
     EXPECT_EQ(p.imsinumber, QStringLiteral("262021234567890"));
     EXPECT_EQ(p.imeinumber, QStringLiteral("351234567890123"));
-    EXPECT_EQ(p.serialize().size(), 23);
-    EXPECT_EQ(p.serialize().front(), QLatin1Char(' ') + p.ProfileName);
-    EXPECT_EQ(p.serialize().back(), p.imeinumber + QLatin1Char(' '));
+    const proxytool::ProfileFields fields = p.serialize();
+    EXPECT_EQ(fields[proxytool::ProfileName], p.ProfileName.toStdString());
+    EXPECT_EQ(fields[proxytool::Protocol], "HSDPA/UMTS/EDGE/GPRS");
+    EXPECT_EQ(fields[proxytool::DeviceNumber], "5058");
+    EXPECT_EQ(fields[proxytool::RoamingSituation], p.RoamingSituation.toStdString());
+    EXPECT_EQ(fields[proxytool::pinNr], "0815");
+    EXPECT_EQ(fields[proxytool::imeinumber], "351234567890123");
 }
 
 TEST_F(SKLProfileTest, ProtocolsAndSpeedFollowTheModeAndItsCaption) {
@@ -303,11 +307,10 @@ TEST_F(SKLProfileTest, TheToolGetsItsFieldsOnStandardInputAndNoSecretInItsArgume
     ASSERT_EQ(profile.sendProfile(), SKLProfile::Outcome::Done);
     EXPECT_EQ(fileContent(home.filePath("argv").toStdString()),
               SKLProfile::toolPath().toStdString() + "\nsendProfile\n-\n");
-    QByteArray expected;
-    for (const QString& field : profile.serialize()) expected += field.toUtf8() + '\0';
-    EXPECT_EQ(fileContent(home.filePath("input").toStdString()), expected.toStdString());
-    EXPECT_TRUE(expected.contains(QByteArray("\0004711\0", 6)));
-    EXPECT_TRUE(expected.contains("vf-secret"));
+    const std::string expected = proxytool::joinFields(profile.serialize());
+    EXPECT_EQ(fileContent(home.filePath("input").toStdString()), expected);
+    EXPECT_NE(expected.find(std::string("\0004711\0", 6)), std::string::npos);
+    EXPECT_NE(expected.find("vf-secret"), std::string::npos);
     const std::string cmdline = fileContent(home.filePath("cmdline").toStdString());
     EXPECT_NE(cmdline.find("sendProfile"), std::string::npos);
     EXPECT_EQ(cmdline.find("4711"), std::string::npos);

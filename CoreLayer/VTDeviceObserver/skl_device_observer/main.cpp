@@ -3,7 +3,7 @@
 #include "DeviceNotifications.h"
 #include "DeviceObserverAgent.h"
 #include "GuardedApplication.h"
-#include "NSException.h"
+#include "VTException.h"
 #include "VTSKLAgentObserver.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ static int programMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     try {
         return run(argc, argv);
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         consoleLog(QString::fromStdString(e.reason()));
         return -5;
     }

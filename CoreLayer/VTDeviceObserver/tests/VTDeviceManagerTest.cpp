@@ -8,11 +8,11 @@
 
 #include "EventWait.h"
 #include "ModemSimulator.h"
-#include "NSException.h"
 #include "ObserverFixture.h"
 #include "Personality.h"
 #include "SerialClock/Clock.h"
 #include "SerialClock/SerialPortResolver.h"
+#include "VTException.h"
 
 #include <QProcess>
 
@@ -205,9 +205,9 @@ TEST_F(VTDeviceManagerTest, OnlyDevicesWithADeviceIdAreFoundAndTheCenterTellsOne
     std::vector<std::string> told;
     center->addObserver([&](VTDeviceNotificationCenter*) { told.push_back("first"); }, "DeviceAdded", match);
     center->addObserver([&](VTDeviceNotificationCenter*) { told.push_back("second"); }, "DeviceAdded", match);
-    EXPECT_THROW(center->addObserver([](VTDeviceNotificationCenter*) {}, "DeviceChanged", match), fnd::NSException);
+    EXPECT_THROW(center->addObserver([](VTDeviceNotificationCenter*) {}, "DeviceChanged", match), fnd::VTException);
     EXPECT_THROW(center->addObserver([](VTDeviceNotificationCenter*) {}, "DeviceAdded", std::nullopt),
-                 fnd::NSException);
+                 fnd::VTException);
     addStick({"HSO Modem"}, false);
     ASSERT_TRUE(processEventsUntil([&] { return !told.empty(); }, kWaitMs));
     EXPECT_EQ(std::count(told.begin(), told.end(), "first"), 0);

@@ -1,7 +1,7 @@
 // The programs' last place for an exception: every kind the suite throws ends a program's body or
 // its event loop with the message and exit code 1.
 #include "GuardedApplication.h"
-#include "NSException.h"
+#include "VTException.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -20,10 +20,11 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"a store error code", [] { throw 3; }, "Terminating on an unexpected exception error code: 3"},
-    {"a failure text", [] { throw "Default profile does not exists"; },
+    {"a store error code", [] { throw fnd::VTException(3, "The store is not open"); },
+     "Terminating on an unexpected exception failure: The store is not open (error code 3)"},
+    {"a failure text", [] { throw fnd::VTException("Default profile does not exists"); },
      "Terminating on an unexpected exception failure: Default profile does not exists"},
-    {"a named exception", [] { fnd::NSException::raise("Error load plugins"); },
+    {"a named exception", [] { fnd::VTException::raise("Error load plugins"); },
      "Terminating on an unexpected exception NSException: Error load plugins"},
     {"a standard exception", [] { throw std::runtime_error("bad"); },
      "Terminating on an unexpected exception exception: bad"},

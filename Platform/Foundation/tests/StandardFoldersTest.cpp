@@ -1,5 +1,6 @@
 #include "Exceptions.h"
 #include "StandardFolders.h"
+#include "VTException.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,8 @@ TEST(Exceptions, ThrowTheTextAfterTheExceptionLine) {
     try {
         VT_THROW(fnd::format("Interface with index '%d' doesn't exists.\n", 7));
         FAIL();
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Interface with index '7' doesn't exists.\n");
+    } catch (const fnd::VTException& e) {
+        EXPECT_STREQ(e.what(), "Interface with index '7' doesn't exists.\n");
     }
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("EXCEPTION: Interface with index '7' doesn't exists.\n. In ", 0), 0u) << err;

@@ -217,7 +217,7 @@ TEST_F(VTAlertWindowControllerTest, NeitherTitleNorMessageRaisesToTheCaller) {
     try {
         show({}, QString(), QString());
         FAIL() << "no exception";
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         EXPECT_EQ(e.name(), "NSException");
         EXPECT_EQ(e.reason(), "Invalid 'title' and 'message' parameters");
     }

@@ -1,6 +1,6 @@
 // The card turn's frames as pictures, its frame parameters and its texture sizes.
 #include "GuiTestApp.h"
-#include "NSException.h"
+#include "VTException.h"
 #include "VTPlaneRotateTransitionFilter.h"
 
 #include <QGuiApplication>
@@ -146,7 +146,7 @@ TEST_F(VTPlaneRotateTransitionFilterTest, TexturesArePowersOfTwoChosenByTheInteg
     try {
         VTPlaneRotateTransitionFilter::scaleTextureImage({1025, 100});
         FAIL() << "no exception";
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         EXPECT_EQ("NSExpeption", e.name());
         EXPECT_EQ("Invalid texture size.", e.reason());
     }
@@ -156,17 +156,17 @@ TEST_F(VTPlaneRotateTransitionFilterTest, MissingInputsAndTheBaseRenderRaise) {
     VTPlaneRotateTransitionFilter bare;
     bare.setValue(filter.valueForKey("inputImage"), "inputImage");
     bare.setValue(filter.valueForKey("finalImage"), "finalImage");
-    EXPECT_THROW(bare.frameImage(), fnd::NSException);
+    EXPECT_THROW(bare.frameImage(), fnd::VTException);
     try {
         bare.getFrameParams();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         EXPECT_EQ("Fatal error. Invalid filter parameter: inputTime.", e.reason());
     }
     VTImageFilter base;
     try {
         base.render();
         FAIL() << "no exception";
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         EXPECT_EQ("NSException", e.name());
         EXPECT_EQ("[VTImageFilter render] should be overrided by child class", e.reason());
     }
@@ -186,7 +186,7 @@ TEST(VTImageFilter, FilterWithNameMakesTheNamedFilterClass) {
         try {
             VTImageFilter::filterWithName(c.name);
             ADD_FAILURE() << c.name;
-        } catch (const fnd::NSException& e) {
+        } catch (const fnd::VTException& e) {
             EXPECT_EQ("NSException", e.name());
             EXPECT_EQ(c.reason, e.reason());
         }

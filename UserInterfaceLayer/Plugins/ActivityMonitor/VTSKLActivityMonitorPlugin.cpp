@@ -2,7 +2,7 @@
 
 #include "VTSKLPluginTexts.h"
 
-#include "NSException.h"
+#include "VTException.h"
 #include "VTNetStatistic.h"
 #include "VTNetWorker.h"
 #include "VTSKLStatisticsTexts.h"
@@ -61,7 +61,7 @@ void VTSKLActivityMonitorController::updateStatistics() {
     try {
         readStatistics();
         lastFailure.clear();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         const QString line = QStringLiteral("Activity Monitor: Caught: %1: %2")
                                  .arg(QString::fromStdString(e.name()), QString::fromStdString(e.reason()));
         if (line != lastFailure) sklplugin::logLine(line);
@@ -74,7 +74,7 @@ void VTSKLActivityMonitorController::readStatistics() {
     const std::optional<VTSKLConnectionDevice> device = VTSKLConnectionDevice::current();
     if (!device || !device->deviceName) return;
     QByteArray* snapshot = readCurrentSessionStaticsticsShapshot(device->deviceName->toUtf8().constData());
-    if (!snapshot) throw fnd::NSException("ServerCommandException", "Error read statistics for the connection");
+    if (!snapshot) throw fnd::VTException("ServerCommandException", "Error read statistics for the connection");
     VTSKLActivityMonitorWindowController& window = getPlugInWindowController();
     const QString perSecond = sklplugin::localizedIn(sklplugin::ownResources(), QStringLiteral("%@/s"));
     const auto speed = [&perSecond](float bytes) {

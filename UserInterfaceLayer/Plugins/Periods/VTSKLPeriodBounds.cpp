@@ -1,7 +1,7 @@
 #include "VTSKLPeriodBounds.h"
 
-#include "NSException.h"
 #include "RunLoop.h"
+#include "VTException.h"
 #include "VTPreferencesStorage.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ long wholeMonthsBetween(const QDate& from, const QDate& to) {
 }
 
 [[noreturn]] void failIntervals() {
-    fnd::NSException::raise("Fatal error. Imposible to calculate intervals for periods");
+    fnd::VTException::raise("Fatal error. Imposible to calculate intervals for periods");
 }
 
 long readLong(const VTPreferencesStorage& store, const char* key, long otherwise) {
@@ -84,7 +84,7 @@ VTSKLPeriodBounds computePeriodBounds(const VTSKLPeriodSettings& settings, const
         else if (settings.atomOfPeriod == 1)
             passed = wholeMonthsBetween(reset, today);
         else
-            fnd::NSException::raise("Fatal error. Unrecognized value for preference: 'Atom Of Period'");
+            fnd::VTException::raise("Fatal error. Unrecognized value for preference: 'Atom Of Period'");
         const long k = passed < length ? 0 : passed / length * length;
         const auto plus = [&](long units) {
             return settings.atomOfPeriod == 0 ? reset.addDays(units) : reset.addMonths(int(units));

@@ -25,5 +25,5 @@ struct VTSKLPeriodBounds {
     double lastEnd = 0;
 };
 
-// Throws fnd::NSException for an unknown period type or unit, or an unreadable reset date.
+// Throws fnd::VTException for an unknown period type or unit, or an unreadable reset date.
 VTSKLPeriodBounds computePeriodBounds(const VTSKLPeriodSettings& settings, const QDateTime& now, const QTimeZone& zone);

@@ -1,6 +1,6 @@
 #include "VTSKLPeriodsInfoPlugin.h"
 
-#include "NSException.h"
+#include "VTException.h"
 #include "VTNetStatistic.h"
 
 VTSKLPeriodsInfoPlugin::VTSKLPeriodsInfoPlugin() : updateStatsTimer(2.0, [this] { updateCurrentPeriod(); }) {
@@ -38,7 +38,7 @@ void VTSKLPeriodsInfoPlugin::updatePeriodsData() {
     try {
         bounds = computePeriodBounds(VTSKLPeriodSettings::fromPreferences(), QDateTime::currentDateTime(),
                                      QTimeZone::systemTimeZone());
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         // A bad period preference must not bring the application down: nothing is shown.
         sklplugin::logLine(QString::fromStdString(e.reason()));
         periodsWindowController.clearFields();
@@ -55,8 +55,8 @@ void VTSKLPeriodsInfoPlugin::updatePeriodsData() {
             if (snapshot) periodsWindowController.showTexts(VTSKLSessionTexts::fromSnapshot(snapshot), 1);
             releaseDataHandler(snapshot);
         }
-    } catch (const char* text) {
-        sklplugin::logLine(QStringLiteral("Fatal Error: %1").arg(QString::fromUtf8(text)));
+    } catch (const fnd::VTException& e) {
+        sklplugin::logLine(QStringLiteral("Fatal Error: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -79,7 +79,7 @@ void VTSKLPeriodsInfoPlugin::updateCurrentPeriod() {
     }
     try {
         showCurrentPeriod(*device);
-    } catch (const char* text) {
-        sklplugin::logLine(QStringLiteral("Fatal Error: %1").arg(QString::fromUtf8(text)));
+    } catch (const fnd::VTException& e) {
+        sklplugin::logLine(QStringLiteral("Fatal Error: %1").arg(QString::fromUtf8(e.what())));
     }
 }

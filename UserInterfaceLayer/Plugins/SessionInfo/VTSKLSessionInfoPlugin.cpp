@@ -2,9 +2,9 @@
 
 #include "VTSKLPluginTexts.h"
 
-#include "NSException.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
+#include "VTException.h"
 #include "VTNetStatistic.h"
 #include "VTSKLUserRepository.h"
 
@@ -20,7 +20,7 @@ std::optional<QString> storedLastSessionGUID() {
     std::optional<QString> guid;
     try {
         guid = repository->lastSessionGUID();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         sklplugin::logLine(QStringLiteral("Last Session Statistics: %1").arg(QString::fromStdString(e.reason())));
     }
     repository->endSession();
@@ -73,7 +73,7 @@ void VTSKLSessionInfoPlugin::updateSessionData() {
                                                               guid->toUtf8().constData(), device->filter());
         if (snapshot) sessionInfoWinController.showTexts(VTSKLSessionTexts::fromSnapshot(snapshot));
         releaseDataHandler(snapshot);
-    } catch (const char* text) {
-        sklplugin::logLine(QStringLiteral("Fatal Error: %1").arg(QString::fromUtf8(text)));
+    } catch (const fnd::VTException& e) {
+        sklplugin::logLine(QStringLiteral("Fatal Error: %1").arg(QString::fromUtf8(e.what())));
     }
 }

@@ -3,9 +3,9 @@
 #include "VTSKLPluginTexts.h"
 
 #include "ApplicationBundle.h"
-#include "NSException.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
+#include "VTException.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLUserRepository.h"
@@ -159,12 +159,9 @@ void VTSKLSignalInfoController::updateSignalInfo() {
             requestNetworkInfo(session.handle.profile->getDeviceId(),
                                session.handle.profile->getDeviceName().value_or(QString()));
         }
-    } catch (int) {
-        logProfileError("SKL Profile Error: %1", VTSKLProfilesManager::getInstance()->getErrorMessage());
-    } catch (const char* text) {
-        logProfileError("VTSKLSignalInfo: SKL Profile Management Error: %1", QString::fromUtf8(text));
-    } catch (const fnd::NSException& e) {
-        logProfileError("VTSKLSignalInfo: SKL Profile Management Error: %1", QString::fromStdString(e.reason()));
+    } catch (const fnd::VTException& e) {
+        logProfileError(e.code() ? "SKL Profile Error: %1" : "VTSKLSignalInfo: SKL Profile Management Error: %1",
+                        QString::fromUtf8(e.what()));
     }
     if (getInfoOperationID == requested) plugin->sendStatusMsg(&VTSKLCommProtocol::statusWillChange, 3, plugin);
 }
@@ -218,12 +215,8 @@ void VTSKLSignalInfoController::gsmNetworkInfoReady(const fnd::PlistValue* info)
     if (info) {
         try {
             showInfo(*info);
-        } catch (int) {
-            logProfileError("Warning! SKL Profile error: %1", VTSKLProfilesManager::getInstance()->getErrorMessage());
-        } catch (const char* text) {
-            logProfileError("Warning! SKL profile error: %1", QString::fromUtf8(text));
-        } catch (const fnd::NSException& e) {
-            logProfileError("Warning! SKL profile error: %1", QString::fromStdString(e.reason()));
+        } catch (const fnd::VTException& e) {
+            logProfileError("Warning! SKL profile error: %1", QString::fromUtf8(e.what()));
         }
     }
     // Whatever the answer, the host hears that it came and the next request is armed.

@@ -1,5 +1,6 @@
 #include "VTSKLTimerPlugin.h"
 
+#include "VTException.h"
 #include "VTSKLPluginTexts.h"
 
 #include "RunLoop.h"
@@ -63,8 +64,8 @@ void VTSKLTimerController::updateSessionData() {
         window.setDownDataStr(texts.down);
         window.setTotalDataStr(texts.total);
         releaseDataHandler(snapshot);
-    } catch (const char* text) {
-        sklplugin::logLine(QStringLiteral("Fatal Error: %1").arg(QString::fromUtf8(text)));
+    } catch (const fnd::VTException& e) {
+        sklplugin::logLine(QStringLiteral("Fatal Error: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 

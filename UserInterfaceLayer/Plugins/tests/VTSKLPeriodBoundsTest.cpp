@@ -1,5 +1,5 @@
 // The accounting periods' bounds from the period preferences, in two time zones.
-#include "NSException.h"
+#include "VTException.h"
 #include "VTSKLPeriodBounds.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ TEST(PeriodBoundsErrors, BadPreferencesRaiseTheirTexts) {
         try {
             computePeriodBounds(row.settings, now, zone);
             ADD_FAILURE() << "no exception for " << row.text;
-        } catch (const fnd::NSException& e) {
+        } catch (const fnd::VTException& e) {
             EXPECT_EQ(e.name(), "NSException");
             EXPECT_EQ(e.reason(), row.text);
         }

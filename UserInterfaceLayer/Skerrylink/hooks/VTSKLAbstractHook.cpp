@@ -1,6 +1,6 @@
 #include "VTSKLAbstractHook.h"
 
-#include "NSException.h"
+#include "VTException.h"
 
 #include <QDebug>
 #include <QHash>
@@ -32,10 +32,10 @@ void VTSKLAbstractHook::registerHookClass(const QString& className, Factory fact
 
 std::unique_ptr<VTSKLAbstractHook> VTSKLAbstractHook::hookUsingInfo(const fnd::PlistValue& info) {
     const QString className = info.isDictionary() ? text(info, "ClassName") : QString();
-    if (className.isEmpty()) fnd::NSException::raise("Corrupted hook info. Invalid hook class name.");
+    if (className.isEmpty()) fnd::VTException::raise("Corrupted hook info. Invalid hook class name.");
     const auto factory = hookClasses().constFind(className);
     if (factory == hookClasses().constEnd())
-        fnd::NSException::raise(
+        fnd::VTException::raise(
             QStringLiteral("Error create hook with class '%1'. No class by that name is currently loaded.")
                 .arg(className)
                 .toStdString());

@@ -27,7 +27,7 @@ class VTSKLAbstractHook : public VTSKLHookProtocol {
 
     // Makes a hook class known by name; an edition registers its classes at start-up.
     static void registerHookClass(const QString& className, Factory factory);
-    // The hook a description of the hook table makes; raises fnd::NSException when the
+    // The hook a description of the hook table makes; raises fnd::VTException when the
     // description has no class name or names a class that is not registered.
     static std::unique_ptr<VTSKLAbstractHook> hookUsingInfo(const fnd::PlistValue& info);
 

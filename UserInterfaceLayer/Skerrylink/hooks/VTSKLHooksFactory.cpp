@@ -1,6 +1,6 @@
 #include "VTSKLHooksFactory.h"
 
-#include "NSException.h"
+#include "VTException.h"
 #include "VTSKLAppRepository.h"
 
 VTSKLHooksFactory& VTSKLHooksFactory::getInstance() {
@@ -16,6 +16,6 @@ bool VTSKLHooksFactory::install() {
 std::unique_ptr<VTSKLAbstractHook> VTSKLHooksFactory::hookByName(const std::optional<QString>& name) const {
     if (!name || name->isEmpty()) return std::make_unique<VTSKLAbstractHook>();
     const fnd::PlistValue* info = _hooks ? _hooks->find(name->toStdString()) : nullptr;
-    if (!info) fnd::NSException::raise("Corrupted hook info.");
+    if (!info) fnd::VTException::raise("Corrupted hook info.");
     return VTSKLAbstractHook::hookUsingInfo(*info);
 }

@@ -9,7 +9,7 @@ class VTSKLHooksFactory {
     static VTSKLHooksFactory& getInstance();
     // Takes the repository's hook table; true when there is one.
     bool install();
-    // The base hook for an empty or missing name; raises fnd::NSException "Corrupted hook info."
+    // The base hook for an empty or missing name; raises fnd::VTException "Corrupted hook info."
     // when the table has no such entry, or as hookUsingInfo does.
     std::unique_ptr<VTSKLAbstractHook> hookByName(const std::optional<QString>& name) const;
     void setHooks(std::optional<fnd::PlistValue> hooks) { _hooks = std::move(hooks); }

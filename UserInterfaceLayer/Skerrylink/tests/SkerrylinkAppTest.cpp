@@ -8,7 +8,6 @@
 #include "EventWait.h"
 #include "GuiTestApp.h"
 #include "ModemSimulator.h"
-#include "NSException.h"
 #include "Personality.h"
 #include "PrivateSessionBus.h"
 #include "RunLoopOnQt.h"
@@ -16,6 +15,7 @@
 #include "SerialClock/Clock.h"
 #include "StandardFolders.h"
 #include "VTConnectionManager.h"
+#include "VTException.h"
 #include "VTIconViewManager.h"
 #include "VTPreferencesStorage.h"
 #include "VTSKLControlInterface.h"
@@ -791,10 +791,10 @@ TEST_F(SkerrylinkAppTest, HooksComeFromRegisteredClassesOnly) {
     try {
         factory.hookByName(QString("Missing"));
         ADD_FAILURE();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         EXPECT_STREQ(e.what(), "Error create hook with class 'NotLoaded'. No class by that name is currently loaded.");
     }
-    EXPECT_THROW(factory.hookByName(QString("Absent")), fnd::NSException);
+    EXPECT_THROW(factory.hookByName(QString("Absent")), fnd::VTException);
     factory.setHooks(std::nullopt);
 }
 

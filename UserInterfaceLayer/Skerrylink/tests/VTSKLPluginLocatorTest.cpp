@@ -1,7 +1,7 @@
 // The locator over real plug-in bundles laid out in a temporary folder.
 #include "GuiTestApp.h"
-#include "NSException.h"
 #include "PluginBundles.h"
+#include "VTException.h"
 #include "VTSKLPluginLocator.h"
 
 #include "SerialClock/Clock.h"
@@ -157,7 +157,7 @@ TEST_F(VTSKLPluginLocatorTest, StatusGoesToEveryPluginButTheSenderAndServicesFin
     try {
         locator.getPluginByService(9);
         FAIL() << "no exception";
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         EXPECT_EQ("VTSKLPluginLocatorException", e.name());
         EXPECT_EQ("Service not supported by SKL plugins", e.reason());
     }

@@ -2,9 +2,9 @@
 // plain application repository in a temporary folder.
 #include "EventWait.h"
 #include "HttpsTestServer.h"
-#include "NSException.h"
 #include "SDUploadAction.h"
 #include "SoftwareDetails.h"
+#include "VTException.h"
 #include "VTSKLAppRepository.h"
 
 #include <QDir>
@@ -140,7 +140,7 @@ TEST_F(SDUploadActionTest, WithoutHostOrPathTheActionRaises) {
     try {
         action.beginAction();
         FAIL() << "no exception";
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         EXPECT_EQ("", e.name());
         EXPECT_EQ(
             "Invalid build SDUpload request: Updater Error: Host or/and path of software details upload request are "

@@ -28,8 +28,8 @@
 #include "CountingCollectors.h"
 #include "DistributedNotificationCenter.h"
 #include "GuiTestApp.h"
-#include "NSException.h"
 #include "ScriptedWindowResponder.h"
+#include "VTException.h"
 #include "VTSKLSITableDataSource.h"
 #include "VTSKLSupportInfoAgentManager.h"
 #include "VTSKLSupportInfoOutlineModel.h"
@@ -183,7 +183,7 @@ TEST_F(SupportInfoWindowTest, AValueOfAnotherKindIsRefusedWithTheIndicatorStoppe
     try {
         window->selectedInfoAction();
         ADD_FAILURE() << "no exception";
-    } catch (const fnd::NSException& exception) {
+    } catch (const fnd::VTException& exception) {
         EXPECT_EQ(exception.name(), "SupportInfoDataFormatException");
         EXPECT_EQ(exception.reason(), "Unsupported data format");
     }

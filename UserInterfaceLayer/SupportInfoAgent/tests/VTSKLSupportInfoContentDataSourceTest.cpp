@@ -6,7 +6,7 @@
 #include <set>
 
 #include "CountingCollectors.h"
-#include "NSException.h"
+#include "VTException.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ PlistValue leaf(const char* accessor) { return PlistValue(PlistValue::Array{acce
 std::string raisedReason(const std::function<void()>& action) {
     try {
         action();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         return e.reason();
     }
     return "";

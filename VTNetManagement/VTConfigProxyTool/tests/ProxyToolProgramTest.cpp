@@ -207,6 +207,16 @@ TEST_F(ProxyToolProgram, BadFieldSetsWriteNothing) {
     EXPECT_FALSE(fs::exists(root_.path() + "/var"));
 }
 
+// A profile store that cannot be made is the tool's store failure, told with the store's code.
+TEST_F(ProxyToolProgram, AStoreThatCannotBeMadeEndsWithTheStoreFailure) {
+    std::ofstream(home_.filePath("skerrylink").toStdString()) << "not a folder";
+    const ToolRun run = runTool(joinFields(soundFields()));
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(
+        run.errorText.ends_with("VTConfigProxyTool: profile store error " + std::to_string(kVTRegistryErrIO) + "\n"))
+        << run.errorText;
+}
+
 TEST_F(ProxyToolProgram, ChatDialsTheCardWithTheWrittenFile) {
     ASSERT_EQ(runTool(joinFields(soundFields())).exitCode, 0);
     const std::string chatPath = dialupFilesFor("HUAWEIMobile-Modem").chatPath;

@@ -1,4 +1,5 @@
 // The login session under python3-dbusmock's logind on a private bus that stands in for the system bus.
+#include "VTException.h"
 #include "VTLoginSession.h"
 #include "VTNetMsg.h"
 #include "VTNetStartConnCommandClient.h"
@@ -106,8 +107,8 @@ TEST_F(LoginSessionTest, WithoutASessionOfOursThereIsNoDictionary) {
     try {
         session.getUserUID();
         FAIL() << "no exception";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Session info not available");
+    } catch (const fnd::VTException& e) {
+        EXPECT_STREQ(e.what(), "Session info not available");
     }
 }
 

@@ -1,5 +1,6 @@
 // The command client and the exported interface against a scripted daemon on a real socket.
 #include "ScriptedDaemon.h"
+#include "VTException.h"
 #include "VTNetAbstractCommandClient.h"
 #include "VTNetGeneralCommandClient.h"
 #include "VTNetMsg.h"
@@ -29,8 +30,8 @@ using CommandClient = DaemonSocketTest;
 std::string thrownBy(VTNetAbstractCommandClient& command) {
     try {
         command.exec();
-    } catch (const char* text) {
-        return text;
+    } catch (const fnd::VTException& e) {
+        return e.what();
     }
     return "";
 }

@@ -1,8 +1,8 @@
 // The daemon starter: as root it brings the real daemon up in a temporary system root; others
 // hand the start-up item to pkexec. Permission checks on folders of a temporary root and home.
 #include "DaemonFixture.h"
-#include "NSException.h"
 #include "OtherUser.h"
+#include "VTException.h"
 #include "VTNetMgrStarter.h"
 
 #include <QDir>
@@ -150,7 +150,7 @@ TEST(VTNetMgrStarter, TheSharedFolderIsRepairedToTheInstalledModeNeverWorldWrita
         EXPECT_EQ(modeOf(folder), 0755u);
         EXPECT_TRUE(starter->checkPermissions());
     }
-    EXPECT_THROW(starter->stop(), fnd::NSException);
+    EXPECT_THROW(starter->stop(), fnd::VTException);
     ::unsetenv("SKL_ROOT");
 }
 

@@ -1,5 +1,5 @@
 // The preferences file in a temporary Preferences folder, read back also with plistutil.
-#include "NSException.h"
+#include "VTException.h"
 #include "VTPreferencesStorage.h"
 
 #include <QProcess>
@@ -46,7 +46,7 @@ TEST_F(PreferencesTest, DefaultsAnswerBeforeLoadAndForKeysTheFileLacks) {
 
 TEST_F(PreferencesTest, StoreWritesAPropertyListThatLoadsAgain) {
     VTPreferencesStorage plain;
-    EXPECT_THROW(plain.store(), fnd::NSException);
+    EXPECT_THROW(plain.store(), fnd::VTException);
     { std::ofstream(file()) << "damaged"; }
     VTSKLPreferencesStorage prefs;
     prefs.load(VTSKLPreferencesStorage::fileName());

@@ -1,6 +1,6 @@
 // Application repositories of bundles in a temporary folder: plain XML, and enciphered with the key
 // of a keychain under a temporary system root.
-#include "NSException.h"
+#include "VTException.h"
 #include "VTSKLAppRepository.h"
 
 #include <QDir>
@@ -81,7 +81,7 @@ class AppRepositoryTest : public ::testing::Test {
     static std::string raised(const std::function<void()>& f) {
         try {
             f();
-        } catch (const fnd::NSException& e) {
+        } catch (const fnd::VTException& e) {
             return e.reason();
         }
         return "";

@@ -1,5 +1,5 @@
 // The profile store and the user repository on a real keyed store in a temporary home.
-#include "NSException.h"
+#include "VTException.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
 #include "VTSKLUserRepository.h"
@@ -40,8 +40,8 @@ class ProfileStoreTest : public ::testing::Test {
     static std::string thrownText(F f) {
         try {
             f();
-        } catch (const char* text) {
-            return text;
+        } catch (const fnd::VTException& e) {
+            return e.what();
         }
         return "";
     }
@@ -267,11 +267,11 @@ TEST_F(ProfileStoreTest, AStoreThatDoesNotOpenWithThePasswordIsSetAsideWhole) {
 TEST_F(ProfileStoreTest, UserRepositoryValuesAndPerImsiGuids) {
     std::unique_ptr<VTSKLUserRepository> repository = VTSKLUserRepository::sharedUserRepository();
     EXPECT_FALSE(repository->beginSession());
-    EXPECT_THROW(repository->valueForPath("/Application Info/GSM Network Info/SimNumber"), fnd::NSException);
+    EXPECT_THROW(repository->valueForPath("/Application Info/GSM Network Info/SimNumber"), fnd::VTException);
     try {
         repository->setValue(fnd::PlistValue("x"), "/x");
         FAIL();
-    } catch (const fnd::NSException& e) {
+    } catch (const fnd::VTException& e) {
         EXPECT_EQ(e.name(), "NSException");
         EXPECT_EQ(e.reason(), "Failed to store value for path. Repository session not opened");
     }

@@ -1,4 +1,6 @@
 // A sent profile stored through the one routine, read back through the profile store.
+#include "VTException.h"
+#include "VTRegistry.h"
 #include "VTSKLControlInterface.h"
 #include "VTSKLProfile.h"
 #include "VTSKLProfilesManager.h"
@@ -96,7 +98,12 @@ TEST_F(SentProfileTest, NamesFollowTheEditionAndTheDevicesSecondPort) {
     EXPECT_EQ(sentProfileName(v, false), "_usb_1_E_220_GPRS_UMTS");
     v.deviceName = "Modem1";
     v.pinNumber = "12a4";
-    EXPECT_THROW(storeSentProfile(v, false), int);
+    try {
+        storeSentProfile(v, false);
+        ADD_FAILURE() << "a PIN with a letter was stored";
+    } catch (const fnd::VTException& e) {
+        EXPECT_EQ(e.code(), kVTRegistryErrValue);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The sessions database on real SQLite files in a temporary work folder: names, tables, the
 // slice insert, the aggregated query and the chain of database links.
 #include "NamedCases.h"
+#include "VTException.h"
 #include "VTIfSessionDB.h"
 #include "VTNetConnection.h"
 #include "VTNetSessionMgrEnv.h"
@@ -205,7 +206,7 @@ TEST_F(StorageTest, AFailedWriteLeavesNoRowAndNoOpenTransaction) {
         db.executeNonQuery(
             "CREATE TRIGGER refuse BEFORE INSERT ON CONNECTIONTABLE BEGIN SELECT RAISE(ABORT, 'full'); END;");
     }
-    EXPECT_THROW(link.store(slice(1000, 1010, 1, 1, 1, 1)), veltrane_db::SQLiteError);
+    EXPECT_THROW(link.store(slice(1000, 1010, 1, 1, 1, 1)), fnd::VTException);
     EXPECT_EQ(count(file("alice_501.vtnetdb"), "SELECT count(*) FROM SESSIONTABLE;"), 0);
     {
         veltrane_db::SQLiteConnection db;
@@ -242,8 +243,8 @@ TEST_F(StorageTest, AnEmptyPathIsRefusedWithItsText) {
     try {
         storage.begin();
         FAIL() << "no text thrown";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Invalid storage name");
+    } catch (const fnd::VTException& e) {
+        EXPECT_STREQ(e.what(), "Invalid storage name");
     }
 }
 
