@@ -2,6 +2,7 @@
 // window's accessor, the event loop.
 #include "App.h"
 #include "AppObject.h"
+#include "CommitQueue.h"
 #include "Fenster6.h"
 #include "Menu.h"
 #include "ModalLogResponder.h"
@@ -24,6 +25,8 @@ bool running = false;  // while the application runs its event loop
 // process ends here instead, with the status Qt gave, and leaves the windows alone.
 void endWithinTheRun(int status, void*) {
     if (!running) return;
+    // The settings written last are on disk before the process goes.
+    rb::CommitQueue::Finish();
     std::fflush(nullptr);
     std::_Exit(status);
 }

@@ -3,7 +3,7 @@
 #include "App.h"
 #include "Application.h"
 #include "ChasingArrows.h"
-#include "DelayMBS.h"
+#include "Clock.h"
 #include "F_Quit.h"
 #include "Fenster1.h"
 #include "FinalResult.h"
@@ -63,15 +63,14 @@ bool busy() {
 }
 
 // The blocking delay in parts, taking the user's requests after each; a quit asked
-// meanwhile ends it, and so does the condition once it holds.
+// meanwhile ends it, and so does the condition as soon as it holds.
 void blockingWait(double seconds, const std::function<bool()>& done = {}) {
     const WaitInputGate::Hold hold;
     const bool wasStopping = stopping();
     const double scaled = GlobalDBProperties::acceleratorEnabled ? seconds / 2 : seconds;
     for (qint64 left = std::llround(scaled * 1000); left > 0;) {
-        if (done && done()) return;
         const qint64 part = std::min(left, kWaitSliceMs);
-        mbs::DelayMBS(static_cast<double>(part) / 1000);
+        if (rb::Clock::Active().WaitFor(part, done)) return;
         left -= part;
         WaitInputGate::letRequestsThrough();
         if (!wasStopping && stopping()) return;

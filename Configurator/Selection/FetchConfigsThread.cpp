@@ -25,6 +25,7 @@ void FetchConfigsThread::Run() {
     mRunning = true;
     mCountry = 0;
     mOperator = -1;
+    mVirtual = -1;
     next();
 }
 
@@ -53,10 +54,18 @@ void FetchConfigsThread::slice() {
         }
         if (mOperator < mOperators.size()) {
             const Country& country = *allCountries.at(mCountry);
-            const RealOperatorPtr& real = mOperators.at(mOperator++);
-            addRows(country, real, QStringLiteral("real"));
-            for (const VirtualOperatorPtr& mvno : communicator->getMvnoOperators(real))
-                addRows(country, mvno, QStringLiteral("mvno"));
+            const RealOperatorPtr& real = mOperators.at(mOperator);
+            if (mVirtual < 0) {
+                addRows(country, real, QStringLiteral("real"));
+                mVirtuals = communicator->getMvnoOperators(real);
+                mVirtual = 0;
+            } else {
+                addRows(country, mVirtuals.at(mVirtual++), QStringLiteral("mvno"));
+            }
+            if (mVirtual >= mVirtuals.size()) {
+                ++mOperator;
+                mVirtual = -1;
+            }
         } else {
             ++mCountry;
             mOperator = -1;

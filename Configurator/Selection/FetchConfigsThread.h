@@ -1,11 +1,12 @@
 #pragma once
 // The operator-list loader: walks every country, each real operator with its settings
 // records and then its virtual operators with theirs, and appends one row per record to
-// the settings table. It runs on the event loop in slices, one real operator with its
-// virtual operators per slice, so the main window and the modem engines go on between
-// them and the table is touched on the GUI thread only.
+// the settings table. It runs on the event loop in slices, a real operator's records or one
+// of its virtual operators' per slice, so the main window, the modem engines and a screen
+// reader go on between them and the table is touched on the GUI thread only.
 #include "Country.h"
 #include "FetchConfigsInterface.h"
+#include "MVNO.h"
 #include "NetworkOperator.h"
 #include "REALNO.h"
 
@@ -37,5 +38,7 @@ class FetchConfigsThread : public QObject {
     qsizetype mCountry = 0;
     RealOperatorList mOperators;
     qsizetype mOperator = -1;
+    VirtualOperatorList mVirtuals;  // of the real operator mOperator
+    qsizetype mVirtual = -1;        // -1 while its own records are still to be read
     bool mRunning = false;
 };

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -46,6 +47,9 @@ class Clock {
     void Cancel(ClockClient& client);
     // Blocks the caller for ms. Timers and port events keep running meanwhile; user input waits.
     virtual void Wait(qint64 ms) = 0;
+    // The same wait, ended as soon as done() holds: it is asked at once and then each time the
+    // waiting caller has served what came in (on a virtual clock, each due timer). True when it held.
+    virtual bool WaitFor(qint64 ms, const std::function<bool()>& done) = 0;
 
   protected:
     virtual void Arm(ClockClient& client, qint64 delayMs) = 0;
@@ -70,6 +74,7 @@ class RealClock final : public Clock {
 
     qint64 Microseconds() const override;
     void Wait(qint64 ms) override;
+    bool WaitFor(qint64 ms, const std::function<bool()>& done) override;
 
   protected:
     void Arm(ClockClient& client, qint64 delayMs) override;
@@ -103,6 +108,7 @@ class VirtualClock final : public Clock {
     qint64 Microseconds() const override;
     // Waiting on a virtual clock advances it (timers due meanwhile fire, as in a real wait).
     void Wait(qint64 ms) override;
+    bool WaitFor(qint64 ms, const std::function<bool()>& done) override;
 
   protected:
     void Arm(ClockClient& client, qint64 delayMs) override;

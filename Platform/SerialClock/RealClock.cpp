@@ -1,5 +1,6 @@
 #include "Clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
@@ -89,21 +90,34 @@ qint64 RealClock::Microseconds() const {
     return static_cast<qint64>(static_cast<double>(us) / mScale);
 }
 
-void RealClock::Wait(qint64 ms) {
-    if (ms <= 0) return;
+void RealClock::Wait(qint64 ms) { WaitFor(ms, {}); }
+
+bool RealClock::WaitFor(qint64 ms, const std::function<bool()>& done) {
+    const auto held = [&done] { return done && done(); };
+    if (held()) return true;
+    if (ms <= 0) return false;
     const auto realMs = static_cast<qint64>(std::llround(static_cast<double>(ms) * mScale));
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
-        return;
+        return held();
     }
     QEventLoop loop;
-    QTimer done;
-    done.setSingleShot(true);
-    done.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&done, &QTimer::timeout, &loop, &QEventLoop::quit);
-    done.start(std::chrono::milliseconds(realMs));
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // Asked once the loop has served what came in and is about to sleep again.
+    QMetaObject::Connection asking;
+    if (done)
+        asking = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                                  [&loop, &done] {
+                                      if (done()) loop.quit();
+                                  });
+    end.start(std::chrono::milliseconds(realMs));
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QObject::disconnect(asking);
+    return held();
 }
 
 // Timers armed on a worker thread with an event loop of its own run on that loop, as Qt's do:

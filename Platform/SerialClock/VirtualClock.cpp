@@ -33,6 +33,19 @@ qint64 VirtualClock::Microseconds() const { return mNowMs * 1000; }
 
 void VirtualClock::Wait(qint64 ms) { Advance(ms); }
 
+bool VirtualClock::WaitFor(qint64 ms, const std::function<bool()>& done) {
+    const qint64 target = mNowMs + std::max<qint64>(ms, 0);
+    const auto held = [&done] { return done && done(); };
+    if (held()) return true;
+    // One due time at a time, asking after each.
+    for (qint64 next = NextDueIn(); next >= 0 && mNowMs + next <= target; next = NextDueIn()) {
+        Advance(next);
+        if (held()) return true;
+    }
+    mNowMs = std::max(mNowMs, target);
+    return held();
+}
+
 void VirtualClock::Arm(ClockClient& client, qint64 delayMs) {
     Disarm(client);
     const Key key{mNowMs + std::max<qint64>(delayMs, 0), mSequence++};

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "CommitQueue.h"
 #include "WriteProtection.h"
 
 #include <sys/stat.h>
@@ -46,7 +47,8 @@ mode_t modeFor(const QString& path) {
 }  // namespace
 
 AtomicFile::AtomicFile(const QString& posixPath)
-    : mPath(posixPath), mReplacement(QFile::encodeName(posixPath).toStdString()) {}
+    : mPath(posixPath),
+      mReplacement(std::make_unique<posixfile::AtomicReplacement>(QFile::encodeName(posixPath).toStdString())) {}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
@@ -59,8 +61,11 @@ bool AtomicFile::fail(int error) {
 
 bool AtomicFile::Open(std::optional<QFileDevice::Permissions> permissions) {
   if (WriteProtection::Covers(mPath)) return fail(EACCES);
-  if (!mReplacement.open(permissions ? toMode(*permissions) : modeFor(mPath))) return fail(mReplacement.error());
-  if (!mDevice.open(mReplacement.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) return fail(EIO);
+  if (!mReplacement) return fail(EBADF);
+  // The permissions to keep are those of the file as its last write leaves it.
+  if (!permissions) CommitQueue::Settle(mPath);
+  if (!mReplacement->open(permissions ? toMode(*permissions) : modeFor(mPath))) return fail(mReplacement->error());
+  if (!mDevice.open(mReplacement->descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) return fail(EIO);
   return true;
 }
 
@@ -77,13 +82,13 @@ bool AtomicFile::Commit() {
   // Stream writers may have written through the device: its buffer goes out first.
   if (!mDevice.flush()) return fail(errno ? errno : EIO);
   mDevice.close();
-  if (!mReplacement.commit()) return fail(mReplacement.error());
+  CommitQueue::Hand(std::move(mReplacement), mPath);
   return true;
 }
 
 void AtomicFile::Discard() {
   if (mDevice.isOpen()) mDevice.close();
-  mReplacement.discard();
+  if (mReplacement) mReplacement->discard();
 }
 
 QString AtomicFile::ErrorString() const { return mError; }

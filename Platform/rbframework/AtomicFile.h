@@ -1,12 +1,14 @@
 #pragma once
 // Replaces a file as a whole: writes go to a temporary file in the same folder that is
-// flushed to disk and renamed over the old file only when everything was written.
+// flushed to disk and renamed over the old file only when everything was written; the flush
+// and the rename are the commit queue's, so the caller does not wait for the disk.
 #include "AtomicReplacement.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileDevice>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace rb {
@@ -23,7 +25,8 @@ class AtomicFile {
   bool Open(std::optional<QFileDevice::Permissions> permissions = {});
   bool Write(const QByteArray& bytes);
   QIODevice& Device();
-  // False leaves the old file untouched and removes the temporary file.
+  // Hands the written file to the commit queue; false (a write failed) leaves the old file
+  // untouched and removes the temporary file.
   bool Commit();
   void Discard();
   QString ErrorString() const;
@@ -36,7 +39,7 @@ class AtomicFile {
   bool fail(int error);
 
   QString mPath;
-  posixfile::AtomicReplacement mReplacement;
+  std::unique_ptr<posixfile::AtomicReplacement> mReplacement;  // until handed over
   QFile mDevice;  // over the temporary file's descriptor, for stream writers
   bool mFailed = false;
   QString mError;

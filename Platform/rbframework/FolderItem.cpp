@@ -1,5 +1,6 @@
 #include "FolderItem.h"
 
+#include "CommitQueue.h"
 #include "RuntimeExceptions.h"
 #include "Text.h"
 #include "WriteProtection.h"
@@ -92,20 +93,25 @@ const QString& FolderItem::path() const {
   return mPath;
 }
 
+const QString& FolderItem::settledPath() const {
+  CommitQueue::Settle(path());
+  return mPath;
+}
+
 QString FolderItem::Name() const {
   const QString& p = path();
   return p == u"/" ? ClassicPath::RootVolumeName() : posixToClassicName(QFileInfo(p).fileName());
 }
 
 bool FolderItem::Exists() const {
-  QFileInfo info(path());
+  QFileInfo info(settledPath());
   return info.exists() || info.isSymLink();
 }
 
-bool FolderItem::Directory() const { return QFileInfo(path()).isDir(); }
+bool FolderItem::Directory() const { return QFileInfo(settledPath()).isDir(); }
 
 qint64 FolderItem::Length() const {
-  QFileInfo info(path());
+  QFileInfo info(settledPath());
   return info.isFile() ? info.size() : 0;
 }
 
@@ -132,12 +138,12 @@ QStringList entriesOf(const QString& folder) {
 }  // namespace
 
 int FolderItem::Count() const {
-  const QString& p = path();
+  const QString& p = settledPath();
   return QFileInfo(p).isDir() ? int(entriesOf(p).size()) : 0;
 }
 
 FolderItem FolderItem::Item(int index) const {
-  const QString& p = path();
+  const QString& p = settledPath();
   if (!QFileInfo(p).isDir()) return {};
   QStringList names = entriesOf(p);
   if (index < 1 || index > names.size()) return {};
@@ -145,7 +151,7 @@ FolderItem FolderItem::Item(int index) const {
 }
 
 bool FolderItem::Delete() const {
-  const QString& p = path();
+  const QString& p = settledPath();
   if (refusedByProtection(p)) return false;
   QByteArray native = QFile::encodeName(p);
   int rc =
@@ -162,8 +168,9 @@ bool FolderItem::CreateAsFolder() const {
 }
 
 bool FolderItem::CopyFileTo(const FolderItem& destination) const {
-  const QString& from = path();
+  const QString& from = settledPath();
   QString to = destination.Directory() ? destination.Child(Name()).POSIXPath() : destination.POSIXPath();
+  CommitQueue::Settle(to);
   if (!QFileInfo(from).isFile()) {
     mLastError = QFileInfo(from).exists() ? EISDIR : ENOENT;
     return false;
@@ -179,7 +186,7 @@ bool FolderItem::CopyFileTo(const FolderItem& destination) const {
 }
 
 TextInputStream FolderItem::OpenAsTextFile() const {
-  const QString& p = path();
+  const QString& p = settledPath();
   return QFileInfo(p).isDir() ? TextInputStream() : TextInputStream::Open(p);
 }
 
@@ -189,17 +196,17 @@ TextOutputStream FolderItem::CreateTextFile(std::optional<QFileDevice::Permissio
 }
 
 TextOutputStream FolderItem::AppendToTextFile() const {
-  const QString& p = path();
+  const QString& p = settledPath();
   return QFileInfo(p).isDir() ? TextOutputStream() : TextOutputStream::Append(p);
 }
 
 BinaryStream FolderItem::OpenAsBinaryFile(bool readWrite) const {
-  const QString& p = path();
+  const QString& p = settledPath();
   return QFileInfo(p).isDir() ? BinaryStream() : BinaryStream::Open(p, readWrite);
 }
 
 BinaryStream FolderItem::CreateBinaryFile() const {
-  const QString& p = path();
+  const QString& p = settledPath();
   return QFileInfo(p).isDir() ? BinaryStream() : BinaryStream::Create(p);
 }
 

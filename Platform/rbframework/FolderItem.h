@@ -64,6 +64,8 @@ class FolderItem {
  private:
   explicit FolderItem(const QString& cleanPosixPath);
   const QString& path() const;
+  // The path once no replacement of the file (or of anything in the folder) is pending.
+  const QString& settledPath() const;
   bool refusedByProtection(const QString& posixPath) const;
   QString mPath;
   mutable int mLastError = 0;

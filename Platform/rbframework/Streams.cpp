@@ -1,5 +1,6 @@
 #include "Streams.h"
 
+#include "CommitQueue.h"
 #include "RuntimeExceptions.h"
 #include "WriteProtection.h"
 
@@ -11,7 +12,9 @@ namespace rb {
 
 namespace {
 
+// A file whose replacement is still being committed is opened once it is in place.
 std::unique_ptr<QIODevice> openFile(const QString& posixPath, QIODevice::OpenMode mode) {
+  if (!posixPath.isEmpty()) CommitQueue::Settle(posixPath);
   auto file = std::make_unique<QFile>(posixPath);
   if (posixPath.isEmpty() || ((mode & QIODevice::WriteOnly) && WriteProtection::Covers(posixPath)) || !file->open(mode))
     return nullptr;

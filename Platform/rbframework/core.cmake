@@ -2,6 +2,7 @@
 # regular expressions, shell, system facts, XML and SQLite.
 target_sources(rbframework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommitQueue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Dictionary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Encodings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FolderItem.cpp

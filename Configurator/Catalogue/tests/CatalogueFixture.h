@@ -61,6 +61,7 @@ class CatalogueFixture : public ResourcesFixture {
         App::reset();
         GlobalsAndUtils::reset();
         ConfiguratorSettings::reset();
+        ResourcesFixture::TearDown();
     }
 
     static void identity(const char* brand, const char* model, const char* firmware = "", const char* port = "") {

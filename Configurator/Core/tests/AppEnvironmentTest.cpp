@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "CommitQueue.h"
 #include "Crypt.h"
 #include "DBCommunicator.h"
 #include "ScriptedResponder.h"
@@ -45,6 +46,7 @@ TEST_F(AppEnvironmentTest, WritableResourcesGetAFreshEmptyProbeFile) {
     writeFile(probe, "left over");
     const QString specificBefore = G::Ordner_Specific;
     EXPECT_TRUE(App::checkAppEnviroment(G::Ordner_Resources));
+    rb::CommitQueue::Finish();
     EXPECT_TRUE(QFileInfo::exists(probe));
     EXPECT_EQ(QFileInfo(probe).size(), 0);
     EXPECT_EQ(G::Ordner_Specific, specificBefore);

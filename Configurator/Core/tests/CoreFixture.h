@@ -22,5 +22,6 @@ class CoreFixture : public ResourcesFixture {
         ConfiguratorSettings::reset();
         LocaleSource::reset();
         WindowControls::reset();
+        ResourcesFixture::TearDown();
     }
 };

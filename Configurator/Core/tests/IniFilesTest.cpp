@@ -1,5 +1,6 @@
 #include "../../tests/OsReleaseRoot.h"
 #include "Application.h"
+#include "CommitQueue.h"
 #include "CryptUtils.h"
 #include "Encodings.h"
 #include "GSMNetworks.h"
@@ -31,6 +32,15 @@ class IniFilesTest : public StartFixture {
         StartFixture::TearDown();
     }
     QString ini() const { return specific() + QStringLiteral("/HSCSD Info.txt"); }
+    // The file as the program's writes so far leave it.
+    bool iniExists() const {
+        rb::CommitQueue::Finish();
+        return QFile::exists(ini());
+    }
+    void removeIni() const {
+        rb::CommitQueue::Finish();
+        QFile::remove(ini());
+    }
     QStringList iniLines() const {
         return rb::Encodings::MacRomanToUnicode(readFile(ini())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
@@ -80,6 +90,7 @@ TEST_F(IniFilesTest, WrittenFileReadsBackEveryValue) {
     EXPECT_EQ(lines[19], QStringLiteral("PresetEdition=6606"));
     const auto others =
         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    rb::CommitQueue::Finish();
     EXPECT_FALSE(QFileInfo(ini()).permissions() & others);
 
     const QString vpnInfo = G::VPN_Info;
@@ -182,14 +193,14 @@ TEST_F(IniFilesTest, SaveConditions) {
         {2, 0, "LEER", 2, false, false},
     };
     for (const auto& c : cases) {
-        QFile::remove(ini());
+        removeIni();
         G::Sichernsettings = c.save;
         G::FirstRun = c.firstRun;
         G::PinNr = QString::fromLatin1(c.pin);
         G::IMEI_OK = c.imeiOk;
         Communication::SetBefehl(c.group, QStringLiteral("test"));
         IniFiles::Write_INI();
-        EXPECT_EQ(QFile::exists(ini()), c.written) << c.save << c.firstRun << c.pin << c.group;
+        EXPECT_EQ(iniExists(), c.written) << c.save << c.firstRun << c.pin << c.group;
         EXPECT_EQ(G::Sichernsettings, c.save);
     }
 }
@@ -210,14 +221,14 @@ TEST_F(IniFilesTest, AutomaticPinFollowsCheckBoxAndSaves) {
     G::FirstRun = 0;
     G::PIN_Store = QStringLiteral("4711");
     G::PinNr = QStringLiteral("4711");
-    QFile::remove(ini());
+    removeIni();
     App::appPreferences->SetSendPinAutomatically(true);  // unchanged: no save
-    EXPECT_FALSE(QFile::exists(ini()));
+    EXPECT_FALSE(iniExists());
     App::appPreferences->SetSendPinAutomatically(false);
     EXPECT_FALSE(main.autoPin->Value());
     EXPECT_EQ(G::PinNr, QString());
     EXPECT_EQ(G::Sichernsettings, 1);
-    ASSERT_TRUE(QFile::exists(ini()));
+    ASSERT_TRUE(iniExists());
     EXPECT_TRUE(readFile(ini()).contains("Status1=LEER\n"));
     EXPECT_TRUE(readFile(ini()).contains("Autopin=0\n"));
     App::appPreferences->SetSendPinAutomatically(true);

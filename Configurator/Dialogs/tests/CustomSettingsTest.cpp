@@ -1,6 +1,7 @@
 // The custom settings sheet as the main window opens it: its captions and fields, Save
 // into the settings model, the settings file and the connection settings, the refusals,
 // and Quit.
+#include "CommitQueue.h"
 #include "ConfigCustomSettings.h"
 #include "DialogsFixture.h"
 #include "EditField.h"
@@ -61,6 +62,7 @@ class CustomSettingsTest : public dialogstest::Fixture {
     }
     // The custom settings of the settings file, unscrambled.
     QString storedVPNLine() const {
+        rb::CommitQueue::Finish();
         QFile file(dir.path() + QStringLiteral("/HSCSD Info.txt"));
         if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("(no file)");
         for (const QByteArray& line : file.readAll().split('\r'))

@@ -130,6 +130,7 @@ TEST_F(Fenster6ActionsTest, ExpertModeOffersTheMultiSlotModesAndOpensTheListAfte
 
 TEST_F(Fenster6ActionsTest, RoamingPreferenceIsAddedSetAndSavedOnEveryClick) {
     for (const char* box : {"CheckBoxRoamingPref", "CheckBoxPort_Manually"}) {
+        rb::CommitQueue::Finish();
         QFile::remove(specific() + QStringLiteral("/Tessaline.ini"));
         App::Preferences = std::make_shared<Preferences>();
         int checks = 0;

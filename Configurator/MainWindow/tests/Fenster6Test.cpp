@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "CommitQueue.h"
 #include "Communication.h"
 #include "Editions.h"
 #include "IniFiles.h"
@@ -238,6 +239,7 @@ class LayoutTest : public Fenster6Test {
   protected:
     void SetUp() override {
         Fenster6Test::SetUp();
+        rb::CommitQueue::Finish();
         QFile ini(specific() + QStringLiteral("/HSCSD Info.txt"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[HSCSD]\nStatus2=17\n[Settings]\nMinimized=0\n");
@@ -289,6 +291,7 @@ TEST_F(LayoutTest, StoredChoiceOpensTheWindowInItsLayoutWithoutSaving) {
         G::Minimized_Store = false;
         G::Minimized_info.clear();
         G::FirstRun = 1;
+        rb::CommitQueue::Finish();
         QFile ini(specific() + QStringLiteral("/HSCSD Info.txt"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QByteArray("Language=2\n") + c.line + "\n");

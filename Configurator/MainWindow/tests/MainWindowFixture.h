@@ -3,6 +3,7 @@
 // Specific folder; every module state back to its start values afterwards.
 #include "../../tests/TestApplication.h"
 #include "App.h"
+#include "CommitQueue.h"
 #include "Controls.h"
 #include "Fenster6.h"
 #include "FolderItem.h"
@@ -44,6 +45,7 @@ class MainWindowFixture : public ::testing::Test {
 
     QString specific() const { return dir.path() + QStringLiteral("/Specific"); }
     QByteArray readSpecific(const QString& name) const {
+        rb::CommitQueue::Finish();
         QFile f(specific() + QLatin1Char('/') + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }

@@ -1,6 +1,7 @@
 // The main window's operator scan and manual selection against the modem simulator through
 // the real serial port, on the real clock (program time scaled down): each family's scan
 // command and the rows its answer gives, and a confirmed selection stored once per SIM.
+#include "CommitQueue.h"
 #include "EventWait.h"
 #include "NamedCases.h"
 #include "SimulatedCardFixture.h"
@@ -108,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScanOnSimulatorTest, ConfirmedSelectionIsStoredOncePerSimAcrossRuns) {
     const QString file = specific() + QStringLiteral("/VTTSConnectionInfos.res");
     const auto lines = [&file] {
+        rb::CommitQueue::Finish();
         QFile f(file);
         return f.open(QIODevice::ReadOnly)
                    ? QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)

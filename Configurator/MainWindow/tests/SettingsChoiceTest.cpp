@@ -2,6 +2,7 @@
 // the real manual selection window over the shipped operator database answered by the
 // scripted responder, and the INI file the choice is written to.
 #include "../../ServiceCheck/tests/CheckFixture.h"
+#include "CommitQueue.h"
 
 #include "EingabeVPNWindow.h"
 #include "IniFiles.h"
@@ -85,6 +86,7 @@ class SettingsChoiceTest : public CheckFixture {
         }
     }
     QList<QByteArray> ini() const {
+        rb::CommitQueue::Finish();
         QFile f(specific() + QStringLiteral("/HSCSD Info.txt"));
         return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>{};
     }

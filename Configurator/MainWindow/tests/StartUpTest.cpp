@@ -1,5 +1,6 @@
 // The first start-up stage in this process, on a bundle laid out in a temporary folder.
 #include "Application.h"
+#include "CommitQueue.h"
 #include "Communication.h"
 #include "MainWindowFixture.h"
 #include "System.h"
@@ -43,6 +44,7 @@ class StartUpTest : public MainWindowFixture {
 TEST_F(StartUpTest, WithoutAUsableModemPortTheFirstStageQuitsWithoutSaving) {
     rb::Keyboard::SetCommandKeyQuery([] { return true; });
     const QByteArray settings = [&] {
+        rb::CommitQueue::Finish();
         QFile f(specificFolder + QStringLiteral("/Tessaline.ini"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
@@ -60,6 +62,7 @@ TEST_F(StartUpTest, WithoutAUsableModemPortTheFirstStageQuitsWithoutSaving) {
     EXPECT_EQ(G::VTSystemFont, G::MacOSX ? QStringLiteral("System") : QStringLiteral("Geneva"));
     // The operator database was not opened after the requested quit.
     EXPECT_FALSE(GlobalDBProperties::dbComm);
+    rb::CommitQueue::Finish();
     QFile f(specificFolder + QStringLiteral("/Tessaline.ini"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), settings);

@@ -2,6 +2,7 @@
 // of a session of AT steps, each line enciphered on its own with the log key, and no PIN, PUK or
 // password of the session in them.
 #include "App.h"
+#include "CommitQueue.h"
 #include "ConfiguratorSettings.h"
 #include "KlStateATcommand.h"
 #include "KlStateControlerSerial.h"
@@ -32,6 +33,7 @@ class LineLogTest : public Fixture {
         port().klStatedSerialInit();
     }
     QByteArray logFile() const {
+        rb::CommitQueue::Finish();
         QFile file(specific.filePath(QStringLiteral("TSLS-Roaming.log")));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -98,6 +100,7 @@ TEST_F(LineLogTest, EveryRecordStartsTheKeystreamAfreshAndCarriesTheTenthsOfASec
     clock.Advance(100);
     log.writeToLog(QStringLiteral("+CSQ: 18,99"));
     const QByteArray file = [&] {
+        rb::CommitQueue::Finish();
         QFile f(specific.filePath(QStringLiteral("Tessaline.log")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();

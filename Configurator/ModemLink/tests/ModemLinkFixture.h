@@ -9,6 +9,7 @@
 #include "ChasingArrows.h"
 #include "CheckBox.h"
 #include "Clock.h"
+#include "CommitQueue.h"
 #include "Communication.h"
 #include "DialupNetwork.h"
 #include "EditField.h"
@@ -98,6 +99,8 @@ class Fixture : public ::testing::Test {
         App::mDeadlockTimer = Fenster1::TimerWrapMessageHandler();
     }
     void TearDown() override {
+        // The case's files are written before its folders go.
+        rb::CommitQueue::Finish();
         rb::Window::DestroyAll();
         rb::SerialPortList::Reset();
         Communication::reset();

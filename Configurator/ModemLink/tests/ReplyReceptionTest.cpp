@@ -113,6 +113,18 @@ TEST_F(ReplyReceptionTest, EndedReplyIsReadAtOnceAndAnUnfinishedOneAfterItsTwoSe
     }
 }
 
+// The rest of a reply that comes during the wait ends it then, not at the next part of the wait.
+TEST_F(ReplyReceptionTest, AReplyEndedDuringTheWaitIsReadWhenItsEndComes) {
+    G::ModemTyp = 2;
+    for (const qint64 endAfter : {30, 100, 260, 1900}) {
+        const qint64 before = clock.Now();
+        answerAfter(endAfter, "\r\nOK\r\n");
+        receive("AT+CSQ\r", "+CSQ: 12,99\r\n");
+        EXPECT_EQ(clock.Now() - before, endAfter);
+        EXPECT_EQ(Communication::EmpfString, QStringLiteral("+CSQ: 12,99\r\n\r\nOK\r\n")) << endAfter;
+    }
+}
+
 TEST_F(ReplyReceptionTest, EmptyReadsAreRetriedThenReportedEmpty) {
     G::ModemTyp = 2;
     G::SendeString = QStringLiteral("AT\r");

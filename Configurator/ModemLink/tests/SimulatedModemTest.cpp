@@ -2,6 +2,7 @@
 // clock (program time scaled down): the SIM PIN sequence and the signal measurement, end
 // to end.
 #include "CardOnPort.h"
+#include "CommitQueue.h"
 #include "CryptUtils.h"
 #include "Eingabe.h"
 #include "EventWait.h"
@@ -43,6 +44,7 @@ class SimulatedModemTest : public Fixture {
     }
     QString iniPath() const { return specific.path() + QStringLiteral("/HSCSD Info.txt"); }
     QString storedStatus1() const {
+        rb::CommitQueue::Finish();
         QFile ini(iniPath());
         if (!ini.open(QIODevice::ReadOnly)) return QString();
         const QStringList lines =

@@ -17,6 +17,7 @@
 #include "mdl_networkselect.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -151,6 +152,29 @@ TEST_F(ctrl_networkselectTest, LoaderOrderOnAFixtureWithVirtualOperatorsAndTheCu
     EXPECT_EQ(controller.getIndexOfCustomSettingsEntry(), -1);
     EXPECT_EQ(controller.table().ListCount(), 10);
     App::ctrl_network.reset();
+}
+
+// The loader gives the event loop its turn after a real operator's records and after each of its
+// virtual operators', so that the program answers between them.
+TEST_F(ctrl_networkselectTest, TheLoaderReadsEachVirtualOperatorInATurnOfItsOwn) {
+    fixture::SampleDatabase sample(false);
+    ASSERT_TRUE(fixture::openAsProgram(sample.dir.path()));
+    ctrl_networkselect controller;
+    controller.Constructor();
+    controller.runFetchConfigsThread();
+    QStringList turns;  // the rows each turn added
+    QDeadlineTimer bound(60000);
+    for (int seen = 0; !controller.listAlreadyFilled && !bound.hasExpired();) {
+        QCoreApplication::processEvents();
+        QStringList added;
+        for (; seen < controller.table().ListCount(); ++seen) added << controller.table().row(seen).text;
+        if (!added.isEmpty()) turns << added.join(QLatin1Char('|'));
+    }
+    ASSERT_TRUE(controller.listAlreadyFilled);
+    EXPECT_TRUE(turns.contains(QStringLiteral("Germany Vodafone Vodafone Web - [262-02]")))
+        << turns.join(u'\n').toStdString();
+    EXPECT_TRUE(turns.contains(QStringLiteral("Germany Discount Mobile Discount - [262-02]")))
+        << turns.join(u'\n').toStdString();
 }
 
 TEST_F(ctrl_networkselectTest, FailingQueryIsReportedOnceAndTheRowsStay) {

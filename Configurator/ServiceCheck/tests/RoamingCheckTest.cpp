@@ -1,5 +1,6 @@
 // The roaming check of a combined answer and its pre-scan, on the real main window.
 #include "CheckFixture.h"
+#include "CommitQueue.h"
 
 #include "IniFiles.h"
 #include "PopupMenu.h"
@@ -126,6 +127,7 @@ TEST_F(RoamingCheckTest, RoamingInManualSelectionSwitchesItOffAndQuits) {
     EXPECT_FALSE(G::OPS_Manually);
     EXPECT_FALSE(control<rb::CheckBox>("CheckBoxOPS_Manually").Value());
     EXPECT_TRUE(G::Quitting());
+    rb::CommitQueue::Finish();
     QFile settings(specific() + QStringLiteral("/HSCSD Info.txt"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = settings.readAll().split('\n');

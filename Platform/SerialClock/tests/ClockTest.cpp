@@ -103,6 +103,28 @@ TEST(VirtualClock, WaitInsideACallbackFiresTimersDueMeanwhile) {
     EXPECT_EQ(clock.Now(), 300);
 }
 
+// A wait for a condition ends at the timer that makes it hold, or after its whole time.
+TEST(VirtualClock, WaitForEndsWhenItsConditionHolds) {
+    serialclock::VirtualClock clock;
+    bool held = false;
+    serialclock::Timer early, late;
+    early.SetPeriod(30);
+    early.SetAction([] {});
+    late.SetPeriod(70);
+    late.SetAction([&] { held = true; });
+    early.SetMode(serialclock::Timer::ModeSingle);
+    late.SetMode(serialclock::Timer::ModeSingle);
+
+    EXPECT_TRUE(clock.WaitFor(250, [&] { return held; }));
+    EXPECT_EQ(clock.Now(), 70);
+    EXPECT_TRUE(clock.WaitFor(250, [&] { return held; }));
+    EXPECT_EQ(clock.Now(), 70);
+    EXPECT_FALSE(clock.WaitFor(250, [] { return false; }));
+    EXPECT_EQ(clock.Now(), 320);
+    EXPECT_FALSE(clock.WaitFor(100, {}));
+    EXPECT_EQ(clock.Now(), 420);
+}
+
 TEST(RealClock, IsActiveWithoutVirtualClockAndRunsForward) {
     EXPECT_EQ(&serialclock::Clock::Active(), &serialclock::RealClock::Instance());
     const double before = serialclock::Microseconds();
@@ -138,6 +160,22 @@ TEST(RealClock, WaitRunsTimersAndQueuedEventsOfTheEventLoop) {
     EXPECT_TRUE(queuedRan);
     EXPECT_EQ(timer.Mode(), serialclock::Timer::ModeOff);
     EXPECT_GE(elapsed.elapsed() * 1.0, 100 * serialclock::RealClock::Instance().Scale() - 1);
+}
+
+// The real wait for a condition ends once the event that makes it hold has been served.
+TEST(RealClock, WaitForEndsOnTheEventThatMakesItsConditionHold) {
+    int argc = 1;
+    char name[] = "ClockTest";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+
+    bool held = false;
+    QTimer::singleShot(20, &app, [&] { held = true; });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_TRUE(serialclock::Clock::Active().WaitFor(60000, [&] { return held; }));
+    EXPECT_LT(elapsed.elapsed(), 30000);
+    EXPECT_FALSE(serialclock::Clock::Active().WaitFor(20, [] { return false; }));
 }
 
 }  // namespace

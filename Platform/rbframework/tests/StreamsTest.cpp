@@ -1,3 +1,4 @@
+#include "CommitQueue.h"
 #include "FolderItem.h"
 #include "RuntimeExceptions.h"
 #include "Streams.h"
@@ -9,6 +10,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <limits>
 
@@ -16,9 +19,18 @@ using namespace rb;
 
 namespace {
 
+// What is on disk once every commit handed over is done.
 QByteArray readFile(const QString& path) {
+  CommitQueue::Finish();
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The permission bits on disk once every commit handed over is done.
+mode_t modeOf(const QString& path) {
+  CommitQueue::Finish();
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
 QStringList readLines(TextInputStream in) {
@@ -112,17 +124,18 @@ TEST(TextOutputStream, NewFilesCanBeMadePrivateAndReplacedFilesKeepTheirMode) {
   TextOutputStream out = file.CreateTextFile(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   out.WriteLine("Status1=1234");
   ASSERT_TRUE(out.Close());
-  struct stat info {};
-  ASSERT_EQ(::stat(QFile::encodeName(file.POSIXPath()).constData(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // Replaced again before the first write is committed, it stays private.
+  TextOutputStream next = file.CreateTextFile();
+  next.WriteLine("Status1=5678");
+  ASSERT_TRUE(next.Close());
+  EXPECT_EQ(modeOf(file.POSIXPath()), 0600u);
 
   // Replacing a file keeps its permissions.
   ASSERT_EQ(::chmod(QFile::encodeName(file.POSIXPath()).constData(), 0640), 0);
   TextOutputStream again = file.CreateTextFile();
   again.WriteLine("Status1=LEER");
   ASSERT_TRUE(again.Close());
-  ASSERT_EQ(::stat(QFile::encodeName(file.POSIXPath()).constData(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(modeOf(file.POSIXPath()), 0640u);
 }
 
 TEST(TextOutputStream, StreamGivenUpForAnotherKeepsWhatWasWritten) {
@@ -197,20 +210,76 @@ TEST(AtomicFile, UncommittedWriteIsDiscarded) {
   EXPECT_FALSE(AtomicFile::WriteWhole(tmp.filePath("missing/f"), "x"));
 }
 
+// The file layer reads what was written last, at once, though the commits are done on their own
+// thread, one after the other in the order of the writes.
+TEST(AtomicFile, TheFileLayerReadsTheLastWriteAtOnce) {
+  QTemporaryDir tmp;
+  const FolderItem folder = FolderItem::FromPOSIX(tmp.path());
+  for (int i = 0; i < 20; ++i) {
+    const FolderItem file = folder.Child(QString("new%1.ini").arg(i));
+    const QString text = QString("Value=%1").arg(i);
+    ASSERT_TRUE(AtomicFile::WriteWhole(folder.Child("Tessaline.ini").POSIXPath(), text.toUtf8()));
+    TextOutputStream out = file.CreateTextFile();
+    out.WriteLine(text);
+    ASSERT_TRUE(out.Close());
+    EXPECT_TRUE(file.Exists()) << i;
+    EXPECT_EQ(file.Length(), text.size() + 1) << i;
+    EXPECT_EQ(readLines(folder.Child("Tessaline.ini").OpenAsTextFile()), QStringList{text}) << i;
+    // A listing shows no temporary file, and a removal is not undone by a commit after it.
+    EXPECT_EQ(folder.Count(), i + 2) << i;
+    if (i % 2) {
+      ASSERT_TRUE(AtomicFile::WriteWhole(file.POSIXPath(), "again"));
+      EXPECT_TRUE(file.Delete()) << i;
+      ASSERT_TRUE(AtomicFile::WriteWhole(file.POSIXPath(), "last"));
+    }
+  }
+  CommitQueue::Finish();
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(readFile(folder.Child(QString("new%1.ini").arg(i)).POSIXPath()),
+              i % 2 ? QByteArray("last") : QString("Value=%1\n").arg(i).toUtf8());
+}
+
+// A program that ends right after its writes leaves every file as it wrote it last.
+TEST(AtomicFile, WritesJustBeforeTheEndAreStored) {
+  QTemporaryDir tmp;
+  const QString first = tmp.filePath("HSCSD Info.txt");
+  const QString second = tmp.filePath("Tessaline.ini");
+  CommitQueue::Finish();
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool written = true;
+    for (int i = 0; i < 50; ++i)
+      written = AtomicFile::WriteWhole(i % 2 ? second : first, QByteArray::number(i)) && written;
+    std::exit(written ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readFile(first), QByteArray("48"));
+  EXPECT_EQ(readFile(second), QByteArray("49"));
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"HSCSD Info.txt", "Tessaline.ini"}));
+}
+
 TEST(AtomicFile, PermissionsOfTheReplacedFileOrTheUmask) {
   QTemporaryDir tmp;
   const QString path = tmp.filePath("Tessaline.ini");
   const mode_t old = ::umask(027);
   ASSERT_TRUE(AtomicFile::WriteWhole(path, "new"));
+  CommitQueue::Finish();
   EXPECT_EQ(QFileInfo(path).permissions() & 0x0777,
             QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
   ::umask(old);
   ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                               QFileDevice::WriteUser | QFileDevice::ReadOther));
   ASSERT_TRUE(AtomicFile::WriteWhole(path, "again"));
+  CommitQueue::Finish();
   EXPECT_EQ(QFileInfo(path).permissions() & 0x0777,
             QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOther);
   ASSERT_TRUE(AtomicFile::WriteWhole(path, "secret", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  CommitQueue::Finish();
   EXPECT_EQ(QFileInfo(path).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
