@@ -60,12 +60,14 @@ as_account() {
         ASAN_OPTIONS="$ASAN_OPTIONS" LSAN_OPTIONS="$LSAN_OPTIONS" UBSAN_OPTIONS="$UBSAN_OPTIONS" "$@"
 }
 
-# One ctest run under the command before "--" with the ctest arguments after it.
+# One ctest run under the command before "--" with the ctest arguments after it, on a session bus
+# that activates none of the machine's services.
 run_tests() {
     local prefix=()
     while [[ $1 != -- ]]; do prefix+=("$1"); shift; done
     shift
-    "${prefix[@]}" dbus-run-session -- ctest "${ctest_args[@]}" "$@"
+    "${prefix[@]}" dbus-run-session --config-file="$root/TestSupport/SessionBus/session.conf" -- \
+        ctest "${ctest_args[@]}" "$@"
 }
 
 status=0
