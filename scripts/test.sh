@@ -60,42 +60,14 @@ as_account() {
         ASAN_OPTIONS="$ASAN_OPTIONS" LSAN_OPTIONS="$LSAN_OPTIONS" UBSAN_OPTIONS="$UBSAN_OPTIONS" "$@"
 }
 
-# The failed tests of the last ctest run whose cases all passed and whose process only the leak
-# check at exit failed, as ctest patterns.
-leaked_at_exit() {
-    python3 - "$build/Testing/Temporary/LastTest.log" <<'PY'
-import re, sys
-text = open(sys.argv[1], errors="replace").read()
-for block in re.split(r"\n(?=\d+/\d+ Testing: )", text):
-    name = re.match(r"\d+/\d+ Testing: (.+)", block)
-    if name and "Test Failed." in block and "LeakSanitizer: detected memory leaks" in block \
-            and "[  FAILED  ]" not in block:
-        print("^" + re.escape(name.group(1)) + "$")
-PY
-}
-
-# One ctest run under the command before "--" with the ctest arguments after it. Qt's and OpenSSL's
-# own threads now and then leave an object behind when a process ends, which the leak check reports
-# after every case passed: such a test runs once more and fails when it leaks again.
+# One ctest run under the command before "--" with the ctest arguments after it, on a session bus
+# that activates none of the machine's services.
 run_tests() {
     local prefix=()
     while [[ $1 != -- ]]; do prefix+=("$1"); shift; done
     shift
-    local code=0
-    "${prefix[@]}" dbus-run-session -- ctest "${ctest_args[@]}" "$@" || code=$?
-    if (( code != 0 )); then
-        local leaked failed
-        mapfile -t leaked < <(leaked_at_exit)
-        failed=$(grep -c . "$build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo 0)
-        if (( ${#leaked[@]} > 0 && ${#leaked[@]} == failed )); then
-            local pattern
-            pattern=$(IFS='|'; echo "${leaked[*]}")
-            echo "test.sh: once more, the tests that only the leak check at exit failed: ${leaked[*]}"
-            code=0
-            "${prefix[@]}" dbus-run-session -- ctest "${ctest_args[@]}" "$@" -R "$pattern" || code=$?
-        fi
-    fi
-    return "$code"
+    "${prefix[@]}" dbus-run-session --config-file="$root/TestSupport/SessionBus/session.conf" -- \
+        ctest "${ctest_args[@]}" "$@"
 }
 
 status=0

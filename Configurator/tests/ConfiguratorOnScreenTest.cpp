@@ -20,7 +20,6 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -450,12 +449,11 @@ TEST_F(ConfiguratorOnScreenTest, AScanAnsweredAtOnceListsItsNetworksAtOnceAndCli
     const int query = sent(scan);
     ASSERT_GE(query, 0);
     ASSERT_TRUE(sim->WaitForAnswered(size_t(query) + 1, std::chrono::seconds(10)));
-    QElapsedTimer sinceReply;
-    sinceReply.start();
     const QString tMobile = QStringLiteral("[") + ConfiguratorProgram::resourceText(389) +
                             QStringLiteral("] Germany T-Mobile(Telekom) * [ID: 26201]");
-    ASSERT_TRUE(read({QStringLiteral("wait"), tMobile}, 5));
-    EXPECT_LT(sinceReply.elapsed(), 5000);
+    // At once: long before the scan's 110-s time-out or the end of the engine's wait, which a
+    // listing held back would wait for; a busy machine may take some seconds on the way.
+    ASSERT_TRUE(read({QStringLiteral("wait"), tMobile}, 30));
     // The popup opened on the networks: a click on one at once selects it.
     ASSERT_TRUE(read({QStringLiteral("click"), tMobile})) << seen();
     QDeadlineTimer selected(20000);

@@ -4,6 +4,7 @@
 // accessibility bus as a person with a screen reader would (AccessibilityReader.py). A session of
 // an ordinary account runs its bus and its readers as that account, whose programs it serves.
 #include "ConfiguratorProgram.h"
+#include "TestSessionBus.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +55,13 @@ class ScreenSession {
         // The bus is reached through a file in that folder, so programs in another network
         // namespace reach it as well as the X server's file socket. An ordinary account's bus
         // lets the test (root) on as well, as a desktop's tray host beside the account's programs.
-        QString configuration = QStringLiteral("--session");
+        QString configuration = skltest::sessionBusConfiguration();
         if (!mAccount.isEmpty()) {
             configuration = folder + QStringLiteral("/session-bus.conf");
             QFile file(configuration);
             if (!file.open(QIODevice::WriteOnly) ||
-                file.write("<busconfig><include>/usr/share/dbus-1/session.conf</include>"
-                           "<policy context=\"default\"><allow user=\"root\"/></policy></busconfig>") < 0)
+                file.write("<busconfig><include>" + skltest::sessionBusConfigurationFile().toUtf8() +
+                           "</include><policy context=\"default\"><allow user=\"root\"/></policy></busconfig>") < 0)
                 return ::testing::AssertionFailure() << "no bus configuration in " << folder.toStdString();
             configuration.prepend(QStringLiteral("--config-file="));
         }

@@ -68,13 +68,14 @@ bool AtomicReplacement::write(const char* data, std::size_t size) {
     return true;
 }
 
-bool AtomicReplacement::commit() {
+bool AtomicReplacement::commit(Durability durability) {
     if (fd_ < 0) return false;
-    if (::fsync(fd_) != 0) return fail();
+    const bool durable = durability == Durability::Durable;
+    if (durable && ::fsync(fd_) != 0) return fail();
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0 || ::rename(temporary_.c_str(), path_.c_str()) != 0) return fail();
     temporary_.clear();
-    syncFolder(folderOf(path_));
+    if (durable) syncFolder(folderOf(path_));
     return true;
 }
 
@@ -86,9 +87,9 @@ void AtomicReplacement::discard() {
     errno = saved;
 }
 
-bool replaceFile(const std::string& path, std::string_view bytes, mode_t mode) {
+bool replaceFile(const std::string& path, std::string_view bytes, mode_t mode, Durability durability) {
     AtomicReplacement file(path);
-    return file.open(mode) && file.write(bytes.data(), bytes.size()) && file.commit();
+    return file.open(mode) && file.write(bytes.data(), bytes.size()) && file.commit(durability);
 }
 
 }  // namespace posixfile

@@ -9,10 +9,15 @@
 
 namespace posixfile {
 
+// What a commit waits for. Durable: the file and its folder are synced, so the new file
+// survives a power loss. RunTime: the rename alone, for run-time state under /run, which no
+// restart of the machine keeps anyway; a busy disk then holds up nobody who writes it.
+enum class Durability { Durable, RunTime };
+
 // Writes go to a hidden temporary file beside the target (".<name>.XXXXXX", so that folder
 // watchers can tell it from real entries) that has its permissions before its first byte;
-// commit syncs it, renames it over the target and syncs the folder, so the new file
-// survives a power loss. Destroying an uncommitted replacement removes the temporary file.
+// commit renames it over the target, with the syncs its durability asks for. Destroying an
+// uncommitted replacement removes the temporary file.
 class AtomicReplacement {
   public:
     explicit AtomicReplacement(std::string path);
@@ -22,7 +27,7 @@ class AtomicReplacement {
 
     bool open(mode_t mode);
     bool write(const char* data, std::size_t size);
-    bool commit();
+    bool commit(Durability durability = Durability::Durable);
     void discard();
     // The temporary file's descriptor while open, else -1.
     int descriptor() const { return fd_; }
@@ -39,6 +44,7 @@ class AtomicReplacement {
 };
 
 // open, write and commit in one; on failure errno tells why.
-bool replaceFile(const std::string& path, std::string_view bytes, mode_t mode);
+bool replaceFile(const std::string& path, std::string_view bytes, mode_t mode,
+                 Durability durability = Durability::Durable);
 
 }  // namespace posixfile

@@ -150,8 +150,10 @@ bool DynamicStore::setValue(const std::string& key, const fnd::PlistValue& value
         setSCError(kSCStatusInvalidArgument);
         return false;
     }
-    // The temporary file is hidden: watchers take only its rename for the change.
-    if (!posixfile::replaceFile(storeFolder() + "/" + fileNameForKey(key), bytes, everyoneReads(key) ? 0644 : 0600)) {
+    // The temporary file is hidden: watchers take only its rename for the change. The store is
+    // run-time state: no sync holds up the writer, and so every answer that waits for it.
+    if (!posixfile::replaceFile(storeFolder() + "/" + fileNameForKey(key), bytes, everyoneReads(key) ? 0644 : 0600,
+                                posixfile::Durability::RunTime)) {
         setSCError(kSCStatusAccessError);
         return false;
     }

@@ -21,6 +21,12 @@ std::string fakePppdPath() { return SKL_FAKE_PPPD; }
 
 std::string controllerProgramPath() { return SKL_PPPCONFD; }
 
+std::vector<std::pair<std::string, std::string>> slowDiskEnvironment() {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    return {{"LD_PRELOAD", SKL_SLOW_DISK},
+            {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"}};
+}
+
 ControllerProcess::ControllerProcess(std::vector<std::pair<std::string, std::string>> environment,
                                      const std::string& program) {
     mPid = fork();

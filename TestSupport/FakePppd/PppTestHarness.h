@@ -16,6 +16,10 @@ bool enterPrivateNetworkNamespace();
 std::string fakePppdPath();
 std::string controllerProgramPath();
 
+// The environment in which a program's every disk sync waits long, as on a disk too busy to
+// sync: the library that makes it so, preloaded, and leave for it to come before the sanitizer's.
+std::vector<std::pair<std::string, std::string>> slowDiskEnvironment();
+
 // skl-pppconfd with SKL_PPPD set to the fake pppd and the given extra environment: the build's,
 // or the program at `program` (an installed one). The system root is the caller's SKL_ROOT. The
 // destructor ends it, with SIGKILL when SIGTERM does not.

@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QThread>
+#include "TestSessionBus.h"
 
 bool waitUntil(const std::function<bool()>& done, int milliseconds) {
     for (QDeadlineTimer deadline(milliseconds); !done();) {
@@ -30,7 +31,7 @@ PrivateSessionBus::~PrivateSessionBus() {
 }
 
 bool PrivateSessionBus::start(const QString& configFile) {
-    const QString kind = configFile.isEmpty() ? QStringLiteral("--session") : "--config-file=" + configFile;
+    const QString kind = configFile.isEmpty() ? skltest::sessionBusConfiguration() : "--config-file=" + configFile;
     mBus.start("dbus-daemon", {kind, "--nofork", "--print-address"});
     if (!mBus.waitForReadyRead(10000)) return false;
     mAddress = QString::fromUtf8(mBus.readLine()).trimmed();

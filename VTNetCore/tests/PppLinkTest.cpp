@@ -251,6 +251,19 @@ TEST_F(PppLink, ControllerThatIsToldToEndEndsItsRunningLinks) {
     for (const auto& record : dump.records()) EXPECT_NE(record.name.rfind("ppp", 0), 0u) << record.name;
 }
 
+TEST_F(PppLink, AConnectIsAnsweredAndTheLinkComesUpWhileTheDiskIsTooBusyToSync) {
+    ppptest::ControllerProcess controller(ppptest::slowDiskEnvironment());
+    ASSERT_TRUE(controller.ready());
+    sc::NetworkConnection connection("SERVICE-BUSY-DISK", recorder());
+    ASSERT_TRUE(connection.scheduleWithRunLoop(fnd::RunLoop::current()));
+    ASSERT_TRUE(connection.start(connectionOptions(VTNetPrefs::getInstance(), device_), true));
+    waitForStatus(sc::NetworkConnection::kConnected);
+    ASSERT_EQ(statuses.back(), sc::NetworkConnection::kConnected);
+    EXPECT_TRUE(connection.stop(true));
+    waitForStatus(sc::NetworkConnection::kDisconnected);
+    EXPECT_EQ(statuses.back(), sc::NetworkConnection::kDisconnected);
+}
+
 TEST_F(PppLink, AConnectionTheControllerClosedIsMadeAnew) {
     ppptest::ControllerProcess controller(
         std::vector<std::pair<std::string, std::string>>{{"SKL_CLIENT_IDLE_SECONDS", "0.5"}});

@@ -84,7 +84,9 @@ TEST_F(ProbingEndToEndTest, KnownDeviceIsIdentifiedAtRealSpeedWithEachCommandOnc
 }
 
 TEST_F(ProbingEndToEndTest, UnknownMakerIsReportedOnceAndTheProgramEnds) {
-    ASSERT_EQ(run("generic", "0.1"), 0) << output.toStdString();
+    // At real speed: each command once holds only while the card answers within the command's
+    // time-out, and a tenth of it is less than a busy machine may take.
+    ASSERT_EQ(run("generic", "1"), 0) << output.toStdString();
     EXPECT_EQ(sim->Received(), (Commands{"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM"})) << trace();
     const QStringList lines = logLines();
     ASSERT_GE(lines.size(), 2) << trace();

@@ -7,6 +7,7 @@
 #include "EventWait.h"
 #include "ObserverFixture.h"
 #include "SerialClock/Clock.h"
+#include "TestSessionBus.h"
 #include "VTSKLAgentObserver.h"
 
 #include <QProcess>
@@ -86,7 +87,7 @@ TEST_F(AgentTest, AfterWakingAnArrivalWithinFifteenSecondsIsPoweredOnAndSleepRep
 class MockLogind {
   public:
     MockLogind() {
-        bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        bus_.start("dbus-daemon", {skltest::sessionBusConfiguration(), "--nofork", "--print-address=1"});
         EXPECT_TRUE(bus_.waitForReadyRead(5000));
         address_ = QString::fromUtf8(bus_.readLine()).trimmed();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

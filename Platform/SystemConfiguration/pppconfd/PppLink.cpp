@@ -231,7 +231,8 @@ void PppLink::saveRecord() const {
     record.set("DNS", fnd::PlistValue::stringArray(state_.dns));
     record.set("UpSince", upSince_);
     if (clientData_) record.set("ClientData", *clientData_);
-    if (!posixfile::replaceFile(command_.recordPath, record.toBinary(), 0600))
+    // Run-time state: it serves a controller that restarts, not a machine that does.
+    if (!posixfile::replaceFile(command_.recordPath, record.toBinary(), 0600, posixfile::Durability::RunTime))
         std::fprintf(stderr, "pppconfd: cannot keep the record of link %u: %s\n", id_, std::strerror(errno));
 }
 

@@ -4,6 +4,7 @@
 // session bus of the test's own, so that bus names of tests side by side do not meet.
 #include "GuiTestApp.h"
 #include "PropertyList.h"
+#include "TestSessionBus.h"
 #include "VTPreferencesStorage.h"
 #include "VTSKLMenuExtra.h"
 #include "VTSKLProfilesManager.h"
@@ -43,7 +44,7 @@ class MenuExtraFixture : public appkittest::GuiTest {
         GuiTest::TearDown();
     }
     // The bus's configuration: a session bus of this user.
-    virtual QString busConfiguration() { return QStringLiteral("--session"); }
+    virtual QString busConfiguration() { return skltest::sessionBusConfiguration(); }
     // A main application's bundle with its application repository, as the finder finds it.
     void layMainApplication() {
         const QString bundle = home.filePath("apps/skerrylink.app");

@@ -5,6 +5,7 @@
 #include "EventWait.h"
 #include "GuiTestApp.h"
 #include "LinkedModem.h"
+#include "QtBusThread.h"
 #include "RoadFixture.h"
 #include "VTConnection.h"
 #include "VTConnectionManager.h"
@@ -57,6 +58,7 @@ class PluginsOnTheRoad : public ::testing::Test {
     void SetUp() override {
         if (!RoadFixture::enterNetworkNamespace()) GTEST_SKIP() << "needs root for a private network namespace";
         appkittest::guiApp();
+        skltest::startQtBusThread();
         ASSERT_TRUE(home.isValid());
         ::setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
         ::setenv("XDG_CONFIG_HOME", home.path().toUtf8().constData(), 1);

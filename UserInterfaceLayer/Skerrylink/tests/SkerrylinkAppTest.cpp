@@ -10,6 +10,7 @@
 #include "ModemSimulator.h"
 #include "Personality.h"
 #include "PrivateSessionBus.h"
+#include "QtBusThread.h"
 #include "RunLoopOnQt.h"
 #include "ScriptedWindowResponder.h"
 #include "SerialClock/Clock.h"
@@ -91,6 +92,7 @@ class SkerrylinkAppTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QCoreApplication::setApplicationName("skerrylink");
+        skltest::startQtBusThread();
         ASSERT_TRUE(home.isValid());
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
             ::setenv(name, (home.path() + "/" + name).toUtf8().constData(), 1);

@@ -6,6 +6,7 @@
 
 #include "EventWait.h"
 #include "StandardFolders.h"
+#include "TestSessionBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -43,7 +44,7 @@ class LoginSessionTest : public ::testing::Test {
     static void TearDownTestSuite() { delete QCoreApplication::instance(); }
 
     void SetUp() override {
-        bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        bus_.start("dbus-daemon", {skltest::sessionBusConfiguration(), "--nofork", "--print-address=1"});
         ASSERT_TRUE(bus_.waitForStarted(5000));
         ASSERT_TRUE(processEventsUntil([&] { return bus_.canReadLine(); }, kWaitMs, kPauseMs))
             << "dbus-daemon gave no address";

@@ -3,6 +3,7 @@
 #include "VTSKLFinder.h"
 
 #include "PropertyList.h"
+#include "TestSessionBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -94,7 +95,7 @@ TEST(FinderProxy, TheProxyWaitEndsWithTheControlObjectOrAfterTheTime) {
     static char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     QProcess bus;
-    bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+    bus.start("dbus-daemon", {skltest::sessionBusConfiguration(), "--nofork", "--print-address=1"});
     ASSERT_TRUE(bus.waitForStarted(5000));
     ASSERT_TRUE(bus.waitForReadyRead(10000));
     const QByteArray address = bus.readLine().trimmed();

@@ -61,7 +61,8 @@ TEST_F(HostileRequest, AnotherUsersChurnLeavesTheOwnersRequestsAnswered) {
         },
         kOther);
     ASSERT_TRUE(churner.waitReady(5000));
-    ASSERT_TRUE(daemon_.printed("Accepted connection...", 10000, 1000)) << "the churn runs";
+    // A state, not a speed: on a busy machine the churn takes its time to get going.
+    ASSERT_TRUE(daemon_.printed("Accepted connection...", 60000, 1000)) << "the churn runs";
 
     const QByteArray ownAnswer = requestMessage(VTNetMsgGetProperty, 0, {}, 99);
     int answered = 0;

@@ -9,7 +9,6 @@
 #include "VTRegistrationCore.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -17,8 +16,13 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -89,6 +93,49 @@ std::optional<sc::InterfaceRecord> kernelCounters(const std::string& name) {
 }
 
 double absoluteNow() { return fnd::absoluteTimeGetCurrent(); }
+
+// Notes the moment a line first shows in a file the daemon writes, from a thread of its own that
+// looks every 20 ms: the test's own requests, slow on a busy machine, do not make the moment late.
+class FirstSight {
+  public:
+    FirstSight(const QString& file, const QByteArray& text)
+        : watcher_([this, path = file.toStdString(), text = text.toStdString()] { watch(path, text); }) {}
+    ~FirstSight() {
+        done_ = true;
+        watcher_.join();
+    }
+    FirstSight(const FirstSight&) = delete;
+    FirstSight& operator=(const FirstSight&) = delete;
+    // The absolute time the text showed, once it has (within `milliseconds`).
+    std::optional<double> moment(int milliseconds) const {
+        waitFor([this] { return seenAt_ > 0; }, milliseconds);
+        return seenAt_ > 0 ? std::optional<double>(seenAt_) : std::nullopt;
+    }
+
+  private:
+    // Plain reads only: a thread that touched Qt would get Qt's data of its own.
+    void watch(const std::string& path, const std::string& text) {
+        std::string seen;
+        std::ifstream file;
+        while (!done_) {
+            if (!file.is_open()) file.open(path, std::ios::binary);
+            char chunk[4096];
+            while (file.is_open() && file.read(chunk, sizeof chunk).gcount() > 0) seen.append(chunk, file.gcount());
+            file.clear();
+            if (seen.find(text) != std::string::npos) {
+                seenAt_ = absoluteNow();
+                return;
+            }
+            // Only the tail can still begin the text.
+            if (seen.size() > text.size()) seen.erase(0, seen.size() - text.size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::atomic<bool> done_{false};
+    std::atomic<double> seenAt_{0};
+    std::thread watcher_;
+};
 
 class Sessions : public LinkTest {
   protected:
@@ -328,8 +375,6 @@ TEST_F(Sessions, AKilledDaemonLosesNoStoredRowAndGoesOnStoring) {
 }
 
 TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) {
-    QElapsedTimer sinceConnect;
-    sinceConnect.start();
     const std::string serviceId = startAs(kOwner, 0, 6);
     ASSERT_FALSE(serviceId.empty());
     const std::string interface = interfaceOf(serviceId);
@@ -337,7 +382,9 @@ TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) 
     const VTNetParam service = requestRecord(VTNetParamServiceID, serviceId.c_str());
     // A new byte limit from the owner, with flags: it counts from here on.
     ASSERT_TRUE(inject_.sendIn(4000));
-    ASSERT_TRUE(settledRow(serviceId, interface, 4000));
+    const std::optional<VTNetIfSessionData> settled = settledRow(serviceId, interface, 4000);
+    ASSERT_TRUE(settled);
+    const double crossing = settled->startTime() + 6;  // the 6 s count from the link's start
     const uint16_t props = VTNetPropReplyWanted | 0x10;
     ASSERT_EQ(replyCodeAsUser(
                   kOwner, requestMessage(VTNetMsgSetProperties, props, {service, number(VTNetParamBytesLimit, 3000)})),
@@ -346,18 +393,14 @@ TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) 
     daemon_.process().waitForFinished(5000);
 
     daemon_.start(daemonArguments());
+    // The moment the restarted daemon ends the link, while the requests below ask it.
+    const FirstSight closing(daemon_.root() + "/daemon-output",
+                             "Close connection for the service: " + QByteArray::fromStdString(serviceId));
     ASSERT_TRUE(daemon_.waitForSocket());
-    const qint64 restarted = sinceConnect.elapsed();
-    // The moment the restarted daemon ends the link, looked for after each request below: on a
-    // busy machine the requests may outlast it.
-    const QByteArray closing = "Close connection for the service: " + QByteArray::fromStdString(serviceId);
-    qint64 closed = -1;
-    const auto lookForTheEnd = [&] {
-        if (closed < 0 && daemon_.output().contains(closing)) closed = sinceConnect.elapsed();
-    };
+    const double restarted = absoluteNow();
     const Answer statistics = ask(statisticsRequest({service}));
-    lookForTheEnd();
     ASSERT_EQ(statistics.code, 0) << daemon_.output().toStdString();
+    ASSERT_TRUE(statistics.row);
     EXPECT_EQ(statistics.row->timeLimit(), 6u);
     EXPECT_EQ(statistics.row->bytesLimit(), 3000u);
     const Answer flags =
@@ -369,22 +412,19 @@ TEST_F(Sessions, ADaemonKilledUnderALimitTakesTheLinkOverWithItAndEndsItOnTime) 
         const QByteArray request = requestMessage(VTNetMsgGetProperty, VTNetPropReplyWanted, {service}, id);
         EXPECT_EQ(runAsUser(kOwner, [&] { return ask(request).value1 == limit && ask(request).code == 0 ? 0 : 1; }), 0)
             << "property " << id;
-        lookForTheEnd();
         EXPECT_EQ(runAsUser(kOther, [&] { return ask(request).code; }), int(VTNetRetServerError)) << "property " << id;
-        lookForTheEnd();
     }
     EXPECT_FALSE(daemon_.output().contains("The quantity of bytes is exceeded"))
         << "the limit counts from when it was set";
 
-    if (closed < 0) {
-        ASSERT_TRUE(daemon_.printed(closing, 15000)) << daemon_.output().toStdString();
-        closed = sinceConnect.elapsed();
-    }
+    const std::optional<double> closed = closing.moment(15000);
+    ASSERT_TRUE(closed) << daemon_.output().toStdString();
     EXPECT_TRUE(daemon_.output().contains("The limit on time is exceeded"));
-    EXPECT_GE(closed, 6000) << "not before its time";
-    // By 8 s from the connect; on a machine so busy that the restart itself came later, at the
-    // first checks of the restarted daemon.
-    EXPECT_LE(closed, std::max<qint64>(8000, restarted + 2000)) << "restarted after " << restarted << " ms";
+    // The end comes by 2 s after the limit, or, on a machine so busy that the restart itself came
+    // later, at the first checks of the restarted daemon.
+    EXPECT_GE(*closed, crossing) << "not before its time";
+    EXPECT_LE(*closed - crossing, std::max(2.0, restarted + 2 - crossing))
+        << "restarted " << restarted - crossing << " s after the limit";
     EXPECT_TRUE(waitFor([&] { return !kernelCounters(interface); }));
 }
 
