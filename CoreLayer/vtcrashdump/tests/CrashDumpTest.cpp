@@ -142,10 +142,6 @@ TEST_F(CrashDump, WithoutANotificationServerItEndsWithOneAtOnce) {
 // through the accessibility bus.
 TEST_F(CrashDump, WithoutANotificationServerADesktopShowsAWindowWhoseSupportInfoStartsTheAgent) {
     if (::geteuid() == 0) GTEST_SKIP() << "as root the notifier first becomes the crashed process's user";
-    // The bus of this desktop starts no notification server, not even one the machine has installed:
-    // a service in the session's runtime folder comes before the installed ones.
-    write("runtime/dbus-1/services/org.freedesktop.Notifications.service",
-          "[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
     configuratortest::ScreenSession screen;
     ASSERT_TRUE(screen.start(dir_.path()));
     write("agent", "#!/bin/sh\necho started >> \"" + dir_.path().toUtf8() + "/agent-started\"\n");
