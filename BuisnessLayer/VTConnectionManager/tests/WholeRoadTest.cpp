@@ -117,6 +117,9 @@ TEST_F(WholeRoad, AConnectAtOnceAfterADisconnectWaitsForTheLineAndDialsAgain) {
             kitOperationEvents([&](auto callback, void* context) { connection.startConnectInit(callback, context); }),
             (std::vector<int>{16, 7}));
         ASSERT_TRUE(processEventsUntil([&] { return connection.acquireGsmLock(0.01, true); }, 20000));
+        // As the window offers Connect again once the daemon has told the link's end.
+        ASSERT_TRUE(processEventsUntil([&] { return connection.isConnected() == 0; }, 20000))
+            << "the daemon lets the ended link go";
         ASSERT_TRUE(connection.connect2()) << connection.getErrorCode();
         ASSERT_TRUE(processEventsUntil([&] { return connection.isConnected() == 2; }, 20000))
             << road_.daemon().output().toStdString();
