@@ -1,6 +1,7 @@
 #include "DeviceAccessLock.h"
 
 #include "SerialClock/SerialPortResolver.h"
+#include "SerialClock/UucpLock.h"
 #include "StandardFolders.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QtDebug>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -22,19 +24,28 @@
 
 namespace {
 
+// How long a link's pppd may stay on the line after the link gave the lock back; a pppd that
+// hangs longer is left to its controller.
+constexpr auto kLinkEndLimit = std::chrono::seconds(15);
+constexpr auto kLinkEndPoll = std::chrono::milliseconds(50);
+
 struct Held {
     int fd = -1;
     int count = 0;
+    bool forLink = false;
+    long holderBefore = 0;  // who had the line when the link took the lock
+    bool ending = false;    // given back by its link, kept until pppd has left the line
 };
 
 std::mutex& tableMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
+// Never destroyed: the watch of an ending link may outlive the application's end.
 std::map<QString, Held>& table() {
-    static std::map<QString, Held> held;
-    return held;
+    static auto* held = new std::map<QString, Held>;
+    return *held;
 }
 
 int openLockFile(const QString& deviceName) {
@@ -45,6 +56,32 @@ int openLockFile(const QString& deviceName) {
     return fd;
 }
 
+// The living process other than this one that holds the device's line (pppd's UUCP lock); 0 when none.
+long lineHolder(const QString& deviceName) {
+    const auto port = serialclock::SerialPortResolver::Resolve(deviceName);
+    const long holder = port ? serialclock::UucpLock::Holder(port->Path) : 0;
+    return holder == long(::getpid()) ? 0 : holder;
+}
+
+bool alive(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+void unlockEntry(std::map<QString, Held>::iterator entry) {
+    ::close(entry->second.fd);  // closing the only descriptor drops the flock
+    table().erase(entry);
+}
+
+// Keeps the lock of a link's line until its pppd, `holder`, has ended, or the limit has passed.
+void watchLinkEnd(const QString& deviceName, long holder) {
+    std::thread([deviceName, holder] {
+        const auto limit = std::chrono::steady_clock::now() + kLinkEndLimit;
+        while (alive(holder) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(kLinkEndPoll);
+        if (alive(holder)) qWarning("Device lock %s: pppd %ld is still on the line", qPrintable(deviceName), holder);
+        std::lock_guard<std::mutex> guard(tableMutex());
+        const auto entry = table().find(deviceName);
+        if (entry != table().end() && entry->second.ending) unlockEntry(entry);
+    }).detach();
+}
+
 }  // namespace
 
 QString DeviceAccessLock::path(const QString& deviceName) {
@@ -52,41 +89,59 @@ QString DeviceAccessLock::path(const QString& deviceName) {
            serialclock::SerialPortResolver::FileName(deviceName) + QStringLiteral(".lock");
 }
 
-bool DeviceAccessLock::acquire(const QString& deviceName, double timeoutSeconds) {
+bool DeviceAccessLock::acquire(const QString& deviceName, double timeoutSeconds, bool forLink) {
     if (!serialclock::SerialPortResolver::IsPortName(deviceName)) return false;
-    std::lock_guard<std::mutex> guard(tableMutex());
-    Held& held = table()[deviceName];
-    if (held.count > 0) {
-        ++held.count;
-        return true;
-    }
-    const int fd = openLockFile(deviceName);
-    if (fd < 0) return false;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(timeoutSeconds, 0.0));
+    int fd = -1;
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            held = {fd, 1};
-            return true;
+        {
+            std::lock_guard<std::mutex> guard(tableMutex());
+            const auto entry = table().find(deviceName);
+            if (entry == table().end()) {
+                if (fd < 0) fd = openLockFile(deviceName);
+                if (fd < 0) return false;
+                if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                    table()[deviceName] = {fd, 1, forLink, forLink ? lineHolder(deviceName) : 0, false};
+                    return true;
+                }
+                if (errno != EWOULDBLOCK && errno != EINTR) break;
+            } else if (!entry->second.ending) {
+                Held& held = entry->second;
+                ++held.count;
+                if (forLink && !held.forLink) held.holderBefore = lineHolder(deviceName);
+                held.forLink = held.forLink || forLink;
+                if (fd >= 0) ::close(fd);
+                return true;
+            }
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) break;
         if (std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ::close(fd);
-    table().erase(deviceName);
+    if (fd >= 0) ::close(fd);
     return false;
 }
 
 bool DeviceAccessLock::release(const QString& deviceName) {
     std::lock_guard<std::mutex> guard(tableMutex());
-    const auto found = table().find(deviceName);
-    if (found == table().end()) return false;
-    if (--found->second.count == 0) {
-        ::close(found->second.fd);  // closing the only descriptor drops the flock
-        table().erase(found);
+    const auto entry = table().find(deviceName);
+    if (entry == table().end() || entry->second.ending) return false;
+    if (--entry->second.count > 0) return true;
+    // The process that took the line since the link took the lock is its pppd.
+    const long holder = entry->second.forLink ? lineHolder(deviceName) : 0;
+    if (holder && holder != entry->second.holderBefore) {
+        entry->second.ending = true;
+        watchLinkEnd(deviceName, holder);
+    } else {
+        unlockEntry(entry);
     }
     return true;
+}
+
+bool DeviceAccessLock::linkEnding(const QString& deviceName) {
+    std::lock_guard<std::mutex> guard(tableMutex());
+    const auto entry = table().find(deviceName);
+    return entry != table().end() && entry->second.ending;
 }
 
 bool DeviceAccessLock::isLocked(const QString& deviceName) {

@@ -14,9 +14,11 @@
 
 #include <QtDebug>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 using gsmkit::GsmDialogue;
 using gsmkit::GsmFailure;
@@ -32,6 +34,7 @@ constexpr int kNotSearching = 0;
 // Polls without a search before the network counts as not found.
 constexpr int kNotSearchingPolls = 5;
 constexpr qint64 kPollMs = 1000;
+constexpr qint64 kLinkEndPollMs = 50;
 
 // The SIM PIN of setPin, whether the SIM has refused it, and whether the kit answers the SIM's
 // request at all.
@@ -85,13 +88,15 @@ std::mutex& turnOf(const QString& deviceName) {
 }
 
 // Holds the device's turn and its access lock while an operation talks to the device: another
-// program's use makes the device busy. An operation terminated while it waited for its turn ends
-// there.
+// program's use makes the device busy (a running link's pppd too, by its UUCP lock at the port's
+// opening); a link of this process that ends is waited for until its pppd has left the line. An
+// operation terminated while it waited ends there.
 class DeviceUse {
   public:
-    explicit DeviceUse(const GsmOperation& operation)
-        : deviceName_(operation.deviceName()), turn_(turnOf(deviceName_)) {
+    explicit DeviceUse(GsmOperation& operation) : deviceName_(operation.deviceName()), turn_(turnOf(deviceName_)) {
         operation.checkpoint();
+        while (DeviceAccessLock::linkEnding(deviceName_))
+            if (!operation.pause(kLinkEndPollMs)) operation.checkpoint();
         if (!DeviceAccessLock::acquire(deviceName_, 0)) throw GsmFailure(VTGsmDeviceBusy, "the device is in use");
     }
     ~DeviceUse() { DeviceAccessLock::release(deviceName_); }
@@ -294,8 +299,19 @@ int terminateOperation(VTGsmOperationHandle operation) { return GsmOperation::te
 
 bool isDeviceLocked(const QString& deviceName) { return DeviceAccessLock::isLocked(deviceName); }
 
-int acquireDeviceLockEx(const QString& deviceName, double timeoutSeconds, bool) {
-    return DeviceAccessLock::acquire(deviceName, timeoutSeconds) ? 1 : 0;
+int acquireDeviceLockEx(const QString& deviceName, double timeoutSeconds, bool forLink) {
+    if (!forLink) return DeviceAccessLock::acquire(deviceName, timeoutSeconds) ? 1 : 0;
+    // A link takes the line once the operation of this process that talks on it has ended: pppd
+    // must not find the line open.
+    std::unique_lock<std::mutex> turn(turnOf(deviceName), std::defer_lock);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(timeoutSeconds, 0.0));
+    while (!turn.try_lock()) {
+        if (std::chrono::steady_clock::now() >= deadline) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    return DeviceAccessLock::acquire(deviceName, left, true) ? 1 : 0;
 }
 
 int unlockDeviceLock(const QString& deviceName) { return DeviceAccessLock::release(deviceName) ? 1 : 0; }

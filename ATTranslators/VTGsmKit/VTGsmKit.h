@@ -56,7 +56,9 @@ int startPowerOffDeviceEx(unsigned deviceId, const QString& deviceName, VTGsmSta
 int terminateOperation(VTGsmOperationHandle operation);
 
 // The device access lock shared by the suite's programs. Taken again by its holder it counts;
-// each unlock gives one back. `flag` is kept for the callers' form and changes nothing.
+// each unlock gives one back. With `flag` it is taken for a use beside the kit (a link, another
+// program) once no operation of the kit talks on the device; its last unlock keeps the lock until
+// a pppd that took the line since has left it, the kit's operations meanwhile waiting.
 bool isDeviceLocked(const QString& deviceName);
 int acquireDeviceLockEx(const QString& deviceName, double timeoutSeconds, bool flag);
 int unlockDeviceLock(const QString& deviceName);

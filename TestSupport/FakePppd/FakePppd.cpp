@@ -1,5 +1,7 @@
 #include "FakePppd.h"
 
+#include "SerialClock/UucpLock.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/if_tun.h>
@@ -272,6 +274,7 @@ Arguments parseArguments(int argc, char** argv) {
         else if (word == "ip-down-script") a.ipDownScript = next();
         else if (word == "set") a.scriptVariables.push_back(next());
         else if (word == "crtscts") a.crtscts = true;
+        else if (word == "lock") a.lock = true;
         // clang-format on
         else if (word == "linkname" || word == "user" || word == "password" || word == "logfd" || word == "mtu" ||
                  word == "mru" || word == "holdoff")
@@ -388,17 +391,26 @@ int runLink(const Arguments& arguments, int serialLine, int signalFd) {
 
 int run(const Arguments& arguments) {
     writeReport(arguments);
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGHUP);
-    sigprocmask(SIG_BLOCK, &signals, nullptr);
-    const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
+    sigset_t ends;
+    sigemptyset(&ends);
+    sigaddset(&ends, SIGTERM);
+    sigaddset(&ends, SIGINT);
+    sigaddset(&ends, SIGHUP);
+    sigprocmask(SIG_BLOCK, &ends, nullptr);
+    const int signalFd = signalfd(-1, &ends, SFD_CLOEXEC);
 
     if (arguments.device.empty()) {
         say("pppd: no device given");
         return 2;
+    }
+    // As pppd's "lock": the line's UUCP lock is taken before the line is opened and given back
+    // only after the hang-up has closed it.
+    serialclock::UucpLock lock;
+    if (arguments.lock && lock.Acquire(QString::fromStdString(arguments.device)) != 0) {
+        const long holder = serialclock::UucpLock::Holder(QString::fromStdString(arguments.device));
+        say("Device " + arguments.device.substr(arguments.device.rfind('/') + 1) + " is locked by pid " +
+            std::to_string(holder));
+        return 6;
     }
     const int line = openLine(arguments);
     if (line < 0) {

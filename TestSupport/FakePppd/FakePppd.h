@@ -4,7 +4,9 @@
 // point-to-point TUN interface named like pppd's ("pppN") with the addresses it is given,
 // prints the lines pppd prints, runs its ip-up and ip-down scripts as pppd does, passes traffic a test injects,
 // exits with pppd's exit codes on SIGTERM, on its idle and connect-time limits and on a failed
-// dial, and hangs the line up as it ends.
+// dial, and hangs the line up as it ends. With "lock" it holds the line's UUCP lock from before it
+// opens the line until it has closed it, and a line another living process has locked ends it
+// with pppd's code 6.
 //
 // Settings (environment):
 //   SKL_FAKE_PPPD_LOCAL / _REMOTE   addresses of the link (10.64.64.1 / 10.64.64.2)
@@ -26,6 +28,7 @@ struct Arguments {
     std::string optionsFile;
     std::string connect;
     bool crtscts = false;
+    bool lock = false;
     unsigned idle = 0;
     unsigned maxConnect = 0;
     std::string ipparam;

@@ -55,11 +55,21 @@ bool RoadFixture::start(const QStringList& daemonArguments) {
 }
 
 std::vector<int> kitOperationEvents(const std::function<void(VTGsmStatusCallback, void*)>& start) {
-    std::vector<int> events;
-    start([](VTGsmStatusEvents event, void* context, void* const*,
-             int) { static_cast<std::vector<int>*>(context)->push_back(event); },
-          &events);
+    struct Heard {
+        std::vector<int> events;
+        VTGsmOperationHandle operation = nullptr;
+    } heard;
+    start(
+        [](VTGsmStatusEvents event, void* context, void* const* params, int count) {
+            auto* to = static_cast<Heard*>(context);
+            to->events.push_back(event);
+            if (event == VTGsmOperationStarted && params && count >= 1) to->operation = params[0];
+        },
+        &heard);
     const std::set<int> last{6, 7, 9, 11, 12, 18, 19, 20};
-    processEventsUntil([&] { return !events.empty() && last.count(events.back()); }, 20000);
-    return events;
+    // One that does not end in time is ended, so that it reports nothing more to this call.
+    if (!processEventsUntil([&] { return !heard.events.empty() && last.count(heard.events.back()); }, 20000) &&
+        heard.operation)
+        terminateOperation(heard.operation);
+    return heard.events;
 }

@@ -42,6 +42,6 @@ class RoadFixture {
     std::unique_ptr<ppptest::ControllerProcess> mController;
 };
 
-// Runs a kit operation to its end (an event that ends an operation, within 20 seconds): the
-// events it sent, in order.
+// Runs a kit operation to its end (an event that ends an operation, within 20 seconds, else it
+// is terminated): the events it sent, in order.
 std::vector<int> kitOperationEvents(const std::function<void(VTGsmStatusCallback, void*)>& start);

@@ -273,6 +273,7 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     bool isUpdated = false;
     bool initialized = false;
     bool autoConnect = false;
+    bool connectAfterLinkEnd = false;  // a Connect came while the link ended
     QByteArray postConnectSel;
     QByteArray postUpdateSel;
     bool reachable = false;

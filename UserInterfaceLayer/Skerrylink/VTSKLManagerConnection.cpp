@@ -26,6 +26,8 @@
 #include <QCheckBox>
 #include <QDebug>
 
+#include <utility>
+
 namespace {
 
 // The listener record: the framework's part, then the manager's two words.
@@ -370,6 +372,7 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
         }
         postConnectSel.clear();
         tellEndReason(endReason);
+        if (std::exchange(connectAfterLinkEnd, false)) process();
         break;
     }
     case 1:
@@ -384,6 +387,7 @@ void VTSKLManager::statusChangedWith(int status, unsigned pppStatus) {
         break;
     case -1:
         state = Idle;
+        connectAfterLinkEnd = false;
         setStatus("Invalid Connection");
         idleReminder->linkDown();
         stopProgress();

@@ -72,7 +72,12 @@ void VTSKLManager::invokeProcess() {
 }
 
 bool VTSKLManager::invokeDockMenuItem(const QString& action) {
-    // Connect never ends a link and Disconnect never starts one.
+    // Connect never ends a link and Disconnect never starts one. A Connect while the link ends
+    // waits for its end, which the status line follows.
+    if (action == QLatin1String("Connect") && state == Disconnecting) {
+        connectAfterLinkEnd = true;
+        return true;
+    }
     bool stands = false;
     if (action == QLatin1String("Connect")) stands = state == Idle || state == GroundInit;
     if (action == QLatin1String("Disconnect")) stands = state == Connected || state == Connecting;

@@ -118,6 +118,14 @@ class VTGsmKitTest : public ::testing::Test {
             kWaitMs);
     }
     std::vector<std::string> received() const { return sim_->Received(); }
+    // A card that takes its time over each answer, and a network reading started on it.
+    void startReadingOnASlowCard(int replyDelayMs, Events& e) {
+        Personality card = shipped("sierra");
+        card.delayMs = replyDelayMs;
+        begin(card);
+        e.wantsDictionary = true;
+        ASSERT_NE(startGetNetworkInfoEx(12, kDevice, Events::record, &e), 0);
+    }
     // A network-information operation run to its end; false when it did not start or end.
     bool readNetworkInformation(Events& e) {
         e.wantsDictionary = true;
@@ -520,6 +528,19 @@ TEST_F(VTGsmKitTest, ATimedOutSearchWaitsForContinueAndEndsWhenTerminated) {
     EXPECT_EQ(e.events.size(), seen) << "no event after the end";
     EXPECT_EQ(e.events.back(), VTGsmRegistrationTimeout);
     EXPECT_FALSE(isDeviceLocked(kDevice));
+}
+
+// pppd must not find the line open: the lock for a link is taken only once the kit's operation
+// that talks on the device has ended.
+TEST_F(VTGsmKitTest, ALinkTakesTheLockOnceTheOperationOnTheLineHasEnded) {
+    Events e;
+    ASSERT_NO_FATAL_FAILURE(startReadingOnASlowCard(300, e));
+    ASSERT_TRUE(processEventsUntil([&] { return !received().empty(); }, kWaitMs));
+    EXPECT_EQ(acquireDeviceLockEx(kDevice, 0.01, true), 0) << "the reading is on the line";
+    ASSERT_TRUE(processEventsUntil([&] { return acquireDeviceLockEx(kDevice, 0.01, true) == 1; }, kWaitMs));
+    ASSERT_TRUE(finished(e));
+    EXPECT_EQ(e.events, (std::vector<int>{16, 7})) << "the reading ended as it began";
+    EXPECT_EQ(unlockDeviceLock(kDevice), 1);
 }
 
 TEST_F(VTGsmKitTest, TheLockPassesToAnotherProcessOnlyAfterRelease) {

@@ -84,7 +84,8 @@ TEST_F(WholeRoad, ConnectLimitDisconnectAndALostDaemon) {
         << road_.daemon().output().toStdString();
     EXPECT_TRUE(processEventsUntil([&] { return connection.isConnected() != 2; }, 30000)) << "the daemon ends the link";
     EXPECT_TRUE(connection.disconnect()) << connection.getErrorCode();
-    EXPECT_FALSE(connection.isAcquiredGsmLock()) << "disconnect gives the lock back";
+    EXPECT_TRUE(processEventsUntil([&] { return !connection.isAcquiredGsmLock(); }, 20000))
+        << "disconnect gives the lock back once pppd has left the line";
 
     // Without a daemon a connect fails with 12 and gives the lock back.
     ASSERT_EQ(road_.daemon().terminate(), 0);
@@ -92,6 +93,53 @@ TEST_F(WholeRoad, ConnectLimitDisconnectAndALostDaemon) {
     EXPECT_FALSE(connection.connect2());
     EXPECT_EQ(connection.getErrorCode(), 12);
     EXPECT_FALSE(connection.isAcquiredGsmLock());
+}
+
+// The window asks the card for its network on the profile's monitor port, which is the link's own
+// port, whenever it turns between its surfaces: while the link is up, and at once after a
+// Disconnect, when a user may press Connect again within a second. The card hears the kit only
+// while no pppd is on the line: a reading under the link finds the device busy, and a reading and a
+// connect initialisation that come while the link ends wait for pppd to have left the line, so the
+// second connect dials as the first did.
+TEST_F(WholeRoad, AConnectAtOnceAfterADisconnectWaitsForTheLineAndDialsAgain) {
+    storeCardProfile();
+    VTConnectionManager* manager = VTConnectionManager::getInstance(1);
+    ASSERT_EQ(manager->init(nullptr, nullptr), 1);
+    VTConnection& connection = *manager->getConnection();
+    ASSERT_EQ(kitOperationEvents([&](auto callback, void* context) { connection.startGroundInit(callback, context); }),
+              (std::vector<int>{16, 1, 14, 2, 3, 5, 7}));
+    const auto readNetwork = [&] {
+        return kitOperationEvents(
+            [&](auto callback, void* context) { connection.startGetNetworkInfo(callback, context); });
+    };
+    const auto connect = [&] {
+        EXPECT_EQ(
+            kitOperationEvents([&](auto callback, void* context) { connection.startConnectInit(callback, context); }),
+            (std::vector<int>{16, 7}));
+        ASSERT_TRUE(processEventsUntil([&] { return connection.acquireGsmLock(0.01, true); }, 20000));
+        // As the window offers Connect again once the daemon has told the link's end.
+        ASSERT_TRUE(processEventsUntil([&] { return connection.isConnected() == 0; }, 20000))
+            << "the daemon lets the ended link go";
+        ASSERT_TRUE(connection.connect2()) << connection.getErrorCode();
+        ASSERT_TRUE(processEventsUntil([&] { return connection.isConnected() == 2; }, 20000))
+            << road_.daemon().output().toStdString();
+    };
+    const std::size_t before = modem_.simulator().Received().size();
+
+    ASSERT_NO_FATAL_FAILURE(connect());
+    EXPECT_EQ(readNetwork(), (std::vector<int>{16, 19})) << "the link holds the line";
+    ASSERT_TRUE(connection.disconnect()) << connection.getErrorCode();
+    EXPECT_EQ(readNetwork(), (std::vector<int>{16, 7}));
+    ASSERT_NO_FATAL_FAILURE(connect());
+
+    const std::vector<std::string> dial = {"AT&F", "AT+CGDCONT=1,\"IP\",\"web.vodafone.de\"", "AT", "ATD*99#"};
+    std::vector<std::string> expected = dial;
+    expected.insert(expected.end(), {"AT+CPIN?", "AT+COPS=3,1", "AT+COPS?", "AT+COPS=3,2", "AT+COPS?", "AT+CSQ",
+                                     "AT+CREG?", "AT+CIMI"});
+    expected.insert(expected.end(), dial.begin(), dial.end());
+    const auto sent = modem_.simulator().Received();
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + long(before), sent.end()), expected);
+    EXPECT_TRUE(connection.disconnect()) << connection.getErrorCode();
 }
 
 }  // namespace

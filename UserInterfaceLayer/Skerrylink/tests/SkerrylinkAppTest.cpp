@@ -667,6 +667,15 @@ TEST_F(SkerrylinkAppTest, TheLaunchersActionsRunTheDockItemOfTheRunningCopyWhere
     manager->goToState(VTSKLManager::GroundInit);
     EXPECT_TRUE(call(kVTSKLExternalCommProtocol, "invokeDockMenuItem", {"Connect"}).arguments().value(0).toBool());
     EXPECT_TRUE(manager->isAutoConnect());
+    // While the link ends a Connect waits for the disconnected status, then connects.
+    manager->goToState(VTSKLManager::Disconnecting);
+    triggered = 0;
+    EXPECT_TRUE(call(kVTSKLExternalCommProtocol, "invokeDockMenuItem", {"Connect"}).arguments().value(0).toBool());
+    EXPECT_EQ(manager->currentState(), VTSKLManager::Disconnecting);
+    manager->statusChangedWith(0, 0);
+    EXPECT_EQ(manager->currentState(), VTSKLManager::ConnectInit);
+    EXPECT_EQ(statusLine(), "Connect Initialization...");
+    EXPECT_EQ(triggered, 0) << "the item itself stays untouched";
 
     // The entry's own Exec lines, run as the desktop runs them.
     QObject::connect(item, &QAction::triggered, controller.get(), &VTSKLController::sklConnect);
