@@ -1,9 +1,10 @@
 #include "VTProcesses.h"
 
+#include "DamagedFile.h"
+#include "Exceptions.h"
 #include "VTRegistrationCore.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,18 +14,12 @@
 
 namespace {
 
-QByteArray procFile(pid_t pid, const char* name) {
-    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
 std::optional<std::string> processName(pid_t pid) {
     if (pid <= 0) return std::nullopt;
-    QByteArray name = procFile(pid, "comm");
-    if (name.isEmpty()) return std::nullopt;
-    if (name.endsWith('\n')) name.chop(1);
-    return name.toStdString();
+    std::string name = VTProcesses::procFile(pid, "comm");
+    if (name.empty()) return std::nullopt;
+    if (name.back() == '\n') name.pop_back();
+    return name;
 }
 
 pid_t findProcess(const std::function<bool(const std::string&)>& matches, pid_t none) {
@@ -41,6 +36,12 @@ pid_t findProcess(const std::function<bool(const std::string&)>& matches, pid_t 
 
 }  // namespace
 
+std::string VTProcesses::procFile(pid_t pid, const char* name) {
+    // Read plainly: a file object brings up the framework's object and thread machinery, and maps
+    // their pages into the process, for a few bytes.
+    return posixfile::readBounded(fnd::format("/proc/%d/%s", int(pid), name)).value_or(std::string());
+}
+
 pid_t VTProcesses::getPidProcessWithName(const std::string& name) {
     return findProcess([&](const std::string& n) { return n == name; }, -1);
 }
@@ -56,7 +57,7 @@ char* VTProcesses::getNameProcessWithPid(pid_t pid) {
 
 std::optional<uid_t> VTProcesses::getUidProcessWithPid(pid_t pid) {
     if (pid <= 0) return std::nullopt;
-    for (const QByteArray& line : procFile(pid, "status").split('\n'))
+    for (const QByteArray& line : QByteArray::fromStdString(procFile(pid, "status")).split('\n'))
         if (line.startsWith("Uid:")) {
             const QList<QByteArray> fields = line.mid(4).simplified().split(' ');
             bool number = false;
@@ -70,7 +71,7 @@ std::optional<uid_t> VTProcesses::getUidProcessWithPid(pid_t pid) {
 
 std::optional<unsigned long long> VTProcesses::getStartTimeProcessWithPid(pid_t pid) {
     if (pid <= 0) return std::nullopt;
-    const QByteArray stat = procFile(pid, "stat");
+    const QByteArray stat = QByteArray::fromStdString(procFile(pid, "stat"));
     // The name in parentheses may hold blanks and parentheses: the fields follow the last ")".
     const qsizetype end = stat.lastIndexOf(')');
     if (end < 0) return std::nullopt;

@@ -21,4 +21,6 @@ class VTProcesses {
     static bool isRunning(int pidFd);
     // The process's start in clock ticks since boot: with the pid it names one process for good.
     static std::optional<unsigned long long> getStartTimeProcessWithPid(pid_t pid);
+    // The whole of the process's file `name` under /proc ("status", "environ"); empty when it is gone.
+    static std::string procFile(pid_t pid, const char* name);
 };

@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,6 +23,7 @@
 #include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -78,11 +78,14 @@ std::string plainName(const std::string& name) {
 
 // A value of the process's environment as it started.
 std::string environmentValue(pid_t pid, const char* name) {
-    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray prefix = QByteArray(name) + '=';
-    for (const QByteArray& entry : file.readAll().split('\0'))
-        if (entry.startsWith(prefix)) return entry.mid(prefix.size()).toStdString();
+    const std::string environment = VTProcesses::procFile(pid, "environ");
+    const std::string prefix = std::string(name) + '=';
+    for (size_t at = 0; at < environment.size();) {
+        const size_t end = std::min(environment.find('\0', at), environment.size());
+        if (environment.compare(at, prefix.size(), prefix) == 0 && end - at >= prefix.size())
+            return environment.substr(at + prefix.size(), end - at - prefix.size());
+        at = end + 1;
+    }
     return {};
 }
 
