@@ -2,6 +2,7 @@
 
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,11 @@ struct RunLoop::Impl {
     int wakeFd = -1;
     // The kernel's interest list: one wait costs the same with ten descriptors or ten thousand.
     int epollFd = -1;
+    // The wait's end, when the next timer is due or the run's time is up, is this timer's expiry,
+    // set only when that moment changes: a wait with a time-out of its own arms and cancels a
+    // kernel timer on every turn.
+    int wakeAtFd = -1;
+    std::optional<Clock::time_point> wakeAt;
     std::atomic<bool> stopRequested{false};  // set by stop() from other threads and signal handlers
 
     Callback sourcesChanged;
@@ -57,8 +63,20 @@ struct RunLoop::Impl {
         ::epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &event);
     }
 
-    // Waits up to timeoutMs for descriptors and runs the callbacks of every ready one; true when
-    // one ran. *failed tells that the wait itself failed.
+    // False when the timer cannot be set: the wait then ends by a time-out of its own.
+    bool setWakeAt(Clock::time_point due) {
+        if (wakeAt == due) return true;
+        const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = time_t(since / 1000000000);
+        expiry.it_value.tv_nsec = long(since % 1000000000);
+        if (wakeAtFd < 0 || ::timerfd_settime(wakeAtFd, TFD_TIMER_ABSTIME, &expiry, nullptr) != 0) return false;
+        wakeAt = due;
+        return true;
+    }
+
+    // Waits up to timeoutMs (-1: until the wake-up timer) for descriptors and runs the callbacks
+    // of every ready one; true when one ran. *failed tells that the wait itself failed.
     bool dispatchDescriptors(int timeoutMs, bool onlyOne, bool* failed) {
         epoll_event events[256];
         const int ready = ::epoll_wait(epollFd, events, int(std::size(events)), timeoutMs);
@@ -67,9 +85,9 @@ struct RunLoop::Impl {
         bool handled = false;
         for (int i = 0; i < ready; ++i) {
             const int fd = events[i].data.fd;
-            if (fd == wakeFd) {
+            if (fd == wakeFd || fd == wakeAtFd) {
                 uint64_t count;
-                while (::read(wakeFd, &count, sizeof count) > 0) {
+                while (::read(fd, &count, sizeof count) > 0) {
                 }
                 continue;
             }
@@ -113,12 +131,15 @@ struct RunLoop::Impl {
 
 RunLoop::RunLoop() : d_(std::make_unique<Impl>()) {
     d_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    d_->wakeAtFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     d_->epollFd = epoll_create1(EPOLL_CLOEXEC);
     d_->watch(d_->wakeFd);
+    d_->watch(d_->wakeAtFd);
 }
 
 RunLoop::~RunLoop() {
     if (d_->epollFd >= 0) ::close(d_->epollFd);
+    if (d_->wakeAtFd >= 0) ::close(d_->wakeAtFd);
     if (d_->wakeFd >= 0) ::close(d_->wakeFd);
 }
 
@@ -177,14 +198,17 @@ RunLoop::RunResult RunLoop::runInMode(double seconds, bool returnAfterSourceHand
         // Also when a timer has just removed the last source: nothing could end the wait then.
         if (d_->timers.empty() && d_->fds.empty()) return RunResult::Finished;
 
-        auto now = Clock::now();
+        const auto now = Clock::now();
         if (now >= end && !pollFirst) return RunResult::TimedOut;
-        auto wait = pollFirst ? Clock::duration::zero() : end - now;
+        auto wakeAt = end;
+        for (const auto& [id, timer] : d_->timers) wakeAt = std::min(wakeAt, timer.due);
+        int timeoutMs = 0;
+        if (!pollFirst && wakeAt > now)
+            timeoutMs = d_->setWakeAt(wakeAt)
+                            ? -1
+                            : int(std::ceil(std::chrono::duration<double, std::milli>(wakeAt - now).count()));
         pollFirst = false;
-        for (const auto& [id, timer] : d_->timers)
-            wait = std::min(wait, std::max(Clock::duration::zero(), timer.due - now));
 
-        const int timeoutMs = int(std::ceil(std::chrono::duration<double, std::milli>(wait).count()));
         bool failed = false;
         const bool handled = d_->dispatchDescriptors(timeoutMs, returnAfterSourceHandled, &failed);
         if (failed) return RunResult::Stopped;

@@ -122,6 +122,33 @@ TEST(RunLoop, RunEndsAtOnceWhenATimerRemovesTheLastSource) {
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
 }
 
+TEST(RunLoop, AWaitEndsForATimerAddedDuringItEarlierThanTheOneItWaitedFor) {
+    // A source's callback and then a timer's each add a timer due long before the one the loop
+    // waits for; the loop fires each at its moment, not at the later one's.
+    RunLoop loop;
+    loop.addTimer(30, 0, [] {});
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::vector<std::string> fired;
+    loop.addFdSource(fds[0], [&] {
+        char c;
+        if (read(fds[0], &c, 1) != 1) return;
+        loop.addTimer(0.01, 0, [&] {
+            fired.push_back("from a source");
+            loop.addTimer(0.01, 0, [&] { fired.push_back("from a timer"); });
+        });
+    });
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(loop.runInMode(20, true), RunLoop::RunResult::HandledSource);
+    EXPECT_EQ(loop.runInMode(20, true), RunLoop::RunResult::HandledSource);
+    EXPECT_EQ(loop.runInMode(20, true), RunLoop::RunResult::HandledSource);
+    EXPECT_EQ(fired, (std::vector<std::string>{"from a source", "from a timer"}));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+    close(fds[0]);
+    close(fds[1]);
+}
+
 TEST(RunLoop, StopFromAnotherThreadEndsRun) {
     RunLoop loop;
     const RunLoop::SourceId keeper = loop.addTimer(100, 100, [] {});  // the loop never runs dry
