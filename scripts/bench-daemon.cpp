@@ -1,7 +1,9 @@
 // The load tool of scripts/bench-daemon.sh: a bare echo service on a local socket, clients that
 // time request round trips, idle clients that only hold their connections, and the daemon's
 // statistics statement run directly through SQLite.
-//   bench-daemon echo <socket>                       replies 20 bytes to every 20-byte request (epoll)
+//   bench-daemon echo <socket> [thread]              replies 20 bytes to every 20-byte request (epoll); with
+//                                                    "thread", beside one thread that only waits, as the
+//                                                    daemon's loop runs beside its crash reporter's thread
 //   bench-daemon time <socket> new|kept <requests>   median and 99th percentile round trip, microseconds,
 //                                                    and how many requests went unanswered
 //   bench-daemon idle <socket> <connections>         holds them until standard input ends
@@ -28,11 +30,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,8 +78,11 @@ bool readAll(int fd, char* buffer, size_t length) {
     return true;
 }
 
-// A single-threaded service as the daemon is one, on epoll: one reply per request.
-int echo(const char* path) {
+// A service whose requests are served by one thread on epoll, as the daemon's are: one reply per request.
+int echo(const char* path, bool beside) {
+    // A second thread makes the C library and the kernel take their multi-threaded paths for
+    // every call of the loop.
+    if (beside) std::thread([] { ::pause(); }).detach();
     ::unlink(path);
     const sockaddr_un address = addressOf(path);
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -94,15 +101,24 @@ int echo(const char* path) {
         for (int i = 0; i < count; ++i) {
             const int fd = ready[i].data.fd;
             if (fd == listener) {
-                if (const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); client >= 0) {
+                // As a service of this protocol must: a client that stalls cannot block the loop,
+                // and its credentials are taken as it is accepted.
+                if (const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                    client >= 0) {
+                    ucred peer{};
+                    socklen_t length = sizeof peer;
+                    ::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &length);
                     epoll_event added{EPOLLIN, {}};
                     added.data.fd = client;
                     ::epoll_ctl(epoll, EPOLL_CTL_ADD, client, &added);
                 }
                 continue;
             }
+            // The clients send each request in one piece, which a local stream socket delivers whole.
             char request[20];
-            if (!readAll(fd, request, sizeof request)) {
+            const ssize_t n = ::read(fd, request, sizeof request);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (n != sizeof request) {
                 ::close(fd);
                 continue;
             }
@@ -311,7 +327,7 @@ int churn(const char* path, int held) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 2 ? argv[1] : "";
-    if (mode == "echo") return echo(argv[2]);
+    if (mode == "echo" && argc <= 4) return echo(argv[2], argc == 4 && std::string(argv[3]) == "thread");
     if (mode == "time" && argc == 5) return timeRoundTrips(argv[2], std::string(argv[3]) == "new", std::atoi(argv[4]));
     if (mode == "idle" && argc == 4) return holdIdle(argv[2], std::atoi(argv[3]));
     if (mode == "churn" && argc == 4) return churn(argv[2], std::atoi(argv[3]));
@@ -320,10 +336,11 @@ int main(int argc, char** argv) {
     if (mode == "stored" && argc == 9)
         return timeStoredRequests(argv[2], std::atoi(argv[3]), argv[4], number(5), argv[6], number(7), number(8));
     if (mode == "sql" && argc == 7) return timeStatement(argv[2], std::atoi(argv[3]), argv[4], number(5), number(6));
-    std::fprintf(stderr,
-                 "usage: %s echo <socket> | time <socket> new|kept <requests> | idle <socket> <connections> | hold "
-                 "<socket> <connections> <bytes> | churn <socket> <held> | stored <socket> <requests> <user> <uid> "
-                 "<device> <from> <to> | sql <database> <requests> <device> <from> <to>\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s echo <socket> [thread] | time <socket> new|kept <requests> | idle <socket> <connections> | hold "
+        "<socket> <connections> <bytes> | churn <socket> <held> | stored <socket> <requests> <user> <uid> "
+        "<device> <from> <to> | sql <database> <requests> <device> <from> <to>\n",
+        argv[0]);
     return 2;
 }

@@ -3,7 +3,9 @@
 # made of interleaved rounds (daemon, echo, echo, daemon, ...) and prints the min / median / max of
 # the per-round ratios of medians and the median of the per-round 99th percentiles:
 # - request round trips against a bare epoll echo service on a local socket, on new and kept
-#   connections, alone and with 1,000 and 5,000 idle clients held at both;
+#   connections, alone and with 1,000 and 5,000 idle clients held at both; and on a kept
+#   connection against the same echo beside a second thread that only waits, as the daemon's
+#   crash reporter's thread does;
 # - another user's round trip alone and while one user (nobody) connects as fast as it can;
 # - the stored statistics of 30 days over 10,000 and over 100,000 stored slices, against the
 #   daemon's own statement and fold run through the same SQLite library, in microseconds;
@@ -25,7 +27,7 @@ rounds=${ROUNDS:-6}
 . "$root/scripts/bench-work.sh" skl-bench
 
 tool=$work/bench-daemon
-c++ -std=c++20 -O2 -o "$tool" "$root/scripts/bench-daemon.cpp" -lsqlite3
+c++ -std=c++20 -O2 -o "$tool" "$root/scripts/bench-daemon.cpp" -lsqlite3 -pthread
 ulimit -n 16384
 chmod 755 "$work"
 
@@ -100,8 +102,15 @@ at=$work/clients
 start_daemon "$at" SKL_MAX_CLIENTS=24000 SKL_CLIENT_IDLE_SECONDS=3600
 "$tool" echo "$work/echo" &
 pids+=($!)
-for _ in $(seq 100); do [ -S "$work/echo" ] && break; sleep 0.05; done
+"$tool" echo "$work/echo-thread" thread &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$work/echo" ] && [ -S "$work/echo-thread" ] && break; sleep 0.05; done
 round_trips "alone"
+# The share of the daemon's kept round trip that its second thread (the crash reporter's) costs.
+compare "alone, kept, vs echo + thread" "'$tool' time '$at/run/vtnetmgr' kept $requests" \
+    "'$tool' time '$work/echo-thread' kept $requests"
+compare "  echo + thread vs bare echo" "'$tool' time '$work/echo-thread' kept $requests" \
+    "'$tool' time '$work/echo' kept $requests"
 with_idle 1000 'round_trips "1,000 idle"'
 with_idle 5000 'round_trips "5,000 idle"'
 
