@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -20,14 +19,16 @@ using namedcases::PrintTo;
 
 // Runs the program over a simulator of this personality: to its end, or, given a number
 // of commands, until the modem has received that many, when the modem goes away and the
-// program ends. The commands the modem received.
+// program ends. The commands the modem received. At real speed: each command once holds only
+// while the modem answers within the command's time-out, and a tenth of it is less than a busy
+// machine may take.
 std::vector<std::string> runOver(const modemsim::Personality& personality,
                                  configuratortest::ConfiguratorProgram& program, size_t commands = 0) {
     using namespace std::chrono_literals;
     modemsim::ModemSimulator sim(personality);
     sim.Start();
     QProcessEnvironment extra;
-    extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("0.1"));
+    extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
     program.start(QString::fromStdString(sim.SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"), extra);
     if (commands > 0) {
         EXPECT_TRUE(sim.WaitForReceived(commands, 60s)) << program.logLines().join('\n').toStdString();
@@ -91,60 +92,83 @@ TEST(PersonalityIdentificationTest, MotorolaIsAskedForItsIdentityInItsOwnForm) {
 
 // A phone whose row says it answers no PIN query gets a plain "AT" in its place; the
 // catalogue's name of it stands in the status line.
-TEST(PersonalityIdentificationTest, PhoneWithoutPinQueryIsNotAskedForThePin) {
-    const struct {
-        const char* personality;
-        const char* name;
-    } cases[] = {{"lg", "LG KG800"}, {"qualcomm-u8290", "LG U8290"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.personality);
-        configuratortest::ConfiguratorProgram program;
-        ASSERT_TRUE(program.prepare());
-        const std::vector<std::string> identified = {"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM", "AT", "AT"};
-        // The program goes on with the line; it ends when the phone goes away.
-        const auto received = runOver(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)), program,
-                                      identified.size() + 1);
-        ASSERT_GT(received.size(), identified.size());
-        EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 5), identified);
-        EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CPIN?"), 0);
-        EXPECT_TRUE(program.logLines().contains(QStringLiteral("status: ") + QString::fromUtf8(c.name)))
-            << program.logLines().join('\n').toStdString();
-    }
+struct PhoneWithoutPinQuery {
+    const char* name;
+    const char* personality;
+    const char* model;  // as the catalogue names it
+};
+
+class PhoneWithoutPinQueryTest : public ::testing::TestWithParam<PhoneWithoutPinQuery> {};
+
+TEST_P(PhoneWithoutPinQueryTest, IsNotAskedForThePin) {
+    configuratortest::ConfiguratorProgram program;
+    ASSERT_TRUE(program.prepare());
+    const std::vector<std::string> identified = {"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM", "AT", "AT"};
+    // The program goes on with the line; it ends when the phone goes away.
+    const auto received = runOver(modemsim::Personality::Load(modemsim::Personality::Find(GetParam().personality)),
+                                  program, identified.size() + 1);
+    ASSERT_GT(received.size(), identified.size());
+    EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 5), identified);
+    EXPECT_EQ(std::count(received.begin(), received.end(), "AT+CPIN?"), 0);
+    EXPECT_TRUE(program.logLines().contains(QStringLiteral("status: ") + QString::fromUtf8(GetParam().model)))
+        << program.logLines().join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(PersonalityIdentificationTest, PhoneWithoutPinQueryTest,
+                         ::testing::Values(PhoneWithoutPinQuery{"LG_KG800", "lg", "LG KG800"},
+                                           PhoneWithoutPinQuery{"LG_U8290", "qualcomm-u8290", "LG U8290"}),
+                         namedcases::byName);
 
 // A maker with a table, a model the table does not know: one message, nothing more sent.
-TEST(PersonalityIdentificationTest, UnknownModelOfAKnownMakerIsRefusedOnce) {
-    for (const auto& [name, model] : {std::pair{"nokia", "Nokia 1100"}, std::pair{"kessin-cind", "Kessin T1"}}) {
-        SCOPED_TRACE(name);
-        configuratortest::ConfiguratorProgram program;
-        ASSERT_TRUE(program.prepare());
-        modemsim::Personality personality = modemsim::Personality::Load(modemsim::Personality::Find(name));
-        personality.model = model;
-        const auto received = runOver(personality, program);
-        EXPECT_EQ(received, (std::vector<std::string>{"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM"}));
-        const QStringList lines = program.logLines();
-        const QString refusal = QStringLiteral("message: This device is not supported. The program will quit now.");
-        ASSERT_FALSE(lines.isEmpty());
-        EXPECT_EQ(lines.count(refusal), 1) << lines.join('\n').toStdString();
-        EXPECT_EQ(lines.last(), refusal) << lines.join('\n').toStdString();
-    }
+struct UnknownModel {
+    const char* name;
+    const char* personality;
+    const char* model;
+};
+
+class UnknownModelOfAKnownMakerTest : public ::testing::TestWithParam<UnknownModel> {};
+
+TEST_P(UnknownModelOfAKnownMakerTest, IsRefusedOnce) {
+    configuratortest::ConfiguratorProgram program;
+    ASSERT_TRUE(program.prepare());
+    modemsim::Personality personality =
+        modemsim::Personality::Load(modemsim::Personality::Find(GetParam().personality));
+    personality.model = GetParam().model;
+    const auto received = runOver(personality, program);
+    EXPECT_EQ(received, (std::vector<std::string>{"AT+CFUN=1", "ATI3+CGSN", "AT+CGMR;+CGMI;+CGMM"}));
+    const QStringList lines = program.logLines();
+    const QString refusal = QStringLiteral("message: This device is not supported. The program will quit now.");
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.count(refusal), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), refusal) << lines.join('\n').toStdString();
 }
 
+INSTANTIATE_TEST_SUITE_P(PersonalityIdentificationTest, UnknownModelOfAKnownMakerTest,
+                         ::testing::Values(UnknownModel{"Nokia_1100", "nokia", "Nokia 1100"},
+                                           UnknownModel{"Kessin_T1", "kessin-cind", "Kessin T1"}),
+                         namedcases::byName);
+
 // The first init command follows the family code of the row.
-TEST(PersonalityIdentificationTest, FirstInitCommandOfTheFamily) {
-    const struct {
-        const char* personality;
-        const char* command;
-    } cases[] = {{"kessin-y123e", "AT*EBSE=4"}, {"treo650", "AT+CMEE=0"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.personality);
-        configuratortest::ConfiguratorProgram program;
-        ASSERT_TRUE(program.prepare());
-        const auto received =
-            runOver(modemsim::Personality::Load(modemsim::Personality::Find(c.personality)), program, 4);
-        ASSERT_GE(received.size(), 4u);
-        EXPECT_EQ(received.at(3), c.command);
-    }
+struct FamilyInit {
+    const char* name;
+    const char* personality;
+    const char* command;
+};
+
+class FirstInitCommandTest : public ::testing::TestWithParam<FamilyInit> {};
+
+TEST_P(FirstInitCommandTest, FollowsTheFamily) {
+    configuratortest::ConfiguratorProgram program;
+    ASSERT_TRUE(program.prepare());
+    const auto received =
+        runOver(modemsim::Personality::Load(modemsim::Personality::Find(GetParam().personality)), program, 4);
+    ASSERT_GE(received.size(), 4u);
+    EXPECT_EQ(received.at(3), GetParam().command);
 }
+
+INSTANTIATE_TEST_SUITE_P(PersonalityIdentificationTest, FirstInitCommandTest,
+                         ::testing::Values(FamilyInit{"Kessin_Y123e", "kessin-y123e", "AT*EBSE=4"},
+                                           FamilyInit{"Treo650", "treo650", "AT+CMEE=0"}),
+                         namedcases::byName);
 
 }  // namespace

@@ -4,6 +4,7 @@
 // database does not know, and the band choice at launch.
 #include "../../tests/ConfiguratorProgram.h"
 #include "ModemSimulator.h"
+#include "NamedCases.h"
 #include "Personality.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <algorithm>
 
 namespace {
+
+using namedcases::PrintTo;
 
 using Commands = std::vector<std::string>;
 
@@ -37,13 +40,15 @@ class CheckEndToEndTest : public ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
-    int run(const char* personality, const QString& script = {}, const QStringList& arguments = {},
-            const char* scale = "0.1") {
+    // Runs the program to its end against a simulator of that personality. At real speed: each
+    // command once holds only while the card answers within the command's time-out, and a tenth
+    // of it is less than a busy machine may take.
+    int run(const char* personality, const QString& script = {}, const QStringList& arguments = {}) {
         sim = std::make_unique<modemsim::ModemSimulator>(
             modemsim::Personality::Load(modemsim::Personality::Find(personality)));
         sim->Start();
         QProcessEnvironment extra;
-        extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QString::fromLatin1(scale));
+        extra.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
         if (!modalInput.isEmpty()) extra.insert(QStringLiteral("SKL_MODAL_INPUT"), modalInput);
         if (!script.isEmpty()) extra.insert(QStringLiteral("SKL_MODAL_SCRIPT"), script);
         const int code = program.run(QString::fromStdString(sim->SlavePath()) + QStringLiteral("=HUAWEIMobile-Modem"),
@@ -83,7 +88,7 @@ class CheckEndToEndTest : public ::testing::Test {
 };
 
 TEST_F(CheckEndToEndTest, CardAtHomeGetsItsOperatorsLowestPriorityRecordAtRealSpeed) {
-    ASSERT_EQ(run("huawei-card", {}, {}, "1"), 0) << trace();
+    ASSERT_EQ(run("huawei-card"), 0) << trace();
     EXPECT_EQ(fromImsiQuery(), (Commands{"AT+cimi", "AT+COPS=3,2;+COPS?;+creg?;+cimi", initCommand()})) << trace();
     EXPECT_TRUE(logged(QStringLiteral("operator: 26201"))) << trace();
     EXPECT_TRUE(logged(QStringLiteral("settings: Germany T-Mobile(Telekom)"))) << trace();
@@ -110,33 +115,39 @@ TEST_F(CheckEndToEndTest, CardNamingItsOperatorIsTakenAsItsNumber) {
 
 // Phones asked only "AT+COPS?" answer with the network's name: the operator comes from
 // the network's number, asked once, or from the SIM's IMSI.
-TEST_F(CheckEndToEndTest, PhonesNamingTheirNetworkGetTheOperatorOfTheirSim) {
-    struct Case {
-        const char* personality;
-        Commands commands;  // from the IMSI query on, before the init command
-        const char* operatorId;
-        const char* apn;
-    } cases[] = {
-        {"nokia", {"AT+cimi", "AT+COPS?", "AT+COPS=3,2;+COPS?"}, "26202", "web.vodafone.de"},
-        // The LG U8290 is not asked for the network's number.
-        {"qualcomm-u8290", {"AT+cimi", "AT+COPS?"}, "26201", "internet.t-d1.de"},
-    };
+struct PhoneNamingItsNetwork {
+    const char* name;
+    const char* personality;
+    Commands commands;  // from the IMSI query on, before the init command
+    const char* operatorId;
+    const char* apn;
+};
+
+class PhoneNamingItsNetworkTest : public CheckEndToEndTest,
+                                  public ::testing::WithParamInterface<PhoneNamingItsNetwork> {};
+
+TEST_P(PhoneNamingItsNetworkTest, GetsTheOperatorOfItsSim) {
+    const PhoneNamingItsNetwork& c = GetParam();
     modalInput = QStringLiteral("1234");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.personality);
-        QFile::remove(program.log());
-        ASSERT_EQ(run(c.personality), 0) << trace();
-        Commands expected = c.commands;
-        expected.push_back(initCommand());
-        EXPECT_EQ(fromImsiQuery(), expected) << trace();
-        EXPECT_TRUE(logged(QStringLiteral("operator: ") + QLatin1String(c.operatorId))) << trace();
-        EXPECT_TRUE(logged(QStringLiteral("apn: ") + QLatin1String(c.apn))) << trace();
-        EXPECT_FALSE(logged(QStringLiteral("window: ManualNetworkSelectionWindow"))) << trace();
-        EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("dialog: "))) << trace();
-        for (const int told : {44, 45})
-            EXPECT_FALSE(logged(QStringLiteral("message: ") + resourceText(told))) << trace();
-    }
+    ASSERT_EQ(run(c.personality), 0) << trace();
+    Commands expected = c.commands;
+    expected.push_back(initCommand());
+    EXPECT_EQ(fromImsiQuery(), expected) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("operator: ") + QLatin1String(c.operatorId))) << trace();
+    EXPECT_TRUE(logged(QStringLiteral("apn: ") + QLatin1String(c.apn))) << trace();
+    EXPECT_FALSE(logged(QStringLiteral("window: ManualNetworkSelectionWindow"))) << trace();
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("dialog: "))) << trace();
+    for (const int told : {44, 45}) EXPECT_FALSE(logged(QStringLiteral("message: ") + resourceText(told))) << trace();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckEndToEndTest, PhoneNamingItsNetworkTest,
+    ::testing::Values(
+        PhoneNamingItsNetwork{
+            "Nokia", "nokia", {"AT+cimi", "AT+COPS?", "AT+COPS=3,2;+COPS?"}, "26202", "web.vodafone.de"},
+        // The LG U8290 is not asked for the network's number.
+        PhoneNamingItsNetwork{"LG_U8290", "qualcomm-u8290", {"AT+cimi", "AT+COPS?"}, "26201", "internet.t-d1.de"}),
+    namedcases::byName);
 
 TEST_F(CheckEndToEndTest, NoSimIsToldAsSuch) {
     ASSERT_EQ(run("huawei-nosim"), 0) << trace();

@@ -1,9 +1,10 @@
-// The agent program as the session runs it: on the test run's private session bus, over devices
-// of the test's own umockdev testbed, with a stand-in main application and a test menu-bar extra.
+// The agent program as the session runs it: on a session bus of the case's own, over devices of
+// the test's own umockdev testbed, with a stand-in main application and a test menu-bar extra.
 #include "UmockdevTestbed.h"
 
 #include "EventWait.h"
 #include "ObserverFixture.h"
+#include "PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -39,8 +40,12 @@ class AgentProgram : public ::testing::Test {
         observertest::writePreferences(folder.path() + "/config",
                                        {{"AppStartsWhenPCCardIsInserted", true}, {"ShowSKLStatusInMenuBar", false}});
     }
+    // The agent on a bus of its own: the notifications that other programs of the test run post on
+    // theirs (the main application's preferences, whose OK posts their change) do not reach it, and
+    // the changes this case posts reach no other.
     void start() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        ASSERT_TRUE(bus.start());
+        QProcessEnvironment env = bus.environment();
         env.insert("XDG_CONFIG_HOME", folder.path() + "/config");
         env.insert("SKL_APPLICATIONS", observertest::makeStandInApplication(folder.path()));
         env.insert("SKL_DELAY_SCALE", "0.1");
@@ -56,14 +61,14 @@ class AgentProgram : public ::testing::Test {
     // bus may take a signal sent meanwhile first: once the agent has answered a call, which goes the
     // same way as those rules, the bus has them.
     bool listensOnTheBus() {
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusConnection& connection = bus.connection();
         return processEventsUntil(
             [&] {
-                for (const QString& name : bus.interface()->registeredServiceNames().value())
-                    if (name.startsWith(':') && bus.interface()->servicePid(name).value() == agent.processId()) {
+                for (const QString& name : connection.interface()->registeredServiceNames().value())
+                    if (name.startsWith(':') && connection.interface()->servicePid(name).value() == agent.processId()) {
                         const QDBusMessage ping =
                             QDBusMessage::createMethodCall(name, "/", "org.freedesktop.DBus.Peer", "Ping");
-                        return bus.call(ping, QDBus::Block, kWaitMs).type() == QDBusMessage::ReplyMessage;
+                        return connection.call(ping, QDBus::Block, kWaitMs).type() == QDBusMessage::ReplyMessage;
                     }
                 return false;
             },
@@ -95,10 +100,14 @@ class AgentProgram : public ::testing::Test {
         const int at = xml.indexOf("<key>NativeMenuExtraItemAdded</key>");
         return at < 0 ? QString() : xml.mid(at + 36).section('>', 0, 0).trimmed() + ">";
     }
+    // Posted by another program of the session, as the main application's preferences do.
     bool emitPrefsChanged() {
-        return QProcess::execute("gdbus", {"emit", "--session", "--object-path", "/veltrane/DistributedNotifications",
-                                           "--signal", "veltrane.DistributedNotificationCenter.Notification",
-                                           "VTSKLPrefsChangedNotification", "skerrylink_prefs"}) == 0;
+        QProcess poster;
+        poster.setProcessEnvironment(bus.environment());
+        poster.start("gdbus", {"emit", "--session", "--object-path", "/veltrane/DistributedNotifications", "--signal",
+                               "veltrane.DistributedNotificationCenter.Notification", "VTSKLPrefsChangedNotification",
+                               "skerrylink_prefs"});
+        return poster.waitForFinished(10000) && poster.exitStatus() == QProcess::NormalExit && poster.exitCode() == 0;
     }
 
     int argc = 1;
@@ -106,6 +115,7 @@ class AgentProgram : public ::testing::Test {
     char* argv[2] = {name, nullptr};
     QCoreApplication app{argc, argv};
     QTemporaryDir folder;
+    PrivateSessionBus bus;
     QString agentPath;
     QProcess agent;
     QString out, err;
