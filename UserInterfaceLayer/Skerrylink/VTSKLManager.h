@@ -242,6 +242,8 @@ class VTSKLManager : public QObject, public VTSKLCommProtocol, public VTSKLSurfa
     // line's holder (0 when unknown) and nothing is held.
     bool takeDeviceForConfigurator(VTConnection& c, long* holder);
     void startSKLConfigurator(bool locked);
+    // The configurator could not be started: the device lock it was given goes back, the user is told.
+    void sklConfiguratorNotLaunched(bool locked);
     // The profile's device is not plugged in: the window says so and Connect is off until it is back.
     void showDeviceGone();
     // A link is up, being made or being ended.

@@ -131,10 +131,13 @@ void VTSKLManager::awaitDeviceForConfigurator(int attempt) {
 }
 
 void VTSKLManager::startSKLConfigurator(bool locked) {
-    VTConnection* c = connection();
     const QString executable = getSKLConfiguratorExecutablePath();
     const std::optional<QString> hint = showFirstConnectedDevice();
     qInfo().noquote() << "SKLConfigurator hint:" << hint.value_or(QString());
+    if (executable.isEmpty()) {
+        sklConfiguratorNotLaunched(locked);
+        return;
+    }
     auto* process = new QProcess(this);
     process->setProgram(executable);
     if (hint) process->setArguments({*hint});
@@ -143,18 +146,24 @@ void VTSKLManager::startSKLConfigurator(bool locked) {
         process->deleteLater();
         sklConfiguratorDidTerminate(exitCode);
     });
-    process->start();
-    if (executable.isEmpty() || !process->waitForStarted(5000)) {
-        qWarning("SKLConfigurator can't be launched.");
-        delete process;
-        if (locked && c) c->unlockGsmLock();
-        state = Idle;
-        stopProgress();
-        VTSKLSheetsManager::getInstance().sheetLaunchSKLConfError(
-            SKLText::localized("SKLConfigurator can't be launched."));
-        return;
-    }
+    // A start that fails is told by the event loop, which answers the screen meanwhile.
+    QObject::connect(process, &QProcess::errorOccurred, this, [this, process, locked](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        process->deleteLater();
+        sklConfiguratorNotLaunched(locked);
+    });
     configurator = process;
+    process->start();
+}
+
+void VTSKLManager::sklConfiguratorNotLaunched(bool locked) {
+    qWarning("SKLConfigurator can't be launched.");
+    configurator = nullptr;
+    if (VTConnection* c = connection(); locked && c) c->unlockGsmLock();
+    // A state the program has taken while the start was under way (a link it found) stays.
+    if (state == ProfileChange) state = Idle;
+    stopProgress();
+    VTSKLSheetsManager::getInstance().sheetLaunchSKLConfError(SKLText::localized("SKLConfigurator can't be launched."));
 }
 
 void VTSKLManager::sklConfiguratorDidTerminate(int exitCode) {

@@ -312,8 +312,13 @@ void VTSKLManager::supportInfo() {
     supportAgent = new QProcess(this);
     supportAgent->setProgram(agent);
     QObject::connect(supportAgent, &QProcess::finished, supportAgent, &QObject::deleteLater);
+    // Told by the event loop, which answers the screen while the agent starts.
+    QObject::connect(supportAgent, &QProcess::errorOccurred, supportAgent, [agent = supportAgent.data()](auto error) {
+        if (error != QProcess::FailedToStart) return;
+        qWarning("The support-info agent can't be started.");
+        agent->deleteLater();
+    });
     supportAgent->start();
-    if (!supportAgent->waitForStarted(2000)) qWarning("The support-info agent can't be started.");
 }
 
 void VTSKLManager::showUserHelp() {

@@ -224,17 +224,23 @@ SKLProfile::Outcome SKLProfile::sendProfile() {
     const std::string input = proxytool::joinFields(serialize());
     const WatchdogPause noWatchdog;
     QProcess tool;
-    tool.start(toolPath(), {QStringLiteral("sendProfile"), QStringLiteral("-")});
-    if (!tool.waitForStarted()) return refuse(notSetUp(kToolMissing), tool.errorString());
-    tool.write(input.data(), qint64(input.size()));
-    tool.closeWriteChannel();
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&tool, &QProcess::finished, &loop, &QEventLoop::quit);
+    // The tool's start is waited for in the event loop as its run is: the screen is answered meanwhile.
+    QObject::connect(&tool, &QProcess::started, &tool, [&tool, &input] {
+        tool.write(input.data(), qint64(input.size()));
+        tool.closeWriteChannel();
+    });
+    QObject::connect(&tool, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) loop.quit();
+    });
+    tool.start(toolPath(), {QStringLiteral("sendProfile"), QStringLiteral("-")});
     limit.start(ConfiguratorSettings::ProfileToolSeconds() * 1000);
     if (tool.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (tool.error() == QProcess::FailedToStart) return refuse(notSetUp(kToolMissing), tool.errorString());
     if (tool.state() != QProcess::NotRunning) {
         tool.kill();
         tool.waitForFinished();

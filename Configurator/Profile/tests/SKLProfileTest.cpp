@@ -325,6 +325,12 @@ TEST_F(SKLProfileTest, AMissingFailingOrSlowToolIsARefusalShownToTheUser) {
         int reason;
     };
     std::ofstream(resources.filePath("Configurator.settings").toStdString()) << "ProfileToolSeconds=1\n";
+    // A tool that is there but cannot be run: its start fails in the started process.
+    const auto notExecutable = [this] {
+        const std::string path = standIn("unrunnable", "exit 0");
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        return path;
+    };
     ConfiguratorSettings::load(rb::ClassicPath::FromPOSIX(resources.path(), true));
     const auto failing = [this](const char* name, int code) {
         return standIn(name,
@@ -334,6 +340,7 @@ TEST_F(SKLProfileTest, AMissingFailingOrSlowToolIsARefusalShownToTheUser) {
     };
     const Case cases[] = {
         {"missing", "", 1034},
+        {"not executable", notExecutable(), 1034},
         {"refusing a field", failing("refusing", 1), 1031},
         {"failing the system part", failing("system", 2), 1032},
         {"failing the store", failing("store", 3), 1033},

@@ -378,8 +378,9 @@ TEST_F(SkerrylinkAppTest, ABusyDeviceIsTriedAgainOnlyByAGroundInitialisationThat
     manager->goToState(VTSKLManager::GroundInit);
     manager->gsmInitDeviceStatusChanged(VTGsmDeviceBusy, nullptr);
     EXPECT_EQ(statusLine(), "Device is busy");
-    EXPECT_TRUE(processEventsUntil([&] { return manager->currentState() != VTSKLManager::GroundInit; }, kWaitMs));
-    EXPECT_EQ(manager->currentState(), VTSKLManager::Idle) << "the next attempt starts from the idle state";
+    // The next attempt starts from the idle state; without a profile it asks for the configurator,
+    // which cannot start here, and the program is idle again.
+    EXPECT_TRUE(processEventsUntil([&] { return manager->currentState() == VTSKLManager::Idle; }, kWaitMs));
 
     // The link the application made meanwhile stays its state: a Disconnect then disconnects.
     manager->goToState(VTSKLManager::GroundInit);
@@ -825,6 +826,20 @@ TEST_F(SkerrylinkAppTest, ReturnConnectsAndControlSStartsTheAgentThenAsksItToSav
     // The agent ends with us: asked first.
     EXPECT_EQ(manager->terminateSilent(), VTSKLManager::TerminateNow);
 
+    // An agent that cannot be started is logged, and the next Control-S tries again.
+    QFile::remove(agent);
+    {
+        const appkittest::WarningLog log;
+        EXPECT_TRUE(window->performKeyEquivalent(&controlS));
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return log.lines().contains(QStringLiteral("The support-info agent can't be started.")); }, kWaitMs));
+    }
+    writeScript(agent, "touch '" + started.toUtf8() + "'\nsleep 30\n");
+    QFile::remove(started);
+    EXPECT_TRUE(window->performKeyEquivalent(&controlS));
+    EXPECT_TRUE(processEventsUntil([&] { return QFile::exists(started); }, kWaitMs));
+    EXPECT_EQ(manager->terminateSilent(), VTSKLManager::TerminateNow);
+
     QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     EXPECT_FALSE(window->performKeyEquivalent(&other));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -836,9 +851,15 @@ TEST_F(SkerrylinkAppTest, AConfiguratorThatCannotStartFreesTheLockAndOneThatEnds
     launch();
     const QString bundle = kStandIns + "/SKLConfigurator.app";
     QDir(kStandIns).removeRecursively();
-    manager->sklChangeProfile();
+    {
+        const appkittest::WarningLog log;
+        manager->sklChangeProfile();
+        // The failed start is told once the event loop has heard of it.
+        ASSERT_TRUE(processEventsUntil([&] { return !responder.sheets().isEmpty(); }, kWaitMs));
+        EXPECT_TRUE(log.lines().contains(QStringLiteral("SKLConfigurator can't be launched.")))
+            << log.lines().join('\n').toStdString();
+    }
     EXPECT_EQ(manager->currentState(), VTSKLManager::Idle);
-    ASSERT_FALSE(responder.sheets().isEmpty());
     EXPECT_EQ(quits, 0);
 
     const QString hintFile = home.path() + "/hint";
