@@ -90,15 +90,16 @@ TEST(PersonalityIdentificationTest, MotorolaIsAskedForItsIdentityInItsOwnForm) {
     EXPECT_EQ(*(query + 1), "AT");
 }
 
-// A phone whose row says it answers no PIN query gets a plain "AT" in its place; the
-// catalogue's name of it stands in the status line.
-struct PhoneWithoutPinQuery {
+// A simulated phone and the model name that goes with it.
+struct PhoneModel {
     const char* name;
     const char* personality;
-    const char* model;  // as the catalogue names it
+    const char* model;
 };
 
-class PhoneWithoutPinQueryTest : public ::testing::TestWithParam<PhoneWithoutPinQuery> {};
+// A phone whose row says it answers no PIN query gets a plain "AT" in its place; the
+// catalogue's name of it (`model`) stands in the status line.
+class PhoneWithoutPinQueryTest : public ::testing::TestWithParam<PhoneModel> {};
 
 TEST_P(PhoneWithoutPinQueryTest, IsNotAskedForThePin) {
     configuratortest::ConfiguratorProgram program;
@@ -115,18 +116,12 @@ TEST_P(PhoneWithoutPinQueryTest, IsNotAskedForThePin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PersonalityIdentificationTest, PhoneWithoutPinQueryTest,
-                         ::testing::Values(PhoneWithoutPinQuery{"LG_KG800", "lg", "LG KG800"},
-                                           PhoneWithoutPinQuery{"LG_U8290", "qualcomm-u8290", "LG U8290"}),
+                         ::testing::Values(PhoneModel{"LG_KG800", "lg", "LG KG800"},
+                                           PhoneModel{"LG_U8290", "qualcomm-u8290", "LG U8290"}),
                          namedcases::byName);
 
-// A maker with a table, a model the table does not know: one message, nothing more sent.
-struct UnknownModel {
-    const char* name;
-    const char* personality;
-    const char* model;
-};
-
-class UnknownModelOfAKnownMakerTest : public ::testing::TestWithParam<UnknownModel> {};
+// A maker with a table, a model (`model`) the table does not know: one message, nothing more sent.
+class UnknownModelOfAKnownMakerTest : public ::testing::TestWithParam<PhoneModel> {};
 
 TEST_P(UnknownModelOfAKnownMakerTest, IsRefusedOnce) {
     configuratortest::ConfiguratorProgram program;
@@ -144,8 +139,8 @@ TEST_P(UnknownModelOfAKnownMakerTest, IsRefusedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PersonalityIdentificationTest, UnknownModelOfAKnownMakerTest,
-                         ::testing::Values(UnknownModel{"Nokia_1100", "nokia", "Nokia 1100"},
-                                           UnknownModel{"Kessin_T1", "kessin-cind", "Kessin T1"}),
+                         ::testing::Values(PhoneModel{"Nokia_1100", "nokia", "Nokia 1100"},
+                                           PhoneModel{"Kessin_T1", "kessin-cind", "Kessin T1"}),
                          namedcases::byName);
 
 // The first init command follows the family code of the row.
