@@ -39,6 +39,10 @@ bool PrivateSessionBus::start(const QString& configFile) {
     return mConnection->isConnected();
 }
 
+bool PrivateSessionBus::startAsSessionBus() {
+    return start() && qputenv("DBUS_SESSION_BUS_ADDRESS", mAddress.toUtf8());
+}
+
 QProcessEnvironment PrivateSessionBus::environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DBUS_SESSION_BUS_ADDRESS", mAddress);

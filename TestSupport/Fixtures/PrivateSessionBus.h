@@ -25,6 +25,9 @@ class PrivateSessionBus {
 
     // Starts the bus, with this configuration file or as a session bus; false when it did not start.
     bool start(const QString& configFile = {});
+    // Starts the bus as this process's session bus: Qt's, when the process has not used one yet,
+    // and that of the programs it starts. A case with it hears no other test's traffic.
+    bool startAsSessionBus();
     const QString& address() const { return mAddress; }
     // The test's environment with this bus as the session bus.
     QProcessEnvironment environment() const;

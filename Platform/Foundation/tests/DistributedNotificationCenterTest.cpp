@@ -1,7 +1,9 @@
-// Distributed notifications on the private session bus of the test run.
+// Distributed notifications on a session bus of the case's own: what it hears is its own traffic,
+// not that of other tests of the run.
 #include "DistributedNotificationCenter.h"
 
 #include "EventWait.h"
+#include "PrivateSessionBus.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -27,6 +29,8 @@ TEST(DistributedNotificationCenter, ObserversHearWhatMatchesTheirNameAndObjectFr
     char name[] = "DistributedNotificationCenterTest";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.startAsSessionBus());
     auto& center = DistributedNotificationCenter::defaultCenter();
     std::vector<Heard> heard;
     auto note = [&](const char* who) {

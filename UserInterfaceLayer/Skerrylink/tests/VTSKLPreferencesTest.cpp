@@ -1,5 +1,6 @@
 // The preferences window over the real preferences file in a temporary home.
 #include "GuiTestApp.h"
+#include "PrivateSessionBus.h"
 #include "StandardFolders.h"
 #include "TestHost.h"
 #include "VTLimitedNumStrFormatter.h"
@@ -31,7 +32,10 @@ class VTSKLPreferencesTest : public appkittest::GuiTest {
         delete home;
         unsetenv("XDG_CONFIG_HOME");
     }
+    // Each case on a session bus of its own: the change its OK posts reaches no other test, and what
+    // it hears there is its own.
     void SetUp() override {
+        ASSERT_TRUE(bus.startAsSessionBus());
         GuiTest::SetUp();
         QFile::remove(prefsFile());
         manager().setHost(&host);
@@ -63,6 +67,7 @@ class VTSKLPreferencesTest : public appkittest::GuiTest {
     }
 
     static QTemporaryDir* home;
+    PrivateSessionBus bus;
     surfacetest::TestHost host;
     VTSKLPreferencesCtrl* ctrl = nullptr;
 };
@@ -277,7 +282,6 @@ TEST_F(VTSKLPreferencesTest, ResetThenCancelKeepsTheStoredValuesAndResetThenOkSt
 }
 
 TEST_F(VTSKLPreferencesTest, OkPostsTheChangeOnTheSessionBus) {
-    ASSERT_FALSE(qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty()) << "no session bus";
     QProcess monitor;
     monitor.start("dbus-monitor", {"--session", "interface='veltrane.DistributedNotificationCenter'"});
     ASSERT_TRUE(monitor.waitForReadyRead(10000)) << "the monitor is listening";

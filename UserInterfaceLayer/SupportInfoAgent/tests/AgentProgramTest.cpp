@@ -15,6 +15,7 @@
 #include "CountingCollectors.h"
 #include "DistributedNotificationCenter.h"
 #include "GuiTestApp.h"
+#include "PrivateSessionBus.h"
 #include "ScriptedWindowResponder.h"
 #include "VTSKLSupportInfoAgentApp.h"
 #include "VTSKLSupportInfoAgentManager.h"
@@ -24,9 +25,12 @@ namespace {
 
 const char* const kProgram = SKL_BINARY_DIR "/bundles/VTSKLSupportInfoAgent.app/Contents/MacOS/VTSKLSupportInfoAgent";
 
+// The agents and the case on a session bus of the case's own: the agent's name and the save
+// requests of other tests are not on it.
 class AgentProgramTest : public appkittest::GuiTest {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(bus.startAsSessionBus());
         GuiTest::SetUp();
         ASSERT_TRUE(folder.isValid());
         report = folder.filePath("saved.sklsi");
@@ -38,6 +42,7 @@ class AgentProgramTest : public appkittest::GuiTest {
         return QDBusConnection::sessionBus().interface()->isServiceRegistered(VTSKLSupportInfoAgentApp::kBusName);
     }
 
+    PrivateSessionBus bus;
     QTemporaryDir folder;
     QString report;
     CountingCollectors collectors;

@@ -28,6 +28,7 @@
 #include "CountingCollectors.h"
 #include "DistributedNotificationCenter.h"
 #include "GuiTestApp.h"
+#include "PrivateSessionBus.h"
 #include "ScriptedWindowResponder.h"
 #include "VTException.h"
 #include "VTSKLSITableDataSource.h"
@@ -95,9 +96,12 @@ class ReportCollectors : public CountingCollectors {
     }
 };
 
+// On a session bus of the case's own: the save requests that other tests post reach none of its
+// reports, and its own reach no other test's.
 class SupportInfoWindowTest : public appkittest::GuiTest {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(bus.startAsSessionBus());
         GuiTest::SetUp();
         ASSERT_TRUE(folder.isValid());
         manager.clearKeyData();
@@ -125,6 +129,7 @@ class SupportInfoWindowTest : public appkittest::GuiTest {
         child<QPlainTextEdit>(window, "descriptionView")->setPlainText(text);
     }
 
+    PrivateSessionBus bus;
     QTemporaryDir folder;
     ReportCollectors collectors;
     VTSKLSupportInfoAgentManager& manager = VTSKLSupportInfoAgentManager::getInstance();
