@@ -107,28 +107,47 @@ VTRegistryRef create(std::string path, VTRegistrySecretCallback callback) {
     return r;
 }
 
-// Runs a change under the store's lock on the file's newest contents and writes the result.
-int change(VTRegistryRef r, const std::string& pathText,
-           const std::function<int(fnd::PlistValue&, const Path&)>& edit) {
-    if (!r) return 0;
-    const Path path = parse(pathText);
-    if (!path.valid || path.components.empty()) return r->error = kVTRegistryErrPath, 0;
+// The parsed key of a write, or the error code for one that names no value.
+int parseKey(const std::string& text, Path& path) {
+    path = parse(text);
+    return path.valid && !path.components.empty() ? int(kVTRegistryNoError) : int(kVTRegistryErrPath);
+}
+
+// Sets a value in the tree; containers on the way are made as needed.
+int put(fnd::PlistValue& tree, const Path& path, const fnd::PlistValue& value) {
+    fnd::PlistValue* node = &tree;
+    for (size_t i = 0; i + 1 < path.components.size(); ++i) {
+        fnd::PlistValue* next = node->find(path.components[i]);
+        if (!next) {
+            node->set(path.components[i], fnd::PlistValue::dictionary());
+            next = node->find(path.components[i]);
+        }
+        if (!next->isDictionary()) return kVTRegistryErrPath;
+        node = next;
+    }
+    node->set(path.components.back(), value);
+    return kVTRegistryNoError;
+}
+
+// Runs a change under the store's lock on the file's newest contents and writes the result, once
+// for the whole change; a change that leaves the tree as it was writes nothing.
+int change(VTRegistryRef r, const std::function<int(fnd::PlistValue&)>& edit) {
     const int lock = ::open((r->path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lock < 0) return r->error = kVTRegistryErrLock, 0;
     int error = ::flock(lock, LOCK_EX) == 0 ? refresh(*r, false) : kVTRegistryErrLock;
     if (!error) {
         fnd::PlistValue tree = r->tree;
-        error = edit(tree, path);
+        error = edit(tree);
         std::string plist;
         if (!error && (plist = tree.toBinary()).empty()) error = kVTRegistryErrValue;
-        if (!error) {
+        if (!error && plist != r->tree.toBinary()) {
             const std::optional<std::string> sealed = vtsecure::seal(plist, r->secret, r->salt);
             if (!sealed || !posixfile::replaceFile(r->path, *sealed, 0600)) error = kVTRegistryErrIO;
-        }
-        if (!error) {
-            r->tree = std::move(tree);
-            r->haveRead = false;
-            refresh(*r, true);
+            if (!error) {
+                r->tree = std::move(tree);
+                r->haveRead = false;
+                refresh(*r, true);
+            }
         }
     }
     ::close(lock);
@@ -213,20 +232,20 @@ bool vtRegistryContainsKey(VTRegistryRef r, const std::string& path) {
     return vtRegistryCopyValue(r, path).has_value();
 }
 
-int vtRegistrySetValue(VTRegistryRef r, const std::string& pathText, const fnd::PlistValue& value) {
-    if (value.isNull()) return r ? (r->error = kVTRegistryErrValue, 0) : 0;
-    return change(r, pathText, [&value](fnd::PlistValue& tree, const Path& path) {
-        fnd::PlistValue* node = &tree;
-        for (size_t i = 0; i + 1 < path.components.size(); ++i) {
-            fnd::PlistValue* next = node->find(path.components[i]);
-            if (!next) {
-                node->set(path.components[i], fnd::PlistValue::dictionary());
-                next = node->find(path.components[i]);
-            }
-            if (!next->isDictionary()) return int(kVTRegistryErrPath);
-            node = next;
-        }
-        node->set(path.components.back(), value);
+int vtRegistrySetValue(VTRegistryRef r, const std::string& path, const fnd::PlistValue& value) {
+    return vtRegistrySetValues(r, {{path, value}});
+}
+
+int vtRegistrySetValues(VTRegistryRef r, const VTRegistryValues& values) {
+    if (!r) return 0;
+    std::vector<Path> paths(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (const int error = parseKey(values[i].first, paths[i])) return r->error = error, 0;
+        if (values[i].second.isNull()) return r->error = kVTRegistryErrValue, 0;
+    }
+    return change(r, [&](fnd::PlistValue& tree) {
+        for (size_t i = 0; i < values.size(); ++i)
+            if (const int error = put(tree, paths[i], values[i].second)) return error;
         return int(kVTRegistryNoError);
     });
 }
@@ -242,7 +261,10 @@ int vtRegistrySetBoolValue(VTRegistryRef r, const std::string& path, bool value)
 }
 
 int vtRegistryRemoveKey(VTRegistryRef r, const std::string& pathText) {
-    return change(r, pathText, [](fnd::PlistValue& tree, const Path& path) {
+    if (!r) return 0;
+    Path path;
+    if (const int error = parseKey(pathText, path)) return r->error = error, 0;
+    return change(r, [&path](fnd::PlistValue& tree) {
         Path parent = path;
         parent.components.pop_back();
         auto* node = const_cast<fnd::PlistValue*>(lookup(tree, parent));

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct VTRegistry;
 using VTRegistryRef = VTRegistry*;
@@ -63,6 +65,10 @@ bool vtRegistryContainsKey(VTRegistryRef registry, const std::string& path);
 
 // Non-zero on success; containers on the way are made as needed.
 int vtRegistrySetValue(VTRegistryRef registry, const std::string& path, const fnd::PlistValue& value);
+// Several values in one write of the file (paths and values as vtRegistrySetValue's): all or none
+// are stored. Nothing is written when the values are already there.
+using VTRegistryValues = std::vector<std::pair<std::string, fnd::PlistValue>>;
+int vtRegistrySetValues(VTRegistryRef registry, const VTRegistryValues& values);
 int vtRegistrySetIntValue(VTRegistryRef registry, const std::string& path, int64_t value);
 int vtRegistrySetDoubleValue(VTRegistryRef registry, const std::string& path, double value);
 int vtRegistrySetBoolValue(VTRegistryRef registry, const std::string& path, bool value);

@@ -48,16 +48,23 @@ std::optional<fnd::PlistValue> VTSKLUserRepository::valueForPath(const QString& 
 }
 
 void VTSKLUserRepository::setValue(const fnd::PlistValue& value, const QString& path) {
+    store({{path.toStdString(), value}});
+}
+
+// The keys go to the file in one write: each write is synced to disk, and the reading comes often.
+void VTSKLUserRepository::setDictionary(const fnd::PlistValue::Dictionary& dictionary, const QString& path) {
+    VTRegistryValues values;
+    for (const auto& [key, value] : dictionary) values.emplace_back((path + "/").toStdString() + key, value);
+    store(values);
+}
+
+void VTSKLUserRepository::store(const VTRegistryValues& values) {
     if (!repRef_) fnd::VTException::raise("Failed to store value for path. Repository session not opened");
-    if (!vtRegistrySetValue(repRef_, path.toStdString(), value))
+    if (!vtRegistrySetValues(repRef_, values))
         fnd::VTException::raise(QString("Failed to store value for path. %1. Error code = %2")
                                     .arg(QString::fromUtf8(vtRegistryErrorStr(repRef_)))
                                     .arg(vtRegistryError(repRef_))
                                     .toStdString());
-}
-
-void VTSKLUserRepository::setDictionary(const fnd::PlistValue::Dictionary& dictionary, const QString& path) {
-    for (const auto& [key, value] : dictionary) setValue(value, path + "/" + QString::fromStdString(key));
 }
 
 std::optional<QString> VTSKLUserRepository::lastSessionGUID() {

@@ -33,5 +33,7 @@ class VTSKLUserRepository {
     void updateLastSessionGUID();
 
   private:
+    void store(const VTRegistryValues& values);
+
     VTRegistryRef repRef_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "VTRegistry.h"
 
+#include "FileReplacements.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -125,6 +127,41 @@ TEST_F(VTRegistryTest, AWrongPasswordOrADamagedFileGivesItsCodeAndLeavesTheFile)
     EXPECT_EQ(open(), nullptr);
     EXPECT_EQ(vtRegistryError(nullptr), kVTRegistryErrFormat);
     EXPECT_STREQ(vtRegistryErrorStr(nullptr), "Repository file has an unknown format");
+}
+
+// Each write is synced to disk: several values go in one replacement of the file, unchanged ones in none.
+TEST_F(VTRegistryTest, SeveralValuesAreOneWriteOfTheFileAndUnchangedValuesNone) {
+    VTRegistryRef r = open();
+    ASSERT_NE(vtRegistrySetValue(r, "/Application Info/GSM Network Info/SignalStrength", 9), 0);
+    FileReplacements replacements(path_);
+    ASSERT_TRUE(replacements.watching());
+    const VTRegistryValues reading = {{"/Application Info/GSM Network Info/SignalStrength", 17},
+                                      {"/Application Info/GSM Network Info/OperatorShortName", "26201 TMO D"},
+                                      {"/Application Info/GSM Network Info/NetworkStatus", 5}};
+    EXPECT_NE(vtRegistrySetValues(r, reading), 0);
+    EXPECT_EQ(replacements.take(), 1);
+    EXPECT_NE(vtRegistrySetValues(r, reading), 0);
+    EXPECT_NE(vtRegistrySetValue(r, "/Application Info/GSM Network Info/NetworkStatus", 5), 0);
+    EXPECT_NE(vtRegistrySetValues(r, {}), 0);
+    EXPECT_EQ(replacements.take(), 0);
+
+    // All or none: a bad key or value anywhere stores nothing.
+    for (const VTRegistryValues& bad :
+         {VTRegistryValues{{"/Application Info/x", 1}, {"/a//b", 2}},
+          VTRegistryValues{{"/Application Info/x", 1}, {"/y", fnd::PlistValue()}},
+          VTRegistryValues{{"/Application Info/x", 1}, {"/Application Info/GSM Network Info/NetworkStatus/z", 3}}}) {
+        EXPECT_EQ(vtRegistrySetValues(r, bad), 0);
+        EXPECT_NE(vtRegistryError(r), kVTRegistryNoError);
+    }
+    EXPECT_EQ(replacements.take(), 0);
+    EXPECT_EQ(vtRegistryClose(r), 0);
+
+    r = open();
+    EXPECT_EQ(vtRegistryCopyIntValue(r, "/Application Info/GSM Network Info/SignalStrength"), 17);
+    EXPECT_EQ(vtRegistryCopyValue(r, "/Application Info/GSM Network Info/OperatorShortName")->stringValue(),
+              "26201 TMO D");
+    EXPECT_FALSE(vtRegistryContainsKey(r, "/Application Info/x"));
+    EXPECT_EQ(vtRegistryClose(r), 0);
 }
 
 TEST_F(VTRegistryTest, TwoProcessesWritingDifferentKeysBothPersist) {

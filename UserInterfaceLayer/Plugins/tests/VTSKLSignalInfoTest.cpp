@@ -1,6 +1,7 @@
 // The signal information plug-in, loaded from its bundle, asking the modem simulator through the
 // GSM device kit for the default profile's device.
 #include "EventWait.h"
+#include "FileReplacements.h"
 #include "GuiTestApp.h"
 #include "ModemSimulator.h"
 #include "Personality.h"
@@ -111,6 +112,32 @@ TEST_F(SignalInfo, ShowsOperatorBearerAndBarsOfTheModemsReading) {
     EXPECT_EQ(repository->valueForPath(QStringLiteral("/Application Info/GSM Network Info/NetworkStatus"))->intValue(),
               5);
     repository->endSession();
+}
+
+// Every write of the store is synced to disk on the GUI thread: a reading of the same operator
+// writes the file once, with all its values, here a new strength and the card no longer roaming.
+TEST_F(SignalInfo, AReadingIsOneWriteOfTheStore) {
+    const std::unique_ptr<VTSKLUserRepository> repository = VTSKLUserRepository::sharedUserRepository();
+    const auto stored = [&](const char* key) {
+        EXPECT_TRUE(repository->beginSession());
+        const std::optional<fnd::PlistValue> value =
+            repository->valueForPath(QStringLiteral("/Application Info/GSM Network Info/") + QLatin1String(key));
+        repository->endSession();
+        return value ? value->intValue() : -1;
+    };
+    startModem("31,99", "0,5");
+    updateAndWait();
+    sim->Stop();
+    const int64_t strong = stored("SignalStrength");
+    EXPECT_EQ(stored("NetworkStatus"), 5);
+    FileReplacements replacements(home.path().toStdString() + "/skerrylink/skerrylink.rep");
+    ASSERT_TRUE(replacements.watching());
+    startModem("13,99", "0,1");
+    updateAndWait();
+    EXPECT_EQ(bars(), 2u);
+    EXPECT_EQ(replacements.take(), 1);
+    EXPECT_LT(stored("SignalStrength"), strong);
+    EXPECT_EQ(stored("NetworkStatus"), 1);
 }
 
 // This test runs from a bundle that stands for the main application's, with its pictures.
