@@ -35,7 +35,7 @@ void GLTransitionRenderer::check(const char* file, int line) {
     fnd::VTException::raise(reason);
 }
 
-GLTransitionRenderer::GLTransitionRenderer() = default;
+GLTransitionRenderer::GLTransitionRenderer(QObject* parent) : QObject(parent) {}
 
 GLTransitionRenderer::~GLTransitionRenderer() {
     if (!context || !context->makeCurrent(surface.get())) return;
@@ -48,7 +48,13 @@ GLTransitionRenderer::~GLTransitionRenderer() {
     context->doneCurrent();
 }
 
-bool GLTransitionRenderer::create(QSize viewport) {
+bool GLTransitionRenderer::prepare(QSize viewport) {
+    if (!context && !createContext()) return false;
+    if (!context->makeCurrent(surface.get())) return false;
+    return viewport == size || createFramebuffer(viewport);
+}
+
+bool GLTransitionRenderer::createContext() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setVersion(2, 1);
@@ -57,32 +63,15 @@ bool GLTransitionRenderer::create(QSize viewport) {
     format.setGreenBufferSize(8);
     format.setBlueBufferSize(8);
     format.setAlphaBufferSize(8);
-    context = std::make_unique<QOpenGLContext>();
-    context->setFormat(format);
-    surface = std::make_unique<QOffscreenSurface>();
-    surface->setFormat(format);
-    surface->create();
-    if (!context->create() || context->isOpenGLES() || !surface->isValid() || !context->makeCurrent(surface.get())) {
-        context.reset();
+    auto made = std::make_unique<QOpenGLContext>();
+    made->setFormat(format);
+    auto offscreen = std::make_unique<QOffscreenSurface>();
+    offscreen->setFormat(format);
+    offscreen->create();
+    if (!made->create() || made->isOpenGLES() || !offscreen->isValid() || !made->makeCurrent(offscreen.get()))
         return false;
-    }
-    size = viewport;
-    QOpenGLFunctions* gl = context->functions();
-    gl->glGenFramebuffers(1, &framebuffer);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl->glGenRenderbuffers(1, &colourBuffer);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width(), size.height());
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-    gl->glGenRenderbuffers(1, &depthBuffer);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, size.width(), size.height());
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-    if (gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        context->doneCurrent();
-        context.reset();
-        return false;
-    }
+    context = std::move(made);
+    surface = std::move(offscreen);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DITHER);
@@ -95,15 +84,34 @@ bool GLTransitionRenderer::create(QSize viewport) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glShadeModel(GL_SMOOTH);
+    return true;
+}
+
+bool GLTransitionRenderer::createFramebuffer(QSize viewport) {
+    QOpenGLFunctions* gl = context->functions();
+    if (!framebuffer) {
+        gl->glGenFramebuffers(1, &framebuffer);
+        gl->glGenRenderbuffers(1, &colourBuffer);
+        gl->glGenRenderbuffers(1, &depthBuffer);
+    }
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, viewport.width(), viewport.height());
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, viewport.width(), viewport.height());
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    if (gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        size = QSize();
+        return false;
+    }
+    size = viewport;
     glViewport(0, 0, size.width(), size.height());
     return true;
 }
 
-unsigned GLTransitionRenderer::bindTextureFromImage(const QImage& image) {
+void GLTransitionRenderer::bindTextureFromImage(unsigned name, const QImage& image) {
     const QImage pixels = image.convertToFormat(QImage::Format_RGBA8888);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    SKL_GL_CHECK();
     glBindTexture(GL_TEXTURE_2D, name);
     SKL_GL_CHECK();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -116,13 +124,24 @@ unsigned GLTransitionRenderer::bindTextureFromImage(const QImage& image) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels.width(), pixels.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels.constBits());
     SKL_GL_CHECK();
-    return name;
 }
 
 void GLTransitionRenderer::bindTextures(const QImage& front, const QImage& back) {
+    // The pictures of the turn being drawn are uploaded once; another turn's replace them.
+    if (front.cacheKey() == frontKey && back.cacheKey() == backKey) return;
     context->makeCurrent(surface.get());
-    frontTextureName = bindTextureFromImage(front);
-    backTextureName = bindTextureFromImage(back);
+    if (!frontTextureName) {
+        GLuint names[2] = {};
+        glGenTextures(2, names);
+        SKL_GL_CHECK();
+        frontTextureName = names[0];
+        backTextureName = names[1];
+    }
+    frontKey = backKey = 0;
+    bindTextureFromImage(frontTextureName, front);
+    bindTextureFromImage(backTextureName, back);
+    frontKey = front.cacheKey();
+    backKey = back.cacheKey();
 }
 
 QImage GLTransitionRenderer::draw(const Frame& frame) {

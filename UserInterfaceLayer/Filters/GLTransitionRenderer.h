@@ -1,8 +1,12 @@
 #pragma once
 // The card turn drawn with OpenGL's fixed pipeline into a framebuffer object of an offscreen
 // surface (compatibility profile; a software renderer is accepted), read back as a picture.
+// Making a context costs far more than a frame, above all with a software renderer, so one
+// renderer serves every turn over the view it belongs to: its context, framebuffer and texture
+// names are made once and kept.
 #include <QImage>
 #include <QMatrix4x4>
+#include <QObject>
 #include <QSize>
 
 #include <memory>
@@ -10,17 +14,18 @@
 class QOffscreenSurface;
 class QOpenGLContext;
 
-class GLTransitionRenderer {
+class GLTransitionRenderer : public QObject {
+    Q_OBJECT
   public:
-    GLTransitionRenderer();
-    ~GLTransitionRenderer();
-    GLTransitionRenderer(const GLTransitionRenderer&) = delete;
-    GLTransitionRenderer& operator=(const GLTransitionRenderer&) = delete;
+    explicit GLTransitionRenderer(QObject* parent = nullptr);
+    ~GLTransitionRenderer() override;
 
-    // Makes the context and a framebuffer of this size and sets the scene's state; false when
-    // no OpenGL context can be made here.
-    bool create(QSize viewport);
-    // Uploads both sides once; raises "NSException" with the OpenGL error.
+    // Makes the context current, at the first call made and given the scene's state, with a
+    // framebuffer of this size, made again when the size changes; false when no OpenGL context
+    // can be made here.
+    bool prepare(QSize viewport);
+    // Uploads both sides into the kept texture names unless they hold these pictures already;
+    // raises "NSException" with the OpenGL error.
     void bindTextures(const QImage& front, const QImage& back);
     struct Frame {
         QMatrix4x4 projection, modelView;
@@ -31,7 +36,9 @@ class GLTransitionRenderer {
     QImage draw(const Frame& frame);
 
   private:
-    unsigned bindTextureFromImage(const QImage& image);
+    bool createContext();
+    bool createFramebuffer(QSize viewport);
+    void bindTextureFromImage(unsigned name, const QImage& image);
     void check(const char* file, int line);
 
     std::unique_ptr<QOffscreenSurface> surface;
@@ -39,4 +46,5 @@ class GLTransitionRenderer {
     QSize size;
     unsigned framebuffer = 0, colourBuffer = 0, depthBuffer = 0;
     unsigned frontTextureName = 0, backTextureName = 0;
+    qint64 frontKey = 0, backKey = 0;  // the pictures in the textures
 };

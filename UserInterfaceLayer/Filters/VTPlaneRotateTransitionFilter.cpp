@@ -140,19 +140,25 @@ QImage VTPlaneRotateTransitionFilter::glFrameImage() {
     frame.width = shapeWidth;
     frame.backSide = angle >= 90.0 && angle <= 180.0;
     try {
-        if (!gl) {
-            auto renderer = std::make_unique<GLTransitionRenderer>();
-            if (!renderer->create(QSize(cam.viewWidth, cam.viewHeight))) fnd::VTException::raise("no OpenGL context");
-            renderer->bindTextures(frontTexture, backTexture);
-            gl = std::move(renderer);
-        }
+        if (!gl) gl = rendererOfView();
+        if (!gl->prepare(QSize(cam.viewWidth, cam.viewHeight))) fnd::VTException::raise("no OpenGL context");
+        gl->bindTextures(frontTexture, backTexture);
         return gl->draw(frame);
     } catch (const fnd::VTException& e) {
         qWarning("VTPlaneRotateTransitionFilter: drawing with the painter from now on: %s", e.what());
-        gl.reset();
+        // A renderer that failed is not kept: the next turn tries OpenGL afresh.
+        delete gl;
         glUnavailable = true;
         return QImage();
     }
+}
+
+GLTransitionRenderer* VTPlaneRotateTransitionFilter::rendererOfView() {
+    // The renderer stays with the output view, so every turn over it draws with one context.
+    QObject* owner = properties.value(QStringLiteral("filterOutputView")).value<QObject*>();
+    if (!owner) owner = this;
+    if (auto* kept = owner->findChild<GLTransitionRenderer*>(QString(), Qt::FindDirectChildrenOnly)) return kept;
+    return new GLTransitionRenderer(owner);
 }
 
 QImage VTPlaneRotateTransitionFilter::paintedFrameImage() {
@@ -215,7 +221,7 @@ void VTPlaneRotateTransitionFilter::render() {
 }
 
 void VTPlaneRotateTransitionFilter::clear() {
-    gl.reset();
+    gl = nullptr;
     sceneReady = false;
     frontTexture = QImage();
     backTexture = QImage();

@@ -7,11 +7,11 @@
 #include "VTImageFilter.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSize>
 #include <QSizeF>
 #include <QWidget>
 
-#include <memory>
 #include <utility>
 
 class GLTransitionRenderer;
@@ -61,13 +61,15 @@ class VTPlaneRotateTransitionFilter : public VTImageFilter {
     double updateCamera(Projection* projection);
     QImage textureOf(const QString& key) const;
     QImage input(const QString& key) const;
+    // The output view's renderer, made at its first turn; this filter's where there is no view.
+    GLTransitionRenderer* rendererOfView();
 
     bool sceneReady = false;
     float shapeSize = 1.0f;
     QImage frontTexture;
     QImage backTexture;
     Camera cam;
-    std::unique_ptr<GLTransitionRenderer> gl;
+    QPointer<GLTransitionRenderer> gl;
     bool glUnavailable = false;
     float shapeWidth = 0;
     float shapeHeight = 0;

@@ -4,7 +4,9 @@
 #include "VTPlaneRotateTransitionFilter.h"
 
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,41 @@ TEST_F(VTPlaneRotateTransitionFilterTest, ThePainterDrawsWhatOpenGLDraws) {
             }
         EXPECT_LT(differing, drawn.width() * drawn.height() / 50) << t;
     }
+}
+
+TEST_F(VTPlaneRotateTransitionFilterTest, TurnsOverOneViewShowTheirOwnPicturesWithOneContextThatEndsWithTheView) {
+    auto view = std::make_unique<QWidget>();
+    QPointer<QOpenGLContext> kept;
+    // clang-format off
+    const struct { QSize size; QColor front, back; } turns[] = {
+        {{300, 100}, Qt::red,     Qt::blue},
+        {{300, 100}, Qt::green,   Qt::cyan},
+        {{200, 200}, Qt::magenta, Qt::yellow},
+    };
+    // clang-format on
+    for (size_t i = 0; i < std::size(turns); ++i) {
+        SCOPED_TRACE(i);
+        const auto& c = turns[i];
+        VTPlaneRotateTransitionFilter turn;
+        turn.setValue(quadrants(c.size, c.front, c.front, c.front, c.front), "inputImage");
+        turn.setValue(quadrants(c.size, c.back, c.back, c.back, c.back), "finalImage");
+        turn.setValue(QVariant::fromValue<QObject*>(view.get()), "filterOutputView");
+        turn.setValue(0.0, "inputTime");
+        const QImage start = turn.glFrameImage();
+        ASSERT_FALSE(start.isNull()) << "no OpenGL here";
+        EXPECT_EQ(c.size, start.size());
+        EXPECT_EQ(c.front, at(start, 0.5, 0.5));
+        turn.setValue(1.0, "inputTime");
+        EXPECT_EQ(c.back, at(turn.glFrameImage(), 0.5, 0.5));
+        if (i == 0) {
+            kept = QOpenGLContext::currentContext();
+            continue;
+        }
+        ASSERT_FALSE(kept.isNull()) << "the first turn's context ended with it";
+        EXPECT_EQ(kept.data(), QOpenGLContext::currentContext());
+    }
+    view.reset();
+    EXPECT_TRUE(kept.isNull()) << "the context outlives its view";
 }
 
 TEST_F(VTPlaneRotateTransitionFilterTest, FrameParametersBackTheCameraAwayHoldAndComeBack) {
