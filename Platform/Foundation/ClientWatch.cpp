@@ -16,6 +16,10 @@ double positiveSetting(const char* name, double fallback) {
     return value > 0 && end && *end == '\0' ? value : fallback;
 }
 
+std::chrono::steady_clock::duration durationOf(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 }  // namespace
 
 ClientLimits ClientLimits::fromEnvironment() {
@@ -26,19 +30,20 @@ ClientLimits ClientLimits::fromEnvironment() {
 }
 
 ClientWatch::ClientWatch(RunLoop& loop, ClientLimits limits, std::function<void(int fd)> expire)
-    : loop_(loop), limits_(limits), expire_(std::move(expire)) {}
+    : loop_(loop),
+      limits_(limits),
+      expire_(std::move(expire)),
+      idleTime_(durationOf(limits.idleSeconds)),
+      requestTime_(durationOf(limits.requestSeconds)) {}
 
 ClientWatch::~ClientWatch() {
     if (timer_) loop_.remove(timer_);
 }
 
 std::optional<ClientWatch::Clock::time_point> ClientWatch::dueOf(const Times& times) const {
-    const auto after = [&](double seconds) {
-        return times.since + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    };
-    if (times.inRequest) return after(limits_.requestSeconds);
+    if (times.inRequest) return times.since + requestTime_;
     if (times.exempt) return std::nullopt;
-    return after(limits_.idleSeconds);
+    return times.since + idleTime_;
 }
 
 void ClientWatch::arm(Clock::time_point due) {
@@ -75,14 +80,15 @@ void ClientWatch::activity(int fd, bool requestInProgress) {
     if (requestInProgress && times.inRequest) return;  // the deadline counts from the first byte
     times.inRequest = requestInProgress;
     times.since = Clock::now();
-    if (auto due = dueOf(times); due && requestInProgress) arm(*due);
+    if (auto due = dueOf(times)) arm(*due);
 }
 
 void ClientWatch::setExempt(int fd, bool exempt) {
     auto it = clients_.find(fd);
     if (it == clients_.end()) return;
     Times& times = it->second;
-    if (times.exempt && !exempt && !times.inRequest) times.since = Clock::now();  // idle from now on
+    if (times.exempt == exempt) return;
+    if (!exempt && !times.inRequest) times.since = Clock::now();  // idle from now on
     times.exempt = exempt;
     if (auto due = dueOf(times)) arm(*due);
 }

@@ -55,6 +55,8 @@ class ClientWatch {
     RunLoop& loop_;
     ClientLimits limits_;
     std::function<void(int)> expire_;
+    Clock::duration idleTime_;
+    Clock::duration requestTime_;
     std::map<int, Times> clients_;
     RunLoop::SourceId timer_ = 0;
     Clock::time_point armedFor_;

@@ -109,14 +109,17 @@ struct RunLoop::Impl {
     // whose callbacks outlast their intervals would otherwise never let a descriptor be served.
     bool descriptorsFirst = false;
 
-    // Runs every timer due at the call once, earliest first; true when one ran.
-    bool fireDueTimers(bool onlyOne) {
+    // Runs every timer due at `now` once, earliest first; true when one ran. When it returns
+    // having run all of them, *next is the moment of the earliest timer left, if any.
+    bool fireDueTimers(Clock::time_point now, bool onlyOne, std::optional<Clock::time_point>* next) {
         bool fired = false;
-        const auto now = Clock::now();
         for (;;) {
             auto due = std::min_element(timers.begin(), timers.end(),
                                         [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
-            if (due == timers.end() || due->second.due > now) return fired;
+            if (due == timers.end() || due->second.due > now) {
+                *next = due == timers.end() ? std::nullopt : std::optional(due->second.due);
+                return fired;
+            }
             Callback callback = due->second.callback;  // the callback may remove its own timer
             if (due->second.interval.count() > 0)
                 due->second.due = Clock::now() + due->second.interval;
@@ -190,18 +193,24 @@ RunLoop::RunResult RunLoop::runInMode(double seconds, bool returnAfterSourceHand
     bool pollFirst = returnAfterSourceHandled && d_->descriptorsFirst;
     d_->descriptorsFirst = false;
     for (;;) {
-        if (!pollFirst && d_->fireDueTimers(returnAfterSourceHandled) && returnAfterSourceHandled) {
-            d_->descriptorsFirst = true;
-            return RunResult::HandledSource;
+        // One look at the clock a turn, and another only after timers ran.
+        auto now = Clock::now();
+        std::optional<Clock::time_point> nextTimer;
+        if (!pollFirst) {
+            const bool fired = d_->fireDueTimers(now, returnAfterSourceHandled, &nextTimer);
+            if (fired && returnAfterSourceHandled) {
+                d_->descriptorsFirst = true;
+                return RunResult::HandledSource;
+            }
+            if (fired) now = Clock::now();
         }
         if (d_->stopRequested) return RunResult::Stopped;
         // Also when a timer has just removed the last source: nothing could end the wait then.
         if (d_->timers.empty() && d_->fds.empty()) return RunResult::Finished;
 
-        const auto now = Clock::now();
         if (now >= end && !pollFirst) return RunResult::TimedOut;
-        auto wakeAt = end;
-        for (const auto& [id, timer] : d_->timers) wakeAt = std::min(wakeAt, timer.due);
+        // A turn that looks at the descriptors first does not wait.
+        const auto wakeAt = nextTimer ? std::min(end, *nextTimer) : end;
         int timeoutMs = 0;
         if (!pollFirst && wakeAt > now)
             timeoutMs = d_->setWakeAt(wakeAt)
@@ -228,7 +237,8 @@ std::optional<double> RunLoop::secondsToNextTimer() const {
 
 void RunLoop::dispatchReady() {
     d_->stopRequested = false;
-    d_->fireDueTimers(false);
+    std::optional<Clock::time_point> nextTimer;
+    d_->fireDueTimers(Clock::now(), false, &nextTimer);
     bool failed = false;
     d_->dispatchDescriptors(0, false, &failed);
 }

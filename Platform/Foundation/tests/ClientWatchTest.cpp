@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -80,6 +81,26 @@ TEST_F(ClientWatchTest, AFullServiceMakesRoomFromTheClientIdleLongest) {
     watch_.remove(12);
     EXPECT_FALSE(watch_.full());
     EXPECT_EQ(watch_.longestIdle(), std::nullopt);
+}
+
+TEST(ClientWatch, AnIdleTimeOutShorterThanTheRequestDeadlineRunsFromTheRequestsEnd) {
+    fnd::ClientLimits limits;
+    limits.idleSeconds = 0.2;
+    limits.requestSeconds = 60;
+    fnd::RunLoop loop;
+    std::optional<Clock::time_point> expired;
+    fnd::ClientWatch watch(loop, limits, [&](int) { expired = Clock::now(); });
+    watch.add(10);
+    watch.activity(10, true);
+    // The wake-up for the idle time-out armed at the start comes and finds the request going on.
+    loop.runInMode(0.5, false);
+    ASSERT_FALSE(expired);
+    const auto done = Clock::now();
+    watch.activity(10, false);
+    const auto end = done + std::chrono::seconds(20);
+    while (!expired && Clock::now() < end) loop.runInMode(0.01, true);
+    ASSERT_TRUE(expired) << "the client waited for the request's deadline";
+    EXPECT_GE(std::chrono::duration<double>(*expired - done).count(), 0.2);
 }
 
 TEST(ClientLimits, SettingsComeFromTheEnvironment) {
