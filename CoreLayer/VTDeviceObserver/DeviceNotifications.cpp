@@ -164,8 +164,7 @@ void logVT(int level, int category, const QString& text) {
     syslog(level, "[%s] -> %s", categoryTitle(category), text.toUtf8().constData());
 }
 
-// The device observer's lines of the shared log entry: all of them are kept.
-bool vtnetmgr::logs(int) { return true; }
+// The device observer's lines of the shared log entry.
 void vtnetmgr::log(int level, int category, const char* text) { logVT(level, category, QString::fromUtf8(text)); }
 
 void clearAll(int exitCode) {

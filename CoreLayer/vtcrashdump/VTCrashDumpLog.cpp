@@ -14,8 +14,6 @@ bool logOpen = false;
 
 }  // namespace
 
-bool logs(int) { return true; }
-
 void log(int level, int category, const char* text) {
     if (!logOpen) {
         openlog("vtcrashdump", LOG_PID | LOG_CONS | LOG_NDELAY, LOG_LOCAL5);

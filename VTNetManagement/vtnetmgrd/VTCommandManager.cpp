@@ -200,11 +200,16 @@ void VTCommandManager::disposeClient(VTNetClient* client) {
 }
 
 void VTCommandManager::releaseRequest(VTNetClient& client) {
-    const bool large = client.request.capacity() > kLargeRequest;
+    // The client's next request reuses a buffer of up to kFirstPart bytes; a larger one is freed.
+    const qsizetype capacity = client.request.capacity();
+    if (capacity <= kFirstPart) {
+        client.request.resize(0);
+        return;
+    }
     client.request = QByteArray();
     // The allocator keeps freed memory for later use; a while after large requests it is given
     // back, so that a burst of them leaves no lasting growth.
-    if (!large || trimTimer_) return;
+    if (capacity <= kLargeRequest || trimTimer_) return;
     trimTimer_ = fnd::RunLoop::current().addTimer(kTrimDelaySeconds, 0, [this] {
         trimTimer_ = 0;
         ::malloc_trim(0);
@@ -254,8 +259,10 @@ void VTCommandManager::processMsg(int socket) {
                 return closed();
             }
             client->totalLength = int64_t(VTNetMsg::HeaderSize) + header.payloadLength;
-            client->request = QByteArray(client->header, VTNetMsg::HeaderSize);
+            // Within the capacity that the client's last request left, nothing is allocated.
             client->request.reserve(qsizetype(std::min<int64_t>(client->totalLength, kFirstPart)));
+            client->request.resize(VTNetMsg::HeaderSize);
+            std::memcpy(client->request.data(), client->header, VTNetMsg::HeaderSize);
         }
     }
     // The buffer holds what came. A request of up to kFirstPart bytes gets it at once; a larger one
@@ -329,12 +336,13 @@ void VTCommandManager::processRequest(VTNetClient* client) {
         case VTNetMsgClearStatistics:
             // Clients of this request wait for an answer: they learn that it is not supported.
             logEx(LOG_INFO, kLogManager, "Wrong  command. Skip it");
-            client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply,
-                                                                                 VTNetRetPropertyNotSupported, 0);
+            client->pendingReply.emplace<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply,
+                                                                      VTNetRetPropertyNotSupported, 0);
             break;
         default: logEx(LOG_INFO, kLogManager, "Wrong  command. Skip it"); break;
         }
-        if ((header.commandProps & VTNetPropReplyWanted) && client->pendingReply) client->pendingReply->exec();
+        vtnetmgr_command::VTNetAbstractCommand* reply = client->pendingReply.get();
+        if ((header.commandProps & VTNetPropReplyWanted) && reply) reply->exec();
     } catch (const fnd::VTException& e) {
         logEx(LOG_ERR, kLogError, "Error perform client command. %s", e.what());
         failed = true;
@@ -571,7 +579,7 @@ int VTCommandManager::startConnection(VTNetClient* client) {
         }
     }
     if (code != VTNetRetOK) {
-        client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
+        client->pendingReply.emplace<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
         connection->releaseConnection();
         return code;
     }
@@ -579,9 +587,8 @@ int VTCommandManager::startConnection(VTNetClient* client) {
     connection->postConnectCommand->addParam(client);
     connections_[connection->serviceId] = connection;
     endReasons_.erase(connection->serviceId);
-    auto reply = std::make_unique<VTNetReturnSIDCommandSrv>(client->socket, VTNetRetOK);
-    reply->addParam(const_cast<char*>(connection->serviceId.c_str()));
-    client->pendingReply = std::move(reply);
+    client->pendingReply.emplace<VTNetReturnSIDCommandSrv>(client->socket, VTNetRetOK)
+        .addParam(const_cast<char*>(connection->serviceId.c_str()));
     logEx(LOG_INFO, kLogManager, "Send '%s' to client", connection->serviceId.c_str());
     return code;
 }
@@ -605,7 +612,7 @@ int VTCommandManager::stopConnection(VTNetClient* client) {
         code = command.exec();
         if (code == VTNetRetOK && connection) connection->waitingClient = client;
     }
-    client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
+    client->pendingReply.emplace<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
     return code;
 }
 

@@ -88,7 +88,7 @@ class VTCommandManager : public VTNetCfgHandler {
     static constexpr double kTrimDelaySeconds = 1;
 
     static std::optional<uid_t> ownerOf(const VTNetClient& client);
-    // Frees the client's request buffer.
+    // Empties the client's request buffer, which is freed unless it is small.
     void releaseRequest(VTNetClient& client);
     // Bytes or the end wait in the socket.
     static bool hasPendingInput(int socket);

@@ -10,7 +10,7 @@ using vtnetmgr::logEx;
 int VTNetAbstractCommandSrv::addParam(void* clientRecord) {
     auto* client = static_cast<VTNetClient*>(clientRecord);
     logEx(LOG_INFO, kLogDebug, "Process client params...");
-    params_ = VTNetWalkParams(client->request.mid(VTNetMsg::HeaderSize));
+    params_ = VTNetWalkParams(QByteArrayView(client->request).sliced(VTNetMsg::HeaderSize));
     logEx(LOG_INFO, kLogDebug, "Success process client params");
     client_ = client;
     commandProps_ = VTNetMsg::decode(client->request.constData()).commandProps;

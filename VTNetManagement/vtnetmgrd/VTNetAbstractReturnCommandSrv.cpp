@@ -15,7 +15,9 @@ int VTNetAbstractReturnCommandSrv::sendRetCode(unsigned type, unsigned code, uns
     h.returnCode = code;
     h.value1 = uint32_t(value1);
     h.value2 = uint32_t(value2);
-    return sendResponse(h.encode());
+    char message[VTNetMsg::HeaderSize];
+    h.encodeInto(message);
+    return sendResponse(QByteArrayView(message, VTNetMsg::HeaderSize));
 }
 
 int VTNetAbstractReturnCommandSrv::sendRetCodeWithParam(unsigned type, unsigned code, unsigned long value1,
@@ -27,7 +29,7 @@ int VTNetAbstractReturnCommandSrv::sendRetCodeWithParam(unsigned type, unsigned 
     return sendResponse(h.withPayload(param.bytes()));
 }
 
-int VTNetAbstractReturnCommandSrv::sendResponse(const QByteArray& message) {
+int VTNetAbstractReturnCommandSrv::sendResponse(QByteArrayView message) {
     return VTCommandManager::writeN(socket_, message.constData(), int(message.size()));
 }
 

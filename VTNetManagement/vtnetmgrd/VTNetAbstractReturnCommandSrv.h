@@ -1,9 +1,15 @@
 #pragma once
-// Reply writers: the base that knows the client's descriptor, and the three replies the
-// handlers leave for the command server (status alone, service id, statistics row).
+// Reply writers: the base that knows the client's descriptor, the three replies the handlers
+// leave for the command server (status alone, service id, statistics row), and the place in the
+// client record where a handler leaves one.
 #include "VTNetAbstractCommandSrv.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 class VTNetAbstractReturnCommandSrv : public VTNetAbstractCommandSrv {
   public:
@@ -16,7 +22,7 @@ class VTNetAbstractReturnCommandSrv : public VTNetAbstractCommandSrv {
     explicit VTNetAbstractReturnCommandSrv(int socket) : socket_(socket) {}
     int sendRetCode(unsigned type, unsigned code, unsigned long value1, unsigned long value2 = 0);
     int sendRetCodeWithParam(unsigned type, unsigned code, unsigned long value1, const VTNetParam& param);
-    int sendResponse(const QByteArray& message);
+    int sendResponse(QByteArrayView message);
 
     int socket_ = -1;
 };
@@ -60,4 +66,30 @@ class VTNetReturnRawDataCommandSrv : public VTNetAbstractReturnCommandSrv {
 
   private:
     QByteArray data_;
+};
+
+// The reply writer a handler leaves for the server, held in place: leaving one allocates nothing.
+class VTNetPendingReply {
+  public:
+    // Replaces the writer left before, if any.
+    template <typename Writer, typename... Args>
+    Writer& emplace(Args&&... args) {
+        return writer_.emplace<Writer>(std::forward<Args>(args)...);
+    }
+    void reset() { writer_.emplace<std::monostate>(); }
+    // The writer left, or null.
+    vtnetmgr_command::VTNetAbstractCommand* get() {
+        return std::visit(
+            [](auto& writer) -> vtnetmgr_command::VTNetAbstractCommand* {
+                if constexpr (std::is_same_v<std::decay_t<decltype(writer)>, std::monostate>)
+                    return nullptr;
+                else
+                    return &writer;
+            },
+            writer_);
+    }
+
+  private:
+    std::variant<std::monostate, VTNetReturnStatusCommandSrv, VTNetReturnSIDCommandSrv, VTNetReturnRawDataCommandSrv>
+        writer_;
 };

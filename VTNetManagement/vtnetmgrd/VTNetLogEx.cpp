@@ -5,8 +5,9 @@
 
 namespace vtnetmgr {
 
-void logEx(int level, int category, const char* format, ...) {
-    if (!logs(category)) return;
+unsigned char categoriesOn[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+
+void logFormatted(int level, int category, const char* format, ...) {
     char buffer[10000];
     va_list args;
     va_start(args, format);

@@ -29,15 +29,18 @@ bool isSeparator(char c) { return c == ',' || c == ':' || c == ';'; }
 }  // namespace
 
 QByteArray VTNetMsg::encode() const {
-    QByteArray out(HeaderSize, '\0');
-    char* p = out.data();
+    QByteArray out(HeaderSize, Qt::Uninitialized);
+    encodeInto(out.data());
+    return out;
+}
+
+void VTNetMsg::encodeInto(char* p) const {
     put16(p + OffCommandProps, commandProps);
     put16(p + OffMessageType, messageType);
     put32(p + OffReturnCode, returnCode);
     put32(p + OffValue1, value1);
     put32(p + OffValue2, value2);
     put32(p + OffPayloadLength, payloadLength);
-    return out;
 }
 
 VTNetMsg VTNetMsg::decode(const char* p) {
@@ -51,10 +54,13 @@ VTNetMsg VTNetMsg::decode(const char* p) {
     return m;
 }
 
-QByteArray VTNetMsg::withPayload(const QByteArray& payload) const {
+QByteArray VTNetMsg::withPayload(QByteArrayView payload) const {
     VTNetMsg h = *this;
     h.payloadLength = uint32_t(payload.size());
-    return h.encode() + payload;
+    QByteArray out(HeaderSize + payload.size(), Qt::Uninitialized);
+    h.encodeInto(out.data());
+    if (!payload.isEmpty()) std::memcpy(out.data() + HeaderSize, payload.data(), size_t(payload.size()));
+    return out;
 }
 
 VTNetParam::VTNetParam(uint32_t id, const QByteArray& data, uint32_t number) : bytes_(Overhead + data.size(), '\0') {
@@ -87,7 +93,7 @@ QByteArray VTNetParam::data() const {
     return bytes_.mid(HeadSize, qsizetype(n));
 }
 
-std::map<uint32_t, VTNetParam> VTNetWalkParams(const QByteArray& payload) {
+std::map<uint32_t, VTNetParam> VTNetWalkParams(QByteArrayView payload) {
     std::map<uint32_t, VTNetParam> params;
     const uint64_t end = uint64_t(payload.size());
     uint64_t pos = 0;
@@ -98,7 +104,7 @@ std::map<uint32_t, VTNetParam> VTNetWalkParams(const QByteArray& payload) {
         const uint64_t size = get32(head + VTNetParam::OffRecordSize);
         if (size < VTNetParam::Overhead || size < n + VTNetParam::Overhead || pos + size > end) break;
         const uint32_t id = get32(head + VTNetParam::OffId);
-        params.try_emplace(id, VTNetParam::fromBytes(payload.mid(qsizetype(pos), qsizetype(size))));
+        params.try_emplace(id, VTNetParam::fromBytes(QByteArray(head, qsizetype(size))));
         pos += size;
     }
     return params;

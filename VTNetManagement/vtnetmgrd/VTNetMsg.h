@@ -3,6 +3,7 @@
 // header, the parameter records, the message types, parameter ids and return codes.
 // Every field is written and read at its fixed offset in host byte order.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
 #include <sys/types.h>
@@ -106,10 +107,12 @@ struct VTNetMsg {
     uint32_t payloadLength = 0;
 
     QByteArray encode() const;
+    // Writes the 20 header bytes to `out`.
+    void encodeInto(char* out) const;
     // Reads the header from the first 20 bytes of `bytes`; the caller guarantees there are 20.
     static VTNetMsg decode(const char* bytes);
-    // Header followed by `payload` (payloadLength set from it).
-    QByteArray withPayload(const QByteArray& payload) const;
+    // Header followed by `payload` (payloadLength set from it), in one allocation.
+    QByteArray withPayload(QByteArrayView payload) const;
 };
 
 // One parameter record: id, data length n, number, record size, n data bytes, 4 zero bytes.
@@ -148,7 +151,7 @@ class VTNetParam {
 
 // Records of a request payload by id, the first record of an id counting. The walk stops at
 // the first record whose head, size (below 20 or below n + 20) or end does not fit the payload.
-std::map<uint32_t, VTNetParam> VTNetWalkParams(const QByteArray& payload);
+std::map<uint32_t, VTNetParam> VTNetWalkParams(QByteArrayView payload);
 
 // Items of a string-array text split at ",", ":" and ";" (runs count as one, no empty items);
 // at most `count` items when count is above 0.

@@ -1,6 +1,7 @@
 #include "VTNetSessionMgrEnv.h"
 
 #include <syslog.h>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -49,22 +50,20 @@ void setLogPerms() {
     s[kLogIfSession] = (bits & kOptIfSessionLog) != 0;
     s[kLogDbAccess] = (bits & kOptDbAccessLog) != 0;
     s[kLogDebug] = (bits & kOptDebug) != 0;
+    // The log entry's own switches, which its callers test before they call it.
+    std::copy(s, s + 8, categoriesOn);
 }
 
 bool isLogOn(int category) { return pVTNetEnv && category >= 0 && category < 8 && pVTNetEnv->logSwitches[category]; }
 
 // The system log is opened at the first line, kept or not.
-bool logs(int category) {
-    if (!pVTNetEnv) return false;
+void log(int level, int category, const char* text) {
+    if (!pVTNetEnv) return;
     if (!logOpen) {
         openlog(pVTNetEnv->programName, LOG_PID | LOG_CONS | LOG_NDELAY, LOG_LOCAL5);
         logOpen = true;
     }
-    return isLogOn(category);
-}
-
-void log(int level, int category, const char* text) {
-    if (!logs(category)) return;
+    if (!isLogOn(category)) return;
     const std::string line = escapedLogText(text);
     syslog(level, "(Ver: %s) [%s] -> %s", kVersion, kTitles[category], line.c_str());
     if (pVTNetEnv->optionBits & kOptForeground) {

@@ -383,12 +383,10 @@ int VTSessionsManager::getSessionStatistics(VTNetClient* client) {
     const int code = command.exec();
     if (code == VTNetRetOK) {
         const QByteArray row = static_cast<VTNetIfSessionData*>(command.getReturnValue())->toBytes();
-        auto reply = std::make_unique<VTNetReturnRawDataCommandSrv>(client->socket);
         VTNetReturnRawDataCommandSrv::Bytes bytes{unsigned(row.size()), row.constData()};
-        reply->addParam(&bytes);
-        client->pendingReply = std::move(reply);
+        client->pendingReply.emplace<VTNetReturnRawDataCommandSrv>(client->socket).addParam(&bytes);
     } else {
-        client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
+        client->pendingReply.emplace<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
     }
     return code;
 }
@@ -399,22 +397,21 @@ int VTSessionsManager::isConnected(VTNetClient* client) {
     request.exec();
     VTNetConnection* connection = findConnection(request.getServiceId(), request.getDeviceName());
     if (!connection) {
-        client->pendingReply =
-            std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, VTNetRetConnectionNotFound, 0);
+        client->pendingReply.emplace<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply,
+                                                                  VTNetRetConnectionNotFound, 0);
         return VTNetRetConnectionNotFound;
     }
     // Another user's link: neither its state nor its service id.
     if (!mayUse(client, connection)) {
-        client->pendingReply =
-            std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, VTNetRetServerError, 0);
+        client->pendingReply.emplace<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, VTNetRetServerError,
+                                                                  0);
         return VTNetRetServerError;
     }
     VTNetCheckConnectionCommandSrv check(this);
     check.addParam(const_cast<char*>(connection->serviceId.c_str()));
     const int code = check.exec();
-    auto reply = std::make_unique<VTNetReturnSIDCommandSrv>(client->socket, unsigned(code));
-    reply->addParam(const_cast<char*>(connection->serviceId.c_str()));
-    client->pendingReply = std::move(reply);
+    client->pendingReply.emplace<VTNetReturnSIDCommandSrv>(client->socket, unsigned(code))
+        .addParam(const_cast<char*>(connection->serviceId.c_str()));
     return code;
 }
 
@@ -434,6 +431,6 @@ int VTSessionsManager::registerClient(VTNetClient* client) {
     VTNetRegisterClientCommandSrv command;
     command.addParam(client);
     const int code = command.exec();
-    client->pendingReply = std::make_unique<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
+    client->pendingReply.emplace<VTNetReturnStatusCommandSrv>(client->socket, VTNetMsgReply, code, 0);
     return code;
 }

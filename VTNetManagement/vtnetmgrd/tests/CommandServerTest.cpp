@@ -81,6 +81,38 @@ TEST_F(CommandServer, TwoRequestsOnOneConnectionGetTwoReplies) {
     EXPECT_TRUE(nextReplyIsTheMarkers(client)) << "no third reply";
 }
 
+TEST_F(CommandServer, EachRequestOnAConnectionIsReadByItselfWhateverItsSizeAndTheOnesBefore) {
+    // A property request names its service in record 11: without one it is answered 19, with an
+    // unknown one 11. Requests grow and shrink across the sizes the buffer is kept or freed at.
+    const VTNetParam service = requestRecord(VTNetParamServiceID, "UNKNOWN-SERVICE");
+    const VTNetParam padding = requestRecord(VTNetParamRawData, QByteArray(3500, 'p'));
+    struct Case {
+        const char* what;
+        QList<VTNetParam> records;
+        uint32_t code;
+    } cases[] = {
+        {"a small request", {service}, VTNetRetConnectionNotFound},
+        {"a header alone after it", {}, VTNetRetInvalidServiceID},
+        {"a service id of 3,000 bytes",
+         {requestRecord(VTNetParamServiceID, QByteArray(3000, 's'))},
+         VTNetRetConnectionNotFound},
+        {"a longer request without one", {padding}, VTNetRetInvalidServiceID},
+        {"a service id of 20,000 bytes",
+         {padding, requestRecord(VTNetParamServiceID, QByteArray(20000, 's'))},
+         VTNetRetConnectionNotFound},
+        {"a header alone after the large one", {}, VTNetRetInvalidServiceID},
+        {"a small request at last", {service}, VTNetRetConnectionNotFound},
+    };
+    RawClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(client.send(requestMessage(VTNetMsgGetProperty, 1, c.records, 24)));
+        const QByteArray reply = client.receive(20);
+        ASSERT_EQ(reply.size(), 20);
+        EXPECT_EQ(replyHeader(reply).returnCode, c.code);
+    }
+}
+
 TEST_F(CommandServer, UnknownTypesGetNoReplyAndTheConnectionStaysUsable) {
     RawClient client;
     for (uint16_t type : {0, 3, 4, 5, 12, 200}) {
