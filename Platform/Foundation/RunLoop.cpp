@@ -109,17 +109,29 @@ struct RunLoop::Impl {
     // whose callbacks outlast their intervals would otherwise never let a descriptor be served.
     bool descriptorsFirst = false;
 
+    // The earliest timer's moment, known until a timer is added, removed or run: a turn without
+    // a timer due then looks at none of them.
+    bool earliestKnown = false;
+    std::optional<Clock::time_point> earliest;
+
     // Runs every timer due at `now` once, earliest first; true when one ran. When it returns
     // having run all of them, *next is the moment of the earliest timer left, if any.
     bool fireDueTimers(Clock::time_point now, bool onlyOne, std::optional<Clock::time_point>* next) {
+        if (earliestKnown && !(earliest && *earliest <= now)) {
+            *next = earliest;
+            return false;
+        }
         bool fired = false;
         for (;;) {
             auto due = std::min_element(timers.begin(), timers.end(),
                                         [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
             if (due == timers.end() || due->second.due > now) {
                 *next = due == timers.end() ? std::nullopt : std::optional(due->second.due);
+                earliest = *next;
+                earliestKnown = true;
                 return fired;
             }
+            earliestKnown = false;
             Callback callback = due->second.callback;  // the callback may remove its own timer
             if (due->second.interval.count() > 0)
                 due->second.due = Clock::now() + due->second.interval;
@@ -154,6 +166,7 @@ RunLoop& RunLoop::current() {
 RunLoop::SourceId RunLoop::addTimer(double firstDelay, double interval, Callback callback) {
     SourceId id = d_->nextId++;
     d_->timers[id] = Impl::Timer{Clock::now() + toDuration(firstDelay), toDuration(interval), std::move(callback)};
+    d_->earliestKnown = false;
     d_->changed();
     return id;
 }
@@ -170,7 +183,10 @@ RunLoop::SourceId RunLoop::addFdSource(int fd, Callback callback) {
 }
 
 void RunLoop::remove(SourceId id) {
-    if (d_->timers.erase(id)) return d_->changed();
+    if (d_->timers.erase(id)) {
+        d_->earliestKnown = false;
+        return d_->changed();
+    }
     auto it = d_->fds.find(id);
     if (it == d_->fds.end()) return;
     const int fd = it->second.fd;
