@@ -284,9 +284,8 @@ void VTSKLManager::beginReachabilityListener() {
     if (!connectionMgr) return;
     if (!pReachabilityListener) pReachabilityListener = makeListener(this, reachabilityChanged);
     try {
+        // The watch tells the first state as soon as its name lookup has answered.
         connectionMgr->addReachabilityListener(pReachabilityListener, nullptr);
-        // The watch tells changes only: the light starts from the present state.
-        reachabilityChangedWith(connectionMgr->getReachability(nullptr), 0);
     } catch (const fnd::VTException& e) {
         qWarning("SKL Exception caught.");
         qWarning("SKL Core Exception: %s", e.what());

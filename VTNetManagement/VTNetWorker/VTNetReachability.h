@@ -1,7 +1,8 @@
 #pragma once
 // Whether a host can be reached over the machine's current routes, and a watch that reports
-// when that changes (route, address and link events of the kernel), on the calling thread's
-// run loop. It stands where the platform has its network reachability targets.
+// the state once it is known and then whenever it changes (route, address and link events of the
+// kernel), on the calling thread's run loop. It stands where the platform has its network
+// reachability targets.
 #include "RunLoop.h"
 
 #include <netinet/in.h>
@@ -22,7 +23,7 @@ class VTNetReachability {
     VTNetReachability(const VTNetReachability&) = delete;
     VTNetReachability& operator=(const VTNetReachability&) = delete;
 
-    uint32_t getFlags() const;
+    uint32_t getFlags() const;  // waits for the name lookup
     bool setCallback(Callback callback);
     bool scheduleWithRunLoop(fnd::RunLoop& loop);
     void unscheduleFromRunLoop();
@@ -32,15 +33,25 @@ class VTNetReachability {
     static std::string defaultHost();
 
   private:
+    struct Answers;
+
     explicit VTNetReachability(std::string host) : host_(std::move(host)) {}
-    std::optional<in_addr> resolve() const;
+    static uint32_t flagsOf(const std::string& host, std::optional<in_addr> address);
     void onKernelEvent();
+    void evaluate();
+    void onAnswer();
+    void report(uint32_t flags);
 
     std::string host_;
     std::optional<in_addr> address_;  // set for an address target
     Callback callback_;
     fnd::RunLoop* loop_ = nullptr;
     fnd::RunLoop::SourceId source_ = 0;
+    fnd::RunLoop::SourceId answerSource_ = 0;
     int netlink_ = -1;
+    std::shared_ptr<Answers> answers_;
+    bool inFlight_ = false;  // a lookup thread is at work
+    bool again_ = false;     // the kernel told of a change while it was
+    bool reported_ = false;
     uint32_t lastFlags_ = 0;
 };

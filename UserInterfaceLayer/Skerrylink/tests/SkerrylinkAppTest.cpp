@@ -879,7 +879,9 @@ TEST_F(SkerrylinkAppTest, TheLightShowsTheReachabilityAndTheLogoPulsesThroughIts
     auto light = [&] {
         return controller->getReachableButton()->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
     };
-    // From the start the light shows the present state, green only when reachable.
+    // The light shows the first state once the watch's name lookup has answered, green only when
+    // reachable.
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->getReachableButton()->icon().isNull(); }, kWaitMs));
     const QImage first = light();
     EXPECT_TRUE(manager->isReachable() ? first == picture("Green.gif")
                                        : first == picture("Yellow.gif") || first == picture("Red.gif"));
