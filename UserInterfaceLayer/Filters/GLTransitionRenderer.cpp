@@ -76,15 +76,15 @@ GLTransitionRenderer::~GLTransitionRenderer() {
     context->doneCurrent();
 }
 
-void GLTransitionRenderer::prepareAhead(QSize viewport) {
+void GLTransitionRenderer::prepareAhead(QSize viewport, QSize textureSize) {
     if (context || preparing) return;
-    preparing = QThread::create(&GLTransitionRenderer::bringUp, this, viewport, thread());
+    preparing = QThread::create(&GLTransitionRenderer::bringUp, this, viewport, textureSize, thread());
     preparing->setParent(this);
     connect(preparing, &QThread::finished, this, &GLTransitionRenderer::endPreparing);
     preparing->start();
 }
 
-void GLTransitionRenderer::bringUp(QSize viewport, QThread* home) {
+void GLTransitionRenderer::bringUp(QSize viewport, QSize textureSize, QThread* home) {
     std::unique_ptr<QOpenGLContext> made = makeContext();
     if (!made) return;
     // The driver is loaded now, so making the surface costs the GUI thread little.
@@ -98,8 +98,8 @@ void GLTransitionRenderer::bringUp(QSize viewport, QThread* home) {
     try {
         if (!createFramebuffer(viewport)) fnd::VTException::raise("incomplete framebuffer");
         // A frame of the scene's state makes the renderer generate its code for it here, not at
-        // the first turn.
-        QImage blank(32, 32, QImage::Format_ARGB32_Premultiplied);
+        // the first turn, whose pictures then go into textures of their size already.
+        QImage blank(textureSize, QImage::Format_ARGB32_Premultiplied);
         blank.fill(Qt::transparent);
         bindTextures(blank, blank);
         draw({QMatrix4x4(), QMatrix4x4(), 0.0, 1.0, false});

@@ -26,9 +26,10 @@ class GLTransitionRenderer : public QObject {
     ~GLTransitionRenderer() override;
 
     // Brings the context up on a thread of its own (a child of this renderer while it runs): made
-    // and given the scene's state there, with a framebuffer of this size and one frame drawn,
-    // then handed to this renderer's thread. Nothing when there is a context or it is on its way.
-    void prepareAhead(QSize viewport);
+    // and given the scene's state there, with a framebuffer of the viewport's size and one frame
+    // drawn from textures of the given size, then handed to this renderer's thread. Nothing when
+    // there is a context or it is on its way.
+    void prepareAhead(QSize viewport, QSize textureSize);
     // Makes the context current, at the first call made (or taken from prepareAhead's thread,
     // waited for) and given the scene's state, with a framebuffer of this size, made again when
     // the size changes; false when no OpenGL context can be made here.
@@ -50,7 +51,7 @@ class GLTransitionRenderer : public QObject {
     // cannot be made current.
     bool adopt(std::unique_ptr<QOpenGLContext> made);
     // The body of prepareAhead's thread; the context goes to `home` at its end.
-    void bringUp(QSize viewport, QThread* home);
+    void bringUp(QSize viewport, QSize textureSize, QThread* home);
     // The surface is the GUI thread's to make: made once, for the context of either thread.
     void makeSurface();
     // Waits for prepareAhead's thread to end, making the surface it may wait for.

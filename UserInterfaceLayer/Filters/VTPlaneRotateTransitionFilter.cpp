@@ -163,7 +163,15 @@ GLTransitionRenderer* VTPlaneRotateTransitionFilter::rendererOf(QObject* owner) 
     return new GLTransitionRenderer(owner);
 }
 
-void VTPlaneRotateTransitionFilter::prepareForView(QWidget* view) { rendererOf(view)->prepareAhead(view->size()); }
+void VTPlaneRotateTransitionFilter::prepareForView(QWidget* view) {
+    // The turn's pictures are grabs of the view.
+    const QSize pictures = view->size() * view->devicePixelRatio();
+    try {
+        rendererOf(view)->prepareAhead(pictures, scaleTextureImage(pictures));
+    } catch (const fnd::VTException&) {
+        // Pictures too large for a texture: the turns over this view fail, and say so, themselves.
+    }
+}
 
 QImage VTPlaneRotateTransitionFilter::paintedFrameImage() {
     Projection projection;

@@ -196,6 +196,11 @@ TEST_F(VTPlaneRotateTransitionFilterTest, AViewsRendererBroughtUpAheadServesItsF
         view.reset();
         EXPECT_TRUE(bringingUp.isNull());
     }
+    // A view too large for a texture brings nothing up: its turns fail by themselves.
+    QWidget wide;
+    wide.resize(1100, 100);
+    EXPECT_NO_THROW(VTPlaneRotateTransitionFilter::prepareForView(&wide));
+    EXPECT_EQ(nullptr, wide.findChild<QThread*>());
 }
 
 TEST_F(VTPlaneRotateTransitionFilterTest, FrameParametersBackTheCameraAwayHoldAndComeBack) {
