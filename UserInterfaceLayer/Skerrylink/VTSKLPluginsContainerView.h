@@ -35,6 +35,7 @@ class VTSKLPluginsContainerView : public QWidget {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
