@@ -2,9 +2,11 @@
 
 #include "VTException.h"
 
+#include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <GL/gl.h>
@@ -85,6 +87,10 @@ void GLTransitionRenderer::prepareAhead(QSize viewport, QSize textureSize) {
 }
 
 void GLTransitionRenderer::bringUp(QSize viewport, QSize textureSize, QThread* home) {
+    // A context that ends on this thread leaves its share group to a deferred delete here, where no
+    // event loop runs: the thread does it before it ends.
+    const auto deleteLeftovers =
+        qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
     std::unique_ptr<QOpenGLContext> made = makeContext();
     if (!made) return;
     // The driver is loaded now, so making the surface costs the GUI thread little.
@@ -112,6 +118,8 @@ void GLTransitionRenderer::bringUp(QSize viewport, QSize textureSize, QThread* h
         return;
     }
     context->doneCurrent();
+    // The share group goes with it: the context's end deletes the group later, on the group's thread.
+    context->shareGroup()->moveToThread(home);
     context->moveToThread(home);
 }
 
