@@ -2,12 +2,9 @@
 
 #include "VTException.h"
 
-#include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QScopeGuard>
-#include <QThread>
 
 #include <GL/gl.h>
 
@@ -25,25 +22,6 @@ const char* errorText(GLenum error) {
     default: return "unknown error";
     }
 }
-QSurfaceFormat sceneFormat() {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(2, 1);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    format.setAlphaBufferSize(8);
-    return format;
-}
-
-// A context of the scene's format, not yet current anywhere; none when OpenGL cannot be had.
-std::unique_ptr<QOpenGLContext> makeContext() {
-    auto made = std::make_unique<QOpenGLContext>();
-    made->setFormat(sceneFormat());
-    if (!made->create() || made->isOpenGLES()) return nullptr;
-    return made;
-}
 }  // namespace
 
 #define SKL_GL_CHECK() check(__FILE__, __LINE__)
@@ -60,14 +38,6 @@ void GLTransitionRenderer::check(const char* file, int line) {
 GLTransitionRenderer::GLTransitionRenderer(QObject* parent) : QObject(parent) {}
 
 GLTransitionRenderer::~GLTransitionRenderer() {
-    if (preparing) {
-        {
-            const QMutexLocker lock(&surfaceGuard);
-            ending = true;
-            surfaceMade.wakeAll();
-        }
-        preparing->wait();
-    }
     if (!context || !context->makeCurrent(surface.get())) return;
     QOpenGLFunctions* gl = context->functions();
     const GLuint textures[] = {frontTextureName, backTextureName};
@@ -78,86 +48,30 @@ GLTransitionRenderer::~GLTransitionRenderer() {
     context->doneCurrent();
 }
 
-void GLTransitionRenderer::prepareAhead(QSize viewport, QSize textureSize) {
-    if (context || preparing) return;
-    preparing = QThread::create(&GLTransitionRenderer::bringUp, this, viewport, textureSize, thread());
-    preparing->setParent(this);
-    connect(preparing, &QThread::finished, this, &GLTransitionRenderer::endPreparing);
-    preparing->start();
-}
-
-void GLTransitionRenderer::bringUp(QSize viewport, QSize textureSize, QThread* home) {
-    // A context that ends on this thread leaves its share group to a deferred delete here, where no
-    // event loop runs: the thread does it before it ends.
-    const auto deleteLeftovers =
-        qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
-    std::unique_ptr<QOpenGLContext> made = makeContext();
-    if (!made) return;
-    // The driver is loaded now, so making the surface costs the GUI thread little.
-    QMetaObject::invokeMethod(this, &GLTransitionRenderer::makeSurface, Qt::QueuedConnection);
-    {
-        const QMutexLocker lock(&surfaceGuard);
-        while (!surface && !ending) surfaceMade.wait(&surfaceGuard);
-        if (ending) return;
-    }
-    if (!adopt(std::move(made))) return;
-    try {
-        if (!createFramebuffer(viewport)) fnd::VTException::raise("incomplete framebuffer");
-        // A frame of the scene's state makes the renderer generate its code for it here, not at
-        // the first turn, whose pictures then go into textures of their size already.
-        QImage blank(textureSize, QImage::Format_ARGB32_Premultiplied);
-        blank.fill(Qt::transparent);
-        bindTextures(blank, blank);
-        draw({QMatrix4x4(), QMatrix4x4(), 0.0, 1.0, false});
-    } catch (const fnd::VTException& e) {
-        qWarning("GLTransitionRenderer: OpenGL could not be brought up ahead: %s", e.what());
-        context.reset();
-        size = QSize();
-        framebuffer = colourBuffer = depthBuffer = frontTextureName = backTextureName = 0;
-        frontKey = backKey = 0;
-        return;
-    }
-    context->doneCurrent();
-    // The share group goes with it: the context's end deletes the group later, on the group's thread.
-    context->shareGroup()->moveToThread(home);
-    context->moveToThread(home);
-}
-
-void GLTransitionRenderer::makeSurface() {
-    const QMutexLocker lock(&surfaceGuard);
-    if (surface) return;
-    auto offscreen = std::make_unique<QOffscreenSurface>();
-    offscreen->setFormat(sceneFormat());
-    offscreen->create();
-    surface = std::move(offscreen);
-    surfaceMade.wakeAll();
-}
-
-void GLTransitionRenderer::endPreparing() {
-    if (!preparing) return;
-    makeSurface();
-    preparing->wait();
-    delete preparing;
-    preparing = nullptr;
-}
-
 bool GLTransitionRenderer::prepare(QSize viewport) {
-    endPreparing();
     if (!context && !createContext()) return false;
     if (!context->makeCurrent(surface.get())) return false;
     return viewport == size || createFramebuffer(viewport);
 }
 
 bool GLTransitionRenderer::createContext() {
-    std::unique_ptr<QOpenGLContext> made = makeContext();
-    if (!made) return false;
-    makeSurface();
-    return adopt(std::move(made));
-}
-
-bool GLTransitionRenderer::adopt(std::unique_ptr<QOpenGLContext> made) {
-    if (!surface->isValid() || !made->makeCurrent(surface.get())) return false;
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setAlphaBufferSize(8);
+    auto made = std::make_unique<QOpenGLContext>();
+    made->setFormat(format);
+    auto offscreen = std::make_unique<QOffscreenSurface>();
+    offscreen->setFormat(format);
+    offscreen->create();
+    if (!made->create() || made->isOpenGLES() || !offscreen->isValid() || !made->makeCurrent(offscreen.get()))
+        return false;
     context = std::move(made);
+    surface = std::move(offscreen);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DITHER);

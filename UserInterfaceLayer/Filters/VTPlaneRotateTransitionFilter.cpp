@@ -140,12 +140,7 @@ QImage VTPlaneRotateTransitionFilter::glFrameImage() {
     frame.width = shapeWidth;
     frame.backSide = angle >= 90.0 && angle <= 180.0;
     try {
-        // The renderer stays with the output view, so every turn over it draws with one context;
-        // it is this filter's where there is no view.
-        if (!gl) {
-            QObject* view = properties.value(QStringLiteral("filterOutputView")).value<QObject*>();
-            gl = rendererOf(view ? view : this);
-        }
+        if (!gl) gl = rendererOfView();
         if (!gl->prepare(QSize(cam.viewWidth, cam.viewHeight))) fnd::VTException::raise("no OpenGL context");
         gl->bindTextures(frontTexture, backTexture);
         return gl->draw(frame);
@@ -158,19 +153,12 @@ QImage VTPlaneRotateTransitionFilter::glFrameImage() {
     }
 }
 
-GLTransitionRenderer* VTPlaneRotateTransitionFilter::rendererOf(QObject* owner) {
+GLTransitionRenderer* VTPlaneRotateTransitionFilter::rendererOfView() {
+    // The renderer stays with the output view, so every turn over it draws with one context.
+    QObject* owner = properties.value(QStringLiteral("filterOutputView")).value<QObject*>();
+    if (!owner) owner = this;
     if (auto* kept = owner->findChild<GLTransitionRenderer*>(QString(), Qt::FindDirectChildrenOnly)) return kept;
     return new GLTransitionRenderer(owner);
-}
-
-void VTPlaneRotateTransitionFilter::prepareForView(QWidget* view) {
-    // The turn's pictures are grabs of the view.
-    const QSize pictures = view->size() * view->devicePixelRatio();
-    try {
-        rendererOf(view)->prepareAhead(pictures, scaleTextureImage(pictures));
-    } catch (const fnd::VTException&) {
-        // Pictures too large for a texture: the turns over this view fail, and say so, themselves.
-    }
 }
 
 QImage VTPlaneRotateTransitionFilter::paintedFrameImage() {

@@ -42,9 +42,6 @@ class VTPlaneRotateTransitionFilter : public VTImageFilter {
     QImage paintedFrameImage();
     // Gives up the scene: the next render builds it again.
     void clear();
-    // Brings OpenGL up for the turns over this view ahead of the first, off the GUI thread: the
-    // first turn then costs no more than a later one.
-    static void prepareForView(QWidget* view);
 
     QWidget* getView();
     // The rotation angle in degrees and the camera's z offset for the current "inputTime".
@@ -64,8 +61,8 @@ class VTPlaneRotateTransitionFilter : public VTImageFilter {
     double updateCamera(Projection* projection);
     QImage textureOf(const QString& key) const;
     QImage input(const QString& key) const;
-    // The renderer kept with this object, made at its first call.
-    static GLTransitionRenderer* rendererOf(QObject* owner);
+    // The output view's renderer, made at its first turn; this filter's where there is no view.
+    GLTransitionRenderer* rendererOfView();
 
     bool sceneReady = false;
     float shapeSize = 1.0f;

@@ -23,12 +23,6 @@ void VTSKLPluginsContainerView::mousePressEvent(QMouseEvent* event) {
     switchContent();
 }
 
-void VTSKLPluginsContainerView::showEvent(QShowEvent*) {
-    // The turn's renderer comes up while the window is first shown, so the first turn waits for
-    // no driver.
-    VTPlaneRotateTransitionFilter::prepareForView(this);
-}
-
 QImage VTSKLPluginsContainerView::backupContent() { return grab().toImage(); }
 
 QImage VTSKLPluginsContainerView::backupFinalContent() {

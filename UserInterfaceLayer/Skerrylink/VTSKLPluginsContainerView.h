@@ -35,7 +35,6 @@ class VTSKLPluginsContainerView : public QWidget {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:

@@ -1,6 +1,4 @@
 // The card turn's frames as pictures, its frame parameters and its texture sizes.
-#include "EventWait.h"
-#include "GLTransitionRenderer.h"
 #include "GuiTestApp.h"
 #include "VTException.h"
 #include "VTPlaneRotateTransitionFilter.h"
@@ -9,7 +7,6 @@
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -149,58 +146,6 @@ TEST_F(VTPlaneRotateTransitionFilterTest, TurnsOverOneViewShowTheirOwnPicturesWi
     }
     view.reset();
     EXPECT_TRUE(kept.isNull()) << "the context outlives its view";
-}
-
-// The renderer brought up ahead on a thread of its own serves the view's first turn however far it
-// has got: met halfway, ended, or the view gone meanwhile, which takes the thread with it. Where
-// there is no OpenGL the turn is painted.
-TEST_F(VTPlaneRotateTransitionFilterTest, AViewsRendererBroughtUpAheadServesItsFirstTurnHoweverFarItHasGot) {
-    // clang-format off
-    const struct { const char* when; bool waitForIt, turn; } cases[] = {
-        {"view ends while it runs", false, false},
-        {"turn at once",            false, true},
-        {"turn once brought up",    true,  true},
-    };
-    // clang-format on
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.when);
-        auto view = std::make_unique<QWidget>();
-        view->resize(300, 100);
-        VTPlaneRotateTransitionFilter::prepareForView(view.get());
-        auto* renderer = view->findChild<GLTransitionRenderer*>();
-        ASSERT_NE(nullptr, renderer);
-        const QPointer<QThread> bringingUp = renderer->findChild<QThread*>();
-        ASSERT_FALSE(bringingUp.isNull()) << "not brought up on a thread of its own";
-        if (c.waitForIt) {
-            EXPECT_TRUE(processEventsUntil([&] { return bringingUp.isNull(); }, 60000));
-        }
-        if (c.turn) {
-            VTPlaneRotateTransitionFilter turn;
-            turn.setValue(quadrants({300, 100}, Qt::red, Qt::red, Qt::red, Qt::red), "inputImage");
-            turn.setValue(quadrants({300, 100}, Qt::blue, Qt::blue, Qt::blue, Qt::blue), "finalImage");
-            turn.setValue(QVariant::fromValue<QObject*>(view.get()), "filterOutputView");
-            turn.setValue(0.0, "inputTime");
-            EXPECT_EQ(QColor(Qt::red), at(turn.frameImage(), 0.5, 0.5));
-            const QImage start = turn.glFrameImage();
-            EXPECT_TRUE(bringingUp.isNull()) << "the thread outlives the bringing up";
-            if (start.isNull()) {
-                EXPECT_NE("xcb", QGuiApplication::platformName()) << "no OpenGL context";
-            } else {
-                EXPECT_EQ(QColor(Qt::red), at(start, 0.5, 0.5));
-                ASSERT_NE(nullptr, QOpenGLContext::currentContext());
-                EXPECT_EQ(QThread::currentThread(), QOpenGLContext::currentContext()->thread());
-                turn.setValue(1.0, "inputTime");
-                EXPECT_EQ(QColor(Qt::blue), at(turn.glFrameImage(), 0.5, 0.5));
-            }
-        }
-        view.reset();
-        EXPECT_TRUE(bringingUp.isNull());
-    }
-    // A view too large for a texture brings nothing up: its turns fail by themselves.
-    QWidget wide;
-    wide.resize(1100, 100);
-    EXPECT_NO_THROW(VTPlaneRotateTransitionFilter::prepareForView(&wide));
-    EXPECT_EQ(nullptr, wide.findChild<QThread*>());
 }
 
 TEST_F(VTPlaneRotateTransitionFilterTest, FrameParametersBackTheCameraAwayHoldAndComeBack) {
