@@ -4,7 +4,6 @@
 #include "DamagedFile.h"
 #include "StandardFolders.h"
 #include "VTSecureBuffer.h"
-#include "WriteQueue.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,10 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <deque>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -29,10 +25,6 @@ struct VTRegistry {
     // What the tree was read from: a changed file is read again.
     struct stat read {};
     bool haveRead = false;
-    // The tree shows the file with the later writes not yet in it (LaterWrites below), as they
-    // stood at this generation; the write queue's own reading of the file shows the file alone.
-    bool withLaterWrites = true;
-    uint64_t laterWrites = 0;
 };
 
 namespace {
@@ -64,78 +56,16 @@ bool sameFile(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-using Values = std::vector<std::pair<Path, fnd::PlistValue>>;
-
-// Sets a value in the tree; containers on the way are made as needed.
-int put(fnd::PlistValue& tree, const Path& path, const fnd::PlistValue& value) {
-    fnd::PlistValue* node = &tree;
-    for (size_t i = 0; i + 1 < path.components.size(); ++i) {
-        fnd::PlistValue* next = node->find(path.components[i]);
-        if (!next) {
-            node->set(path.components[i], fnd::PlistValue::dictionary());
-            next = node->find(path.components[i]);
-        }
-        if (!next->isDictionary()) return kVTRegistryErrPath;
-        node = next;
-    }
-    node->set(path.components.back(), value);
-    return kVTRegistryNoError;
-}
-
-int putAll(fnd::PlistValue& tree, const Values& values) {
-    for (const auto& [path, value] : values)
-        if (const int error = put(tree, path, value)) return error;
-    return kVTRegistryNoError;
-}
-
-// The later writes of each store file that are not in it yet, oldest first. Every handle of the
-// file in this process reads the file with them applied, so that the program reads back what it
-// wrote at once. A write leaves the list under the file's lock once the file has it (or it failed),
-// so that no other writer comes between; the generation changes with each write made or done.
-struct LaterWrite {
-    uint64_t id;
-    Values values;
-};
-struct FileLaterWrites {
-    std::deque<LaterWrite> writes;
-    uint64_t generation = 0;
-};
-struct LaterWrites {
-    std::mutex mutex;
-    std::map<std::string, FileLaterWrites> files;
-    uint64_t lastId = 0;
-};
-
-// Never destroyed: the write queue's thread finishes its writes while the process ends.
-LaterWrites& laterWrites() {
-    static auto* instance = new LaterWrites;
-    return *instance;
-}
-
-// A later write whose values do not fit the file as it is now (a key under a value that is no
-// container) is left out whole, as the write queue leaves it out of the file.
-void applyLaterWrites(VTRegistry& r, const FileLaterWrites* later) {
-    r.laterWrites = later ? later->generation : 0;
-    if (!later) return;
-    for (const LaterWrite& write : later->writes) {
-        fnd::PlistValue tree = r.tree;
-        if (!putAll(tree, write.values)) r.tree = std::move(tree);
-    }
-}
-
-// Brings the tree up to the file and the later writes (held by the caller); a missing file is an
-// empty store.
-int refreshWith(VTRegistry& r, bool force, const FileLaterWrites* later) {
+// Brings the tree up to the file; a missing file is an empty store.
+int refresh(VTRegistry& r, bool force) {
     struct stat st {};
     if (::stat(r.path.c_str(), &st) != 0) {
         if (errno != ENOENT) return kVTRegistryErrIO;
         r.tree = fnd::PlistValue::dictionary();
         r.haveRead = false;
-        applyLaterWrites(r, later);
         return kVTRegistryNoError;
     }
-    if (!force && r.haveRead && sameFile(st, r.read) && r.laterWrites == (later ? later->generation : 0))
-        return kVTRegistryNoError;
+    if (!force && r.haveRead && sameFile(st, r.read)) return kVTRegistryNoError;
     const std::optional<std::string> sealed = posixfile::readBounded(r.path);
     if (!sealed) return errno == EFBIG ? kVTRegistryErrTooLarge : kVTRegistryErrIO;
     vtsecure::OpenError why = vtsecure::OpenError::None;
@@ -148,16 +78,7 @@ int refreshWith(VTRegistry& r, bool force, const FileLaterWrites* later) {
     r.salt = std::move(salt);
     r.read = st;
     r.haveRead = true;
-    applyLaterWrites(r, later);
     return kVTRegistryNoError;
-}
-
-int refresh(VTRegistry& r, bool force) {
-    if (!r.withLaterWrites) return refreshWith(r, force, nullptr);
-    LaterWrites& later = laterWrites();
-    const std::lock_guard<std::mutex> lock(later.mutex);
-    const auto file = later.files.find(r.path);
-    return refreshWith(r, force, file == later.files.end() ? nullptr : &file->second);
 }
 
 const fnd::PlistValue* lookup(const fnd::PlistValue& tree, const Path& path) {
@@ -192,93 +113,46 @@ int parseKey(const std::string& text, Path& path) {
     return path.valid && !path.components.empty() ? int(kVTRegistryNoError) : int(kVTRegistryErrPath);
 }
 
-using Edit = std::function<int(fnd::PlistValue&)>;
-
-// The tree an edit makes of the handle's tree (nothing when the edit fails) and whether it differs.
-struct Edited {
-    int error = kVTRegistryNoError;
-    fnd::PlistValue tree;
-    std::string plist;
-    bool changed = false;
-};
-Edited edited(const VTRegistry& r, const Edit& edit) {
-    Edited e{kVTRegistryNoError, r.tree, {}, false};
-    e.error = edit(e.tree);
-    if (!e.error && (e.plist = e.tree.toBinary()).empty()) e.error = kVTRegistryErrValue;
-    e.changed = !e.error && e.plist != r.tree.toBinary();
-    return e;
-}
-
-// Runs an edit under the store's lock on the file's newest contents and writes the result, once
-// for the whole edit; an edit that leaves the tree as it was writes nothing. `landed` runs once
-// the write is done or failed, before the lock is given back.
-int writeLocked(VTRegistry& r, const Edit& edit, const std::function<void()>& landed) {
-    const int lock = ::open((r.path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    int error = lock < 0 || ::flock(lock, LOCK_EX) != 0 ? int(kVTRegistryErrLock) : refresh(r, false);
-    if (!error) {
-        Edited e = edited(r, edit);
-        error = e.error;
-        if (e.changed) {
-            const std::optional<std::string> sealed = vtsecure::seal(e.plist, r.secret, r.salt);
-            if (!sealed || !posixfile::replaceFile(r.path, *sealed, 0600)) error = kVTRegistryErrIO;
-            if (!error) {
-                r.tree = std::move(e.tree);
-                r.haveRead = false;
-                refresh(r, true);
-            }
+// Sets a value in the tree; containers on the way are made as needed.
+int put(fnd::PlistValue& tree, const Path& path, const fnd::PlistValue& value) {
+    fnd::PlistValue* node = &tree;
+    for (size_t i = 0; i + 1 < path.components.size(); ++i) {
+        fnd::PlistValue* next = node->find(path.components[i]);
+        if (!next) {
+            node->set(path.components[i], fnd::PlistValue::dictionary());
+            next = node->find(path.components[i]);
         }
+        if (!next->isDictionary()) return kVTRegistryErrPath;
+        node = next;
     }
-    if (landed) landed();
-    if (lock >= 0) ::close(lock);
-    return error;
-}
-
-// A write at once. One that changes nothing of what the handle reads needs neither the lock nor
-// the disk; any other waits for the file's later writes first, so that the file takes the writes
-// in the order they were made.
-int change(VTRegistryRef r, const Edit& edit) {
-    int error = refresh(*r, false);
-    if (!error) {
-        const Edited e = edited(*r, edit);
-        if (e.error || e.changed) {
-            posixfile::WriteQueue::settle(r->path);
-            error = writeLocked(*r, edit, nullptr);
-        }
-    }
-    r->error = error;
-    return error ? 0 : 1;
-}
-
-// The parsed keys of a write, or the error code of the first that names no value or of a null value.
-int parseValues(const VTRegistryValues& values, Values& parsed) {
-    parsed.resize(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (const int error = parseKey(values[i].first, parsed[i].first)) return error;
-        if (values[i].second.isNull()) return kVTRegistryErrValue;
-        parsed[i].second = values[i].second;
-    }
+    node->set(path.components.back(), value);
     return kVTRegistryNoError;
 }
 
-// The file has the later write `id`, or it failed: reads go to the file for it from now on.
-void landed(const std::string& path, uint64_t id) {
-    LaterWrites& later = laterWrites();
-    const std::lock_guard<std::mutex> lock(later.mutex);
-    FileLaterWrites& file = later.files[path];
-    std::erase_if(file.writes, [id](const LaterWrite& write) { return write.id == id; });
-    ++file.generation;
-}
-
-// The write queue's part of a later write: the file with the values, on the file's newest contents.
-void writeLater(const std::string& path, const std::string& secret, const Values& values, uint64_t id,
-                const VTRegistryWriteFailed& failed) {
-    VTRegistry file;
-    file.path = path;
-    file.secret = secret;
-    file.withLaterWrites = false;
-    const int error = writeLocked(
-        file, [&](fnd::PlistValue& tree) { return putAll(tree, values); }, [&] { landed(path, id); });
-    if (error && failed) failed(error);
+// Runs a change under the store's lock on the file's newest contents and writes the result, once
+// for the whole change; a change that leaves the tree as it was writes nothing.
+int change(VTRegistryRef r, const std::function<int(fnd::PlistValue&)>& edit) {
+    const int lock = ::open((r->path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock < 0) return r->error = kVTRegistryErrLock, 0;
+    int error = ::flock(lock, LOCK_EX) == 0 ? refresh(*r, false) : kVTRegistryErrLock;
+    if (!error) {
+        fnd::PlistValue tree = r->tree;
+        error = edit(tree);
+        std::string plist;
+        if (!error && (plist = tree.toBinary()).empty()) error = kVTRegistryErrValue;
+        if (!error && plist != r->tree.toBinary()) {
+            const std::optional<std::string> sealed = vtsecure::seal(plist, r->secret, r->salt);
+            if (!sealed || !posixfile::replaceFile(r->path, *sealed, 0600)) error = kVTRegistryErrIO;
+            if (!error) {
+                r->tree = std::move(tree);
+                r->haveRead = false;
+                refresh(*r, true);
+            }
+        }
+    }
+    ::close(lock);
+    r->error = error;
+    return error ? 0 : 1;
 }
 
 }  // namespace
@@ -364,35 +238,17 @@ int vtRegistrySetValue(VTRegistryRef r, const std::string& path, const fnd::Plis
 
 int vtRegistrySetValues(VTRegistryRef r, const VTRegistryValues& values) {
     if (!r) return 0;
-    Values parsed;
-    if (const int error = parseValues(values, parsed)) return r->error = error, 0;
-    return change(r, [&](fnd::PlistValue& tree) { return putAll(tree, parsed); });
+    std::vector<Path> paths(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (const int error = parseKey(values[i].first, paths[i])) return r->error = error, 0;
+        if (values[i].second.isNull()) return r->error = kVTRegistryErrValue, 0;
+    }
+    return change(r, [&](fnd::PlistValue& tree) {
+        for (size_t i = 0; i < values.size(); ++i)
+            if (const int error = put(tree, paths[i], values[i].second)) return error;
+        return int(kVTRegistryNoError);
+    });
 }
-
-int vtRegistrySetValuesLater(VTRegistryRef r, const VTRegistryValues& values, VTRegistryWriteFailed failed) {
-    if (!r) return 0;
-    Values parsed;
-    if (const int error = parseValues(values, parsed)) return r->error = error, 0;
-    LaterWrites& later = laterWrites();
-    const std::lock_guard<std::mutex> lock(later.mutex);
-    FileLaterWrites& file = later.files[r->path];
-    if ((r->error = refreshWith(*r, false, &file))) return 0;
-    Edited e = edited(*r, [&](fnd::PlistValue& tree) { return putAll(tree, parsed); });
-    if ((r->error = e.error)) return 0;
-    if (!e.changed) return 1;
-    const uint64_t id = ++later.lastId;
-    file.writes.push_back({id, parsed});
-    ++file.generation;
-    r->tree = std::move(e.tree);
-    r->laterWrites = file.generation;
-    // Handed over under the lock of the list, so that the queue takes the writes in the list's order.
-    posixfile::WriteQueue::hand([path = r->path, secret = r->secret, parsed = std::move(parsed), id,
-                                 failed = std::move(failed)] { writeLater(path, secret, parsed, id, failed); },
-                                r->path);
-    return 1;
-}
-
-void vtRegistrySettle(const std::string& path) { posixfile::WriteQueue::settle(path); }
 
 int vtRegistrySetIntValue(VTRegistryRef r, const std::string& path, int64_t value) {
     return vtRegistrySetValue(r, path, fnd::PlistValue(value));

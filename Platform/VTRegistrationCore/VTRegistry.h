@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -70,16 +69,6 @@ int vtRegistrySetValue(VTRegistryRef registry, const std::string& path, const fn
 // are stored. Nothing is written when the values are already there.
 using VTRegistryValues = std::vector<std::pair<std::string, fnd::PlistValue>>;
 int vtRegistrySetValues(VTRegistryRef registry, const VTRegistryValues& values);
-// The same values, read back at once by every handle of the file in this process, but written to
-// the file later, in the write queue (WriteQueue.h), so that the caller does not wait for the disk:
-// the file takes them under its lock on its newest contents, after the writes made before and
-// before those made after. What fails at once (a key, a value, a store that cannot be read) returns
-// 0 as vtRegistrySetValues does; a write that fails later hands its code to `failed` on the queue's
-// thread, and the values are read no more.
-using VTRegistryWriteFailed = std::function<void(int code)>;
-int vtRegistrySetValuesLater(VTRegistryRef registry, const VTRegistryValues& values, VTRegistryWriteFailed failed);
-// Returns once the store file at `path` has every later write made so far (or they failed).
-void vtRegistrySettle(const std::string& path);
 int vtRegistrySetIntValue(VTRegistryRef registry, const std::string& path, int64_t value);
 int vtRegistrySetDoubleValue(VTRegistryRef registry, const std::string& path, double value);
 int vtRegistrySetBoolValue(VTRegistryRef registry, const std::string& path, bool value);

@@ -25,8 +25,7 @@ constexpr int kRounds = 100000;
 
 std::optional<std::string> derivedKey(std::string_view secret, std::string_view salt) {
     static std::mutex lock;
-    // Never destroyed: the write queue's thread may seal a store while the process ends.
-    static auto& keys = *new std::map<std::pair<std::string, std::string>, std::string>;
+    static std::map<std::pair<std::string, std::string>, std::string> keys;
     std::lock_guard guard(lock);
     auto id = std::make_pair(std::string(secret), std::string(salt));
     if (auto it = keys.find(id); it != keys.end()) return it->second;

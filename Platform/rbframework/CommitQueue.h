@@ -1,8 +1,8 @@
 #pragma once
-// The commits of replaced files, done in the files' write queue (WriteQueue.h): syncing a file to
-// disk takes as long as the disk does, and the program goes on meanwhile. They are done one by one
-// in the order they were handed over; the file layer waits for a path's pending commits before it
-// reads, lists, changes or removes it, and every commit is done before the process ends.
+// The commits of replaced files on a thread of their own: syncing a file to disk takes as long
+// as the disk does, and the program goes on meanwhile. They are done one by one in the order they
+// were handed over; the file layer waits for a path's pending commits before it reads, lists,
+// changes or removes it, and every commit is done before the process ends.
 #include "AtomicReplacement.h"
 
 #include <QString>

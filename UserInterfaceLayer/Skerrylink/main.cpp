@@ -7,7 +7,6 @@
 #include "VTSKLControlConnection.h"
 #include "VTSKLController.h"
 #include "VTSKLManager.h"
-#include "WriteQueue.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,8 +58,6 @@ static int programMain(int argc, char** argv) {
     if (!action.isEmpty()) manager->invokeDockMenuItem(action);
     const int code = QApplication::exec();
     delete manager;
-    // The readings the user repository still writes are in it before the program ends.
-    posixfile::WriteQueue::finish();
     return code;
 }
 

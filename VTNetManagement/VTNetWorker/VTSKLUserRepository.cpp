@@ -20,8 +20,6 @@ bool VTSKLUserRepository::removeSharedUserRepository() {
     const std::string path =
         vtRegistryPath(kVTRegistryUserDomain, kVTRegistryApplicationSupportFolder,
                        VTSKLProfilesManager::repositorySubfolder(), VTSKLProfilesManager::repositoryFileName());
-    // A write made before must not bring the file back.
-    vtRegistrySettle(path);
     return std::remove(path.c_str()) == 0;
 }
 
@@ -53,45 +51,20 @@ void VTSKLUserRepository::setValue(const fnd::PlistValue& value, const QString& 
     store({{path.toStdString(), value}});
 }
 
-namespace {
-
 // The keys go to the file in one write: each write is synced to disk, and the reading comes often.
-VTRegistryValues valuesUnder(const fnd::PlistValue::Dictionary& dictionary, const QString& path) {
+void VTSKLUserRepository::setDictionary(const fnd::PlistValue::Dictionary& dictionary, const QString& path) {
     VTRegistryValues values;
     for (const auto& [key, value] : dictionary) values.emplace_back((path + "/").toStdString() + key, value);
-    return values;
-}
-
-fnd::VTException storeFailure(int code) {
-    return fnd::VTException("NSException", QString("Failed to store value for path. %1. Error code = %2")
-                                               .arg(QString::fromUtf8(vtRegistryErrorText(code)))
-                                               .arg(code)
-                                               .toStdString());
-}
-
-}  // namespace
-
-void VTSKLUserRepository::setDictionary(const fnd::PlistValue::Dictionary& dictionary, const QString& path) {
-    store(valuesUnder(dictionary, path));
-}
-
-void VTSKLUserRepository::setDictionaryLater(const fnd::PlistValue::Dictionary& dictionary, const QString& path,
-                                             WriteFailed failed) {
-    checkSession();
-    const auto report = [failed = std::move(failed)](int code) {
-        if (failed) failed(storeFailure(code));
-    };
-    if (!vtRegistrySetValuesLater(repRef_, valuesUnder(dictionary, path), report))
-        throw storeFailure(vtRegistryError(repRef_));
-}
-
-void VTSKLUserRepository::checkSession() const {
-    if (!repRef_) fnd::VTException::raise("Failed to store value for path. Repository session not opened");
+    store(values);
 }
 
 void VTSKLUserRepository::store(const VTRegistryValues& values) {
-    checkSession();
-    if (!vtRegistrySetValues(repRef_, values)) throw storeFailure(vtRegistryError(repRef_));
+    if (!repRef_) fnd::VTException::raise("Failed to store value for path. Repository session not opened");
+    if (!vtRegistrySetValues(repRef_, values))
+        fnd::VTException::raise(QString("Failed to store value for path. %1. Error code = %2")
+                                    .arg(QString::fromUtf8(vtRegistryErrorStr(repRef_)))
+                                    .arg(vtRegistryError(repRef_))
+                                    .toStdString());
 }
 
 std::optional<QString> VTSKLUserRepository::lastSessionGUID() {

@@ -1,13 +1,9 @@
 #include "VTRegistry.h"
 
 #include "FileReplacements.h"
-#include "VTSecureBuffer.h"
-#include "WriteQueue.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <mutex>
-#include <sstream>
-#include <vector>
 
 namespace {
 
@@ -37,36 +30,6 @@ std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// The value at a key path as another program reads the file: its bytes, deciphered; null when absent.
-std::optional<fnd::PlistValue> onDisk(const std::string& file, const std::string& key) {
-    const std::optional<std::string> plain = vtsecure::open(fileBytes(file), secretWord);
-    if (!plain) return std::nullopt;
-    std::optional<fnd::PlistValue> node = fnd::PlistValue::fromData(*plain);
-    std::stringstream components(key.substr(1));
-    for (std::string c; node && std::getline(components, c, '/');) {
-        const fnd::PlistValue* next = node->find(c);
-        node = next ? std::optional(*next) : std::nullopt;
-    }
-    return node;
-}
-
-// The store's lock as another program (the daemon, the menu-bar extra) holds it while it writes.
-class HeldLock {
-  public:
-    explicit HeldLock(const std::string& store) : fd_(::open((store + ".lock").c_str(), O_RDWR | O_CREAT, 0600)) {
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) release();
-    }
-    ~HeldLock() { release(); }
-    bool held() const { return fd_ >= 0; }
-    void release() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-  private:
-    int fd_;
-};
 
 class VTRegistryTest : public ::testing::Test {
   protected:
@@ -222,140 +185,6 @@ TEST_F(VTRegistryTest, TwoProcessesWritingDifferentKeysBothPersist) {
         EXPECT_EQ(vtRegistryCopyIntValue(mine, "/parent/" + std::to_string(i)), i);
     }
     vtRegistryClose(mine);
-}
-
-const std::string kStrength = "/Application Info/GSM Network Info/SignalStrength";
-const std::string kOperator = "/Application Info/GSM Network Info/OperatorShortName";
-
-// A later write returns while another program holds the store's lock, so the writer never waits for
-// the disk; every handle reads it back at once, and the file has it once the lock is free.
-TEST_F(VTRegistryTest, ALaterWriteIsReadBackAtOnceAndReachesTheFileWhenTheLockIsFree) {
-    VTRegistryRef r = open();
-    ASSERT_NE(vtRegistrySetValue(r, kStrength, 9), 0);
-    {
-        HeldLock daemon(path_);
-        ASSERT_TRUE(daemon.held());
-        EXPECT_NE(vtRegistrySetValuesLater(r, {{kStrength, 17}, {kOperator, "26201 TMO D"}}, nullptr), 0);
-        EXPECT_NE(vtRegistrySetValuesLater(r, {{kStrength, 20}}, nullptr), 0);
-        EXPECT_EQ(vtRegistryCopyIntValue(r, kStrength), 20);
-        // A handle opened after the write, as the next reading's session opens one.
-        VTRegistryRef fresh = vtRegistryCreateWithAbsolutePath(path_.c_str(), password);
-        ASSERT_NE(fresh, nullptr);
-        EXPECT_EQ(vtRegistryCopyIntValue(fresh, kStrength), 20);
-        EXPECT_EQ(vtRegistryCopyValue(fresh, kOperator)->stringValue(), "26201 TMO D");
-        EXPECT_EQ(vtRegistryClose(fresh), 0);
-        EXPECT_EQ(onDisk(path_, kStrength)->intValue(), 9);
-        EXPECT_FALSE(onDisk(path_, kOperator));
-        // Errors of the write itself are told at once, as by a write at once.
-        EXPECT_EQ(vtRegistrySetValuesLater(r, {{"/a//b", 1}}, nullptr), 0);
-        EXPECT_EQ(vtRegistryError(r), kVTRegistryErrPath);
-        EXPECT_EQ(vtRegistrySetValuesLater(r, {{kStrength + "/x", 1}}, nullptr), 0);
-        EXPECT_EQ(vtRegistryError(r), kVTRegistryErrPath);
-    }
-    EXPECT_EQ(vtRegistryClose(r), 0);
-    vtRegistrySettle(path_);
-    EXPECT_EQ(onDisk(path_, kStrength)->intValue(), 20);
-    EXPECT_EQ(onDisk(path_, kOperator)->stringValue(), "26201 TMO D");
-}
-
-// Writes later and at once reach the file in the order they were made, whatever the queue's pace.
-TEST_F(VTRegistryTest, WritesLaterAndAtOnceReachTheFileInTheirOrder) {
-    enum Kind { Later, Now };
-    // clang-format off
-    const struct { const char* name; std::vector<std::pair<Kind, int>> writes; } cases[] = {
-        {"later ones in turn",     {{Later, 1}, {Later, 2}, {Later, 3}}},
-        {"at once after later",    {{Later, 1}, {Later, 2}, {Now, 3}}},
-        {"later after at once",    {{Later, 1}, {Now, 2}, {Later, 3}}},
-        {"back to an older value", {{Later, 1}, {Later, 2}, {Later, 1}}},
-    };
-    // clang-format on
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        VTRegistryRef r = open();
-        ASSERT_NE(vtRegistrySetValue(r, kStrength, 0), 0);
-        FileReplacements replacements(path_);
-        ASSERT_TRUE(replacements.watching());
-        {
-            // The later writes queue up behind the lock; the writes at once come as it is given back.
-            HeldLock daemon(path_);
-            for (const auto& [kind, value] : c.writes) {
-                if (kind == Now) daemon.release();
-                ASSERT_NE(kind == Now ? vtRegistrySetValue(r, kStrength, value)
-                                      : vtRegistrySetValuesLater(r, {{kStrength, value}}, nullptr),
-                          0);
-                EXPECT_EQ(vtRegistryCopyIntValue(r, kStrength), value);
-            }
-        }
-        vtRegistrySettle(path_);
-        EXPECT_EQ(onDisk(path_, kStrength)->intValue(), c.writes.back().second);
-        EXPECT_EQ(replacements.take(), int(c.writes.size()));
-        EXPECT_EQ(vtRegistryCopyIntValue(r, kStrength), c.writes.back().second);
-        EXPECT_EQ(vtRegistryClose(r), 0);
-    }
-}
-
-// A later write the file cannot take reports its code, and the store reads as the file holds it.
-TEST_F(VTRegistryTest, ALaterWriteThatFailsReportsItsCodeAndIsReadNoMore) {
-    VTRegistryRef r = open();
-    ASSERT_NE(vtRegistrySetValue(r, kStrength, 9), 0);
-    std::mutex reportedMutex;
-    std::vector<int> reported;
-    {
-        HeldLock daemon(path_);
-        ASSERT_NE(vtRegistrySetValuesLater(r, {{kStrength, 17}},
-                                           [&](int code) {
-                                               const std::lock_guard<std::mutex> lock(reportedMutex);
-                                               reported.push_back(code);
-                                           }),
-                  0);
-        EXPECT_EQ(vtRegistryCopyIntValue(r, kStrength), 17);
-        // The folder takes no new file: the replacement cannot be made.
-        ASSERT_EQ(::chmod((home_ + "/skerrylink").c_str(), 0500), 0);
-    }
-    vtRegistrySettle(path_);
-    ::chmod((home_ + "/skerrylink").c_str(), 0700);
-    EXPECT_EQ(reported, std::vector<int>{kVTRegistryErrIO});
-    EXPECT_EQ(vtRegistryCopyIntValue(r, kStrength), 9);
-    EXPECT_EQ(onDisk(path_, kStrength)->intValue(), 9);
-    EXPECT_EQ(vtRegistryClose(r), 0);
-}
-
-// A program that ends while its later writes still wait for the disk ends once the file has them.
-TEST_F(VTRegistryTest, AProgramThatEndsLeavesTheFileWithItsLaterWrites) {
-    VTRegistryRef r = open();
-    ASSERT_NE(vtRegistrySetValue(r, kStrength, 9), 0);
-    EXPECT_EQ(vtRegistryClose(r), 0);
-    HeldLock daemon(path_);
-    int queued[2];
-    ASSERT_EQ(::pipe(queued), 0);
-    // The child starts with no queue thread of its own: none may be running here.
-    posixfile::WriteQueue::finish();
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The lock stays with the parent's descriptor alone.
-        daemon.release();
-        VTRegistryRef mine = open();
-        const bool ok = mine && vtRegistrySetValuesLater(mine, {{kStrength, 17}, {kOperator, "26201 TMO D"}}, nullptr);
-        vtRegistryClose(mine);
-        const char done = ok ? 'y' : 'n';
-        if (::write(queued[1], &done, 1) != 1) _exit(2);
-        std::exit(ok ? 0 : 1);
-    }
-    ::close(queued[1]);
-    char done = 0;
-    ASSERT_EQ(::read(queued[0], &done, 1), 1);
-    ::close(queued[0]);
-    EXPECT_EQ(done, 'y');
-    EXPECT_EQ(onDisk(path_, kStrength)->intValue(), 9);
-    daemon.release();
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(onDisk(path_, kStrength)->intValue(), 17);
-    EXPECT_EQ(onDisk(path_, kOperator)->stringValue(), "26201 TMO D");
 }
 
 }  // namespace

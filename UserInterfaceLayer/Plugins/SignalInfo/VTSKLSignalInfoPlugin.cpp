@@ -79,11 +79,6 @@ void logProfileError(const char* format, const QString& text) {
     sklplugin::logLine(QString::fromLatin1(format).arg(text));
 }
 
-// Also called on the write queue's thread, for a reading the file could not take.
-void logStoreFailure(const fnd::VTException& failure) {
-    logProfileError("Warning! SKL profile error: %1", QString::fromUtf8(failure.what()));
-}
-
 }  // namespace
 
 VTSKLSignalInfoWindowController::VTSKLSignalInfoWindowController()
@@ -221,7 +216,7 @@ void VTSKLSignalInfoController::gsmNetworkInfoReady(const fnd::PlistValue* info)
         try {
             showInfo(*info);
         } catch (const fnd::VTException& e) {
-            logStoreFailure(e);
+            logProfileError("Warning! SKL profile error: %1", QString::fromUtf8(e.what()));
         }
     }
     // Whatever the answer, the host hears that it came and the next request is armed.
@@ -238,9 +233,8 @@ void VTSKLSignalInfoController::gsmNetworkInfoReady(const fnd::PlistValue* info)
 void VTSKLSignalInfoController::showInfo(const fnd::PlistValue& info) {
     VTSKLSignalInfoWindowController& window = getPlugInWindowController();
     {
-        // The reading is shown and read back at once; the disk takes it meanwhile.
         RepositorySession store;
-        if (store.inSession) store.repository->setDictionaryLater(info.dictValue(), networkInfoPath, logStoreFailure);
+        if (store.inSession) store.repository->setDictionary(info.dictValue(), networkInfoPath);
     }
     const QString operatorName = textOf(info, "OperatorShortName");
     window.setNetwork(operatorName);

@@ -20,10 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <memory>
 
 namespace {
@@ -82,7 +78,6 @@ class SignalInfo : public ::testing::Test {
         processEventsUntil([&] { return host.messages.contains(QStringLiteral("did 3")); }, 20000);
         EXPECT_EQ(host.messages, (QStringList{"will 3", "did 3"}));
     }
-    std::string storePath() const { return home.path().toStdString() + "/skerrylink/skerrylink.rep"; }
     QLabel* field(const char* name) { return view->findChild<QLabel*>(QLatin1String(name)); }
     quint32 bars() { return view->findChild<VTLevelIndicator*>(QStringLiteral("signalProgress"))->getValue(); }
 
@@ -119,8 +114,8 @@ TEST_F(SignalInfo, ShowsOperatorBearerAndBarsOfTheModemsReading) {
     repository->endSession();
 }
 
-// Every write of the store is synced to disk: a reading of the same operator writes the file once,
-// with all its values, here a new strength and the card no longer roaming.
+// Every write of the store is synced to disk on the GUI thread: a reading of the same operator
+// writes the file once, with all its values, here a new strength and the card no longer roaming.
 TEST_F(SignalInfo, AReadingIsOneWriteOfTheStore) {
     const std::unique_ptr<VTSKLUserRepository> repository = VTSKLUserRepository::sharedUserRepository();
     const auto stored = [&](const char* key) {
@@ -135,50 +130,14 @@ TEST_F(SignalInfo, AReadingIsOneWriteOfTheStore) {
     sim->Stop();
     const int64_t strong = stored("SignalStrength");
     EXPECT_EQ(stored("NetworkStatus"), 5);
-    FileReplacements replacements(storePath());
+    FileReplacements replacements(home.path().toStdString() + "/skerrylink/skerrylink.rep");
     ASSERT_TRUE(replacements.watching());
     startModem("13,99", "0,1");
     updateAndWait();
     EXPECT_EQ(bars(), 2u);
-    vtRegistrySettle(storePath());
     EXPECT_EQ(replacements.take(), 1);
     EXPECT_LT(stored("SignalStrength"), strong);
     EXPECT_EQ(stored("NetworkStatus"), 1);
-}
-
-// The reading is shown and read back while another program holds the store's lock: the GUI thread
-// does not wait for the disk. The file has the reading once the lock is free.
-TEST_F(SignalInfo, AReadingDoesNotWaitForTheStoresFile) {
-    const std::unique_ptr<VTSKLUserRepository> repository = VTSKLUserRepository::sharedUserRepository();
-    const auto status = [&] {
-        EXPECT_TRUE(repository->beginSession());
-        const std::optional<fnd::PlistValue> value =
-            repository->valueForPath(QStringLiteral("/Application Info/GSM Network Info/NetworkStatus"));
-        repository->endSession();
-        return value ? value->intValue() : -1;
-    };
-    const auto fileBytes = [&] {
-        QFile file(QString::fromStdString(storePath()));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    startModem("31,99", "0,5");
-    updateAndWait();
-    sim->Stop();
-    vtRegistrySettle(storePath());
-    const QByteArray before = fileBytes();
-    const int lock = ::open((storePath() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(lock, 0);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-    startModem("13,99", "0,1");
-    updateAndWait();
-    EXPECT_EQ(bars(), 2u);
-    EXPECT_EQ(status(), 1);
-    EXPECT_EQ(fileBytes(), before);
-    ::close(lock);
-    vtRegistrySettle(storePath());
-    EXPECT_NE(fileBytes(), before);
-    VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
-    EXPECT_EQ(status(), 1);
 }
 
 // This test runs from a bundle that stands for the main application's, with its pictures.

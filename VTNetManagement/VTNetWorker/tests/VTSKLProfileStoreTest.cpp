@@ -14,8 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -305,56 +303,6 @@ TEST_F(ProfileStoreTest, UserRepositoryValuesAndPerImsiGuids) {
 
     EXPECT_TRUE(VTSKLUserRepository::removeSharedUserRepository());
     EXPECT_FALSE(manager_->isRepositoryExists());
-}
-
-// The signal reading's write: read back at once, in the file once the queue is done, and a failure
-// of the file told with the text a write at once raises.
-TEST_F(ProfileStoreTest, UserRepositoryLaterWriteReadsBackAndTellsItsFailureAsAWriteAtOnce) {
-    std::unique_ptr<VTSKLUserRepository> repository = VTSKLUserRepository::sharedUserRepository();
-    std::vector<std::string> failures;
-    const auto collect = [&failures](const fnd::VTException& e) { failures.push_back(e.reason()); };
-    try {
-        repository->setDictionaryLater({{"SignalStrength", 17}}, "/Application Info/GSM Network Info", collect);
-        FAIL();
-    } catch (const fnd::VTException& e) {
-        EXPECT_EQ(e.reason(), "Failed to store value for path. Repository session not opened");
-    }
-    makeProfile("A", "ttyUSB0", "262011234567890");
-    manager_->changeDefault("A");
-    ASSERT_TRUE(repository->beginSession());
-    repository->setDictionaryLater({{"SimNumber", "262011234567890"}, {"SignalStrength", 17}},
-                                   "/Application Info/GSM Network Info", collect);
-    EXPECT_EQ(repository->valueForPath("/Application Info/GSM Network Info/SignalStrength")->intValue(), 17);
-    try {
-        repository->setDictionaryLater({{"x", 1}}, "/Application Info/GSM Network Info/SignalStrength", collect);
-        FAIL();
-    } catch (const fnd::VTException& e) {
-        EXPECT_EQ(e.reason(), "Failed to store value for path. Invalid key path. Error code = 5");
-    }
-    repository->endSession();
-    vtRegistrySettle(storePath());
-    {
-        VTRegistryRef other =
-            vtRegistryCreateWithAbsolutePath(storePath().c_str(), &VTSKLProfilesManager::keyCredentialsCallback);
-        ASSERT_NE(other, nullptr);
-        EXPECT_EQ(vtRegistryCopyIntValue(other, "/Application Info/GSM Network Info/SignalStrength"), 17);
-        vtRegistryClose(other);
-    }
-
-    // A folder that takes no new file: the later write fails on the queue's thread.
-    const std::string folder = storePath().substr(0, storePath().rfind('/'));
-    ASSERT_TRUE(repository->beginSession());
-    ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
-    repository->setDictionaryLater({{"SignalStrength", 4}}, "/Application Info/GSM Network Info", collect);
-    repository->endSession();
-    vtRegistrySettle(storePath());
-    ::chmod(folder.c_str(), 0700);
-    EXPECT_EQ(failures,
-              std::vector<std::string>{
-                  "Failed to store value for path. Repository file can not be read or written. Error code = 1"});
-    ASSERT_TRUE(repository->beginSession());
-    EXPECT_EQ(repository->valueForPath("/Application Info/GSM Network Info/SignalStrength")->intValue(), 17);
-    repository->endSession();
 }
 
 }  // namespace
