@@ -8,9 +8,14 @@ void VTAnimation::startAnimation() {
     animating = false;
 }
 
+long VTAnimation::frameCount() const {
+    const double p = fps * _duration;
+    return p < 1.0 ? 0 : static_cast<long>(p);
+}
+
 void VTAnimation::_animateWithBlocking() {
     const double p = fps * _duration;
-    const long frames = p < 1.0 ? 0 : static_cast<long>(p);
+    const long frames = frameCount();
     serialclock::Clock& clock = serialclock::Clock::Active();
     for (long i = 1; i <= frames; ++i) {
         const qint64 deadline = clock.Microseconds() + static_cast<qint64>(1e6 / fps);

@@ -16,6 +16,8 @@ class VTAnimation : public QObject {
     QObject* delegate() const { return _delegate; }
     void setDelegate(QObject* receiver) { _delegate = receiver; }
 
+    // The frames of a run: the duration's worth at the frame rate.
+    long frameCount() const;
     // Runs every frame before it returns.
     void startAnimation();
     // Clears the flag only: a running frame loop is not cut short.

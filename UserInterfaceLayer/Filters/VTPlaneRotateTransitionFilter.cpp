@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 // Known to VTImageFilter::filterWithName by its name.
@@ -127,6 +128,14 @@ QImage VTPlaneRotateTransitionFilter::frameImage() {
 }
 
 QImage VTPlaneRotateTransitionFilter::glFrameImage() {
+    std::string failure;
+    const QImage frame = drawWithOpenGL(&failure);
+    if (!failure.empty())
+        qWarning("VTPlaneRotateTransitionFilter: drawing with the painter from now on: %s", failure.c_str());
+    return frame;
+}
+
+QImage VTPlaneRotateTransitionFilter::drawWithOpenGL(std::string* failure) {
     Projection projection;
     const double angle = updateCamera(&projection);
     if (glUnavailable) return QImage();
@@ -145,11 +154,31 @@ QImage VTPlaneRotateTransitionFilter::glFrameImage() {
         gl->bindTextures(frontTexture, backTexture);
         return gl->draw(frame);
     } catch (const fnd::VTException& e) {
-        qWarning("VTPlaneRotateTransitionFilter: drawing with the painter from now on: %s", e.what());
+        *failure = e.what();
         // A renderer that failed is not kept: the next turn tries OpenGL afresh.
         delete gl;
         glUnavailable = true;
         return QImage();
+    }
+}
+
+void VTPlaneRotateTransitionFilter::prepareForView(QWidget* view, long frames) {
+    // The turn's pictures are grabs of the view.
+    QImage blank(view->size() * view->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    VTPlaneRotateTransitionFilter filter;
+    filter.setValue(blank, QStringLiteral("inputImage"));
+    filter.setValue(blank, QStringLiteral("finalImage"));
+    filter.setValue(QVariant::fromValue<QObject*>(view), QStringLiteral("filterOutputView"));
+    // Where OpenGL fails, or the pictures are too large for a texture, the first turn finds out,
+    // and says so, itself.
+    std::string failure;
+    try {
+        for (long i = 1; i <= frames && failure.empty(); ++i) {
+            filter.setValue(double(i) / double(frames), QStringLiteral("inputTime"));
+            filter.drawWithOpenGL(&failure);
+        }
+    } catch (const fnd::VTException&) {
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <string>
 #include <utility>
 
 class GLTransitionRenderer;
@@ -40,6 +41,11 @@ class VTPlaneRotateTransitionFilter : public VTImageFilter {
     // The frame drawn with OpenGL; a null picture when there is no OpenGL here.
     QImage glFrameImage();
     QImage paintedFrameImage();
+    // Draws a turn of this many frames over the view unseen, from blank pictures of the view's
+    // size, so that its renderer is made, the driver loaded and the code for each frame's state
+    // generated before its first turn; the first context of a process costs far more than a
+    // frame. Nothing where there is no OpenGL.
+    static void prepareForView(QWidget* view, long frames);
     // Gives up the scene: the next render builds it again.
     void clear();
 
@@ -61,6 +67,9 @@ class VTPlaneRotateTransitionFilter : public VTImageFilter {
     double updateCamera(Projection* projection);
     QImage textureOf(const QString& key) const;
     QImage input(const QString& key) const;
+    // The frame with the output view's renderer; a null picture where there is no OpenGL, and
+    // why in `failure` where it failed at this frame.
+    QImage drawWithOpenGL(std::string* failure);
     // The output view's renderer, made at its first turn; this filter's where there is no view.
     GLTransitionRenderer* rendererOfView();
 

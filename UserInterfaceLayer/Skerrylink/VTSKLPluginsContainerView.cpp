@@ -7,6 +7,10 @@
 
 #include <QMouseEvent>
 
+namespace {
+constexpr double kTurnSeconds = 1.0;
+}
+
 void VTPluginsViewAnimation::setCurrentProgress(double progress) {
     VTAnimation::setCurrentProgress(progress);
     if (auto* view = qobject_cast<QWidget*>(delegate())) view->repaint();
@@ -42,6 +46,10 @@ void VTSKLPluginsContainerView::setHiddenAll(bool hidden) {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setHidden(hidden);
 }
 
+void VTSKLPluginsContainerView::prepareTurn() {
+    VTPlaneRotateTransitionFilter::prepareForView(this, VTPluginsViewAnimation(kTurnSeconds).frameCount());
+}
+
 void VTSKLPluginsContainerView::switchContent() {
     // A click during a turn is not a second turn.
     if (isTurning()) return;
@@ -52,7 +60,7 @@ void VTSKLPluginsContainerView::switchContent() {
     transitionFilter->setValue(start, QStringLiteral("inputImage"));
     transitionFilter->setValue(end, QStringLiteral("finalImage"));
     transitionFilter->setValue(QVariant::fromValue<QObject*>(this), QStringLiteral("filterOutputView"));
-    animation = std::make_unique<VTPluginsViewAnimation>(1.0);
+    animation = std::make_unique<VTPluginsViewAnimation>(kTurnSeconds);
     animation->setDelegate(this);
     containerManager->changeSurfaceWithUpdate(false);
     // The new views wait under the turning picture.

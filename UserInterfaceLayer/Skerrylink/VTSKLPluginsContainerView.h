@@ -32,6 +32,9 @@ class VTSKLPluginsContainerView : public QWidget {
     QImage backupContent();
     QImage backupFinalContent();
     void setHiddenAll(bool hidden);
+    // Draws a turn unseen, so that the first turn the user sees waits for no OpenGL driver: called
+    // before the event loop runs, while nothing waits for the program.
+    void prepareTurn();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -7,6 +7,7 @@
 #include "VTSKLControlConnection.h"
 #include "VTSKLController.h"
 #include "VTSKLManager.h"
+#include "VTSKLPluginsContainerView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +51,7 @@ static int programMain(int argc, char** argv) {
     }
     VTSKLController controller(manager);
     controller.awakeFromNib();
+    controller.getContainerView()->prepareTurn();
     controller.applicationDidFinishLaunching();
     if (!manager->isInitialized()) {
         delete manager;

@@ -1,4 +1,5 @@
 // The card turn's frames as pictures, its frame parameters and its texture sizes.
+#include "GLTransitionRenderer.h"
 #include "GuiTestApp.h"
 #include "VTException.h"
 #include "VTPlaneRotateTransitionFilter.h"
@@ -146,6 +147,44 @@ TEST_F(VTPlaneRotateTransitionFilterTest, TurnsOverOneViewShowTheirOwnPicturesWi
     }
     view.reset();
     EXPECT_TRUE(kept.isNull()) << "the context outlives its view";
+}
+
+TEST_F(VTPlaneRotateTransitionFilterTest, AViewPreparedAheadTurnsWithTheContextMadeThenAndShowsTheTurnsOwnPictures) {
+    QWidget view;
+    view.resize(300, 100);
+    VTPlaneRotateTransitionFilter::prepareForView(&view, 20);
+    ASSERT_EQ(1, view.findChildren<GLTransitionRenderer*>().size()) << "no OpenGL here";
+    const QPointer<QOpenGLContext> made = QOpenGLContext::currentContext();
+    ASSERT_FALSE(made.isNull());
+
+    VTPlaneRotateTransitionFilter turn;
+    turn.setValue(quadrants({300, 100}, Qt::red, Qt::red, Qt::red, Qt::red), "inputImage");
+    turn.setValue(quadrants({300, 100}, Qt::blue, Qt::blue, Qt::blue, Qt::blue), "finalImage");
+    turn.setValue(QVariant::fromValue<QObject*>(&view), "filterOutputView");
+    turn.setValue(0.0, "inputTime");
+    EXPECT_EQ(QColor(Qt::red), at(turn.glFrameImage(), 0.5, 0.5)) << "the blank pictures drawn ahead are gone";
+    turn.setValue(1.0, "inputTime");
+    EXPECT_EQ(QColor(Qt::blue), at(turn.glFrameImage(), 0.5, 0.5));
+    EXPECT_EQ(made.data(), QOpenGLContext::currentContext());
+    EXPECT_EQ(1, view.findChildren<GLTransitionRenderer*>().size());
+}
+
+TEST_F(VTPlaneRotateTransitionFilterTest, AViewTooLargeForATextureIsPreparedForNothingAndItsTurnSaysWhy) {
+    QWidget view;
+    view.resize(1100, 100);
+    EXPECT_NO_THROW(VTPlaneRotateTransitionFilter::prepareForView(&view, 20));
+    EXPECT_TRUE(view.findChildren<GLTransitionRenderer*>().isEmpty());
+    VTPlaneRotateTransitionFilter turn;
+    turn.setValue(quadrants({1100, 100}, Qt::red, Qt::red, Qt::red, Qt::red), "inputImage");
+    turn.setValue(quadrants({1100, 100}, Qt::blue, Qt::blue, Qt::blue, Qt::blue), "finalImage");
+    turn.setValue(QVariant::fromValue<QObject*>(&view), "filterOutputView");
+    turn.setValue(0.5, "inputTime");
+    try {
+        turn.frameImage();
+        FAIL() << "no exception";
+    } catch (const fnd::VTException& e) {
+        EXPECT_EQ("Invalid texture size.", e.reason());
+    }
 }
 
 TEST_F(VTPlaneRotateTransitionFilterTest, FrameParametersBackTheCameraAwayHoldAndComeBack) {

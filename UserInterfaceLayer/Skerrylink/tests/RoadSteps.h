@@ -10,6 +10,21 @@
 
 namespace roadsteps {
 
+// The program's environment on the session's screen at real speed over a pseudo-terminal card, in
+// the system root `root`, without OpenGL: its card turn is drawn with the painter. Mesa's driver
+// keeps memory of its start in its own statics, which the display's close at exit unloads, so a
+// run that drew with OpenGL ends with leaks no suppression can name; the road tests and the
+// filter's own tests draw with OpenGL.
+inline QProcessEnvironment programEnvironment(const configuratortest::ScreenSession& session, const QString& root) {
+    QProcessEnvironment env = session.environment();
+    env.insert(QStringLiteral("SKL_ROOT"), root);
+    env.insert(QStringLiteral("SKL_STARTUP_ITEM"), QStringLiteral("/nonexistent"));
+    env.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("SKL_ALLOW_PTY_MODEM"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    return env;
+}
+
 // Whether the log file holds `line` within the time.
 inline bool logged(const QString& log, const QByteArray& line, int milliseconds) {
     QDeadlineTimer deadline(milliseconds);

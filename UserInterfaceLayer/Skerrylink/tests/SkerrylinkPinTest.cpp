@@ -73,14 +73,7 @@ class SkerrylinkPinTest : public ::testing::Test {
         VTSKLProfilesManager::release(VTSKLProfilesManager::getInstance());
     }
 
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = session.environment();
-        env.insert(QStringLiteral("SKL_ROOT"), daemon.root());
-        env.insert(QStringLiteral("SKL_STARTUP_ITEM"), QStringLiteral("/nonexistent"));
-        env.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
-        env.insert(QStringLiteral("SKL_ALLOW_PTY_MODEM"), QStringLiteral("1"));
-        return env;
-    }
+    QProcessEnvironment environment() const { return roadsteps::programEnvironment(session, daemon.root()); }
     void launch() {
         app.setProcessEnvironment(environment());
         app.setProcessChannelMode(QProcess::MergedChannels);

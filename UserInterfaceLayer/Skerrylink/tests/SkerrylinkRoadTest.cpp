@@ -65,11 +65,12 @@ class SkerrylinkRoadTest : public ::testing::Test {
         settings.insert(QStringLiteral("SKL_STARTUP_ITEM"), QStringLiteral("/nonexistent"));
         // The light watches the link's peer: the namespace has no route beyond it and no name server.
         settings.insert(QStringLiteral("SKL_REACHABILITY_HOST"), QStringLiteral("10.64.64.2"));
-        // Once the plug-ins' card turn has drawn with OpenGL, Mesa's driver holds 240 bytes of its
-        // one-time start-up in its own statics; the display's close at exit unloads the driver, and
-        // the fast unwinder's stacks of those allocations then end in code no longer mapped, which
-        // no suppression can name (the slow unwinder's can, but makes the road too slow to go):
-        // leaks stay with the in-process tests; this run's exit is read for sanitizer runtime errors.
+        // Once the program has drawn with OpenGL (it draws a card turn unseen as it starts), Mesa's
+        // driver holds 240 bytes of its one-time start-up in its own statics; the display's close
+        // at exit unloads the driver, and the fast unwinder's stacks of those allocations then end
+        // in code no longer mapped, which no suppression can name (the slow unwinder's can, but
+        // makes the road too slow to go): leaks stay with the in-process tests and the runs without
+        // OpenGL; this run's exit is read for sanitizer runtime errors.
         QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
         settings.insert(QStringLiteral("ASAN_OPTIONS"),
                         QString::fromUtf8(sanitizer.isEmpty() ? "detect_leaks=0" : sanitizer + ":detect_leaks=0"));

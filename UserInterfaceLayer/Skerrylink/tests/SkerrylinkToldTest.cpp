@@ -66,11 +66,7 @@ class SkerrylinkToldTest : public ::testing::Test {
     }
 
     void launch() {
-        QProcessEnvironment env = session.environment();
-        env.insert(QStringLiteral("SKL_ROOT"), daemon.root());
-        env.insert(QStringLiteral("SKL_STARTUP_ITEM"), QStringLiteral("/nonexistent"));
-        env.insert(QStringLiteral("SKL_DELAY_SCALE"), QStringLiteral("1"));
-        env.insert(QStringLiteral("SKL_ALLOW_PTY_MODEM"), QStringLiteral("1"));
+        QProcessEnvironment env = roadsteps::programEnvironment(session, daemon.root());
         env.insert(QStringLiteral("PATH"), viewerFolder() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::MergedChannels);
